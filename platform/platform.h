@@ -1,0 +1,6 @@
+// The platform layer: every SDL and GL call of the game lives in platform/. Game modules include
+// this header (or engine/ headers built on it), never SDL or GL.
+#pragma once
+
+#include "platform/files.h"
+#include "platform/system.h"

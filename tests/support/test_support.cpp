@@ -1,0 +1,55 @@
+#include "tests/support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "core/paths.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+TempGameFolder::TempGameFolder() {
+  std::string pattern = (fs::temp_directory_path() / "kalvyn-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  root = pattern;
+  for (const char* folder : {"Data", "Data/Developer", "Data/Logs", "Graphics", "Music", "Sound", "Models", "Saves"})
+    fs::create_directories(fs::path(root) / folder);
+  SetGameFolderOverride(root);
+  BuildGamePaths(root);
+}
+
+TempGameFolder::~TempGameFolder() {
+  SetGameFolderOverride("");
+  std::error_code error;
+  fs::remove_all(root, error);
+}
+
+std::string TempGameFolder::Path(const std::string& relative) const { return root + "/" + relative; }
+
+void TempGameFolder::CopyBuiltContent() const {
+  for (const char* folder : {"Data", "Graphics", "Music", "Sound", "Models"}) {
+    fs::path source = fs::path(KALVYN_GAME_DIR) / folder;
+    std::error_code error;
+    if (fs::is_directory(source, error))
+      fs::copy(source, fs::path(root) / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  }
+}
+
+MessageBoxRecorder::MessageBoxRecorder() {
+  SetMessageBoxSink([this](const std::string& caption, const std::string& text) { boxes.push_back({caption, text}); });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxSink(nullptr); }
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}

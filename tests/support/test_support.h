@@ -1,0 +1,30 @@
+// Helpers shared by the tests: a temporary game folder laid out like the real one, and a
+// recorder for message boxes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh game folder under the system's temporary folder with every game sub-folder, removed
+// again when the object goes out of scope. The game's paths and game-folder seam point at it.
+struct TempGameFolder {
+  std::string root;  // without trailing separator
+  TempGameFolder();
+  ~TempGameFolder();
+  TempGameFolder(const TempGameFolder&) = delete;
+  TempGameFolder& operator=(const TempGameFolder&) = delete;
+  std::string Path(const std::string& relative) const;  // root + "/" + relative
+  // Copies the built game folder's files (Data, Graphics, ...) into this folder.
+  void CopyBuiltContent() const;
+};
+
+// Records every message box instead of showing it.
+struct MessageBoxRecorder {
+  struct Box { std::string caption, text; };
+  std::vector<Box> boxes;
+  MessageBoxRecorder();
+  ~MessageBoxRecorder();
+};
+
+std::string ReadTextFile(const std::string& path);
+void WriteTextFile(const std::string& path, const std::string& text);
