@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -45,3 +46,10 @@ std::string GameFolder() {
 }
 
 void SetGameFolderOverride(const std::string& folder) { gameFolderOverride = folder; }
+
+uint64_t TimeOfDaySeed() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+std::string PlatformError() { return SDL_GetError(); }

@@ -1,4 +1,10 @@
+// The game window, the event pump, the quit signals and the farewell window.
 #include "platform/window.h"
+
+#include <csignal>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include "platform/window_internal.h"
 
@@ -6,6 +12,39 @@ PlatformState Platform;
 
 namespace {
 SDL_Window* gameWindow = nullptr;
+FarewellWindowSeam farewellSeam;
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void OnQuitSignal(int) { quitSignalled = 1; }
+
+// A signal that arrived since the last call; only the event loops read it.
+bool TakeQuitSignal() {
+  if (!quitSignalled) return false;
+  quitSignalled = 0;
+  return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALVYN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALVYN_LEAK_CHECKED 1
+#endif
+#endif
+
+// Under the leak checker, the GL driver libraries that SDL unloads with the window would take the
+// pointers to their own allocations with them, and their leak reports would name no library that
+// a suppression could match. Pinning every loaded library keeps those allocations reachable.
+void PinLoadedLibraries() {
+#ifdef KALVYN_LEAK_CHECKED
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -35,8 +74,19 @@ void HandleEvent(const SDL_Event& event) {
 
 SDL_Window* GameWindowHandle() { return gameWindow; }
 
+void CatchQuitSignals() {
+  // Our own handler stays for the whole process. SDL's would be removed again by SDL_Quit, and a
+  // late signal would then kill the game instead of asking it to quit.
+  struct sigaction action = {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 bool InitPlatform() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
@@ -64,27 +114,36 @@ void ShowGameWindow() {
 }
 
 void CloseGameWindow() {
+  PinLoadedLibraries();
   if (gameWindow) SDL_DestroyWindow(gameWindow);
   gameWindow = nullptr;
   Platform.windowOpen = false;
 }
 
 void PumpEvents() {
+  if (TakeQuitSignal()) Platform.quitRequested = true;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
 
 void WaitForEvents(int timeoutMs) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMs)) {
-    HandleEvent(event);
-    PumpEvents();
-  }
+  if (SDL_WaitEventTimeout(&event, timeoutMs)) HandleEvent(event);
+  PumpEvents();
 }
 
-void ShutdownPlatform() { SDL_Quit(); }
+void ShutdownPlatform() {
+  PinLoadedLibraries();
+  SDL_Quit();
+}
+
+void SetFarewellWindowSeam(FarewellWindowSeam seam) { farewellSeam = std::move(seam); }
 
 void RunFarewellWindow(const std::string& caption, const std::string& picturePath) {
+  if (farewellSeam) {
+    farewellSeam(caption, picturePath);
+    return;
+  }
   if (!InitPlatform()) return;
   SDL_Surface* picture = SDL_LoadBMP(picturePath.c_str());
   if (!picture) return;
@@ -94,18 +153,21 @@ void RunFarewellWindow(const std::string& caption, const std::string& picturePat
     SDL_FreeSurface(picture);
     return;
   }
-  SDL_RaiseWindow(window);  // brought to the front once it is shown
+  SDL_RaiseWindow(window);  // the one operation applied right after showing it: to the front
   bool done = false;
   while (!done) {
     if (SDL_Surface* target = SDL_GetWindowSurface(window)) {
       SDL_BlitSurface(picture, nullptr, target, nullptr);
       SDL_UpdateWindowSurface(window);
     }
+    // Wakes now and then to see a quit signal; otherwise sleeps in the event wait.
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) break;
-    if (event.type == SDL_QUIT || event.type == SDL_MOUSEBUTTONDOWN ||
-        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
-      done = true;
+    if (SDL_WaitEventTimeout(&event, 100)) {
+      if (event.type == SDL_QUIT || event.type == SDL_MOUSEBUTTONDOWN ||
+          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+        done = true;
+    }
+    if (TakeQuitSignal()) done = true;
   }
   SDL_DestroyWindow(window);
   SDL_FreeSurface(picture);

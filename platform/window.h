@@ -1,8 +1,10 @@
-// The game window and the event pump. The window is created hidden-capable and OpenGL-ready;
-// the display module creates its GL context on it. Closing the window becomes the game's quit
-// command; a minimised or hidden window counts as a lost display.
+// The game window, the event pump and the farewell window. The game window is OpenGL-ready; the
+// display module creates its GL context on it. Closing the window (or SIGINT / SIGTERM, which a
+// terminal sends for Ctrl+C or a kill) becomes the game's quit command, so the settings are saved
+// as on a normal quit; a minimised or hidden window counts as a lost display.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct PlatformState {
@@ -15,10 +17,15 @@ struct PlatformState {
 };
 extern PlatformState Platform;
 
+// From here to the end of the process SIGINT and SIGTERM only ask to quit: the next event pump
+// turns them into Platform.quitRequested. Called first thing by Main, so that a signal can never
+// kill the game half-way through saving.
+void CatchQuitSignals();
+
 // Starts SDL's video and event subsystems (idempotent).
 bool InitPlatform();
-// Creates the game window (caption, icon from a BMP file; the icon may be missing). Hidden
-// windows are for tests.
+// Creates the game window (caption, icon from a BMP file; the icon may be missing), desktop
+// full-screen and shown, or hidden for tests.
 bool CreateGameWindow(const std::string& caption, const std::string& iconPath, bool hidden);
 void ShowGameWindow();
 void CloseGameWindow();
@@ -29,6 +36,11 @@ void WaitForEvents(int timeoutMs);
 // Shuts SDL down entirely (after every subsystem has been released).
 void ShutdownPlatform();
 
-// The farewell window: shows a 1024 x 768 picture with the caption and blocks until it is
-// clicked or closed. Returns at once when the picture cannot be shown.
+// The farewell window: shows a 1024 x 768 picture with the caption, raises it to the front and
+// blocks until it is clicked or closed (or a quit signal arrives). Returns at once when the
+// picture cannot be loaded.
 void RunFarewellWindow(const std::string& caption, const std::string& picturePath);
+// Tests replace the farewell window, which would block a headless run: with a seam installed
+// RunFarewellWindow only calls it (picture present or not). nullptr restores the real window.
+using FarewellWindowSeam = std::function<void(const std::string& caption, const std::string& picturePath)>;
+void SetFarewellWindowSeam(FarewellWindowSeam seam);

@@ -1,0 +1,63 @@
+// Each module's globals back to their start values (tests only).
+#include "core/reset.h"
+
+#include "core/log.h"
+#include "core/mainloop.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "effects/effects.h"
+#include "enemies/enemies.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "screens/screens.h"
+
+#ifndef KALVYN_DEVELOPER_BUILD
+#define KALVYN_DEVELOPER_BUILD 0
+#endif
+
+namespace {
+void ResetPlatform() {
+  bool windowOpen = Platform.windowOpen;  // the window itself outlives a reset
+  Platform = PlatformState{};
+  Platform.windowOpen = windowOpen;
+  SetClockSeam(nullptr, nullptr);
+  SetFarewellWindowSeam(nullptr);
+}
+
+void ResetCore() {
+  Version.clear();
+  DeveloperMode = false;
+  DeveloperModeAtStart = KALVYN_DEVELOPER_BUILD != 0;
+  Startup = RealStartupCalls();
+  DataPath.clear();
+  DevPath.clear();
+  GraphicsPath.clear();
+  MusicPath.clear();
+  SoundPath.clear();
+  ModelsPath.clear();
+  SavesPath.clear();
+  CloseStartupLog(InitLog);
+  InitStep.clear();
+  GameRunning = false;
+  TimerFreq = TimerNow = TimerLast = 0;
+  FrameMs = RawFrameMs = kMinFrameMs;
+  MainLoopSteps = RealFrameSteps();
+}
+
+void ResetBattleLists() {
+  EnemyShips.Clear();
+  ActiveEffects.Clear();
+}
+
+void ResetScreens() {
+  Screen = -1;
+  SimulationHalted = false;
+}
+}  // namespace
+
+void ResetAllState() {
+  ResetPlatform();
+  ResetCore();
+  ResetBattleLists();
+  ResetScreens();
+}
