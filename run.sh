@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
-exec ./build/release/game/Kalvyn "$@"
+# Only the game and its folder: the tests are test.sh's business.
+cmake --build --preset release -j"$(nproc)" --target Kalvyn game_content
+exec ./build/release/game/Kalvyn
