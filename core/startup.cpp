@@ -27,9 +27,9 @@ namespace {
 constexpr int kExitFailure = 1;
 
 // The platform start-ups report their own failures; this releases what had been started.
-int AbandonStartup(int started) {
-  if (started >= 2) Startup.ShutdownInput();
-  if (started >= 1) Startup.ShutdownSound();
+int AbandonStartup(bool soundStarted, bool inputStarted) {
+  if (inputStarted) Startup.ShutdownInput();
+  if (soundStarted) Startup.ShutdownSound();
   CloseGameWindow();
   ShutdownPlatform();
   return kExitFailure;
@@ -60,9 +60,9 @@ int Main() {
     ShutdownPlatform();
     return kExitFailure;
   }
-  if (!Startup.InitSound()) return AbandonStartup(0);
-  if (!Startup.InitInput()) return AbandonStartup(1);
-  if (!Startup.InitGraphics(true)) return AbandonStartup(2);
+  if (!Startup.InitSound()) return AbandonStartup(false, false);
+  if (!Startup.InitInput()) return AbandonStartup(true, false);
+  if (!Startup.InitGraphics(true)) return AbandonStartup(true, true);
 
   MainLoop();
 
