@@ -112,6 +112,7 @@ class StartupTest : public testing::Test {
 
   void SetUp() override {
     ResetAllState();
+    DeveloperModeAtStart = false;  // whatever the build: each test names the mode it runs
     game.CopyBuiltContent();
     Calls.clear();
     Farewells.clear();
@@ -198,16 +199,20 @@ bool FailInAModel() {
 TEST_F(StartupTest, AFailingStepEndsTheStartUpWithItsFailedLineAndOneMessageBox) {
   struct Case {
     const char* name;
+    bool developer;
     void (*inject)();
     const char* lastLine;
   } cases[] = {
-      {"settings", [] { Startup.LoadSettingsDat = FailInModelSettings; }, "loading model settings...FAILED"},
-      {"high scores", [] { Startup.LoadHighScores = FailQuietly; }, "loading high scores...FAILED"},
-      {"technology", [] { Startup.LoadTechDat = FailQuietly; }, "loading technology data...FAILED"},
-      {"models", [] { Startup.LoadModels = FailInAModel; }, "loading model Station.m3d...FAILED"},
+      {"settings", false, [] { Startup.LoadSettingsDat = FailInModelSettings; }, "loading model settings...FAILED"},
+      {"settings source", true, [] { Startup.LoadSettingsIni = FailInModelSettings; }, "loading model settings...FAILED"},
+      {"high scores", false, [] { Startup.LoadHighScores = FailQuietly; }, "loading high scores...FAILED"},
+      {"technology", false, [] { Startup.LoadTechDat = FailQuietly; }, "loading technology data...FAILED"},
+      {"technology source", true, [] { Startup.LoadTechIni = FailQuietly; }, "loading technology data...FAILED"},
+      {"models", false, [] { Startup.LoadModels = FailInAModel; }, "loading model Station.m3d...FAILED"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    DeveloperModeAtStart = c.developer;
     RecordStartupCalls();
     Calls.clear();
     Farewells.clear();

@@ -73,11 +73,16 @@ TEST(EndToEnd, TheGameStartsHeadlessAndQuitsWhenItsWindowIsClosed) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the game did not quit";
     ::kill(pid, SIGINT);
     ++signals;
-    exited = WaitForExit(pid, 300ms, status);
+    // The developer's game has no farewell window: one signal must do, however slow the exit.
+    exited = WaitForExit(pid, KALVYN_DEVELOPER_BUILD ? std::chrono::milliseconds(kPatience) : 300ms, status);
   }
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_GE(signals, 2) << "the farewell window did not wait for its close";
+  if (KALVYN_DEVELOPER_BUILD) {
+    EXPECT_EQ(signals, 1) << "the developer's game ends without the farewell window";
+  } else {
+    EXPECT_GE(signals, 2) << "the farewell window did not wait for its close";
+  }
 
   std::string log = ReadTextFile(game.Path("Data/Logs/InitLog.txt"));
   EXPECT_EQ(log.rfind("***Initializing Kalvyn v1.01***\r\n", 0), 0u);
