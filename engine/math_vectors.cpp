@@ -1,0 +1,112 @@
+// Vector arithmetic and the turns of a vector about the axes and about any axis.
+//
+// Each component is formed in double and rounded to Single once, when stored. The single-axis
+// turns use the transposed rotations of the matrix builders (VecRotateY(v, t) equals
+// VecTransform(v, RotateMatrixY(IdentityMatrix(), t)) bit for bit), so both round the sine and
+// cosine to Single the same way (RotationSinCos).
+#include <cmath>
+
+#include "engine/math.h"
+#include "engine/math_internal.h"
+
+namespace {
+
+D3DVECTOR Store(double x, double y, double z) {
+  return D3DVECTOR{static_cast<Single>(x), static_cast<Single>(y), static_cast<Single>(z)};
+}
+
+}  // namespace
+
+D3DVECTOR MakeVector(Single x, Single y, Single z) { return D3DVECTOR{x, y, z}; }
+
+D3DVECTOR VecAdd(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return Store(double(a.x) + b.x, double(a.y) + b.y, double(a.z) + b.z);
+}
+
+D3DVECTOR VecSubtract(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return Store(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
+}
+
+D3DVECTOR VecScale(const D3DVECTOR& v, Single s) {
+  return Store(double(v.x) * s, double(v.y) * s, double(v.z) * s);
+}
+
+D3DVECTOR VecMultiply(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return Store(double(a.x) * b.x, double(a.y) * b.y, double(a.z) * b.z);
+}
+
+D3DVECTOR VecDivide(const D3DVECTOR& a, const D3DVECTOR& b) {
+  // "b > 0" is false for NaN as well, so a NaN divisor gives 0 too.
+  auto divide = [](Single n, Single d) { return d > 0 ? double(n) / d : 0.0; };
+  return Store(divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z));
+}
+
+Single VecLength(const D3DVECTOR& v) {
+  return static_cast<Single>(std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z));
+}
+
+D3DVECTOR VecNormalize(const D3DVECTOR& v, Single& length) {
+  length = VecLength(v);
+  // Strictly greater: a length of exactly 1e-10 still gives the zero vector.
+  if (!(length > 1e-10f)) return D3DVECTOR{};
+  double inverse = 1.0 / length;
+  return Store(v.x * inverse, v.y * inverse, v.z * inverse);
+}
+
+Single VecDot(const D3DVECTOR& a, const D3DVECTOR& b) { return static_cast<Single>(DotD(a, b)); }
+
+D3DVECTOR VecCross(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return Store(double(a.y) * b.z - double(a.z) * b.y, double(a.z) * b.x - double(a.x) * b.z,
+               double(a.x) * b.y - double(a.y) * b.x);
+}
+
+D3DVECTOR VecTransform(const D3DVECTOR& v, const D3DMATRIX& m) {
+  double out[3];
+  for (int c = 0; c < 3; ++c)
+    out[c] = double(v.x) * m.m[0][c] + double(v.y) * m.m[1][c] + double(v.z) * m.m[2][c] + m.m[3][c];
+  return Store(out[0], out[1], out[2]);
+}
+
+D3DVECTOR VecProject(const D3DVECTOR& v, const D3DMATRIX& m, Single& rhw) {
+  double w = double(v.x) * m.m[0][3] + double(v.y) * m.m[1][3] + double(v.z) * m.m[2][3] + m.m[3][3];
+  rhw = static_cast<Single>(1.0 / w);
+  double out[3];
+  for (int c = 0; c < 3; ++c) {
+    double t = double(v.x) * m.m[0][c] + double(v.y) * m.m[1][c] + double(v.z) * m.m[2][c] + m.m[3][c];
+    out[c] = t * rhw;
+  }
+  return Store(out[0], out[1], out[2]);
+}
+
+D3DVECTOR VecRotateX(const D3DVECTOR& v, Single degrees) {
+  SinCos r = RotationSinCos(degrees);
+  return Store(v.x, double(v.y) * r.c + double(v.z) * r.s, -double(v.y) * r.s + double(v.z) * r.c);
+}
+
+D3DVECTOR VecRotateY(const D3DVECTOR& v, Single degrees) {
+  SinCos r = RotationSinCos(degrees);
+  return Store(double(v.x) * r.c - double(v.z) * r.s, v.y, double(v.x) * r.s + double(v.z) * r.c);
+}
+
+D3DVECTOR VecRotateZ(const D3DVECTOR& v, Single degrees) {
+  SinCos r = RotationSinCos(degrees);
+  return Store(double(v.x) * r.c + double(v.y) * r.s, -double(v.x) * r.s + double(v.y) * r.c, v.z);
+}
+
+D3DVECTOR VecRotateAxis(const D3DVECTOR& v, const D3DVECTOR& axis, Single degrees) {
+  if (degrees == 0) return v;
+  Single length;
+  D3DVECTOR n = VecNormalize(axis, length);
+  SinCos r = RotationSinCos(degrees);
+  double c = r.c, s = r.s, k = 1.0 - c;
+  double nx = n.x, ny = n.y, nz = n.z;
+  // Rodrigues' rotation v c + (n x v) s + n (n . v)(1 - c), as a matrix applied to the column v.
+  double row[3][3] = {
+      {k * nx * nx + c, k * nx * ny - nz * s, k * nx * nz + ny * s},
+      {k * nx * ny + nz * s, k * ny * ny + c, k * ny * nz - nx * s},
+      {k * nx * nz - ny * s, k * ny * nz + nx * s, k * nz * nz + c},
+  };
+  double out[3];
+  for (int i = 0; i < 3; ++i) out[i] = row[i][0] * v.x + row[i][1] * v.y + row[i][2] * v.z;
+  return Store(out[0], out[1], out[2]);
+}

@@ -1,0 +1,158 @@
+#include <cmath>
+#include <deque>
+#include <set>
+
+#include "tests/engine_math/math_test_support.h"
+
+namespace {
+
+constexpr Single kLargestDraw = 1.0f - 1.0f / 16777216.0f;  // the largest r below 1
+
+// Scripts the generator: each draw takes the next value; counts the draws.
+struct ScriptedDraws {
+  std::deque<Single> values;
+  int drawn = 0;
+  explicit ScriptedDraws(std::initializer_list<Single> script) : values(script) {
+    SetRandomSeam([this] {
+      ++drawn;
+      Single r = values.empty() ? 0.0f : values.front();
+      if (!values.empty()) values.pop_front();
+      return r;
+    });
+  }
+  ~ScriptedDraws() { SetRandomSeam(nullptr); }
+};
+
+}  // namespace
+
+using MathTables = WithTables;
+
+TEST_F(MathTables, TrigTableRows) {
+  struct Case {
+    Long row;
+    Single sin, cos, tan;
+    double tolerance;
+  } cases[] = {
+      {0, 0, 1, 0, 0},
+      {900, 1, 0, 10000, 1e-7},
+      {2700, -1, 0, -10000, 1e-7},
+      {3600, 0, 1, 0, 1e-6},
+      {450, 0.70710678f, 0.70710678f, 1, 1e-6},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(TrigTable[c.row].Sin, c.sin, c.tolerance) << c.row;
+    EXPECT_NEAR(TrigTable[c.row].Cos, c.cos, c.tolerance) << c.row;
+    EXPECT_NEAR(TrigTable[c.row].Tan, c.tan, c.tolerance) << c.row;
+  }
+  EXPECT_EQ(TrigTable[900].Tan, 10000.0f);
+  EXPECT_EQ(TrigTable[2700].Tan, -10000.0f);
+  EXPECT_NEAR(TrigTable[225].Tan, std::tan(22.5 * M_PI / 180), 1e-6);  // the view frustum's slope
+}
+
+TEST_F(MathTables, AngleTableRows) {
+  struct Case {
+    Long row;
+    Single columns[4];
+  } cases[] = {
+      {0, {0, 180, 180, 360}},
+      {5000, {45, 135, 225, 315}},
+      {10000, {90, 90, 270, 270}},
+  };
+  for (const Case& c : cases)
+    for (int q = 1; q <= 4; ++q) EXPECT_NEAR(AngleTable[c.row][q], c.columns[q - 1], 1e-5) << c.row << " " << q;
+  // The first quadrant rises steadily from 0 to 90.
+  for (Long i = 1; i <= kAngleRows; ++i) ASSERT_GT(AngleTable[i][1], AngleTable[i - 1][1]) << i;
+}
+
+TEST_F(MathTables, TableRowsAreRoundedAndClamped) {
+  struct Case {
+    double position;
+    Long last, row;
+  } cases[] = {{0.5, 3600, 0}, {1.5, 3600, 2}, {3599.5, 3600, 3600}, {1e9, 3600, 3600},
+               {-7, 3600, 0}, {NAN, 10000, 0}, {INFINITY, 10000, 10000}, {-INFINITY, 10000, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ClampTableRow(c.position, c.last), c.row) << c.position;
+}
+
+TEST(MathLog, LogToAnyBase) {
+  EXPECT_EQ(LogN(0, 10), 0.0f);
+  EXPECT_EQ(LogN(-5, 10), 0.0f);
+  EXPECT_NEAR(LogN(100, 10), 2.0f, 1e-7);
+  EXPECT_NEAR(LogN(8, 2), 3.0f, 1e-7);
+}
+
+TEST(MathRandom, RangedDrawsFollowTheirBoundsAndDrawCounts) {
+  struct Case {
+    Integer lo, hi;
+    Single r;
+    Integer want;
+    int draws;
+  } cases[] = {
+      {5, 5, 0.7f, 5, 1},    // one value, still one draw
+      {7, 3, 0.7f, 7, 0},    // reversed: lo without a draw
+      {0, 1, 0.4999999f, 0, 1},
+      {0, 1, 0.5f, 1, 1},
+      {-3, 3, 0.0f, -3, 1},
+      // Formed in Single, 100 x r + 100 rounds up to 200 here: the upper bound + 1.
+      {100, 199, kLargestDraw, 199, 1},
+      {-32768, 32767, kLargestDraw, 32767, 1},
+      {-32768, 32767, 0.0f, -32768, 1},
+      {0, 9, 1.5f, 9, 1},    // a scripted value outside [0, 1) is clamped too
+      {0, 9, -0.5f, 0, 1},
+  };
+  for (const Case& c : cases) {
+    ScriptedDraws script{c.r};
+    EXPECT_EQ(RandomInteger(c.lo, c.hi), c.want) << c.lo << ".." << c.hi << " r " << c.r;
+    EXPECT_EQ(script.drawn, c.draws);
+  }
+
+  {
+    ScriptedDraws script{0.25f};
+    EXPECT_EQ(RandomSingle(2, 2), 2.0f);
+    EXPECT_EQ(script.drawn, 1);
+    EXPECT_EQ(RandomSingle(3, 1), 3.0f);
+    EXPECT_EQ(script.drawn, 1);
+  }
+  {
+    ScriptedDraws script{0.25f, 0.0f, kLargestDraw};
+    EXPECT_EQ(RandomSingle(-4, 4), -2.0f);
+    EXPECT_EQ(RandomSingle(100, 200), 100.0f);
+    // 100 + 100 r rounds to 200 as a Single; the range stays half-open.
+    Single top = RandomSingle(100, 200);
+    EXPECT_LT(top, 200.0f);
+    EXPECT_EQ(top, std::nextafter(200.0f, 0.0f));
+  }
+}
+
+TEST(MathRandom, GeneratorDrawsTwentyFourBitsBelowOne) {
+  SeedRandom(12345);
+  std::vector<Single> first;
+  double sum = 0;
+  int ones = 0;
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) {
+    Single r = Rnd();
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+    ASSERT_EQ(r * 16777216.0f, std::floor(r * 16777216.0f));  // a whole number of 2^-24 steps
+    if (i < 10) first.push_back(r);
+    sum += r;
+  }
+  EXPECT_NEAR(sum / n, 0.5, 0.01);
+  for (int i = 0; i < n; ++i) {
+    Integer k = RandomInteger(0, 1);
+    ASSERT_TRUE(k == 0 || k == 1);
+    ones += k;
+  }
+  EXPECT_NEAR(ones, n / 2, 300);  // equal chance (about four standard deviations)
+
+  // The same seed gives the same draws; a scripted seam takes over and lets go again.
+  SeedRandom(12345);
+  for (Single r : first) EXPECT_EQ(Rnd(), r);
+  SetRandomSeam([] { return 0.125f; });
+  EXPECT_EQ(Rnd(), 0.125f);
+  EXPECT_EQ(RandomSingle(0, 8), 1.0f);
+  SetRandomSeam(nullptr);
+  std::set<Single> seen;
+  for (int i = 0; i < 100; ++i) seen.insert(Rnd());
+  EXPECT_GT(seen.size(), 90u);
+}
