@@ -144,11 +144,10 @@ bool TargetInArc(const D3DVECTOR& origin, const D3DVECTOR& facing, Integer arc, 
                  const D3DVECTOR& target, Single radius);
 // Aim direction and point for a shot at a moving target. targetPos becomes the target's position
 // shift ms later (callers pass shift -1); a shooter closing on its target adds that speed to
-// shotSpeed; the flight time is shortened by shift x frameMs (the main loop's FrameMs).
+// shotSpeed; the flight time is shortened by shift frames (of the main loop's FrameMs).
 void ComputeIntercept(D3DVECTOR& targetPos, const D3DVECTOR& targetDir, Single targetSpeed,
                       const D3DVECTOR& shooterPos, const D3DVECTOR& shooterDir, Single shooterSpeed,
-                      Single& shotSpeed, D3DVECTOR& aimDir, D3DVECTOR& aimPoint, Integer shift,
-                      Double frameMs);
+                      Single& shotSpeed, D3DVECTOR& aimDir, D3DVECTOR& aimPoint, Integer shift);
 
 // ---- Intersection tests and small utilities -----------------------------------------------------
 //

@@ -5,6 +5,7 @@
 // ratio), so the angles they give are exact only to that resolution.
 #include <cmath>
 
+#include "core/mainloop.h"
 #include "engine/math.h"
 #include "engine/math_internal.h"
 
@@ -128,8 +129,7 @@ bool TargetInArc(const D3DVECTOR& origin, const D3DVECTOR& facing, Integer arc, 
 
 void ComputeIntercept(D3DVECTOR& targetPos, const D3DVECTOR& targetDir, Single targetSpeed,
                       const D3DVECTOR& shooterPos, const D3DVECTOR& shooterDir, Single shooterSpeed,
-                      Single& shotSpeed, D3DVECTOR& aimDir, D3DVECTOR& aimPoint, Integer shift,
-                      Double frameMs) {
+                      Single& shotSpeed, D3DVECTOR& aimDir, D3DVECTOR& aimPoint, Integer shift) {
   // Where the target is shift milliseconds from now (callers pass -1: one millisecond ago).
   D3DVECTOR p = VecAdd(targetPos, VecScale(targetDir, static_cast<Single>(double(shift) * targetSpeed)));
   targetPos = p;
@@ -165,7 +165,7 @@ void ComputeIntercept(D3DVECTOR& targetPos, const D3DVECTOR& targetDir, Single t
     if (t1 > 0 && t1 < t2) t = t1;
     else if (t2 > 0) t = t2;
   }
-  t += shift * frameMs;
+  t += shift * FrameMs;  // the shot leaves a frame late
 
   if (t <= 0) {
     aimDir = u;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/mainloop.h"
 #include "tests/engine_math/math_test_support.h"
 
 using Angles = WithTables;
@@ -197,11 +198,12 @@ TEST_F(Angles, TargetInArcLooksAlongTheFacing) {
 
 TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
   const D3DVECTOR shooter{1, 0, 2}, still{0, 0, 0};
+  FrameMs = 16;
   // A target standing still: straight at it.
   {
     D3DVECTOR target{1, 0, -8}, aimDir, aimPoint;
     Single shot = 0.1f;
-    ComputeIntercept(target, MakeVector(1, 0, 0), 0, shooter, still, 0, shot, aimDir, aimPoint, -1, 16);
+    ComputeIntercept(target, MakeVector(1, 0, 0), 0, shooter, still, 0, shot, aimDir, aimPoint, -1);
     ExpectNear(aimPoint, MakeVector(1, 0, -8), 0);
     ExpectNear(aimDir, MakeVector(0, 0, -1), 0);
     EXPECT_EQ(shot, 0.1f);
@@ -211,9 +213,9 @@ TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
     D3DVECTOR target{1, 0, -8}, aimDir, aimPoint;
     const D3DVECTOR dir{1, 0, 0};
     const Single speed = 0.01f, shotSpeed = 0.1f;
-    const double frame = 16;
+    const double frame = FrameMs;
     Single shot = shotSpeed;
-    ComputeIntercept(target, dir, speed, shooter, still, 0, shot, aimDir, aimPoint, -1, frame);
+    ComputeIntercept(target, dir, speed, shooter, still, 0, shot, aimDir, aimPoint, -1);
     ExpectNear(target, MakeVector(0.99f, 0, -8), 1e-6);  // one millisecond earlier, stored back
     double flight = (aimPoint.x - target.x) / speed + frame;
     D3DVECTOR met = VecAdd(target, VecScale(dir, static_cast<Single>(speed * flight)));
@@ -225,7 +227,7 @@ TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
   for (Single speed : {0.5f, 0.1f}) {
     D3DVECTOR target{1, 0, -8}, aimDir, aimPoint;
     Single shot = 0.1f;
-    ComputeIntercept(target, MakeVector(0, 0, -1), speed, shooter, still, 0, shot, aimDir, aimPoint, -1, 16);
+    ComputeIntercept(target, MakeVector(0, 0, -1), speed, shooter, still, 0, shot, aimDir, aimPoint, -1);
     ExpectNear(aimPoint, target, 0);
     ExpectNear(aimDir, MakeVector(0, 0, -1), 1e-7);
   }
@@ -234,11 +236,11 @@ TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
     D3DVECTOR target{1, 0, -8}, aimDir, aimPoint;
     Single shot = 0.1f;
     ComputeIntercept(target, MakeVector(1, 0, 0), 0, shooter, MakeVector(0, 0, -1), 0.05f, shot, aimDir,
-                     aimPoint, -1, 16);
+                     aimPoint, -1);
     EXPECT_NEAR(shot, 0.15f, 1e-7);
     shot = 0.1f;
     ComputeIntercept(target, MakeVector(1, 0, 0), 0, shooter, MakeVector(0, 0, 1), 0.05f, shot, aimDir,
-                     aimPoint, -1, 16);
+                     aimPoint, -1);
     EXPECT_EQ(shot, 0.1f);
   }
 }
