@@ -1,0 +1,100 @@
+// Bitmap file writer and reader (BITMAPFILEHEADER + BITMAPINFOHEADER, BI_RGB).
+#include "bmp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void PutU16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void PutU32(std::string& out, uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+uint32_t GetU16(const std::string& s, size_t at) {
+  return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8);
+}
+uint32_t GetU32(const std::string& s, size_t at) { return GetU16(s, at) | (GetU16(s, at + 2) << 16); }
+
+}  // namespace
+
+Image MakeImage(int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<size_t>(width) * height, Rgb{});
+  return image;
+}
+
+Rgb& PixelAt(Image& image, int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; }
+const Rgb& PixelAt(const Image& image, int x, int y) {
+  return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+
+bool WriteBmp(const std::string& path, const Image& image) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(image.width) * 3 + 3) & ~3u;
+  const uint32_t dataBytes = rowBytes * image.height;
+  std::string out;
+  out.reserve(54 + dataBytes);
+  out += "BM";
+  PutU32(out, 54 + dataBytes);
+  PutU32(out, 0);
+  PutU32(out, 54);
+  PutU32(out, 40);
+  PutU32(out, image.width);
+  PutU32(out, image.height);
+  PutU16(out, 1);
+  PutU16(out, 24);
+  PutU32(out, 0);  // BI_RGB
+  PutU32(out, dataBytes);
+  PutU32(out, 2835);  // 72 dpi
+  PutU32(out, 2835);
+  PutU32(out, 0);
+  PutU32(out, 0);
+  for (int y = image.height - 1; y >= 0; --y) {
+    size_t start = out.size();
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb& p = PixelAt(image, x, y);
+      out.push_back(static_cast<char>(p.b));
+      out.push_back(static_cast<char>(p.g));
+      out.push_back(static_cast<char>(p.r));
+    }
+    out.append(rowBytes - (out.size() - start), '\0');
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  return static_cast<bool>(file);
+}
+
+bool ReadBmp(const std::string& path, Image& image) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::string s((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (s.size() < 54 || s[0] != 'B' || s[1] != 'M') return false;
+  const uint32_t offset = GetU32(s, 10);
+  const int32_t width = static_cast<int32_t>(GetU32(s, 18));
+  int32_t height = static_cast<int32_t>(GetU32(s, 22));
+  const uint32_t bits = GetU16(s, 28);
+  const uint32_t compression = GetU32(s, 30);
+  if (width <= 0 || height == 0 || (bits != 24 && bits != 32) || compression != 0) return false;
+  const bool bottomUp = height > 0;
+  if (height < 0) height = -height;
+  const uint32_t bytesPerPixel = bits / 8;
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) * bytesPerPixel + 3) & ~3u;
+  if (offset + static_cast<uint64_t>(rowBytes) * height > s.size()) return false;
+  image = MakeImage(width, height);
+  for (int row = 0; row < height; ++row) {
+    const int y = bottomUp ? height - 1 - row : row;
+    const size_t base = offset + static_cast<size_t>(row) * rowBytes;
+    for (int x = 0; x < width; ++x) {
+      const size_t at = base + static_cast<size_t>(x) * bytesPerPixel;
+      PixelAt(image, x, y) = Rgb{static_cast<uint8_t>(s[at + 2]), static_cast<uint8_t>(s[at + 1]),
+                                 static_cast<uint8_t>(s[at])};
+    }
+  }
+  return true;
+}

@@ -1,0 +1,15 @@
+// Wave files of the sound effects: 16-bit PCM, two channels, 22050 samples per second, the format
+// the game's sound start-up expects of every effect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int kWaveRate = 22050;
+
+// One stereo sample in -1 .. 1 per channel; values beyond are clipped when written.
+struct StereoSample {
+  float left = 0, right = 0;
+};
+
+bool WriteWav(const std::string& path, const std::vector<StereoSample>& samples);
