@@ -168,3 +168,16 @@ TEST_F(InputTest, ARetakenMouseThatWasNeverReadStaysOnTheScreen) {
   EXPECT_EQ(MouseX, 1020);
   EXPECT_EQ(MouseDX, -3);
 }
+
+// The SDL devices themselves under the headless driver: the hidden window never has the focus,
+// so the mouse cannot be taken and every frame is a quiet one with the cursor on the screen.
+TEST_F(InputTest, TheHeadlessDevicesGiveQuietFrames) {
+  ScriptedInput.active = false;
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    EXPECT_EQ(MouseX, 1023);
+    EXPECT_EQ(MouseY, 767);
+    EXPECT_FALSE(IsTrue(MouseMoved));
+    EXPECT_FALSE(IsTrue(AnyKeyDown));
+  }
+}
