@@ -146,6 +146,22 @@ void ReadMouse() {
   }
 }
 
+void ResetInputState() {
+  KeyHeldFrames.fill(0);
+  AnyKeyDown = kFalse;
+  MouseXExact = MouseYExact = 0;
+  MouseX = MouseY = 0;
+  MouseDX = MouseDY = MouseWheel = 0;
+  MouseMoved = kFalse;
+  MouseHeldFrames.fill(0);
+  MouseReleaseFlags.fill(kFalse);
+  CursorImage = 1;
+  CursorMode = 0;
+  KeyboardState.fill(0);
+  MouseDeviceState = DIMOUSESTATE{};
+  ScriptedInput = ScriptedInputDevices{};
+}
+
 bool CtrlKeyPressed(Integer key) {
   if (key < 1 || key > kHighestKeyCode) return false;
   Long count = KeyHeldFrames[key];

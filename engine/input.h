@@ -43,3 +43,6 @@ bool CtrlKeyPressed(Integer key);
 bool ShiftClickPressed(Integer button);
 // Wheel zoom and right-button drag of the camera; true when the camera was changed this frame.
 bool MouseCameraControl();
+
+// Tests: every input record back to its start value and the real devices instead of scripted ones.
+void ResetInputState();

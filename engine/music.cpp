@@ -57,3 +57,8 @@ void PauseMusic() { StopMusicTrack(); }
 void ResumeMusic() { RunMusicTrack(); }
 
 void CloseMusic() { CloseMusicTrack(); }
+
+void ResetMusicState() {
+  CloseMusic();
+  MusicDuration = 0;
+}

@@ -22,3 +22,6 @@ bool SetMusicVolume(Long volume);
 void PauseMusic();
 void ResumeMusic();
 void CloseMusic();
+
+// Tests: no track, as before the first PlayMusic.
+void ResetMusicState();

@@ -80,6 +80,12 @@ bool InitSound() {
   return true;
 }
 
+void ResetSoundState() {
+  ShutdownSound();
+  SoundMasterLevel = 0;
+  CloseStartupLog(soundLog);
+}
+
 void ShutdownSound() {
   ReleaseSoundBuffers();
   SoundLevels.Clear();

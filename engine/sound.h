@@ -57,3 +57,6 @@ void PlaySound(Integer wave, Long pan, VBool looping);
 void StopSound(Integer wave);
 // Sets the master volume 0 .. 100 and applies every effect's volume at once.
 void SetSoundVolume(Integer volume);
+
+// Tests: the sound system closed and its tables empty, as before the start-up.
+void ResetSoundState();

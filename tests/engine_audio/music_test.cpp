@@ -118,3 +118,14 @@ TEST_F(MusicTest, WithoutATrackTheUpdateFailsQuietly) {
   EXPECT_FALSE(UpdateMusic(0, 1.0f));
   EXPECT_FALSE(Playing());
 }
+
+TEST_F(MusicTest, TheResetLeavesNoTrack) {
+  ASSERT_TRUE(PlayMusic("Long.wav"));
+  ASSERT_TRUE(UpdateMusic(0, 1.0f));
+  ResetMusicState();
+  EXPECT_EQ(MusicDuration, 0);
+  EXPECT_FALSE(Playing());
+  ResetSoundState();
+  EXPECT_EQ(SoundLevels.Upper(), 0);
+  EXPECT_FALSE(PlayMusic("Long.wav"));  // the sound system is closed too
+}

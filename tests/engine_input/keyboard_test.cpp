@@ -153,3 +153,17 @@ TEST(KeyCodes, NoTwoKeysShareACodeButTheIsoTwins) {
   // The main block and the keypad are complete.
   for (int code = 1; code <= 83; ++code) EXPECT_NE(owner[static_cast<size_t>(code)], 0) << code;
 }
+
+TEST_F(InputTest, TheResetRestoresTheStartValues) {
+  SetKey(30, true);
+  SetButton(1, true);
+  Frame();
+  CursorMode = 2;
+  ResetInputState();
+  EXPECT_EQ(KeyHeldFrames[30], 0);
+  EXPECT_EQ(MouseHeldFrames[1], 0);
+  EXPECT_EQ(MouseX, 0);
+  EXPECT_EQ(CursorMode, 0);
+  EXPECT_EQ(CursorImage, 1);
+  EXPECT_FALSE(ScriptedInput.active);
+}
