@@ -1,12 +1,27 @@
-// MP3 music. (Interface grows with the music module; the core needs these.)
+// MP3 music: one track at a time from the Music folder, looped while it stays the current one.
+//
+// Music is never essential: every failure only turns a call's result to false, and nothing is
+// shown or logged. A track opened by PlayMusic stays silent until the next UpdateMusic runs it.
 #pragma once
 
 #include <string>
 
 #include "core/types.h"
 
+extern Single MusicDuration;  // length of the current track in seconds; 0 when unknown
+
+// Settings value read here; the settings module defines it and loads it from the file.
+extern Integer MCIVolume;     // music volume 0 .. 100
+
+// Closes the current track and opens Music/<fileName>, ready to start from its beginning.
 bool PlayMusic(const std::string& fileName);
+// Once a frame: starts a freshly opened track and loops the current one at its end.
 bool UpdateMusic(Single restartFraction, Single endFraction);
+// Volume 0 .. 100 -> log10(1 + 0.09 x volume) x 4000 - 4000 hundredths of a decibel.
+bool SetMusicVolume(Long volume);
 void PauseMusic();
 void ResumeMusic();
 void CloseMusic();
+
+// Tests: no track, as before the first PlayMusic.
+void ResetMusicState();

@@ -1,7 +1,62 @@
-// The 24 sound effects. (Interface grows with the sound module; the core needs these.)
+// The 24 sound effects, played by number (SoundId) from any module.
+//
+// Each effect has exactly one buffer, so at most one instance of an effect plays at a time:
+// playing it again restarts it. Volumes are hundredths of a decibel: 0 full, -4000 the quietest
+// the volume curve sets (still audible). A pan runs from -10000 (full left) to 10000 (full right).
 #pragma once
+
+#include <string>
 
 #include "core/types.h"
 
-bool InitSound();            // writes "DSLog.txt"; false after its failure report
+enum SoundId : Integer {
+  SoundBeep = 1,
+  SoundFail,
+  SoundExplode01,
+  SoundExplode02,
+  SoundExplode03,
+  SoundExplode04,
+  SoundShield,
+  SoundHull,
+  SoundBolt01,
+  SoundBolt02,
+  SoundBolt03,
+  SoundBolt04,
+  SoundBolt05,
+  SoundBeam01,
+  SoundBeam02,
+  SoundMissile,
+  SoundTorpedo,
+  SoundDrone,
+  SoundJump,
+  SoundFTL,
+  SoundEMP,
+  SoundGravWell,
+  SoundTesseract,
+  SoundMine,
+};
+constexpr Integer kSoundCount = 24;
+// The file of each effect in the Sound folder, by id, without ".wav"; element 0 is empty.
+extern const char* const SoundFileNames[kSoundCount + 1];
+
+extern List<Single> SoundLevels;   // each effect's own level 0 .. 1 (all load with 1)
+extern List<Long> SoundVolumes;    // each effect's volume, recomputed by SetSoundVolume
+extern List<Long> SoundPans;       // the pan each effect last played with, after ChannelDir
+extern Single SoundMasterLevel;    // the last volume given to SetSoundVolume / 100
+
+// Settings values read here; the settings module defines them and loads them from the file.
+extern Integer SFXVolume;   // effects volume 0 .. 100 applied at start-up
+extern Integer ChannelDir;  // multiplies every pan: 1 keeps it, -1 mirrors, 0 centres
+
+bool InitSound();            // writes "DSLog.txt"; false after its failure report (the caller ends)
 void ShutdownSound();
+// Loads one effect from Sound/<name>.wav with its level in percent; false when it cannot.
+bool LoadWave(Integer index, const std::string& name, Integer level);
+// Plays an effect from its start, once or looping; ids outside 1 .. 24 do nothing.
+void PlaySound(Integer wave, Long pan, VBool looping);
+void StopSound(Integer wave);
+// Sets the master volume 0 .. 100 and applies every effect's volume at once.
+void SetSoundVolume(Integer volume);
+
+// Tests: the sound system closed and its tables empty, as before the start-up.
+void ResetSoundState();

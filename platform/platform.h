@@ -2,6 +2,8 @@
 // this header (or engine/ headers built on it), never SDL or GL.
 #pragma once
 
+#include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/system.h"
 #include "platform/window.h"

@@ -1,0 +1,46 @@
+// Audio tests: a temporary game folder with the 24 effects written as tiny wave files, the
+// hidden game window, and (for AudioTest) the sound start-up done on SDL's dummy driver.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/music.h"
+#include "engine/sound.h"
+#include "tests/support/test_support.h"
+
+// The effects' file names in id order, as the Sound folder holds them (without ".wav").
+extern const char* const kEffectFiles[24];
+
+// Writes a 16-bit PCM wave file of a quiet tone.
+void WriteWaveFile(const std::string& path, double seconds, int rate = 22050, int channels = 2);
+
+// Waits (sleeping) until done() holds or timeoutMs passes; true when it held.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+class AudioFolderTest : public ::testing::Test {
+ protected:
+  TempGameFolder folder;
+  MessageBoxRecorder boxes;
+
+  void SetUp() override;
+  // The window stays until the process ends: closing it unloads the GL driver, whose
+  // remaining allocations LeakSanitizer then cannot trace to a suppressed library.
+  void TearDown() override { ShutdownSound(); }
+  std::string SoundLog() const { return ReadTextFile(folder.Path("Data/Logs/DSLog.txt")); }
+};
+
+class AudioTest : public AudioFolderTest {
+ protected:
+  void SetUp() override {
+    AudioFolderTest::SetUp();
+    ASSERT_TRUE(InitSound());
+  }
+  void TearDown() override {
+    CloseMusic();
+    AudioFolderTest::TearDown();
+  }
+};
