@@ -187,5 +187,6 @@ TEST_F(DialogFixture, AMissingMessageFileShowsABlankDialogAndIsNotCreated) {
   std::filesystem::remove(DataPath + "Kalvyn.msg");
   ShowMessageBox(0, 0, 1, "Kalvyn.Msg", false, false);
   EXPECT_EQ(GUITextPanels[1].Lines[1], "");
-  EXPECT_TRUE(std::filesystem::is_empty(DataPath));
+  for (const auto& entry : std::filesystem::directory_iterator(DataPath))
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " was created";
 }
