@@ -23,7 +23,7 @@ struct RecordIO {
   bool failed = false;
 
   Long Records() const { return static_cast<Long>((bytes.size() + kRecordLength - 1) / kRecordLength); }
-  Long RecordsLeft() const { return Records() - record; }
+  Long RecordsLeft() const { return std::max<Long>(0, Records() - record); }
 };
 
 // The bytes of the current record: grown (zero filled) for writing, zero beyond the end for reading.
@@ -181,16 +181,28 @@ bool TransferModel(RecordIO& io, Model& model) {
 }
 }  // namespace
 
-bool ReadModelFile(Model& model, const std::string& path) {
+bool ReadModelBytes(Model& model, const std::string& bytes) {
   RecordIO io;
-  if (FileExists(path) && !ReadWholeFile(path, io.bytes)) return false;
+  io.bytes = bytes;
   return TransferModel(io, model);
 }
 
-bool WriteModelFile(const Model& model, const std::string& path) {
+bool WriteModelBytes(const Model& model, std::string& bytes) {
   RecordIO io;
   io.writing = true;
   Model copy = model;
   if (!TransferModel(io, copy)) return false;
-  return WriteFileAtomically(path, io.bytes);
+  bytes = std::move(io.bytes);
+  return true;
+}
+
+bool ReadModelFile(Model& model, const std::string& path) {
+  std::string bytes;
+  if (FileExists(path) && !ReadWholeFile(path, bytes)) return false;
+  return ReadModelBytes(model, bytes);
+}
+
+bool WriteModelFile(const Model& model, const std::string& path) {
+  std::string bytes;
+  return WriteModelBytes(model, bytes) && WriteFileAtomically(path, bytes);
 }

@@ -84,6 +84,8 @@ bool SaveModelBinary(Integer index, const std::string& name);
 bool ReadModelFile(Model& model, const std::string& path);   // ".m3d"; a missing file reads as empty
 bool WriteModelFile(const Model& model, const std::string& path);
 bool ParseModelSource(Model& model, const std::string& path);  // ".a3d"
+bool ReadModelBytes(Model& model, const std::string& bytes);     // the file image of a ".m3d"
+bool WriteModelBytes(const Model& model, std::string& bytes);
 bool ParseModelSourceText(Model& model, const std::string& text);
 
 // Argument order: ambient a, r, g, b; diffuse a, r, g, b; emissive a, r, g, b; specular a, r, g, b; power.
