@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "engine/models.h"
+#include "core/startup.h"
 #include "engine/pending_core.h"
 #include "tests/support/test_support.h"
 
