@@ -1,4 +1,105 @@
-// Models, model files and the generated grid models. (Interface grows with the 3D module.)
+// Models, model files and the generated grid models.
+//
+// The model buffer `Models` is loaded once at start-up from the model list and kept for the run;
+// entry i of the model list lives at index i + 5, indexes 1 and 2 hold the generated grids, 0, 3,
+// 4 and 5 stay empty. Models refer to textures by index only, so a display restart leaves them be.
+// Two file formats: the compiled record file ".m3d" the game loads, and the text source ".a3d"
+// that developer mode (and the build's model compiler) parses and compiles into the ".m3d".
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+#include "engine/vertices.h"
+
+struct D3DCOLORVALUE {
+  Single r = 0, g = 0, b = 0, a = 0;
+};
+struct D3DMATERIAL7 {
+  D3DCOLORVALUE diffuse, ambient, specular, emissive;
+  Single power = 0;
+};
+
+// One part: a textured triangle list, vertices 0 .. count - 1 all in use.
+struct ModelObject {
+  Integer TextureIndex = 0;
+  VertexList Vertices;
+  uint32_t Buffer = 0;  // GL buffer object of the vertices once uploaded (0 none); owned by the renderer
+};
+
+struct ModelLight {  // a muzzle point: the weapons fire from here
+  D3DVECTOR Position;
+  Integer Kind = 0;
+};
+struct ModelEngine {  // an engine glow point
+  D3DVECTOR Position;
+  Single Size = 0;
+};
+struct DamagePoint {  // a fire and smoke emitter
+  D3DVECTOR Position, Direction;
+  Integer Kind = 0;     // emitter type 1 .. 5
+  Single Size = 0;
+  Integer Section = 0;  // 1 .. 4, 0 for none
+};
+struct ModelPoints {
+  List<ModelLight> Lights;
+  List<ModelEngine> Engines;
+  List<DamagePoint> Damage;
+};
+// Attachment record of the text source; nothing outside the parser reads it.
+struct ModelHardpoint {
+  Single A = 0, B = 0, C = 0;  // C is never read from the source
+  Integer I1 = 0, I2 = 0, I3 = 0, I4 = 0, I5 = 0;
+};
+// A box that assigns damage points to a section; exists only while a source is parsed.
+struct ModelSection {
+  Single CentreX = 0, CentreY = 0, CentreZ = 0, HalfX = 0, HalfY = 0, HalfZ = 0;
+};
+
+struct Model {
+  Integer ObjectCount = 0;  // equals Objects.Upper()
+  D3DMATERIAL7 Material;
+  Single ScaleX = 0, ScaleY = 0, ScaleZ = 0;
+  D3DVECTOR ShieldExtents;
+  D3DVECTOR HullExtents;
+  List<ModelObject> Objects;  // 1-based parts
+  ModelPoints Points;
+  List<ModelHardpoint> Hardpoints;
+  std::array<ModelSection, 5> Sections;  // 1 .. 4 used
+};
+
+extern List<Model> Models;
+
 bool LoadModels();  // writes its lines into "InitLog.txt"; false when a model fails to load
+
+// The model list entry `name` read into Models(index). False on a failure of the step (a name
+// that would leave the models folder, a source that runs out, a count out of range).
+bool LoadModelBinary(Integer index, const std::string& name);
+bool ParseModelText(Integer index, const std::string& name);
+bool SaveModelBinary(Integer index, const std::string& name);
+
+// The same on explicit paths, for the model compiler and the tests.
+bool ReadModelFile(Model& model, const std::string& path);   // ".m3d"; a missing file reads as empty
+bool WriteModelFile(const Model& model, const std::string& path);
+bool ParseModelSource(Model& model, const std::string& path);  // ".a3d"
+bool ReadModelBytes(Model& model, const std::string& bytes);     // the file image of a ".m3d"
+bool WriteModelBytes(const Model& model, std::string& bytes);
+bool ParseModelSourceText(Model& model, const std::string& text);
+
+// Argument order: ambient a, r, g, b; diffuse a, r, g, b; emissive a, r, g, b; specular a, r, g, b; power.
+D3DMATERIAL7 MakeMaterial(Single ambA, Single ambR, Single ambG, Single ambB, Single difA, Single difR, Single difG,
+                          Single difB, Single emiA, Single emiR, Single emiG, Single emiB, Single speA, Single speR,
+                          Single speG, Single speB, Single power);
+
+// A file name from the model or texture list: refused when it could leave its folder.
+bool IsPlainFileName(const std::string& name);
+
+// Line-list grids lying at y = height, built by the mission start-ups into indexes 1 and 2.
+void BuildGridModel(Integer index, Integer n, Single spacing, Single height);
+void BuildPolarGridModel(Integer index, Integer sectors, Integer rings, Single spacing, Single inner, Single gap1,
+                         Single gap2, Single height);
+
+// Releases the model buffer (and any uploaded buffer objects): for tests and shutdown.
+void ClearModels();
