@@ -1,7 +1,7 @@
 // The mouse camera control: the wheel zooms, a right-button drag turns the camera, and a drag
 // with both buttons zooms. A drag counts from the second frame of the press, so a plain right
 // click never turns the camera.
-#include "engine/camera_standin.h"
+#include "engine/camera.h"
 #include "engine/input.h"
 
 bool MouseCameraControl() {

@@ -1,5 +1,5 @@
 // The mouse camera control: wheel zoom, right-button turn, two-button zoom.
-#include "engine/camera_standin.h"
+#include "engine/camera.h"
 #include "input_fixture.h"
 
 class CameraControlTest : public InputTest {
