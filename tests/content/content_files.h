@@ -10,7 +10,7 @@ inline const std::vector<std::string> kTextureNames = {
     "GUIMissions", "GUIEmblems", "GUIMedals", "GUIInterface", "GUIOverlay",
 };
 // Pictures loaded as surfaces or by the platform, at their own sizes.
-inline const std::vector<std::string> kPictureNames = {"BaseBlack", "Cursors", "KalvynIcon", "Farewell"};
+inline const std::vector<std::string> kPictureNames = {"BaseBlack", "Cursors", "Icon", "Farewell"};
 
 inline const std::vector<std::string> kSoundNames = {
     "Beep",   "Fail",   "Explode01", "Explode02", "Explode03", "Explode04", "Shield",  "Hull",

@@ -68,7 +68,7 @@ TEST(ContentFiles, SurfacePicturesHaveTheSizesTheGameRegisters) {
   // The GUI canvases are 1024 x 768; the cursor sheet is a row of 38-pixel cells (cell 1, the
   // pointer, must exist); the farewell window's client area is 1024 x 768.
   for (const Expected& e : {Expected{"BaseBlack", 1024, 768}, Expected{"Cursors", 38 * 4, 38},
-                            Expected{"Farewell", 1024, 768}, Expected{"KalvynIcon", 64, 64}}) {
+                            Expected{"Farewell", 1024, 768}, Expected{"Icon", 64, 64}}) {
     BmpInfo info;
     ASSERT_TRUE(ReadBmpInfo(GameFile(std::string("Graphics/") + e.name + ".bmp"), info)) << e.name;
     EXPECT_EQ(info.bits, 24) << e.name;

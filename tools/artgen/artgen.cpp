@@ -21,7 +21,7 @@ const std::vector<Picture> kPictures = {
     {"GUIFrames", DrawFrameSheet},    {"GUILogo", DrawLogoSheet},       {"GUITitle", DrawTitlePicture},
     {"GUINull", DrawNullTexture},     {"GUIIcons", DrawIconSheet},      {"GUICommands", DrawCommandSheet},
     {"GUIMissions", DrawMissionSheet}, {"GUIEmblems", DrawEmblemSheet}, {"GUIMedals", DrawMedalSheet},
-    {"GUIInterface", DrawInterfaceSheet}, {"GUIOverlay", DrawOverlaySheet}, {"KalvynIcon", DrawProgramIcon},
+    {"GUIInterface", DrawInterfaceSheet}, {"GUIOverlay", DrawOverlaySheet}, {"Icon", DrawProgramIcon},
     {"Farewell", DrawFarewellPicture},
 };
 
