@@ -265,7 +265,10 @@ void Stat(const Pen& p, const std::string& s) {
   } else if (s == "hull") {
     p.Poly({-0.8f, -0.2f, -0.4f, -0.7f, 0.4f, -0.7f, 0.8f, -0.2f, 0.8f, 0.5f, 0.4f, 0.8f, -0.4f, 0.8f, -0.8f, 0.5f}, kDeep);
     p.PolyOutline({-0.8f, -0.2f, -0.4f, -0.7f, 0.4f, -0.7f, 0.8f, -0.2f, 0.8f, 0.5f, 0.4f, 0.8f, -0.4f, 0.8f, -0.8f, 0.5f}, kW, kLine);
-    p.Line(-0.4f, 0.05f, 0.4f, 0.05f, kW, kAmber);
+    // Rivets mark it as an armour plate.
+    for (float x : {-0.45f, 0.45f})
+      for (float y : {-0.3f, 0.4f}) p.Disc(x, y, 0.1f, kAmber);
+    p.Line(-0.45f, -0.3f, 0.45f, 0.4f, 0.08f, kCyan);
   }
 }
 
