@@ -4,6 +4,10 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/gl_device.h"
+#include "platform/gl_display.h"
+#include "platform/gl_images.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/window.h"

@@ -1,0 +1,74 @@
+// Colour packing: ARGB words for vertices and lights, 16-bit pixels for the display's 16-bit
+// format, Windows colour values (red in the low byte) for the 2D drawing, and the hue wheel.
+// A channel 0..1 becomes an integer by round(channel x maximum), clamped to 0..maximum.
+#include <algorithm>
+
+#include "engine/graphics.h"
+
+namespace {
+
+uint32_t Channel(Single value, Long maximum) {
+  return static_cast<uint32_t>(std::clamp<Long>(RoundLong(double(value) * maximum), 0, maximum));
+}
+
+// The base channels of a hue in 60-degree sectors; false for a hue outside -1 and 0..360.
+bool HueChannels(Integer hue, double& r, double& g, double& b) {
+  if (hue == -1) {
+    r = g = b = 1;
+  } else if (hue >= 0 && hue <= 60) {
+    r = 1, g = hue / 60.0, b = 0;
+  } else if (hue >= 61 && hue <= 120) {
+    r = (120 - hue) / 60.0, g = 1, b = 0;
+  } else if (hue >= 121 && hue <= 180) {
+    r = 0, g = 1, b = (hue - 120) / 60.0;
+  } else if (hue >= 181 && hue <= 240) {
+    r = 0, g = (240 - hue) / 60.0, b = 1;
+  } else if (hue >= 241 && hue <= 300) {
+    r = (hue - 240) / 60.0, g = 0, b = 1;
+  } else if (hue >= 301 && hue <= 360) {
+    r = 1, g = 0, b = (360 - hue) / 60.0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Single Saturate(double base, Single saturation, Single value) {
+  return static_cast<Single>((base * saturation + (1.0 - saturation)) * value);
+}
+
+}  // namespace
+
+ColorARGBValue ColorARGB(Single r, Single g, Single b, Single a) {
+  return ColorARGBValue{(Channel(a, 255) << 24) | (Channel(r, 255) << 16) | (Channel(g, 255) << 8) | Channel(b, 255)};
+}
+
+ColorARGBValue RGB24(Single r, Single g, Single b) {
+  return ColorARGBValue{(Channel(r, 255) << 16) | (Channel(g, 255) << 8) | Channel(b, 255)};
+}
+
+Long RGB16(Single r, Single g, Single b) {
+  uint32_t red = Channel(r, 31), blue = Channel(b, 31);
+  if (PixelFormat16 == 555) return static_cast<Long>(red * 1024 + Channel(g, 31) * 32 + blue);
+  return static_cast<Long>(red * 2048 + Channel(g, 63) * 64 + blue);
+}
+
+ColorARGBValue ColorHSV(Integer hue, Single saturation, Single value, Single alpha) {
+  double r = 0, g = 0, b = 0;
+  HueChannels(hue, r, g, b);
+  return ColorARGB(Saturate(r, saturation, value), Saturate(g, saturation, value), Saturate(b, saturation, value),
+                   alpha);
+}
+
+void HSVToRGB(Integer hue, Single saturation, Single value, Single& r, Single& g, Single& b) {
+  double red = r, green = g, blue = b;  // a hue outside the wheel keeps the channels it was given
+  HueChannels(hue, red, green, blue);
+  r = Saturate(red, saturation, value);
+  g = Saturate(green, saturation, value);
+  b = Saturate(blue, saturation, value);
+}
+
+SurfaceColor RGB(Long red, Long green, Long blue) {
+  auto byte = [](Long channel) { return static_cast<uint32_t>(std::clamp<Long>(channel, 0, 255)); };
+  return SurfaceColor{byte(red) | (byte(green) << 8) | (byte(blue) << 16)};
+}

@@ -1,0 +1,41 @@
+// The device's render state: the shadow record of every state the game sets, the one call that
+// puts the device into a complete known state for a drawing pass, the device light table, and
+// the draw calls. Every draw applies the whole shadow (platform/gl_device.h); nothing reads
+// state back from GL.
+//
+// Lights is 1-based like the device's lights: element 0 exists and holds no light.
+#pragma once
+
+#include <vector>
+
+#include "core/types.h"
+#include "platform/gl_device.h"
+
+extern DeviceState RenderState;  // the shadow: what the device holds
+extern D3DMATRIX WorldMatrix;    // world transform for pre-transformed geometry
+extern List<D3DLIGHT7> Lights;   // the device light table
+
+// Puts the device into the state of one drawing pass (21 states, in the order the passes pass
+// them). Blend factors 1 zero, 2 one, 3 source colour, 4 inverse source colour, 5 source alpha,
+// 6 inverse source alpha, 7..10 destination alpha and colour; fill 1 point, 2 wireframe,
+// 3 solid; cull 1 none, 2 clockwise, 3 counter-clockwise; Z function 1 never .. 8 always.
+void SetRenderStates(const D3DMATRIX& view, Long srcBlend, Long destBlend, bool alphaBlend, bool colourKey,
+                     ColorARGBValue ambient, const D3DVECTOR& lightPoint, bool sceneLights, bool lighting,
+                     bool lightsOn, bool specular, Single alpha, Long fillMode, Long cullMode, bool normalize,
+                     bool zEnable, bool zWrite, Long zFunc, bool fog, ColorARGBValue fogColour, Single fogDensity);
+
+// Stores light index (1 or more) in Lights, growing it, sets it on the device and enables it.
+// Types: 1 point, 2 spot, 3 directional. Point-light attenuations are per unit of range.
+void SetLight(Integer index, const D3DVECTOR& position, const D3DVECTOR& direction, Integer type, Single r, Single g,
+              Single b, Single range, Single attenuation0, Single attenuation1, Single attenuation2, Single specular);
+// Switches device light index (1 .. upper bound of Lights) on or off.
+void EnableDeviceLight(Integer index, bool on);
+
+// Stage 0 takes Textures(texture) (engine/graphics.h); an index without a loaded texture draws
+// untextured (white).
+void SetDeviceTexture(Integer texture);
+
+// Draws count screen vertices from index first: 1 point list, 2 line list, 3 line strip,
+// 4 triangle list, 5 triangle strip, 6 triangle fan.
+void DrawTLVertices(const D3DTLVERTEX* verts, Long count, Long primitiveType, Integer first);
+void DrawTLVertices(const std::vector<D3DTLVERTEX>& verts, Long count, Long primitiveType, Integer first);
