@@ -50,7 +50,8 @@ ColorARGBValue RGB24(Single r, Single g, Single b) {
 Long RGB16(Single r, Single g, Single b) {
   uint32_t red = Channel(r, 31), blue = Channel(b, 31);
   if (PixelFormat16 == 555) return static_cast<Long>(red * 1024 + Channel(g, 31) * 32 + blue);
-  return static_cast<Long>(red * 2048 + Channel(g, 63) * 64 + blue);
+  // 5-6-5: green sits at bit 5, so that white fills all 16 bits.
+  return static_cast<Long>(red * 2048 + Channel(g, 63) * 32 + blue);
 }
 
 ColorARGBValue ColorHSV(Integer hue, Single saturation, Single value, Single alpha) {
