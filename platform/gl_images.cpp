@@ -102,6 +102,7 @@ void ReleaseImage(ImageId image) {
   if (found->texture && DisplayContextExists()) glDeleteTextures(1, &found->texture);
   SDL_FreeSurface(found->cpu);
   *found = ImageRec{};
+  InvalidateDeviceState();  // the id may come back for another image with another texture
 }
 
 bool ImageSize(ImageId image, int& width, int& height) {
@@ -125,6 +126,7 @@ GLuint ImageTexture(ImageId image) {
   if (!found || !DisplayContextExists()) return 0;
   SDL_Surface* cpu = found->cpu;
   if (!found->texture) {
+    InvalidateDeviceState();  // the device may still hold the texture of an image now gone
     glGenTextures(1, &found->texture);
     glBindTexture(GL_TEXTURE_2D, found->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);

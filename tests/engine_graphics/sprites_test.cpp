@@ -118,3 +118,15 @@ TEST_F(SpriteTest, VertexColourTintsTheTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpriteTest, AReloadedTextureIsDrawnWithItsNewPixels) {
+  ClearFrame(0);
+  DrawSprite(100, 100, 32, 32, 6, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0);
+  ASSERT_TRUE(LoadTexture(6, "White", 0));
+  DrawSprite(100, 100, 32, 32, 6, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0);
+  EXPECT_EQ(FramePixel(105, 110), 0xFFFFFFu);
+}
+
+}  // namespace
