@@ -3,7 +3,7 @@
 // follow the camera's yaw and pitch so camera-facing quads stay upright when the camera rolls.
 #include "engine/camera.h"
 
-#include "engine/pending_display.h"
+#include "engine/graphics.h"
 #include "engine/pipeline_math.h"
 #include "engine/render3d.h"
 #include "engine/vertices.h"

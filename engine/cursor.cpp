@@ -1,8 +1,8 @@
 // DrawCursor: the mouse cursor from the cursor sheet (surface 11, a row of 38 x 38 cells whose
 // centre is the hot spot) and the tooltip box beside it, drawn last in every frame.
-#include "engine/display_needs.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "gui/gui.h"
 
 void DrawCursor() {
   constexpr int kCell = 38, kHotSpot = 19;
@@ -14,7 +14,7 @@ void DrawCursor() {
   if (TooltipText.empty()) return;
   if (IsTrue(MouseMoved)) {
     // A tooltip goes as soon as the mouse moves and returns only after a new hover.
-    ResetButtonHoverTimers();
+    for (Long i = 1; i <= GUIButtons.Upper(); ++i) GUIButtons[i].HoverMs = 0;
     TooltipText.clear();
     return;
   }

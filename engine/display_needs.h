@@ -1,7 +1,6 @@
-// What the display needs of modules that are built elsewhere: the settings and the texture list
-// (data tables), the frame time (main loop), the camera, the quad corners and the scene's lights
-// (3D and backdrop), the mouse (input) and the tooltip (GUI). Until those modules land, the
-// stand-ins in engine/settings_standin_display.cpp and engine/display_needs_standin.cpp define
+// What the display needs of modules that are built elsewhere and have not landed yet: the
+// settings and the texture list (data tables) and the scene's lights (backdrop). Until those
+// modules land, engine/settings_standin_display.cpp and engine/display_needs_standin.cpp define
 // these; each line then gives way to the owning module's header.
 #pragma once
 
@@ -19,25 +18,7 @@ extern Single GammaRed, GammaGreen, GammaBlue;
 // The texture list of the asset table (GameData.TextureFiles), used from index 1.
 List<std::string>& TextureFileNames();
 
-// The main loop's frame time in ms, clamped to 0.01 .. 50.
-extern Double FrameMs;
-
-// Camera and saved views.
-void SetCameraMode(Integer unused1, Integer unused2, Integer mode);
-void InitCamera(Single distance);
-void ResetSavedViews();  // the saved-view table back to its element 0
-
-// Unit quad corner tables.
-extern D3DMATRIX QuadCorners;
-void InitQuadCorners();
-
 // Scene lights.
 void EnableLightsNear(const D3DVECTOR& point);
 void DisableAllLights();
 void ReapplySceneLights();  // SetLight for every scene light 1 .. n at its own index
-
-// Mouse and tooltip.
-extern Integer MouseX, MouseY;
-extern VBool MouseMoved;
-extern std::string TooltipText;
-void ResetButtonHoverTimers();  // every GUI button's HoverMs = 0

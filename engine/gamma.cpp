@@ -3,7 +3,7 @@
 // pass applies the one built here (platform/gl_display.h), so a fade darkens only the game.
 #include <algorithm>
 
-#include "engine/display_needs.h"
+#include "core/mainloop.h"
 #include "engine/graphics.h"
 #include "platform/gl_display.h"
 

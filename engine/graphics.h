@@ -56,13 +56,18 @@ struct GraphicsError {
 // number 0 and when the file is missing; a malformed record ends the reading.
 GraphicsError FindGraphicsError(Long number);
 
-// Error numbers the start-up reports (the platform's result codes).
-constexpr Long kErrGeneric = static_cast<Long>(0x80004005u);       // DDERR_GENERIC
-constexpr Long kErrUnsupported = static_cast<Long>(0x80004001u);   // DDERR_UNSUPPORTED
-constexpr Long kErrInvalidMode = static_cast<Long>(0x88760078u);   // DDERR_INVALIDMODE
-constexpr Long kErrNotFound = static_cast<Long>(0x887600FFu);      // DDERR_NOTFOUND
-constexpr Long kErrOutOfVideoMemory = static_cast<Long>(0x8876017Cu);  // DDERR_OUTOFVIDEOMEMORY
-constexpr Long kErrNoZBuffer = static_cast<Long>(0x88760118u);     // DDERR_NOZBUFFERHW
+// Error numbers the start-up reports: 0x8A7F0000 plus the id of their record in "ddErrors.dat"
+// (content/errors/ddErrors.txt), negative like every failing platform result.
+constexpr Long DisplayError(uint32_t id) { return static_cast<Long>(0x8A7F0000u + id); }
+constexpr Long kErrNoWindow = DisplayError(2);
+constexpr Long kErrNoContext = DisplayError(3);
+constexpr Long kErrUnsupportedMode = DisplayError(4);
+constexpr Long kErrNoFrameBuffer = DisplayError(5);
+constexpr Long kErrNoZBuffer = DisplayError(6);
+constexpr Long kErrNotFound = DisplayError(8);
+constexpr Long kErrInvalidBitmap = DisplayError(9);
+constexpr Long kErrNoFont = DisplayError(16);
+constexpr Long kErrGeneric = DisplayError(0xFFFF);
 
 // Failure injection for tests: what the display refuses or reports.
 struct GraphicsFaultSeam {

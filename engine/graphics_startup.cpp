@@ -7,10 +7,13 @@
 #include <functional>
 
 #include "core/paths.h"
+#include "engine/camera.h"
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
+#include "engine/math.h"
 #include "engine/graphics_internal.h"
 #include "engine/music.h"
+#include "engine/vertices.h"
 #include "platform/gl_display.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -84,18 +87,20 @@ bool CheckPixelFormat(std::string& detail) {
 }
 
 bool BuildDisplay() {
-  if (!RunStep("create direct draw object...", kErrGeneric, [] { return CreateDisplayContext(); })) return false;
+  if (!RunStep("create direct draw object...", Platform.windowOpen ? kErrNoContext : kErrNoWindow,
+               [] { return CreateDisplayContext(); }))
+    return false;
   // The window is full-screen already (or hidden, in tests); nothing more to take.
-  if (!RunStep("set co-operative level...", kErrGeneric, [] { return DisplayContextExists(); })) return false;
+  if (!RunStep("set co-operative level...", kErrNoContext, [] { return DisplayContextExists(); })) return false;
   if (!SetDisplayMode(BPP)) return false;
-  if (!RunStep("Creating primary surface...", kErrOutOfVideoMemory, [] { return CreateFrameColour(); })) return false;
-  if (!RunStep("Creating the backbuffer...", kErrOutOfVideoMemory, [] {
+  if (!RunStep("Creating primary surface...", kErrNoFrameBuffer, [] { return CreateFrameColour(); })) return false;
+  if (!RunStep("Creating the backbuffer...", kErrNoFrameBuffer, [] {
         if (!CreateFrameObject()) return false;
         Surfaces[0].Surface = kFrameSurface;
         return true;
       }))
     return false;
-  if (!RunStep("getting backbuffer information...", kErrGeneric, [] {
+  if (!RunStep("getting backbuffer information...", kErrNoFrameBuffer, [] {
         int width = 0, height = 0;
         if (!ReadFrameSize(width, height)) return false;
         Surfaces[0].Desc = SurfaceDesc{width, height};
@@ -111,7 +116,7 @@ bool BuildDisplay() {
 
 bool BuildDevice() {
   WriteLogLine(DDLog, "***Initializing Direct 3D***");
-  if (!RunStep("create direct 3D object...", kErrUnsupported, [] { return DisplayHasDevice(); })) return false;
+  if (!RunStep("create direct 3D object...", kErrNoContext, [] { return DisplayHasDevice(); })) return false;
   std::vector<std::string> devices = DeviceList();
   std::string chosen = kSoftwareDevice;
   for (const std::string& device : devices)
@@ -133,7 +138,7 @@ bool BuildDevice() {
       }))
     return false;
   if (!RunStep("creating Z-buffer...", kErrNoZBuffer, [&] { return depth > 0 && CreateFrameDepth(depth); })) return false;
-  if (!RunStep("attaching to Z-backbuffer...", kErrGeneric, [] { return AttachFrameDepth(); })) return false;
+  if (!RunStep("attaching to Z-backbuffer...", kErrNoFrameBuffer, [] { return AttachFrameDepth(); })) return false;
   if (!RunStep("creating the 3D device...", kErrGeneric, [] {
         if (!CreateDeviceDefaults()) return false;
         ResetDeviceState(RenderState);
@@ -162,8 +167,7 @@ bool BuildEngineDefaults(bool full) {
   SetViewport(0, 0, 1024, 768);
   if (!RunStep("initializing geometry...", kErrGeneric, [] {
         InitQuadCorners();
-        WorldMatrix = D3DMATRIX{};
-        for (int i = 0; i < 4; ++i) WorldMatrix.m[i][i] = 1;
+        WorldMatrix = IdentityMatrix();
         RenderState.World = WorldMatrix;
         return true;
       }))
@@ -190,7 +194,7 @@ bool BuildEngineDefaults(bool full) {
         return true;
       }))
     return false;
-  if (full && !RunStep("initializing fonts...", kErrNotFound, [] {
+  if (full && !RunStep("initializing fonts...", kErrNoFont, [] {
         SetupFont(0, "Courier New", false, false, false);
         SetupFont(1, "Courier New", true, false, false);
         SetupFont(2, "Courier New", false, true, false);
@@ -255,7 +259,7 @@ bool SetDisplayMode(Long bpp) {
     GraphicsStep = stepText(16);
     if (GraphicsStepInjectedFailure()) return false;
     if (refused(16)) {
-      GraphicsFailure = kErrInvalidMode;
+      GraphicsFailure = kErrUnsupportedMode;
       return false;
     }
   }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/pending_display.h"
+#include "engine/graphics.h"
 
 // (x, -y, z) of the point after world, view and projection and the division by w; viewZ receives
 // its view-space z.

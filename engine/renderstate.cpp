@@ -6,6 +6,7 @@
 
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
+#include "engine/math.h"
 
 DeviceState RenderState;
 D3DMATRIX WorldMatrix;
@@ -15,8 +16,7 @@ void SetRenderStates(const D3DMATRIX& view, Long srcBlend, Long destBlend, bool 
                      ColorARGBValue ambient, const D3DVECTOR& lightPoint, bool sceneLights, bool lighting,
                      bool lightsOn, bool specular, Single alpha, Long fillMode, Long cullMode, bool normalize,
                      bool zEnable, bool zWrite, Long zFunc, bool fog, ColorARGBValue fogColour, Single fogDensity) {
-  WorldMatrix = D3DMATRIX{};
-  for (int i = 0; i < 4; ++i) WorldMatrix.m[i][i] = 1;
+  WorldMatrix = IdentityMatrix();
   RenderState.World = WorldMatrix;
   RenderState.AlphaBlend = alphaBlend;
   RenderState.SrcBlend = srcBlend;
@@ -77,7 +77,6 @@ void SetLight(Integer index, const D3DVECTOR& position, const D3DVECTOR& directi
     light.Theta = 0.61086524f;
     light.Falloff = 1;
   }
-  if (index <= kDeviceLights) RenderState.Light[index] = light;
   EnableDeviceLight(index, true);
 }
 

@@ -9,7 +9,17 @@
 #include <vector>
 
 #include "core/types.h"
+#include "engine/models.h"
+#include "engine/vertices.h"
 #include "platform/gl_device.h"
+
+struct D3DLIGHT7 {
+  Long Type = 0;  // 1 point, 2 spot, 3 directional
+  D3DCOLORVALUE Diffuse, Specular, Ambient;
+  D3DVECTOR Position, Direction;
+  Single Range = 0, Falloff = 0, Attenuation0 = 0, Attenuation1 = 0, Attenuation2 = 0, Theta = 0, Phi = 0;
+};
+static_assert(sizeof(D3DTLVERTEX) == kScreenVertexBytes, "screen vertices reach GL as they lie in memory");
 
 extern DeviceState RenderState;  // the shadow: what the device holds
 extern D3DMATRIX WorldMatrix;    // world transform for pre-transformed geometry

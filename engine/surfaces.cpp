@@ -14,6 +14,11 @@ List<SurfaceEntry> Textures;
 
 namespace {
 
+// Why a bitmap did not load: missing, or there but unreadable.
+Long BitmapFailure(const std::string& name) {
+  return FileExists(GraphicsPath + ResolveFileName(GraphicsPath, name + ".bmp")) ? kErrInvalidBitmap : kErrNotFound;
+}
+
 // Releases the entry's surface and loads it again from the bitmap. A description of 0 x 0 lets
 // the bitmap keep its own size; the description then holds the size the surface got.
 bool LoadEntry(SurfaceEntry& entry, const std::string& name) {
@@ -55,7 +60,7 @@ bool LoadSurfaces(bool) {
     GraphicsStep = "loading image " + entry.Name + "...";
     if (GraphicsStepInjectedFailure()) return false;
     if (!LoadSurface(slot, entry.Name, entry.Width, entry.Height)) {
-      GraphicsFailure = kErrNotFound;
+      GraphicsFailure = BitmapFailure(entry.Name);
       return false;
     }
     WriteGraphicsStep("OK");
@@ -83,7 +88,7 @@ bool LoadTextures(bool) {
     GraphicsStep = "loading image " + names[i] + "...";
     if (GraphicsStepInjectedFailure()) return false;
     if (!LoadTexture(static_cast<Integer>(i + 5), names[i], 0)) {
-      GraphicsFailure = kErrNotFound;
+      GraphicsFailure = BitmapFailure(names[i]);
       return false;
     }
     WriteGraphicsStep("OK");

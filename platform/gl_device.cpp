@@ -147,7 +147,7 @@ void BeginFrame2D() {
   Frame2DActive = true;
 }
 
-void DrawScreenVertices(const DeviceState& state, const D3DTLVERTEX* verts, int count, int primitiveType) {
+void DrawScreenVertices(const DeviceState& state, const void* verts, int count, int primitiveType) {
   if (!FrameObject() || count <= 0) return;
   // A changed texture may need its upload even when the state record is the same.
   ImageTexture(state.Texture);
@@ -166,9 +166,10 @@ void DrawScreenVertices(const DeviceState& state, const D3DTLVERTEX* verts, int 
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(3, GL_FLOAT, sizeof(D3DTLVERTEX), &verts->sx);
-  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(D3DTLVERTEX), &verts->colour);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(D3DTLVERTEX), &verts->tu);
+  const uint8_t* bytes = static_cast<const uint8_t*>(verts);
+  glVertexPointer(3, GL_FLOAT, kScreenVertexBytes, bytes);
+  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kScreenVertexBytes, bytes + 16);
+  glTexCoordPointer(2, GL_FLOAT, kScreenVertexBytes, bytes + 24);
   glDrawArrays(PrimitiveMode(primitiveType), 0, count);
 }
 

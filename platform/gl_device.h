@@ -1,6 +1,7 @@
-// The 3D device in place of Direct3D 7: its records (vertices, lights, viewport), the state
-// record that the engine keeps as its shadow of every device state, and the draw and clear calls
-// that apply that shadow to GL.
+// The 3D device in place of Direct3D 7: the viewport record, the state record that the engine
+// keeps as its shadow of every device state, and the draw and clear calls that apply that shadow
+// to GL. (The light parameters, the material and the draws of untransformed vertices belong to
+// the 3D passes, platform/gl3d.h.)
 //
 // The engine sets fields of a DeviceState and hands it to every draw; the draw applies the
 // whole record (skipping the work when nothing changed since the last draw). 2D drawing on the
@@ -15,39 +16,16 @@
 #include "core/types.h"
 #include "platform/gl_images.h"
 
-struct D3DCOLORVALUE {
-  Single r = 0, g = 0, b = 0, a = 0;
-};
-
-struct D3DLIGHT7 {
-  Long Type = 0;  // 1 point, 2 spot, 3 directional
-  D3DCOLORVALUE Diffuse, Specular, Ambient;
-  D3DVECTOR Position, Direction;
-  Single Range = 0, Falloff = 0, Attenuation0 = 0, Attenuation1 = 0, Attenuation2 = 0, Theta = 0, Phi = 0;
-};
-
 struct D3DVIEWPORT7 {
   Long X = 0, Y = 0, Width = 0, Height = 0;
   Single MinZ = 0, MaxZ = 1;
 };
 
-// The three vertex records, 32 bytes each. Colours are ARGB words (B, G, R, A in memory).
-struct D3DVERTEX {
-  Single x = 0, y = 0, z = 0, nx = 0, ny = 0, nz = 0, tu = 0, tv = 0;
-};
-struct D3DLVERTEX {
-  Single x = 0, y = 0, z = 0;
-  Long reserved = 0;
-  uint32_t colour = 0, specular = 0;
-  Single tu = 0, tv = 0;
-};
-struct D3DTLVERTEX {
-  Single sx = 0, sy = 0, sz = 0, rhw = 0;
-  uint32_t colour = 0, specular = 0;
-  Single tu = 0, tv = 0;
-};
-
 constexpr int kDeviceLights = 8;  // device lights 1..8 reach GL (GL_LIGHT0 + i - 1)
+
+// A screen vertex as it lies in memory (32 bytes): sx, sy, sz, rhw (floats), colour and specular
+// (ARGB words, B, G, R, A in memory), tu, tv (floats): the engine's D3DTLVERTEX.
+constexpr int kScreenVertexBytes = 32;
 
 // Every device state the game sets, with Direct3D's start values.
 struct DeviceState {
@@ -72,8 +50,7 @@ struct DeviceState {
   Long AlphaOp = 2;  // stage 0: 2 texture alpha, 3 vertex alpha, 4 both multiplied
   Long MagFilter = 1, MinFilter = 1;
   ImageId Texture = 0;  // stage 0; 0 = no texture (draws untextured, white)
-  D3DLIGHT7 Light[kDeviceLights + 1];  // index 0 unused
-  bool LightOn[kDeviceLights + 1] = {};
+  bool LightOn[kDeviceLights + 1] = {};  // device lights switched on; index 0 unused
 };
 
 void ResetDeviceState(DeviceState& state);  // Direct3D's start values, identity transforms
@@ -81,7 +58,7 @@ void ResetDeviceState(DeviceState& state);  // Direct3D's start values, identity
 // Draws pre-transformed screen vertices (sx, sy in pixels of the 1024 x 768 frame, sz the depth
 // 0..1) with the state. Primitive types: 1 points, 2 lines, 3 line strip, 4 triangles,
 // 5 triangle strip, 6 triangle fan. Screen vertices are never lit or fogged.
-void DrawScreenVertices(const DeviceState& state, const D3DTLVERTEX* verts, int count, int primitiveType);
+void DrawScreenVertices(const DeviceState& state, const void* verts, int count, int primitiveType);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/camera.h"
-#include "engine/pending_display.h"
+#include "engine/graphics.h"
 #include "engine/vertices.h"
 
 namespace {

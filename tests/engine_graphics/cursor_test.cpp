@@ -2,6 +2,7 @@
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "gui/gui.h"
 #include "platform/platform.h"
 #include "tests/engine_graphics/display_fixture.h"
 

@@ -1,4 +1,5 @@
 // The fade steps, the ramp formula and the emulated ramp on the presented picture.
+#include "core/mainloop.h"
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
 #include "platform/platform.h"

@@ -12,6 +12,11 @@
 
 namespace {
 
+const char* kErrorTable =
+    "\"DISPLAYERR_NOCONTEXT\",-1971388413,\"8A7F0003\",3,\"No context.\"\r\n"
+    "\"DISPLAYERR_UNSUPPORTEDMODE\", -1971388412 ,\"8A7F0004\",4,\"The mode, is not supported.\"\r\n"
+    "DISPLAYERR_GENERIC,-1971322881,8A7FFFFF,65535,Unexpected\r\n";
+
 const std::vector<std::string> kDisplayLines = {
     "***Initializing Direct Draw***",
     "create direct draw object...OK",
@@ -143,7 +148,7 @@ TEST_F(StartupTest, ADepthTheFrameCannotHaveFallsBackToo) {
 TEST_F(StartupTest, A16BitGreenMaskOfNeitherFormatFailsWithErrorZero) {
   BPP = 16;
   GraphicsFaults.greenMask16 = 0x1F0;
-  WriteTextFile(folder.Path("Data/ddErrors.dat"), "\"DDERR_GENERIC\",-2147467259,\"&H80004005\",1,\"Generic\"\r\n");
+  WriteTextFile(folder.Path("Data/ddErrors.dat"), kErrorTable);
   EXPECT_FALSE(InitGraphics(true));
   std::vector<std::string> lines = LogLines();
   std::vector<std::string> report(std::find(lines.begin(), lines.end(), "Checking 16-bit mode...FAILED"), lines.end());
@@ -173,16 +178,12 @@ TEST_F(StartupTest, NoQualifyingZBufferFailsItsCreation) {
   EXPECT_EQ(lines[14], "creating Z-buffer...FAILED");
 }
 
-const char* kErrorTable =
-    "\"DDERR_GENERIC\",-2147467259,\"&H80004005\",1,\"Generic failure.\"\r\n"
-    "\"DDERR_INVALIDMODE\", -2005532552 ,\"&H88760078\",2,\"The mode, is not supported.\"\r\n"
-    "DDERR_NOTFOUND,-2005532417,&H887600FF,3,Not found\r\n";
-
 TEST_F(StartupTest, FailureReportQuotesTheMatchingRecord) {
   WriteTextFile(folder.Path("Data/ddErrors.dat"), kErrorTable);
-  EXPECT_EQ(FailureReport(kErrInvalidMode),
-            (std::vector<std::string>{"", "Error Code: DDERR_INVALIDMODE", "Error ID: 2", "Error Number: -2005532552",
-                                      "Hexadecimal: &H88760078", "The mode, is not supported."}));
+  EXPECT_EQ(FailureReport(kErrUnsupportedMode),
+            (std::vector<std::string>{"", "Error Code: DISPLAYERR_UNSUPPORTEDMODE", "Error ID: 4",
+                                      "Error Number: -1971388412", "Hexadecimal: 8A7F0004",
+                                      "The mode, is not supported."}));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "Unable to initialize graphics library, See DDlog.txt in data folder for more details");
   EXPECT_FALSE(IsTrue(GraphicsReady));
@@ -190,9 +191,9 @@ TEST_F(StartupTest, FailureReportQuotesTheMatchingRecord) {
 
 TEST_F(StartupTest, FailureReportQuotesTheLastRecordForAnUnknownNumber) {
   WriteTextFile(folder.Path("Data/ddErrors.dat"), kErrorTable);
-  EXPECT_EQ(FailureReport(-5), (std::vector<std::string>{"", "Error Code: DDERR_NOTFOUND", "Error ID: 3",
-                                                         "Error Number: -2005532417", "Hexadecimal: &H887600FF",
-                                                         "Not found"}));
+  EXPECT_EQ(FailureReport(-5), (std::vector<std::string>{"", "Error Code: DISPLAYERR_GENERIC", "Error ID: 65535",
+                                                         "Error Number: -1971322881", "Hexadecimal: 8A7FFFFF",
+                                                         "Unexpected"}));
 }
 
 TEST_F(StartupTest, MissingErrorTableGivesEmptyFieldsAndStillShowsTheBox) {
@@ -203,10 +204,10 @@ TEST_F(StartupTest, MissingErrorTableGivesEmptyFieldsAndStillShowsTheBox) {
 
 TEST_F(StartupTest, MalformedErrorTableStopsAtTheBadRecord) {
   WriteTextFile(folder.Path("Data/ddErrors.dat"),
-                "\"DDERR_GENERIC\",-2147467259,\"&H80004005\",1,\"Generic failure.\"\n"
-                "\"BROKEN\",not-a-number,\"&H0\",2,\"x\"\n"
-                "\"DDERR_INVALIDMODE\",-2005532552,\"&H88760078\",2,\"Mode\"\n");
-  EXPECT_EQ(FailureReport(kErrInvalidMode)[1], "Error Code: DDERR_GENERIC");
+                "\"DISPLAYERR_NOCONTEXT\",-1971388413,\"8A7F0003\",3,\"No context.\"\n"
+                "\"BROKEN\",not-a-number,\"0\",2,\"x\"\n"
+                "\"DISPLAYERR_UNSUPPORTEDMODE\",-1971388412,\"8A7F0004\",4,\"Mode\"\n");
+  EXPECT_EQ(FailureReport(kErrUnsupportedMode)[1], "Error Code: DISPLAYERR_NOCONTEXT");
   WriteTextFile(folder.Path("Data/ddErrors.dat"), "\"CUT\",-1,\"&H");
   EXPECT_EQ(FindGraphicsError(-1).Code, "");
   EXPECT_EQ(boxes.boxes.size(), 1u);
@@ -215,7 +216,14 @@ TEST_F(StartupTest, MalformedErrorTableStopsAtTheBadRecord) {
 TEST_F(StartupTest, FailureNumberZeroReadsNothing) {
   WriteTextFile(folder.Path("Data/ddErrors.dat"), kErrorTable);
   EXPECT_EQ(FindGraphicsError(0).Code, "");
-  EXPECT_EQ(FindGraphicsError(-2147467259).Description, "Generic failure.");
+  EXPECT_EQ(FindGraphicsError(-1971388413).Description, "No context.");
+}
+
+TEST_F(StartupTest, TheShippedErrorTableKnowsEveryNumberTheStartupReports) {
+  folder.CopyBuiltContent();
+  for (Long number : {kErrNoWindow, kErrNoContext, kErrUnsupportedMode, kErrNoFrameBuffer, kErrNoZBuffer, kErrNotFound,
+                      kErrInvalidBitmap, kErrNoFont, kErrGeneric})
+    EXPECT_EQ(FindGraphicsError(number).Number, number) << number;
 }
 
 TEST_F(StartupTest, MissingBitmapFailsItsLoadingStep) {
