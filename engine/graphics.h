@@ -134,6 +134,8 @@ extern List<SurfaceEntry> Textures;
 void DefineSurface(Integer slot, const std::string& name, Long width, Long height);
 bool LoadSurface(Integer slot, const std::string& name, Integer width, Integer height);  // false: no bitmap
 bool LoadSurfaces(bool full);
+// Empties the slot's surface (a closed window); its name and size stay, as a restart reloads them.
+void ReleaseSurface(Integer slot);
 bool LoadTexture(Integer index, const std::string& name, Integer size);
 bool LoadTextures(bool full);
 
@@ -200,6 +202,9 @@ struct ChartPoint {
 // Texture 0 keeps the device's current texture.
 void DrawSprite(Integer x, Integer y, Integer width, Integer height, Integer texture, Single tu0, Single tv0,
                 Single tu1, Single tv1, Integer blendMode, Single a, Single r, Single g, Single b, Single rotation);
+// The screen-space render state of blend preset blendMode (0..5; another value sets nothing), as
+// DrawSprite sets it before its quad.
+void SetSpriteRenderStates(Integer blendMode);
 // Paints a chart of the points (all of them, in drawing order) on a surface. Colour modes:
 // 0 colour 1, 1 colour 1 by value, 2 colour 1 to 2 by value, 3 red-yellow-green, 4 green-yellow-
 // red, 5 by horizontal position. An empty range draws nothing.

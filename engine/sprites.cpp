@@ -18,6 +18,14 @@ constexpr BlendPreset kBlendPresets[6] = {
 
 }  // namespace
 
+void SetSpriteRenderStates(Integer blendMode) {
+  if (blendMode < 0 || blendMode > 5) return;
+  const BlendPreset& preset = kBlendPresets[blendMode];
+  SetRenderStates(IdentityMatrix(), preset.source, preset.dest, preset.alphaBlend, preset.colourKey, ColorARGBValue{0},
+                  D3DVECTOR{0, 0, 0}, false, false, false, false, 1.0f, 3, 1, false, false, false, 4, false,
+                  ColorARGBValue{0}, 0.004f);
+}
+
 void DrawSprite(Integer x, Integer y, Integer width, Integer height, Integer texture, Single tu0, Single tv0,
                 Single tu1, Single tv1, Integer blendMode, Single a, Single r, Single g, Single b, Single rotation) {
   // The unit quad's corners scaled to half the size and, when turned, rotated by -rotation about
@@ -33,12 +41,7 @@ void DrawSprite(Integer x, Integer y, Integer width, Integer height, Integer tex
   };
   // A strip with the texture upright: rows 2, 1, 4, 3 are bottom left, top left, bottom right, top right.
   const D3DTLVERTEX verts[4] = {corner(1, tu0, tv1), corner(0, tu0, tv0), corner(3, tu1, tv1), corner(2, tu1, tv0)};
-  if (blendMode >= 0 && blendMode <= 5) {
-    const BlendPreset& preset = kBlendPresets[blendMode];
-    SetRenderStates(IdentityMatrix(), preset.source, preset.dest, preset.alphaBlend, preset.colourKey, ColorARGBValue{0},
-                    D3DVECTOR{0, 0, 0}, false, false, false, false, 1.0f, 3, 1, false, false, false, 4, false,
-                    ColorARGBValue{0}, 0.004f);
-  }
+  SetSpriteRenderStates(blendMode);
   if (texture != 0) SetDeviceTexture(texture);
   DrawTLVertices(verts, 4, 5, 0);
 }

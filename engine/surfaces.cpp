@@ -53,6 +53,12 @@ bool LoadSurface(Integer slot, const std::string& name, Integer width, Integer h
   return LoadEntry(entry, name);
 }
 
+void ReleaseSurface(Integer slot) {
+  if (slot < 1 || slot >= kSurfaceSlots) return;
+  if (Surfaces[slot].Surface > 0) ReleaseImage(Surfaces[slot].Surface);
+  Surfaces[slot].Surface = 0;
+}
+
 bool LoadSurfaces(bool) {
   for (Integer slot = 0; slot < kSurfaceSlots; ++slot) {
     SurfaceEntry& entry = Surfaces[slot];

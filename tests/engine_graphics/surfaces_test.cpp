@@ -68,6 +68,14 @@ TEST_F(SurfaceTest, ThreeTexturesLieAtIndexesSixToEight) {
   EXPECT_EQ(Textures[7].Height, 16);
 }
 
+TEST_F(SurfaceTest, ReleasingASlotKeepsItsNameAndSize) {
+  ASSERT_TRUE(LoadSurface(6, "Pic", 80, 40));
+  ReleaseSurface(6);
+  EXPECT_EQ(Surfaces[6].Surface, 0);
+  EXPECT_EQ(Surfaces[6].Name, "Pic");
+  EXPECT_EQ(Surfaces[6].Width, 80);
+}
+
 TEST_F(SurfaceTest, ShutdownKeepsNamesAndSizesForTheRestart) {
   DefineSurface(3, "Pic", 120, 60);
   StartDisplay();
