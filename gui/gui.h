@@ -440,3 +440,4 @@ struct GUIDrawDevice {
 };
 extern GUIDrawDevice GUIDraw;
 void UseEngineDrawDevice();  // puts the engine's procedures back into GUIDraw
+#include "gui/gui_input.h"  // the input step, text entry and the 3D manipulator

@@ -170,6 +170,7 @@ void InitGUI() {
   GUILists.Clear();
   GUIPanels.Clear();
   ModalFloor = 0;
+  ClearGUICaptures();
   InitStyleSprites();
   ResetManipulator();
 }

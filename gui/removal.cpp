@@ -10,7 +10,7 @@ namespace {
 template <typename T>
 void RemoveByID(List<T>& list, Integer id) {
   Integer target = FindTargetIndex(list, id);
-  if (target != 0) list.RemoveSwapLast(target);
+  if (target != 0) FollowRemoval(list, target, list.RemoveSwapLast(target));
 }
 
 // Removes every control of window index parent; the control moved into a hole is examined again.
@@ -18,7 +18,7 @@ template <typename T>
 void RemoveControlsOf(List<T>& list, Integer parent) {
   for (Long i = 1; i <= list.Upper();) {
     if (list[i].ParentIndex == parent)
-      list.RemoveSwapLast(i);
+      FollowRemoval(list, i, list.RemoveSwapLast(i));
     else
       ++i;
   }

@@ -1,0 +1,84 @@
+// Drawing of the 3D manipulator: the handle lines, the centre handle and the three axis handles
+// (z, x, y), inside the tool's own viewport after its own depth clear, so the scene behind never
+// hides it. A handle whose event code is 0 or less cannot be picked and is drawn as a dark ghost.
+//
+// ManipulatorDraw holds the 3D device's procedures; until the display's 3D drawing is in place
+// it draws nothing (but keeps the viewport, so callers see it restored).
+#include "engine/math.h"
+#include "gui/gamedata_standin.h"
+#include "gui/gui.h"
+
+namespace {
+GUIViewRect deviceViewport{0, 0, 1024, 768, 0, 1};
+
+GUIViewRect EngineGetViewport() { return deviceViewport; }
+void EngineSetViewport(const GUIViewRect& view) { deviceViewport = view; }
+void NoClearDepth(const GUIViewRect&) {}
+void NoBeginHandles(const D3DMATRIX&, Integer, Integer) {}
+void NoDrawLines(const D3DMATRIX&, const D3DVECTOR*, Long) {}
+void NoDrawHandle(Integer, const D3DMATRIX&, Single, Single, Single, bool) {}
+void NoEndHandles() {}
+
+const ManipulatorDrawDevice kEngineDevice = {EngineGetViewport, EngineSetViewport, NoClearDepth, NoBeginHandles,
+                                             NoDrawLines,       NoDrawHandle,      NoEndHandles};
+
+// The handle's orientation, then the tool's frame, standing at the handle's world position.
+D3DMATRIX HandleMatrix(const D3DMATRIX& orientation, const D3DVECTOR& local) {
+  D3DMATRIX m = MatrixMultiply(orientation, ManipulatorWorld);
+  const D3DVECTOR at = VecTransform(local, ManipulatorWorld);
+  m.m[3][0] = at.x;
+  m.m[3][1] = at.y;
+  m.m[3][2] = at.z;
+  return m;
+}
+}  // namespace
+
+ManipulatorDrawDevice ManipulatorDraw = kEngineDevice;
+
+void UseEngineManipulatorDevice() { ManipulatorDraw = kEngineDevice; }
+
+void DrawManipulator(Single Scale, bool ShowCentre, bool ShowLines, bool ObjectOrder) {
+  const GUIManipulator& m = Manipulator;
+  if (!IsTrue(m.Active)) return;
+  const GUIViewRect saved = ManipulatorDraw.GetViewport();
+  ManipulatorDraw.SetViewport(m.View);
+  ManipulatorDraw.ClearDepth(m.View);
+
+  const D3DVECTOR& r = m.Rotation;
+  const D3DVECTOR& p = m.Position;
+  ManipulatorWorld = ObjectOrder ? BuildObjectMatrix(Scale, Scale, Scale, r.x, r.y, r.z, p.x, p.y, p.z)
+                                 : BuildWorldMatrix(Scale, Scale, Scale, r.x, r.y, r.z, p.x, p.y, p.z, 0, 0, 0);
+  ManipulatorDraw.BeginHandles(ManipulatorView, GeomGUI3DHandle, GeomGUINull);
+
+  const D3DVECTOR zEnd = MakeVector(0, 0, -m.Scale.z), xEnd = MakeVector(m.Scale.x, 0, 0),
+                  yEnd = MakeVector(0, m.Scale.y, 0), centre = MakeVector(0, 0, 0);
+  if (ShowLines) {
+    const D3DVECTOR fan[6] = {centre, zEnd, centre, xEnd, centre, yEnd};
+    ManipulatorDraw.DrawLines(ManipulatorWorld, fan, 6);
+  }
+  if (ShowCentre) ManipulatorDraw.DrawHandle(static_cast<Integer>(GeomGUI3DHandle + 1), ManipulatorWorld, 0.3f, 0.3f, 0, false);
+
+  struct AxisHandle {
+    D3DMATRIX orientation;
+    D3DVECTOR local;
+    Single code;
+    Single r, g, b;
+  };
+  const AxisHandle handles[] = {
+      {RotateMatrixX(IdentityMatrix(), 90), zEnd, m.EventCodes.z, 0, 0, 0.3f},
+      {RotateMatrixZ(IdentityMatrix(), 90), xEnd, m.EventCodes.x, 0.3f, 0, 0},
+      {IdentityMatrix(), yEnd, m.EventCodes.y, 0, 0.3f, 0},
+  };
+  const Integer mesh = static_cast<Integer>(GeomGUI3DHandle + m.Mode);
+  for (const AxisHandle& h : handles) {
+    const bool ghost = !(h.code > 0);
+    const D3DMATRIX world = HandleMatrix(h.orientation, h.local);
+    if (ghost)
+      ManipulatorDraw.DrawHandle(mesh, world, 0, 0, 0, true);
+    else
+      ManipulatorDraw.DrawHandle(mesh, world, h.r, h.g, h.b, false);
+  }
+
+  ManipulatorDraw.SetViewport(saved);
+  ManipulatorDraw.EndHandles();
+}
