@@ -5,10 +5,10 @@
 // window that is hidden or below the floor does not stop the search. Whatever press or release
 // the controls of the hit window leave, the window itself swallows, so no click falls through a
 // window to the world.
+#include "engine/graphics.h"
 #include "engine/sound.h"
 #include "gui/gui.h"
 #include "gui/input_internal.h"
-#include "gui/pending_engine.h"
 
 using namespace gui_input;
 

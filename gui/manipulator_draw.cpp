@@ -2,25 +2,39 @@
 // (z, x, y), inside the tool's own viewport after its own depth clear, so the scene behind never
 // hides it. A handle whose event code is 0 or less cannot be picked and is drawn as a dark ghost.
 //
-// ManipulatorDraw holds the 3D device's procedures; until the display's 3D drawing is in place
-// it draws nothing (but keeps the viewport, so callers see it restored).
+// ManipulatorDraw holds the 3D device's procedures. The engine has no depth clear of a rectangle,
+// no material and no lit model draw yet: until it does, those three draw nothing.
+#include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/renderstate.h"
 #include "gui/gamedata_standin.h"
 #include "gui/gui.h"
 
 namespace {
-GUIViewRect deviceViewport{0, 0, 1024, 768, 0, 1};
-
-GUIViewRect EngineGetViewport() { return deviceViewport; }
-void EngineSetViewport(const GUIViewRect& view) { deviceViewport = view; }
+GUIViewRect EngineGetViewport() {
+  return GUIViewRect{Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height, Viewport.MinZ, Viewport.MaxZ};
+}
+void EngineSetViewport(const GUIViewRect& view) {
+  SetViewport(ClampToInteger(view.X), ClampToInteger(view.Y), ClampToInteger(view.X + view.Width),
+              ClampToInteger(view.Y + view.Height));
+}
+void EngineBeginHandles(const D3DMATRIX& view, Integer, Integer textureRow) {
+  // Source colour / inverse source colour serve the ghosts once blending is switched on for them.
+  SetRenderStates(view, 3, 4, false, false, ColorARGBValue{0}, MakeVector(0, 0, 0), false, false, true, false, 1, 3,
+                  3, true, true, true, 4, false, ColorARGBValue{0}, 0);
+  SetDeviceTexture(Geometry.Valid(textureRow) ? Geometry[textureRow].Texture1 : Integer{0});
+}
+void EngineEndHandles() {
+  RenderState.CullMode = 3;
+  RenderState.NormalizeNormals = false;
+  RenderState.AlphaBlend = false;
+}
 void NoClearDepth(const GUIViewRect&) {}
-void NoBeginHandles(const D3DMATRIX&, Integer, Integer) {}
 void NoDrawLines(const D3DMATRIX&, const D3DVECTOR*, Long) {}
 void NoDrawHandle(Integer, const D3DMATRIX&, Single, Single, Single, bool) {}
-void NoEndHandles() {}
 
-const ManipulatorDrawDevice kEngineDevice = {EngineGetViewport, EngineSetViewport, NoClearDepth, NoBeginHandles,
-                                             NoDrawLines,       NoDrawHandle,      NoEndHandles};
+const ManipulatorDrawDevice kEngineDevice = {EngineGetViewport, EngineSetViewport, NoClearDepth, EngineBeginHandles,
+                                             NoDrawLines,       NoDrawHandle,      EngineEndHandles};
 
 // The handle's orientation, then the tool's frame, standing at the handle's world position.
 D3DMATRIX HandleMatrix(const D3DMATRIX& orientation, const D3DVECTOR& local) {

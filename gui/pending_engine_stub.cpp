@@ -1,5 +1,4 @@
-// Placeholder until the display and the settings define these (see pending_engine.h).
+// Placeholder until the settings define MenuScroll (see pending_engine.h).
 #include "gui/pending_engine.h"
 
-GammaState Gamma;
 Single MenuScroll = 1.0f;

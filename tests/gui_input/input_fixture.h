@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/mainloop.h"
+#include "engine/graphics.h"
 #include "engine/input.h"
 #include "gui/gui.h"
 #include "gui/pending_engine.h"

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/renderstate.h"
 #include "gui/gamedata_standin.h"
 #include "tests/gui_input/input_fixture.h"
 
@@ -289,4 +291,18 @@ TEST_F(GUIInputTest, TheManipulatorIsDrawnInItsOwnViewportZXYWithGhosts) {
   DrawManipulator(1, true, true, false);
   EXPECT_TRUE(drawn.empty());
   UseEngineManipulatorDevice();
+}
+
+TEST_F(GUIInputTest, OnTheEngineDeviceTheDrawingLeavesTheViewportAndStatesAsItFoundThem) {
+  UseEngineManipulatorDevice();
+  SetViewport(0, 0, 1024, 768);
+  Create(0, MakeVector(0, 0, 10));
+  DrawManipulator(1, true, true, false);
+  EXPECT_EQ(Viewport.X, 0);
+  EXPECT_EQ(Viewport.Width, 1024);
+  EXPECT_EQ(Viewport.Height, 768);
+  EXPECT_EQ(RenderState.CullMode, 3);
+  EXPECT_FALSE(RenderState.NormalizeNormals);
+  EXPECT_FALSE(RenderState.AlphaBlend);
+  EXPECT_FALSE(RenderState.Lighting);
 }
