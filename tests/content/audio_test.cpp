@@ -9,14 +9,14 @@
 
 TEST(ContentAudio, EffectsAreStereo16Bit22050HzWaves) {
   for (const std::string& n : kSoundNames) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(GameFile("Sound/" + n + ".wav").c_str(), &spec, &buffer, &length), nullptr)
+    ASSERT_NE(SDL_LoadWAV(GameFile("Sound/" + n + ".wav").c_str(), &format, &buffer, &length), nullptr)
         << n << ": " << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050) << n;
-    EXPECT_EQ(spec.channels, 2) << n;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << n;
+    EXPECT_EQ(format.freq, 22050) << n;
+    EXPECT_EQ(format.channels, 2) << n;
+    EXPECT_EQ(format.format, AUDIO_S16LSB) << n;
     // Long enough to be heard, short enough to stay an effect.
     const double seconds = length / 4.0 / 22050;
     EXPECT_GT(seconds, 0.05) << n;
