@@ -146,11 +146,15 @@ std::string PlainNumber(T value, int precision) {
   return PlainFromDigits(value < 0, mantissa, exponent, precision);
 }
 
+// Below 1 in size the plain form has no digit before its "." (.25): a zero is put back, so the
+// text is " -0.25" or " 0.25". The exponent form (1.5E-07) has its digit already.
 template <typename T>
 std::string IniNumberText(T value) {
   if (value <= -1) return " " + FormatPlainNumber(value);
-  if (value < 0) return " -0" + FormatPlainNumber(static_cast<T>(-value)).substr(1);
-  if (value > 0 && value < 1) return " 0" + FormatPlainNumber(value).substr(1);
+  if (value < 0 || (value > 0 && value < 1)) {
+    std::string magnitude = FormatPlainNumber(static_cast<T>(std::fabs(value))).substr(1);
+    return std::string(value < 0 ? " -" : " ") + (magnitude[0] == '.' ? "0" : "") + magnitude;
+  }
   return FormatPlainNumber(value);
 }
 }  // namespace
