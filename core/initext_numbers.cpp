@@ -110,7 +110,12 @@ void Decompose(const char* begin, const char* end, std::string& mantissa, int& e
   if (p < end && *p == '-') ++p;
   for (; p < end && *p != 'e'; ++p)
     if (*p != '.') mantissa += *p;
-  exponent = (p < end) ? std::atoi(p + 1) : 0;
+  exponent = 0;
+  if (p < end) {
+    const char* e = p + 1;
+    if (e < end && *e == '+') ++e;  // from_chars takes no plus sign
+    std::from_chars(e, end, exponent);  // bounded: the buffer holds no terminator
+  }
   while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
 }
 
