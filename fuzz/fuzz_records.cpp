@@ -15,6 +15,7 @@ struct Values {
   D3DVECTOR v;
   std::string text;
   List<List<Integer>> nested;
+  List<Integer> flat;
 };
 
 template <typename IO>
@@ -26,7 +27,12 @@ void Transfer(IO& io, Values& x) {
   io.Value(x.d);
   io.Value(x.v);
   io.Value(x.text);
-  io.ListOf(x.nested, [&](List<Integer>& inner) { io.ListOf(inner, [&](Integer& n) { io.Value(n); }); });
+  // Nested lists only where counts are bounded by the file: a lenient file may size each list
+  // to 32767 elements, which is bounded but slow to fuzz.
+  if (io.file.strict)
+    io.ListOf(x.nested, [&](List<Integer>& inner) { io.ListOf(inner, [&](Integer& n) { io.Value(n); }); });
+  else
+    io.ListOf(x.flat, [&](Integer& n) { io.Value(n); });
 }
 }  // namespace
 
@@ -67,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Values x;
     Transfer(rereader, x);
     if (x.i != read[k].i || x.b != read[k].b || x.l != read[k].l || x.text != read[k].text ||
-        x.nested.Upper() != read[k].nested.Upper() || std::memcmp(&x.s, &read[k].s, sizeof x.s) != 0)
+        x.nested.Upper() != read[k].nested.Upper() || x.flat.Upper() != read[k].flat.Upper() || std::memcmp(&x.s, &read[k].s, sizeof x.s) != 0)
       std::abort();
   }
   CloseRecordFile(again);

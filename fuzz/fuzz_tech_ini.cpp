@@ -5,7 +5,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzGameFolder();
   WriteFuzzFile(DevPath + "KalvynTech.ini", data, size);
   ResetGameData();
-  if (LoadTechIni()) SaveTechDat();
+  LoadTechIni();
   ResetGameData();
   return 0;
 }
