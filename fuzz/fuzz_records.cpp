@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   RecordFile out;
   CreateRecordFile(out, path, length);
+  out.strict = strict;  // the same shape as read
   RecordWriter writer{out};
   for (int k = 0; k < count; ++k) Transfer(writer, read[k]);
   // A string that fitted when read fits when written; lists read back are within 16 bits.
@@ -68,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!CloseRecordFile(out)) std::abort();
   RecordFile again;
   if (!OpenRecordFileForReading(again, path, length)) std::abort();
+  again.strict = strict;
   RecordReader rereader{again};
   for (int k = 0; k < count; ++k) {
     Values x;
