@@ -8,7 +8,3 @@
 #include "core/settings.h"
 #include "core/tech.h"
 #include "core/weapon.h"
-
-// The developer switch belongs to the start-up; the loaders read it (text sources instead of
-// compiled files, every sector unlocked).
-extern bool DeveloperMode;

@@ -3,6 +3,7 @@
 #include "core/gamedata.h"
 #include "core/paths.h"
 #include "core/records.h"
+#include "core/startup.h"
 
 namespace {
 template <typename IO>

@@ -5,29 +5,36 @@
 #include "core/settings_fields.h"
 #include "core/tech.h"
 
-Single MouseSpeed = 0;
+// Start values: the game always replaces them from the settings file (a missing or damaged file
+// fails the start-up); they serve code that runs without one, such as tests.
+Single MouseSpeed = 1.0f;
 Integer DblClickSpd = 0;
-Single MenuScroll = 0;
-Integer MCIVolume = 0;
-Integer SFXVolume = 0;
-Integer ChannelDir = 0;
-Long BPP = 0;
-Integer Buffers = 0;
-Integer FilterMode = 0;
-Integer FlipMode = 0;
+Single MenuScroll = 1.0f;
+Integer MCIVolume = 100;
+Integer SFXVolume = 100;
+Integer ChannelDir = 1;
+Long BPP = 32;
+Integer Buffers = 2;
+Integer FilterMode = 2;
+Integer FlipMode = 1;
 bool DitherEnable = false;
 Single GammaRed = 0;
 Single GammaGreen = 0;
 Single GammaBlue = 0;
-bool ShowDamage = false;
+bool ShowDamage = true;
 bool TacticalMode = false;
-Integer TerrainDetail = 0;
-Integer EffectsDetail = 0;
-bool ShowTracks = false;
-Single ParValue = 0;
+Integer TerrainDetail = 2;
+Integer EffectsDetail = 2;
+bool ShowTracks = true;
+Single ParValue = 1.0f;
 Integer Tutorial = 0;
 
 GameDataRec GameData;
+List<std::string>& TextureFiles = GameData.TextureFiles;
+List<std::string>& ModelFiles = GameData.ModelFiles;
+List<GeometryRec>& Geometry = GameData.Geometry;
+List<EnemyDesign>& EnemyDesigns = GameData.EnemyDesigns;
+std::array<HighScore, 5>& HighScores = GameData.HighScores;
 
 Integer GeomBuiltin, GeomGUINull, GeomGUIMenu, GeomGUIBasic, GeomGUIMedals, GeomGUIInterface, GeomGUI3DHandle,
     GeomStars, GeomSuns, GeomPlanets, GeomBlackHole, GeomAsteroid, GeomNebulae, GeomDebris, GeomEffectsSpecial,
@@ -150,9 +157,22 @@ Integer SlotFromPosition(Integer position, Long upper) {
 
 Integer PositionFromSlot(Integer slot) { return slot < 1 ? 0 : static_cast<Integer>(slot - 5); }
 
+namespace {
+// The start values above, taken once before anything can change them.
+struct StartSettings {
+  std::array<std::variant<Integer, Long, Single, bool>, 21> values;
+  StartSettings() {
+    for (size_t i = 0; i < values.size(); ++i)
+      std::visit([&](auto* target) { values[i] = *target; }, SettingFields()[i].target);
+  }
+};
+const StartSettings kStartSettings;
+}  // namespace
+
 void ResetGameData() {
-  for (const SettingField& field : SettingFields())
-    std::visit([](auto* target) { *target = {}; }, field.target);
+  for (size_t i = 0; i < kStartSettings.values.size(); ++i)
+    std::visit([&](auto* target) { *target = std::get<std::remove_pointer_t<decltype(target)>>(kStartSettings.values[i]); },
+               SettingFields()[i].target);
   GameData = GameDataRec{};
   ResetGeometryBase();
   TechTables = TechCatalog{};

@@ -59,6 +59,12 @@ struct GameDataRec {
 };
 
 extern GameDataRec GameData;
+// The same tables by their own names, as the rest of the game reads them.
+extern List<std::string>& TextureFiles;
+extern List<std::string>& ModelFiles;
+extern List<GeometryRec>& Geometry;
+extern List<EnemyDesign>& EnemyDesigns;
+extern std::array<HighScore, 5>& HighScores;
 
 // GeometryBase: the first Geometry row of each named group (0 when the table has none); users
 // find their items as base + n.
@@ -98,6 +104,6 @@ bool LoadSettingsIni();  // "Kalvyn.ini", then every ".nme" of the developer fol
 bool SaveSettingsDat();
 bool SaveSettingsIni();
 
-// Back to the state before any load: settings zero, tables empty, GeometryBase zero, no
-// technologies, no designs, zero high scores (tests).
+// Back to the state before any load: settings at their start values, tables empty,
+// GeometryBase zero, no technologies, no designs, zero high scores (tests).
 void ResetGameData();

@@ -11,6 +11,7 @@
 #include "core/gamedata.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/startup.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 

@@ -289,8 +289,11 @@ TEST(Settings, FailuresEndTheirOwnStep) {
        LoadSettingsDat, "initializing geometry manager...FAILED"},
       {"a geometry text longer than its record",
        [](const TempGameFolder& g) {
+         // The first row's Category follows the 21 settings and the two name lists with their counts.
+         ASSERT_TRUE(LoadSettingsDat());
+         size_t record = 21 + 1 + GameData.ModelFiles.Upper() + 1 + GameData.TextureFiles.Upper() + 1 + 1;
          std::string bytes = ReadTextFile(g.Path("Data/Kalvyn.dat"));
-         bytes[69 * 128] = static_cast<char>(200);  // record 70: the first row's Category
+         bytes[(record - 1) * 128] = static_cast<char>(200);
          WriteTextFile(g.Path("Data/Kalvyn.dat"), bytes);
        },
        LoadSettingsDat, "loading geometry data...FAILED"},
@@ -308,12 +311,12 @@ TEST(Settings, FailuresEndTheirOwnStep) {
          WriteTextFile(g.Path("Data/Developer/Kalvyn.ini"), text.substr(0, text.find("FlipMode")));
        },
        LoadSettingsIni, "loading game settings...FAILED"},
-      {"too few model lines", iniWith("Total\t\t= 22", "Total\t\t= 2200"), LoadSettingsIni,
+      {"too few model lines", iniWith("[MODELS]\r\nTotal\t\t= ", "[MODELS]\r\nTotal\t\t= 2200"), LoadSettingsIni,
        "loading model settings...FAILED"},
       {"geometry before the lists", iniWith("[SETTINGS]", "[GEOMETRY]\r\nTotal\t\t= 0\r\n[SETTINGS]"), LoadSettingsIni,
        "loading geometry data...FAILED"},
-      {"key line ending at =", iniWith("3DModel 002\t= Hardpoint.m3d", "3DModel 002\t="), LoadSettingsIni,
-       "loading model settings...FAILED"},
+      {"key line ending at =", iniWith("Texture 002\t= ", "Texture 002\t=\r\n"), LoadSettingsIni,
+       "loading texture settings...FAILED"},
   };
   for (const Case& c : cases) {
     TempGameFolder game;
