@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl-dev
   fonts-liberation2 libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/mainloop.h"
 #include "core/paths.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
@@ -58,6 +59,7 @@ void ResetScreens() {
 void ResetAllState() {
   ResetPlatform();
   ResetCore();
+  ResetGameData();
   ResetBattleLists();
   ResetScreens();
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "core/settings.h"
 #include "core/types.h"
 
 constexpr Integer kHighestKeyCode = 211;
@@ -28,9 +29,8 @@ extern std::array<VBool, 3> MouseReleaseFlags;  // 1 left, 2 right: came up this
 extern Integer CursorImage;  // the cursor picture drawn this frame
 extern Integer CursorMode;   // world-click mode of the game screens: 0 select, 1 target, 2 shield arc
 
-// Settings values read here; the settings module defines them and loads them from the file.
-extern Single MouseSpeed;    // device counts -> cursor movement and wheel factor
-extern Integer DblClickSpd;  // stored with the settings only: double clicks are not detected
+// Settings read here (MouseSpeed: device counts -> cursor movement and wheel factor;
+// DblClickSpd: stored only, double clicks are not detected) are declared with the settings.
 
 bool InitInput();            // writes "DILog.txt"; false after its failure report (the caller ends)
 void ShutdownInput();

@@ -7,7 +7,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/startup.h"
-#include "engine/pending_core.h"
+#include "core/settings.h"
 #include "engine/render3d.h"
 #include "platform/files.h"
 

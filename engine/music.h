@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "core/settings.h"
 #include "core/types.h"
 
 extern Single MusicDuration;  // length of the current track in seconds; 0 when unknown
 
-// Settings value read here; the settings module defines it and loads it from the file.
-extern Integer MCIVolume;     // music volume 0 .. 100
+// The music volume setting MCIVolume (0 .. 100) is declared with the settings.
 
 // Closes the current track and opens Music/<fileName>, ready to start from its beginning.
 bool PlayMusic(const std::string& fileName);

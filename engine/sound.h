@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/settings.h"
 #include "core/types.h"
 
 enum SoundId : Integer {
@@ -44,9 +45,8 @@ extern List<Long> SoundVolumes;    // each effect's volume, recomputed by SetSou
 extern List<Long> SoundPans;       // the pan each effect last played with, after ChannelDir
 extern Single SoundMasterLevel;    // the last volume given to SetSoundVolume / 100
 
-// Settings values read here; the settings module defines them and loads them from the file.
-extern Integer SFXVolume;   // effects volume 0 .. 100 applied at start-up
-extern Integer ChannelDir;  // multiplies every pan: 1 keeps it, -1 mirrors, 0 centres
+// Settings read here (SFXVolume: effects volume 0 .. 100 applied at start-up; ChannelDir:
+// multiplies every pan, 1 keeps it, -1 mirrors, 0 centres) are declared with the settings.
 
 bool InitSound();            // writes "DSLog.txt"; false after its failure report (the caller ends)
 void ShutdownSound();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "gui/gui_internal.h"
 #include "platform/files.h"

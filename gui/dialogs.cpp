@@ -2,7 +2,7 @@
 // a message record, and the OK / Cancel or Close buttons 20 and 25. The dialogs only build
 // elements and raise ModalFloor to their own window; the screens' dispatchers act on the
 // buttons' commands and close the window.
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 
 namespace {

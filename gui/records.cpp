@@ -4,7 +4,7 @@
 // constructors. InitGUI runs at start-up and at every screen reset: it empties the lists but
 // releases no window surface (a slot keeps its surface until CloseWindow or the next
 // CreateWindow on it).
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 
 List<GUIWindow> GUIWindows;

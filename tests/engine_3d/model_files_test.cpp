@@ -8,7 +8,7 @@
 #include "core/paths.h"
 #include "engine/models.h"
 #include "core/startup.h"
-#include "engine/pending_core.h"
+#include "core/settings.h"
 #include "tests/support/test_support.h"
 
 namespace {

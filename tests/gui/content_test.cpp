@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/paths.h"
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/gui_test_support_elements.h"

@@ -1,7 +1,7 @@
 // Set-up of the toolkit: InitGUI, the sprite builders and the standard styles.
 #include <gtest/gtest.h>
 
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/gui_test_support_elements.h"

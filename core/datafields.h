@@ -1,0 +1,92 @@
+// Field lists shared by the data-table readers and writers (private to the data tables).
+//
+// A text-source block is a list of IniField entries in the block's test order: the reader acts
+// on the first key a line holds, the writer writes one key line per entry in the same order, so
+// one list drives both. The record-file blocks are transfer templates run once with a
+// RecordWriter and once with a RecordReader.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/initext.h"
+#include "core/records.h"
+#include "core/tech.h"
+#include "core/weapon.h"
+
+// How a key's value text becomes the field: the leading number (Lenient), the whole text as a
+// number (Strict), the number times 5 (weapon ranges), or an icon corner with its partner
+// 0.125 further on (IconU, IconV).
+enum class IniConvert { Lenient, Strict, TimesFive, IconU, IconV };
+
+using IniTarget = std::variant<Integer*, Long*, Single*, bool*, std::string*, List<Integer>*, IconRect*>;
+
+struct IniField {
+  std::string_view key;
+  IniTarget target;
+  IniConvert convert = IniConvert::Lenient;
+};
+using IniFields = std::vector<IniField>;
+
+// Index of the first field whose key the line holds, -1 for none.
+int MatchIniField(std::string_view line, const IniFields& fields);
+// Stores the line's value into the field. A list field's key line gives the count; its numbers
+// follow as fields on the next lines. False when the value fails (not a number where one is
+// required, out of range, "=" at the end of the line, the file ends inside a list).
+bool ApplyIniField(const IniField& field, const std::string& line, IniTextFile& file);
+// Reads lines up to the exact endLine, applying the first matching field of each. False when a
+// value fails or, with endRequired, when the file ends first (otherwise the end of the file
+// simply ends the block).
+bool ReadIniBlock(IniTextFile& file, std::string_view endLine, const IniFields& fields, bool endRequired = true);
+// Appends one key line per field (and the number line of a list).
+void AppendIniFields(std::string& text, const IniFields& fields);
+// Writes text to path through a temporary file beside it ("KalvynTemp.ini" for "Kalvyn.ini").
+bool WriteTextFileAtomically(const std::string& path, const std::string& text);
+
+// The "[GRAPHIC]" and "[WEAPON]" blocks of the technology and design text sources.
+IniFields GraphicIniFields(Graphic& graphic);
+IniFields WeaponIniFields(Weapon& weapon);
+
+// The same blocks in the compiled files.
+template <typename IO>
+void TransferGraphic(IO& io, Graphic& g) {
+  io.Value(g.GFX);
+  io.Value(g.Colour);
+  io.Value(g.Saturation);
+  io.Value(g.Size);
+}
+
+template <typename IO>
+void TransferWeapon(IO& io, Weapon& w) {
+  io.Value(w.Arc);
+  io.Value(w.ArmrDmg);
+  io.Value(w.Damage);
+  io.Value(w.DropOff);
+  io.Value(w.EMP);
+  io.Value(w.HP);
+  io.Value(w.ION);
+  io.Value(w.Penetration);
+  io.Value(w.Radius);
+  io.Value(w.Range);
+  io.Value(w.Seek);
+  io.Value(w.Speed);
+  io.Value(w.Type);
+  io.Value(w.UpdateTimer);
+  io.Value(w.UpdateTime);
+}
+
+// An icon is one 16-byte record of four Singles.
+template <typename IO>
+void TransferIcon(IO& io, IconRect& icon) {
+  Single v[4] = {icon.U1, icon.V1, icon.U2, icon.V2};
+  io.Singles(v, 4);
+  icon = {v[0], v[1], v[2], v[3]};
+}
+
+// Opens a compiled table for reading: it must exist and hold at least one record; lists in it
+// may not claim more elements than the file has records left.
+bool OpenCompiledTable(RecordFile& file, const std::string& path);
+// After reading a compiled table: false when anything failed or a value lay beyond its end.
+bool CloseCompiledTable(RecordFile& file);
