@@ -207,8 +207,10 @@ TEST_F(ControlsFixture, CaretAndSelectionBands) {
       EXPECT_EQ(boxes[k].Args[5], 0xFF0000);
     }
     std::vector<std::string> bandTexts;
-    for (const DrawCall& call : device.Calls)
-      if (call.Op == "Text" && call.Args[1] != 15) bandTexts.push_back(call.Text);
+    for (size_t k = 1; k < device.Calls.size(); ++k)
+      if (device.Calls[k].Op == "Text" && device.Calls[k - 1].Op == "Box" &&
+          device.Calls[k].Args[1] == device.Calls[k - 1].Args[1])
+        bandTexts.push_back(device.Calls[k].Text);
     EXPECT_EQ(bandTexts, c.bandTexts);
   }
 }
@@ -280,8 +282,8 @@ TEST_F(ControlsFixture, ScrolledListShowsItsPageAndMovesItsThumb) {
 }
 
 TEST_F(ControlsFixture, ListHighlightsOnlyAVisibleSelectedItem) {
-  ListDraw shown = DrawList(20, 5, 3, 4);
-  EXPECT_EQ(shown.rowMarks, (std::vector<double>{0.12, 0.22, 0.22, 0.24, 0.22, 0.32}));
+  ListDraw shown = DrawList(20, 5, 3, 4);  // item 4 in row 2
+  EXPECT_EQ(shown.rowMarks, (std::vector<double>{0.12, 0.22, 0.24, 0.22, 0.22, 0.32}));
   ListDraw hidden = DrawList(20, 5, 10, 4);
   EXPECT_EQ(hidden.rowMarks, (std::vector<double>{0.12, 0.22, 0.22, 0.22, 0.32}));
   ListDraw beyond = DrawList(2, 5, 1, 3);
