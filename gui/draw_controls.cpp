@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/graphics.h"
 #include "gui/gui.h"
 #include "gui/gui_internal.h"
 
@@ -15,18 +16,12 @@ constexpr Long kWhite = 0xFFFFFF;
 constexpr Long kGrey = 0x888888;
 constexpr Long kSelection = 0xFF0000;
 
-// Packs 0..1 channels into 0xAARRGGBB, each channel x 255 rounded and clamped.
-ColorARGBValue PackARGB(Single r, Single g, Single b, Single a) {
-  auto channel = [](Single c) -> uint32_t { return static_cast<uint32_t>(std::clamp<Long>(RoundLong(c * 255.0), 0, 255)); };
-  return ColorARGBValue{(channel(a) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b)};
-}
-
 GUIColour Blend(const GUIColour& p, const GUIColour& q, Single t) {
   auto mix = [t](Single a, Single b) { return static_cast<Single>((1.0 - t) * a + double{t} * b); };
   return GUIColour{mix(p.A, q.A), mix(p.R, q.R), mix(p.G, q.G), mix(p.B, q.B)};
 }
 
-ColorARGBValue Pack(const GUIColour& c) { return PackARGB(c.R, c.G, c.B, c.A); }
+ColorARGBValue Pack(const GUIColour& c) { return ColorARGB(c.R, c.G, c.B, c.A); }
 
 // Where the value lies between Min and Max; a slider without a span has its value at the start.
 Single SliderFraction(const GUISlider& s) {
@@ -92,7 +87,7 @@ std::vector<GUIScreenVertex> BuildValueBar(const GUISlider& s, Integer x, Intege
   const Single t1 = vertical ? s.Fill.V1 : s.Fill.U1;
   const GUIColour tint{s.Fill.A, s.Fill.R, s.Fill.G, s.Fill.B};
   const bool disabled = s.State == -1;
-  auto colour = [&](const GUIColour& c) { return disabled ? PackARGB(0.3f, 0.3f, 0.3f, 1) : Pack(c); };
+  auto colour = [&](const GUIColour& c) { return disabled ? ColorARGB(0.3f, 0.3f, 0.3f, 1) : Pack(c); };
 
   const Integer atValue = RoundInt(static_cast<Single>(start) + static_cast<Single>(length) * frac);
   const Integer atMiddle = RoundInt(start + length * 0.5);
