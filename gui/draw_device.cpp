@@ -22,17 +22,20 @@ void EngineLoad(Integer Slot, const std::string& Name, Long Width, Long Height) 
   ::LoadSurface(Slot, Name, ClampToInteger(Width), ClampToInteger(Height));
 }
 
+// The value bar's vertices live on between frames: the driver keeps the client vertex array it
+// was handed and may still read it after the draw returns, and no bar needs a new allocation.
+std::vector<D3DTLVERTEX> BarVertices;
+
 // The slider's value bar: the sprite pass's render state, its texture, one triangle list.
 void EngineBar(Integer Mode, Integer Texture, const GUIScreenVertex* Vertices, Long Count) {
   SetSpriteRenderStates(Mode);
   if (Texture != 0) SetDeviceTexture(Texture);
-  std::vector<D3DTLVERTEX> vertices;
-  vertices.reserve(static_cast<size_t>(Count));
+  BarVertices.clear();
   for (Long i = 0; i < Count; ++i) {
     const GUIScreenVertex& v = Vertices[i];
-    vertices.push_back(MakeTLVertex(D3DVECTOR{v.X, v.Y, v.Z}, v.Colour, v.U, v.V));
+    BarVertices.push_back(MakeTLVertex(D3DVECTOR{v.X, v.Y, v.Z}, v.Colour, v.U, v.V));
   }
-  if (!vertices.empty()) ::DrawTLVertices(vertices.data(), Count, 4, 0);
+  if (!BarVertices.empty()) ::DrawTLVertices(BarVertices.data(), Count, 4, 0);
 }
 
 const GUIDrawDevice kEngineDevice = {::DrawSprite,     EngineText,     ::DrawBox2D,   ::DrawRoundedBox2D,
