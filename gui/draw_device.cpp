@@ -1,22 +1,46 @@
 // The draw device: the one place where the toolkit meets the engine's surfaces, sprites and
 // text. GUIDraw holds the engine's procedures; tests put a recorder in their place.
+#include <vector>
+
+#include "engine/graphics.h"
+#include "engine/renderstate.h"
+#include "engine/vertices.h"
 #include "gui/gui.h"
 
 namespace {
-// Until the display's 2D drawing is in place the device draws nothing.
-void NoSprite(Integer, Integer, Integer, Integer, Integer, Single, Single, Single, Single, Integer, Single, Single,
-              Single, Single, Single) {}
-void NoText(Integer, Integer, Integer, const std::string&, Integer, Integer, SurfaceColor, Integer) {}
-void NoBox(Integer, Integer, Integer, Integer, Integer, SurfaceColor, SurfaceColor, Integer, Integer) {}
-void NoRoundedBox(Integer, Integer, Integer, Integer, Integer, Integer, Integer, SurfaceColor, SurfaceColor, Integer,
-                  Integer) {}
-void NoBlit(Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer) {}
-void NoLoad(Integer, const std::string&, Long, Long) {}
-void NoRelease(Integer) {}
-void NoViewport(Integer, Integer, Integer, Integer) {}
-void NoBar(Integer, Integer, const GUIScreenVertex*, Long) {}
+void EngineText(Integer Surface, Integer X, Integer Y, const std::string& Text, Integer Font, Integer Size,
+                SurfaceColor Colour, Integer Shadow) {
+  ::DrawText2D(Surface, X, Y, Text, Font, Size, Colour, Shadow != 0);
+}
 
-const GUIDrawDevice kEngineDevice = {NoSprite, NoText, NoBox, NoRoundedBox, NoBlit, NoLoad, NoRelease, NoViewport, NoBar};
+void EngineBlit(Integer Dest, Integer X, Integer Y, Integer Src, Integer SrcX, Integer SrcY, Integer Width,
+                Integer Height, Integer Transparent) {
+  ::BlitSurface(Dest, X, Y, Src, SrcX, SrcY, Width, Height, Transparent != 0);
+}
+
+void EngineLoad(Integer Slot, const std::string& Name, Long Width, Long Height) {
+  ::LoadSurface(Slot, Name, ClampToInteger(Width), ClampToInteger(Height));
+}
+
+// The value bar's vertices live on between frames: the driver keeps the client vertex array it
+// was handed and may still read it after the draw returns, and no bar needs a new allocation.
+std::vector<D3DTLVERTEX> BarVertices;
+
+// The slider's value bar: the sprite pass's render state, its texture, one triangle list.
+void EngineBar(Integer Mode, Integer Texture, const GUIScreenVertex* Vertices, Long Count) {
+  SetSpriteRenderStates(Mode);
+  if (Texture != 0) SetDeviceTexture(Texture);
+  BarVertices.clear();
+  for (Long i = 0; i < Count; ++i) {
+    const GUIScreenVertex& v = Vertices[i];
+    BarVertices.push_back(MakeTLVertex(D3DVECTOR{v.X, v.Y, v.Z}, v.Colour, v.U, v.V));
+  }
+  if (!BarVertices.empty()) ::DrawTLVertices(BarVertices.data(), Count, 4, 0);
+}
+
+const GUIDrawDevice kEngineDevice = {::DrawSprite,     EngineText,     ::DrawBox2D,   ::DrawRoundedBox2D,
+                                     EngineBlit,       EngineLoad,     ::ReleaseSurface, ::SetViewport,
+                                     EngineBar};
 }  // namespace
 
 GUIDrawDevice GUIDraw = kEngineDevice;

@@ -34,3 +34,26 @@ void LayTextIntoRows(List<std::string>& Lines, Integer Cols, const std::string& 
 
 // The largest element count a list may reach: indexes are 16-bit.
 constexpr Long kMaxElements = 32767;
+
+// ---- Drawing helpers (placement rule and sprite rule) ----
+
+// The first texture of an asset-table row; 0 (bind nothing) for row 0 or a row not in the table.
+Integer SpriteTexture(Integer geometryIndex);
+// A ParentIndex outside the window list draws the top level.
+Integer ClampParentIndex(Integer ParentIndex);
+// Screen position of a control of window parent (0 = top level): window position + control
+// position + the window's slide offsets, rounded.
+void PlaceControl(Integer parent, Integer cx, Integer cy, Integer& x, Integer& y);
+// The sprite rule: Mode -1 draws nothing; the texture is the first texture of the sprite's
+// asset-table row, GeometryIndex 0 reusing the texture bound last.
+void DrawGUISprite(const GUISprite& sprite, Integer x, Integer y, Integer w, Integer h);
+// The same sprite binding no texture of its own.
+void DrawGUISpriteNoTexture(GUISprite sprite, Integer x, Integer y, Integer w, Integer h);
+// The sprite at position State + 1 of the four, the third (hover) one when hover is set; null
+// for a state outside -1..2.
+const GUISprite* StateSprite(Integer state, bool hover, const GUISprite& s1, const GUISprite& s2,
+                             const GUISprite& s3, const GUISprite& s4);
+// Text on the back buffer without drop shadow; an empty text draws nothing.
+void DrawScreenText(Integer x, Integer y, const std::string& text, Integer font, Integer size, Long colour);
+// An item's text: a black copy one pixel right and down, then the text in colour.
+void DrawItemText(const GUIListItem& item, Integer x, Integer y, Long colour);

@@ -190,3 +190,13 @@ TEST_F(DialogFixture, AMissingMessageFileShowsABlankDialogAndIsNotCreated) {
   for (const auto& entry : std::filesystem::directory_iterator(DataPath))
     EXPECT_FALSE(entry.is_regular_file()) << entry.path() << " was created";
 }
+
+TEST(GUIMessageFile, TheBuiltMessageFileFillsTheHighScoreQuestion) {
+  TempGameFolder game;
+  game.CopyBuiltContent();
+  InitGUI();
+  ShowQuestionBox(342, 359, 3, 205, "Kalvyn.Msg", "Reset Highscores", false, -1);
+  const GUITextPanel& p = GUITextPanels[1];
+  EXPECT_EQ(p.Lines[1].rfind("Reset all high scores?", 0), 0u) << p.Lines[1];
+  EXPECT_EQ(p.Lines[1].size(), 40u);
+}
