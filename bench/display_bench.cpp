@@ -42,7 +42,7 @@ struct BenchDisplay {
     WriteBitmap(folder.Path("Graphics/BaseBlack.bmp"), 16, 16, [](int, int) { return 0u; });
     WriteBitmap(folder.Path("Graphics/Sprite.bmp"), 64, 64,
                 [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0xC08040u : 0u; });
-    TextureFileNames().Append("Sprite");
+    TextureFiles.Append("Sprite");
     CreateGameWindow("Kalvyn", "", true);
     FlipMode = 8;  // present without waiting for a vertical blank
     InitGraphics(true);

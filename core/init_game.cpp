@@ -45,8 +45,7 @@ bool RunStep(const char* text, Work work) {
 }
 
 bool ClearGraphicsConstants() {
-  // The asset-table group bases are static storage that starts at 0, and InitGame runs once per
-  // process (tests clear them through ResetAllState), so nothing is left to clear here.
+  ResetGeometryBase();
   return true;
 }
 

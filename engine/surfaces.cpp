@@ -86,7 +86,7 @@ bool LoadTextures(bool) {
   if (GraphicsStepInjectedFailure()) return false;
   for (Long i = 0; i <= Textures.Upper(); ++i)
     if (Textures[i].Surface > 0) ReleaseImage(Textures[i].Surface);
-  const List<std::string>& names = TextureFileNames();
+  const List<std::string>& names = TextureFiles;
   Textures.Clear();
   Textures.Resize(names.Upper() + 5);
   WriteGraphicsStep("OK");

@@ -6,7 +6,7 @@
 // blitted here. Controls are placed relative to their window plus its slide offsets and are not
 // clipped to it. Drawing writes nothing but the slide offsets and TooltipText.
 #include "core/mainloop.h"
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "gui/gui_internal.h"
 

@@ -13,7 +13,7 @@
 #include "engine/projection.h"
 #include "gui/gui.h"
 #include "gui/input_internal.h"
-#include "gui/pending_engine.h"
+#include "core/settings.h"
 
 using namespace gui_input;
 

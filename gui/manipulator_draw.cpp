@@ -7,7 +7,7 @@
 #include "engine/graphics.h"
 #include "engine/math.h"
 #include "engine/renderstate.h"
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 
 namespace {

@@ -48,10 +48,14 @@ TEST(EndToEnd, TheGameStartsHeadlessAndQuitsWhenItsWindowIsClosed) {
   fs::remove(game.Path("Data/Logs/InitLog.txt"));
   std::string settings = game.Path("Data/Kalvyn.dat");
   ino_t settingsBefore = InodeOf(settings);
+  ASSERT_NE(settingsBefore, 0u) << "the build ships no Kalvyn.dat";
 
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    // LeakSanitizer's stop-the-world tracer crashes on the GL driver's threads of this child at
+    // exit; the unit tests check our leaks, this run checks the game's behaviour.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     if (::chdir(game.root.c_str()) == 0) ::execl(game.Path("Kalvyn").c_str(), "Kalvyn", static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -88,7 +92,8 @@ TEST(EndToEnd, TheGameStartsHeadlessAndQuitsWhenItsWindowIsClosed) {
   EXPECT_EQ(log.rfind("***Initializing Kalvyn v1.01***\r\n", 0), 0u);
   EXPECT_TRUE(EndsWith(log, "\r\n\r\nGame engine initialized OK\r\n"));
   // The settings file is replaced through a renamed temporary file, so a saved one is a new file.
-  if (settingsBefore != 0) {
-    EXPECT_NE(InodeOf(settings), settingsBefore);
-  }
+  EXPECT_NE(InodeOf(settings), settingsBefore);
+  EXPECT_FALSE(fs::exists(game.Path("Data/KalvynTemp.dat")));
+  for (const char* other : {"DDlog.txt", "DILog.txt", "DSLog.txt"})
+    EXPECT_TRUE(fs::exists(game.Path(std::string("Data/Logs/") + other))) << other;
 }

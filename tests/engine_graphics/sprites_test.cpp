@@ -22,8 +22,8 @@ class SpriteTest : public DisplayTest {
     DisplayTest::SetUp();
     Bitmap("Duo", 2, 1, [](int x, int) { return x == 0 ? 0u : Rgb(200, 100, 40); });  // texture 6
     Bitmap("White", 4, 4, [](int, int) { return 0xFFFFFFu; });                         // texture 7
-    TextureFileNames().Append("Duo");
-    TextureFileNames().Append("White");
+    TextureFiles.Append("Duo");
+    TextureFiles.Append("White");
     StartDisplay();
   }
   void ClearFrame(uint32_t rgb) { ClearScreen(static_cast<Long>(0xFF000000u | rgb), 1, 0); }

@@ -76,7 +76,7 @@ class StartupTest : public DisplayTest {
     Bitmap("Cursors", 114, 38, black);
     for (const char* name : {"Alpha", "Beta", "Gamma"}) {
       Bitmap(name, 8, 8, [](int, int) { return 0x808080u; });
-      TextureFileNames().Append(name);
+      TextureFiles.Append(name);
     }
     DefineSurface(1, "BaseBlack", 1024, 768);
     DefineSurface(2, "BaseBlack", 1024, 768);

@@ -48,7 +48,7 @@ TEST_F(SurfaceTest, AMissingBitmapLeavesTheSlotEmpty) {
 TEST_F(SurfaceTest, ThreeTexturesLieAtIndexesSixToEight) {
   for (const char* name : {"One", "Two", "Three"}) {
     Bitmap(name, 4, 8, [](int, int) { return 0x404040u; });
-    TextureFileNames().Append(name);
+    TextureFiles.Append(name);
   }
   StartDisplay();
   ASSERT_EQ(Textures.Upper(), 8);

@@ -1,7 +1,7 @@
 // Drawing of sliders, text panels, text boxes and lists through the recording draw device.
 #include <gtest/gtest.h>
 
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/gui_test_support_elements.h"

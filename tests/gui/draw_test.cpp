@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mainloop.h"
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/gui_test_support_elements.h"

@@ -3,7 +3,7 @@
 
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "gui/gui.h"
 #include "platform/platform.h"
 #include "tests/support/test_support.h"

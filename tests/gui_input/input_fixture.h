@@ -13,7 +13,7 @@
 #include "engine/graphics.h"
 #include "engine/input.h"
 #include "gui/gui.h"
-#include "gui/pending_engine.h"
+#include "core/settings.h"
 #include "tests/gui/gui_test_support_elements.h"
 #include "tests/support/test_support.h"
 

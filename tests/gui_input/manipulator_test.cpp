@@ -6,7 +6,7 @@
 #include "engine/graphics.h"
 #include "engine/math.h"
 #include "engine/renderstate.h"
-#include "gui/gamedata_standin.h"
+#include "core/settings.h"
 #include "tests/gui_input/input_fixture.h"
 
 namespace {
