@@ -171,6 +171,10 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
   glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kScreenVertexBytes, bytes + 16);
   glTexCoordPointer(2, GL_FLOAT, kScreenVertexBytes, bytes + 24);
   glDrawArrays(PrimitiveMode(primitiveType), 0, count);
+  // The pointers lead into the caller's memory, which may be gone before the next draw.
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z) {
