@@ -4,11 +4,9 @@
 #include "engine/camera.h"
 
 #include "engine/graphics.h"
-#include "engine/pipeline_math.h"
+#include "engine/math.h"
 #include "engine/render3d.h"
 #include "engine/vertices.h"
-
-using namespace pipeline_math;
 
 CameraRec Camera;
 D3DMATRIX ViewMatrix, LastViewMatrix, SkyViewMatrix, BillboardMatrix, BillboardCorners;
@@ -35,7 +33,7 @@ D3DMATRIX BuildViewMatrix(const D3DVECTOR& eye, const D3DVECTOR& angles, const D
 }
 
 D3DMATRIX BuildBillboardMatrix(const D3DMATRIX& corners, const D3DVECTOR& angles) {
-  BillboardMatrix = MatrixMultiply(RotationX(-angles.x), RotationY(-angles.y));
+  BillboardMatrix = RotateMatrixY(RotateMatrixX(IdentityMatrix(), -angles.x), -angles.y);
   return MatrixMultiply(corners, BillboardMatrix);
 }
 

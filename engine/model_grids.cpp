@@ -2,10 +2,8 @@
 // rings) lying in a horizontal plane, as line lists of two vertices per line. Only the positions
 // are set; the polar grid's vertex list keeps one trailing all-zero vertex after its lines.
 #include "engine/models.h"
-#include "engine/pipeline_math.h"
+#include "engine/math.h"
 #include "engine/render3d.h"
-
-using namespace pipeline_math;
 
 namespace {
 // One part, unit scale, a white material; the other fields stay as they were.
@@ -31,8 +29,9 @@ D3DVERTEX Position(double x, double y, double z) {
 }
 
 // The point at table angle row a and radius r: angle 0 along -z, 90 degrees along +x.
-D3DVERTEX PolarPoint(int a, Single r, Single height) {
-  return Position(double(r) * TableSin(a), height, -double(r) * TableCos(a));
+D3DVERTEX PolarPoint(double a, Single r, Single height) {
+  const TrigEntry& row = TrigTable[ClampTableRow(a, kTrigRows)];
+  return Position(double(r) * row.Sin, height, -double(r) * row.Cos);
 }
 }  // namespace
 
@@ -68,8 +67,8 @@ void BuildPolarGridModel(Integer index, Integer sectors, Integer rings, Single s
   auto radius = [spacing](double rings) { return static_cast<Single>(rings * spacing); };
   Single step = static_cast<Single>(360.0 / sectors);
   for (Long s = 0; s < sectors; ++s) {
-    int a1 = RoundLong(double(step) * s * 10);
-    int a2 = RoundLong(double(step) * (s + 1) * 10);
+    double a1 = double(step) * s * 10;  // table rows, rounded half to even by the lookup
+    double a2 = double(step) * (s + 1) * 10;
     addLine(PolarPoint(a1, radius(inner), height), PolarPoint(a1, radius(double(rings) + inner), height));
     for (Long k = 0; k <= rings; ++k) {
       Single r = radius(double(k) + inner);

@@ -3,19 +3,19 @@
 // of the 0.1-degree table like everywhere else.
 #include "engine/projection.h"
 
-#include "engine/pipeline_math.h"
-
-using namespace pipeline_math;
+#include "engine/math.h"
 
 namespace {
 constexpr int kHalfFieldOfViewRow = 225;  // 22.5 degrees
+Single TanHalfFieldOfView() { return TrigTable[kHalfFieldOfViewRow].Tan; }
 }  // namespace
 
 D3DVECTOR ProjectPoint(const D3DVECTOR& point, const D3DMATRIX& proj, const D3DMATRIX& view,
                        const D3DMATRIX& world, Single& viewZ) {
   D3DVECTOR b = VecTransform(VecTransform(point, world), view);
   viewZ = b.z;
-  D3DVECTOR c = VecProject(b, proj);
+  Single rhw;
+  D3DVECTOR c = VecProject(b, proj, rhw);
   return D3DVECTOR{c.x, -c.y, c.z};
 }
 
@@ -25,7 +25,8 @@ D3DVECTOR WorldToScreen(const D3DVECTOR& point, const D3DVIEWPORT7& viewport, co
   Single hh = static_cast<Single>(RoundHalfEven(viewport.Height / 2.0));
   D3DVECTOR b = VecTransform(VecTransform(point, world), view);
   viewZ = b.z;
-  D3DVECTOR c = VecProject(b, proj);
+  Single rhw;
+  D3DVECTOR c = VecProject(b, proj, rhw);
   D3DMATRIX screen = ScaleMatrix(hw, -hh, 1);
   screen.m[3][0] = static_cast<Single>(viewport.X + double(hw));
   screen.m[3][1] = static_cast<Single>(viewport.Y + double(hh));
@@ -36,7 +37,7 @@ D3DVECTOR WorldToScreen(const D3DVECTOR& point, const D3DVIEWPORT7& viewport, co
 
 bool SphereInView(const D3DVECTOR& centre, Single radius, const D3DMATRIX& view, Long far) {
   D3DVECTOR c = VecTransform(centre, view);
-  Single w = static_cast<Single>(double(c.z) * TableTan(kHalfFieldOfViewRow) + radius);
+  Single w = static_cast<Single>(double(c.z) * TanHalfFieldOfView() + radius);
   if (-w >= c.x || c.x >= w || -w >= c.y || c.y >= w) return false;
   if (0.01 - radius >= c.z || double(radius) + far <= c.z) return false;
   return true;
@@ -62,15 +63,16 @@ bool GetPickRay(Integer mouseX, Integer mouseY, Integer x1, Integer y1, Integer 
   if (std::fabs(x) > 1) return false;
   Single y = static_cast<Single>((1 - double(dy) / h) / b);
   if (std::fabs(y) > 1) return false;
-  Single tangent = TableTan(kHalfFieldOfViewRow);
+  Single tangent = TanHalfFieldOfView();
   x = static_cast<Single>(double(x) * tangent);
   y = static_cast<Single>(double(y) * tangent);
-  D3DVECTOR nearPoint = MakeVector(0.01 * x, 0.01 * y, 0.01);
-  D3DVECTOR farPoint = MakeVector(512.0 * x, 512.0 * y, 512.0);
-  D3DMATRIX inverse = InvertMatrix(view);
-  D3DVECTOR n = VecProject(nearPoint, inverse);
-  D3DVECTOR f = VecProject(farPoint, inverse);
+  D3DVECTOR nearPoint{static_cast<Single>(0.01 * x), static_cast<Single>(0.01 * y), 0.01f};
+  D3DVECTOR farPoint{static_cast<Single>(512.0 * x), static_cast<Single>(512.0 * y), 512.0f};
+  Single determinant, rhw, length;
+  D3DMATRIX inverse = InvertMatrix(view, determinant);
+  D3DVECTOR n = VecProject(nearPoint, inverse, rhw);
+  D3DVECTOR f = VecProject(farPoint, inverse, rhw);
   origin = n;
-  dir = VecNormalize(VecSubtract(f, n));
+  dir = VecNormalize(VecSubtract(f, n), length);
   return true;
 }

@@ -3,9 +3,7 @@
 // same appender gives them different triangle and texture layouts.
 #include "engine/vertices.h"
 
-#include "engine/pipeline_math.h"
-
-using namespace pipeline_math;
+#include "engine/math.h"
 
 D3DMATRIX QuadCorners, QuadCornersXZ, QuadCornersYZ, QuadCornersUp, QuadCornersDown;
 
@@ -21,7 +19,8 @@ void SetRows(D3DMATRIX& table, const Single rows[4][3]) {
 // Corner row r (1-based) placed at pos and scaled by size.
 D3DVECTOR Corner(const D3DMATRIX& corners, int row, const D3DVECTOR& pos, const D3DVECTOR& size) {
   const Single* c = corners.m[row - 1];
-  return MakeVector(pos.x + double(size.x) * c[0], pos.y + double(size.y) * c[1], pos.z + double(size.z) * c[2]);
+  return D3DVECTOR{static_cast<Single>(pos.x + double(size.x) * c[0]), static_cast<Single>(pos.y + double(size.y) * c[1]),
+                   static_cast<Single>(pos.z + double(size.z) * c[2])};
 }
 
 // Grows the list by k and returns the index of the first new vertex (the old upper bound).
@@ -98,8 +97,8 @@ void AddCircle(LVertexList& verts, ColorARGBValue colour, Integer segments) {
   size_t n = Grow(verts, static_cast<size_t>(segments) + 1);
   Single step = static_cast<Single>(360.0 / segments);
   for (int i = 0; i < segments; ++i) {
-    int k = RoundLong(double(i) * step * 10.0);
-    verts[n + i] = MakeLVertex(MakeVector(TableSin(k), 0, -double(TableCos(k))), colour, 0, 0);
+    const TrigEntry& row = TrigTable[ClampTableRow(double(i) * step * 10.0, kTrigRows)];
+    verts[n + i] = MakeLVertex(MakeVector(row.Sin, 0, -row.Cos), colour, 0, 0);
   }
   verts[n + segments] = verts[n];
 }
@@ -121,7 +120,8 @@ void AddScreenQuadOutline(TLVertexList& verts, const D3DMATRIX& corners, const D
 }
 
 D3DMATRIX BuildAimMatrix(const D3DVECTOR& point, const D3DMATRIX& corners, const D3DVECTOR& eye, const D3DVECTOR& up) {
-  D3DVECTOR z = VecNormalize(VecSubtract(point, eye));
+  Single length;
+  D3DVECTOR z = VecNormalize(VecSubtract(point, eye), length);
   D3DVECTOR x = VecCross(up, z);
   D3DVECTOR y = VecCross(z, x);
   D3DMATRIX m = IdentityMatrix();
@@ -136,10 +136,11 @@ D3DMATRIX BuildAimMatrix(const D3DVECTOR& point, const D3DMATRIX& corners, const
 
 D3DMATRIX BuildStretchMatrix(const D3DVECTOR& point, const D3DVECTOR& dir, const D3DMATRIX& corners,
                              const D3DVECTOR& eye, Single length, Single& facing) {
-  D3DVECTOR sight = VecNormalize(VecSubtract(point, eye));
+  Single length_;
+  D3DVECTOR sight = VecNormalize(VecSubtract(point, eye), length_);
   facing = std::fabs(VecDot(dir, sight));
   if (!(facing < 1.0f)) return ZeroMatrix();
-  D3DVECTOR side = VecNormalize(VecCross(dir, sight));
+  D3DVECTOR side = VecNormalize(VecCross(dir, sight), length_);
   D3DVECTOR back = VecCross(side, dir);
   D3DVECTOR along = VecScale(dir, length);
   D3DMATRIX m;
