@@ -5,7 +5,7 @@
 
 #include "engine/graphics.h"
 #include "engine/math.h"
-#include "engine/render3d.h"
+#include "engine/renderstate.h"
 #include "engine/vertices.h"
 
 CameraRec Camera;

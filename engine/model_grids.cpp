@@ -3,7 +3,6 @@
 // are set; the polar grid's vertex list keeps one trailing all-zero vertex after its lines.
 #include "engine/models.h"
 #include "engine/math.h"
-#include "engine/render3d.h"
 
 namespace {
 // One part, unit scale, a white material; the other fields stay as they were.

@@ -8,7 +8,6 @@
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/settings.h"
-#include "engine/render3d.h"
 #include "platform/files.h"
 
 List<Model> Models;
@@ -53,6 +52,10 @@ bool ParseModelText(Integer index, const std::string& name) {
 bool SaveModelBinary(Integer index, const std::string& name) {
   if (!ValidIndex(index) || !IsPlainFileName(name)) return false;
   return WriteModelFile(Models[index], ModelFilePath(name, ".m3d"));
+}
+
+void ReleaseModelBuffers(Model& model) {
+  for (Long i = 0; i <= model.Objects.Upper(); ++i) DeleteVertexBuffer(model.Objects[i].Buffer);
 }
 
 void ClearModels() {

@@ -13,20 +13,13 @@
 
 #include "core/types.h"
 #include "engine/vertices.h"
-
-struct D3DCOLORVALUE {
-  Single r = 0, g = 0, b = 0, a = 0;
-};
-struct D3DMATERIAL7 {
-  D3DCOLORVALUE diffuse, ambient, specular, emissive;
-  Single power = 0;
-};
+#include "platform/gl3d.h"  // the device's colour and material records, buffer objects
 
 // One part: a textured triangle list, vertices 0 .. count - 1 all in use.
 struct ModelObject {
   Integer TextureIndex = 0;
   VertexList Vertices;
-  uint32_t Buffer = 0;  // GL buffer object of the vertices once uploaded (0 none); owned by the renderer
+  VertexBuffer Buffer;  // the vertices uploaded at the first draw (models are static)
 };
 
 struct ModelLight {  // a muzzle point: the weapons fire from here
@@ -101,5 +94,7 @@ void BuildGridModel(Integer index, Integer n, Single spacing, Single height);
 void BuildPolarGridModel(Integer index, Integer sectors, Integer rings, Single spacing, Single inner, Single gap1,
                          Single gap2, Single height);
 
-// Releases the model buffer (and any uploaded buffer objects): for tests and shutdown.
+// Releases the buffer objects a model's parts were uploaded to; the parts keep their vertices.
+void ReleaseModelBuffers(Model& model);
+// Empties the model buffer (releasing its buffer objects): for tests and shutdown.
 void ClearModels();

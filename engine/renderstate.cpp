@@ -77,6 +77,7 @@ void SetLight(Integer index, const D3DVECTOR& position, const D3DVECTOR& directi
     light.Theta = 0.61086524f;
     light.Falloff = 1;
   }
+  if (index <= kDeviceLights) RenderState.Light[index] = light;
   EnableDeviceLight(index, true);
 }
 

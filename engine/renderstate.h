@@ -1,9 +1,11 @@
 // The device's render state: the shadow record of every state the game sets, the one call that
-// puts the device into a complete known state for a drawing pass, the device light table, and
-// the draw calls. Every draw applies the whole shadow (platform/gl_device.h); nothing reads
-// state back from GL.
+// puts the device into a complete known state for a drawing pass, the transforms, material and
+// texture that a pass sets between its draws, the device light table, and the three draw calls
+// (one per vertex record). Every draw applies the shadow (platform/gl_device.h); nothing reads
+// state back from GL. Each draw call is one whole vertex list in one device call.
 //
-// Lights is 1-based like the device's lights: element 0 exists and holds no light.
+// Lights is 1-based like the device's lights: element 0 exists and holds no light. Device lights
+// 1 .. 8 reach GL; the table may hold more.
 #pragma once
 
 #include <vector>
@@ -13,12 +15,6 @@
 #include "engine/vertices.h"
 #include "platform/gl_device.h"
 
-struct D3DLIGHT7 {
-  Long Type = 0;  // 1 point, 2 spot, 3 directional
-  D3DCOLORVALUE Diffuse, Specular, Ambient;
-  D3DVECTOR Position, Direction;
-  Single Range = 0, Falloff = 0, Attenuation0 = 0, Attenuation1 = 0, Attenuation2 = 0, Theta = 0, Phi = 0;
-};
 static_assert(sizeof(D3DTLVERTEX) == kScreenVertexBytes, "screen vertices reach GL as they lie in memory");
 
 extern DeviceState RenderState;  // the shadow: what the device holds
@@ -45,7 +41,19 @@ void EnableDeviceLight(Integer index, bool on);
 // untextured (white).
 void SetDeviceTexture(Integer texture);
 
-// Draws count screen vertices from index first: 1 point list, 2 line list, 3 line strip,
-// 4 triangle list, 5 triangle strip, 6 triangle fan.
+// The device's transforms, material and stage-0 texture between the draws of a pass.
+void SetWorldTransform(const D3DMATRIX& world);
+void SetViewTransform(const D3DMATRIX& view);
+void SetMaterial(const D3DMATERIAL7& material);
+
+// The draw calls: count vertices from index first (the upper bound of a vertex list built by the
+// appenders, or the upper bound plus 1 for a model part), one device call each. Primitive types:
+// 1 point list, 2 line list, 3 line strip, 4 triangle list, 5 triangle strip, 6 triangle fan.
+// A range outside the list draws nothing.
+void DrawVertices(const std::vector<D3DVERTEX>& verts, Long count, Long primitiveType, Integer first);
+// A model part: its vertices go to a buffer object at the first draw and are drawn from there.
+void DrawVertices(ModelObject& part, Long count, Long primitiveType, Integer first);
+void DrawLVertices(const std::vector<D3DLVERTEX>& verts, Long count, Long primitiveType, Integer first);
+// Screen vertices.
 void DrawTLVertices(const D3DTLVERTEX* verts, Long count, Long primitiveType, Integer first);
 void DrawTLVertices(const std::vector<D3DTLVERTEX>& verts, Long count, Long primitiveType, Integer first);

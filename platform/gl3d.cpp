@@ -1,11 +1,159 @@
-// The 3D device on the OpenGL compatibility profile.
-#define GL_GLEXT_PROTOTYPES 1
+// The 3D device's GL side: model buffer objects, transforms, lights, material and fog.
 #include "platform/gl3d.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include <algorithm>
 
-void DeleteVertexBuffer(uint32_t buffer) {
-  GLuint id = buffer;
-  glDeleteBuffers(1, &id);
+#include "platform/gl_display.h"
+#include "platform/gl_internal.h"
+
+namespace {
+uint32_t BufferGeneration = 1;  // advanced whenever the context (and its buffers) goes away
+
+void ToColour(uint32_t argb, GLfloat out[4]) {
+  out[0] = ((argb >> 16) & 255) / 255.0f;
+  out[1] = ((argb >> 8) & 255) / 255.0f;
+  out[2] = (argb & 255) / 255.0f;
+  out[3] = ((argb >> 24) & 255) / 255.0f;
+}
+
+void ToColour(const D3DCOLORVALUE& c, GLfloat out[4]) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+void SpecifyLight(GLenum light, const D3DLIGHT7& l) {
+  GLfloat colour[4];
+  ToColour(l.Ambient, colour);
+  glLightfv(light, GL_AMBIENT, colour);
+  ToColour(l.Diffuse, colour);
+  glLightfv(light, GL_DIFFUSE, colour);
+  ToColour(l.Specular, colour);
+  glLightfv(light, GL_SPECULAR, colour);
+  if (l.Type == 3) {
+    // Direct3D gives the direction the light travels; GL the direction toward the light.
+    GLfloat position[4] = {-l.Direction.x, -l.Direction.y, -l.Direction.z, 0};
+    glLightfv(light, GL_POSITION, position);
+    glLightf(light, GL_SPOT_CUTOFF, 180);
+    return;
+  }
+  GLfloat position[4] = {l.Position.x, l.Position.y, l.Position.z, 1};
+  glLightfv(light, GL_POSITION, position);
+  if (l.Type == 2) {
+    GLfloat direction[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
+    glLightfv(light, GL_SPOT_DIRECTION, direction);
+    // Phi is the whole outer cone in radians; GL wants half of it in degrees. GL has no inner
+    // cone: the light is full up to the outer edge.
+    glLightf(light, GL_SPOT_CUTOFF, std::clamp(l.Phi * 0.5f * 57.29578f, 0.0f, 90.0f));
+    glLightf(light, GL_SPOT_EXPONENT, 0);
+  } else {
+    glLightf(light, GL_SPOT_CUTOFF, 180);
+  }
+  // Direct3D treats an all-zero attenuation as no attenuation.
+  bool none = l.Attenuation0 == 0 && l.Attenuation1 == 0 && l.Attenuation2 == 0;
+  glLightf(light, GL_CONSTANT_ATTENUATION, none ? 1.0f : l.Attenuation0);
+  glLightf(light, GL_LINEAR_ATTENUATION, none ? 0.0f : l.Attenuation1);
+  glLightf(light, GL_QUADRATIC_ATTENUATION, none ? 0.0f : l.Attenuation2);
+}
+}  // namespace
+
+bool IsVertexBufferAlive(const VertexBuffer& buffer) {
+  return buffer.id != 0 && buffer.generation == BufferGeneration;
+}
+
+VertexBuffer CreateVertexBuffer(const void* data, size_t bytes) {
+  if (!DisplayContextExists()) return VertexBuffer{};
+  GLuint id = 0;
+  glGenBuffers(1, &id);
+  glBindBuffer(GL_ARRAY_BUFFER, id);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return VertexBuffer{id, BufferGeneration};
+}
+
+void DeleteVertexBuffer(VertexBuffer& buffer) {
+  if (IsVertexBufferAlive(buffer) && DisplayContextExists()) {
+    GLuint id = buffer.id;
+    glDeleteBuffers(1, &id);
+  }
+  buffer = VertexBuffer{};
+}
+
+void DropVertexBuffers() { ++BufferGeneration; }
+
+void ApplyWorldViewport(const DeviceState& state) {
+  const D3DVIEWPORT7& v = state.Viewport;
+  glViewport(v.X, kFrameHeight - v.Y - v.Height, v.Width, v.Height);
+  glDepthRange(v.MinZ, v.MaxZ);
+  // Direct3D's clip depth runs 0..w, GL's -w..w: z' = 2z - w, folded into the projection.
+  D3DMATRIX p = state.Projection;
+  for (int row = 0; row < 4; ++row)
+    p.m[row][2] = static_cast<Single>(2.0 * state.Projection.m[row][2] - state.Projection.m[row][3]);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(&p.m[0][0]);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void ApplyWorldViewAndLights(const DeviceState& state) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(&state.View.m[0][0]);
+  if (state.Lighting) glEnable(GL_LIGHTING);
+  else glDisable(GL_LIGHTING);
+  GLfloat ambient[4];
+  ToColour(state.Ambient, ambient);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  if (state.NormalizeNormals) glEnable(GL_NORMALIZE);
+  else glDisable(GL_NORMALIZE);
+  for (int i = 1; i <= kDeviceLights; ++i) {
+    GLenum light = GL_LIGHT0 + i - 1;
+    const D3DLIGHT7& l = state.Light[i];
+    if (!state.LightOn[i] || l.Type < 1 || l.Type > 3) {
+      glDisable(light);
+      continue;
+    }
+    SpecifyLight(light, l);
+    glEnable(light);
+  }
+  glMultMatrixf(&state.World.m[0][0]);
+}
+
+void ApplyWorldMatrix(const DeviceState& state) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(&state.View.m[0][0]);
+  glMultMatrixf(&state.World.m[0][0]);
+}
+
+void ApplyWorldMaterial(const DeviceState& state) {
+  const D3DMATERIAL7& m = state.Material;
+  GLfloat colour[4];
+  ToColour(m.ambient, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+  ToColour(m.diffuse, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+  ToColour(m.emissive, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
+  // With specular switched off Direct3D adds no highlight at all.
+  D3DCOLORVALUE specular = state.Specular ? m.specular : D3DCOLORVALUE{};
+  ToColour(specular, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colour);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
+}
+
+void ApplyWorldFog(const DeviceState& state) {
+  if (!state.Fog) {
+    glDisable(GL_FOG);
+    return;
+  }
+  glEnable(GL_FOG);
+  static const GLint kModes[4] = {GL_EXP, GL_EXP, GL_EXP2, GL_LINEAR};
+  glFogi(GL_FOG_MODE, kModes[std::clamp<Long>(state.FogVertexMode, 0, 3)]);
+  glFogf(GL_FOG_DENSITY, state.FogDensity);
+  GLfloat colour[4];
+  ToColour(state.FogColour, colour);
+  glFogfv(GL_FOG_COLOR, colour);
+  glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
 }

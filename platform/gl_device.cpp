@@ -1,8 +1,10 @@
-// The device state applied to GL, the screen-vertex draw, clears and the 2D set-up of the frame.
+// The device state applied to GL, the screen-vertex and world-vertex draws, clears and the 2D
+// set-up of the frame.
 #include "platform/gl_device.h"
 
 #include <cstring>
 
+#include "platform/gl3d.h"
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
 
@@ -12,6 +14,7 @@ namespace {
 // drawing, a clear or the present pass.
 DeviceState Applied;
 bool AppliedValid = false;
+bool AppliedWorld = false;  // Applied was put in place by a world draw (3D transforms, lights, fog)
 bool Frame2DActive = false;
 
 constexpr GLenum kBlendFactors[11] = {GL_ONE,       GL_ZERO,      GL_ONE,       GL_SRC_COLOR,
@@ -151,7 +154,7 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
   if (!FrameObject() || count <= 0) return;
   // A changed texture may need its upload even when the state record is the same.
   ImageTexture(state.Texture);
-  if (!AppliedValid || std::memcmp(&Applied, &state, sizeof state) != 0) {
+  if (!AppliedValid || AppliedWorld || std::memcmp(&Applied, &state, sizeof state) != 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
     glUseProgram(0);
     LoadScreenTransforms();
@@ -161,6 +164,7 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
     ApplyTextureStage(state);
     std::memcpy(&Applied, &state, sizeof state);  // padding too, so that memcmp can match
     AppliedValid = true;
+    AppliedWorld = false;
     Frame2DActive = false;
   }
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -175,6 +179,82 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+// The states a world draw may change between two draws without a full apply: the world matrix,
+// the material and the texture (a pass draws many models under one SetRenderStates).
+bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
+  DeviceState x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  for (DeviceState* s : {&x, &y}) {
+    s->World = D3DMATRIX{};
+    s->Material = D3DMATERIAL7{};
+    s->Texture = 0;
+  }
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, uint32_t buffer, int first,
+                       int count, int primitiveType) {
+  if (!FrameObject() || count <= 0) return;
+  ImageTexture(state.Texture);
+  if (!AppliedValid || !AppliedWorld || !SameExceptPerObject(Applied, state)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
+    glUseProgram(0);
+    ApplyPixelPipeline(state);
+    ApplyTextureStage(state);
+    ApplyWorldViewport(state);
+    ApplyWorldViewAndLights(state);
+    ApplyWorldMaterial(state);
+    ApplyWorldFog(state);
+  } else {
+    if (Applied.Texture != state.Texture) ApplyTextureStage(state);
+    if (std::memcmp(&Applied.Material, &state.Material, sizeof state.Material) != 0) ApplyWorldMaterial(state);
+    if (std::memcmp(&Applied.World, &state.World, sizeof state.World) != 0) ApplyWorldMatrix(state);
+  }
+  std::memcpy(&Applied, &state, sizeof state);
+  AppliedValid = true;
+  AppliedWorld = true;
+  Frame2DActive = false;
+
+  const uint8_t* base = static_cast<const uint8_t*>(verts);
+  if (buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    base = nullptr;  // offsets into the buffer
+  }
+  base += static_cast<size_t>(first) * kWorldVertexBytes;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, kWorldVertexBytes, base);
+  bool colourMaterial = false;
+  if (kind == WorldVertexKind::Model) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glNormalPointer(GL_FLOAT, kWorldVertexBytes, base + 12);
+    glTexCoordPointer(2, GL_FLOAT, kWorldVertexBytes, base + 24);
+    glColor4f(1, 1, 1, 1);  // without lighting a model vertex is white
+  } else {
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kWorldVertexBytes, base + 16);
+    glTexCoordPointer(2, GL_FLOAT, kWorldVertexBytes, base + 24);
+    glNormal3f(0, 0, 0);
+    // Lit with lighting on, the vertex colour stands in for the material's diffuse colour.
+    colourMaterial = state.Lighting;
+    if (colourMaterial) {
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+    }
+  }
+  glDrawArrays(PrimitiveMode(primitiveType), 0, count);
+  // Leave the client state as the screen draws expect it: no normals, no buffer.
+  glDisableClientState(GL_NORMAL_ARRAY);
+  if (buffer) glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (colourMaterial) {
+    glDisable(GL_COLOR_MATERIAL);
+    ApplyWorldMaterial(state);  // the colour material overwrote the diffuse colour
+  }
 }
 
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z) {

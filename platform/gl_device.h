@@ -1,7 +1,7 @@
-// The 3D device in place of Direct3D 7: the viewport record, the state record that the engine
-// keeps as its shadow of every device state, and the draw and clear calls that apply that shadow
-// to GL. (The light parameters, the material and the draws of untransformed vertices belong to
-// the 3D passes, platform/gl3d.h.)
+// The 3D device in place of Direct3D 7: the viewport, colour, material and light records, the
+// state record that the engine keeps as its shadow of every device state, and the draw and clear
+// calls that apply that shadow to GL. (The GL side of lights, material, transforms, fog and model
+// buffers lives in platform/gl3d.h.)
 //
 // The engine sets fields of a DeviceState and hands it to every draw; the draw applies the
 // whole record (skipping the work when nothing changed since the last draw). 2D drawing on the
@@ -19,6 +19,20 @@
 struct D3DVIEWPORT7 {
   Long X = 0, Y = 0, Width = 0, Height = 0;
   Single MinZ = 0, MaxZ = 1;
+};
+
+struct D3DCOLORVALUE {
+  Single r = 0, g = 0, b = 0, a = 0;
+};
+struct D3DMATERIAL7 {
+  D3DCOLORVALUE diffuse, ambient, specular, emissive;
+  Single power = 0;
+};
+struct D3DLIGHT7 {
+  Long Type = 0;  // 1 point, 2 spot, 3 directional
+  D3DCOLORVALUE Diffuse, Specular, Ambient;
+  D3DVECTOR Position, Direction;
+  Single Range = 0, Falloff = 0, Attenuation0 = 0, Attenuation1 = 0, Attenuation2 = 0, Theta = 0, Phi = 0;
 };
 
 constexpr int kDeviceLights = 8;  // device lights 1..8 reach GL (GL_LIGHT0 + i - 1)
@@ -51,6 +65,8 @@ struct DeviceState {
   Long MagFilter = 1, MinFilter = 1;
   ImageId Texture = 0;  // stage 0; 0 = no texture (draws untextured, white)
   bool LightOn[kDeviceLights + 1] = {};  // device lights switched on; index 0 unused
+  D3DLIGHT7 Light[kDeviceLights + 1];    // the lights set on the device; index 0 unused
+  D3DMATERIAL7 Material;
 };
 
 void ResetDeviceState(DeviceState& state);  // Direct3D's start values, identity transforms
@@ -59,6 +75,16 @@ void ResetDeviceState(DeviceState& state);  // Direct3D's start values, identity
 // 0..1) with the state. Primitive types: 1 points, 2 lines, 3 line strip, 4 triangles,
 // 5 triangle strip, 6 triangle fan. Screen vertices are never lit or fogged.
 void DrawScreenVertices(const DeviceState& state, const void* verts, int count, int primitiveType);
+
+// The vertex records of the world draws as they lie in memory (32 bytes each): model vertices
+// x, y, z, nx, ny, nz, tu, tv; lit vertices x, y, z, reserved, colour, specular, tu, tv.
+enum class WorldVertexKind { Model, Lit };
+constexpr int kWorldVertexBytes = 32;
+// Draws count world vertices from index first, through the state's world, view and projection,
+// lit and fogged as the state says. The vertices come from memory (verts) or, when buffer is not
+// 0, from that buffer object (platform/gl3d.h). Primitive types as for the screen vertices.
+void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, uint32_t buffer, int first,
+                       int count, int primitiveType);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.

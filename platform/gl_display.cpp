@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gl3d.h"
 #include "platform/gl_internal.h"
 #include "platform/window_internal.h"
 
@@ -306,6 +307,7 @@ bool CreateDeviceDefaults() {
 void DestroyDisplay() {
   ReleaseFrameScratch();
   DropImageTextures();
+  DropVertexBuffers();
   DropGlyphAtlases();
   if (Frame.context) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/graphics.h"
 #include "engine/projection.h"
 #include "engine/vertices.h"
 
@@ -20,21 +21,11 @@ D3DMATRIX Translation(float x, float y, float z) {
   m.m[3][2] = z;
   return m;
 }
-// The frame set-up's projection for near 0.01, far 512 and 45 degrees on a w x h viewport.
+// The frame set-up's projection (near 0.01, far 512, 45 degrees) for a w x h viewport.
 D3DMATRIX Projection(int w, int h) {
-  float half = static_cast<float>(45 * 0.017453292f * 0.5);
-  float c = std::cos(half), s = std::sin(half);
-  float q = static_cast<float>(1 - 0.01 / 512);
-  double m = (double(w) + h) / 2;
-  float xf = h > w ? static_cast<float>(m / w) : 1.0f;
-  float yf = h > w ? 1.0f : static_cast<float>(m / h);
-  D3DMATRIX p;
-  p.m[0][0] = static_cast<float>(double(c) * xf);
-  p.m[1][1] = static_cast<float>(double(c) * yf);
-  p.m[2][2] = static_cast<float>(double(s) / q);
-  p.m[2][3] = s;
-  p.m[3][2] = static_cast<float>(-double(s) * 0.01 / q);
-  return p;
+  SetViewport(0, 0, static_cast<Integer>(w), static_cast<Integer>(h));
+  SetProjection(0.01f, 512, 45, 1, false);
+  return ProjectionMatrix;
 }
 D3DVIEWPORT7 MakeViewport(int x, int y, int w, int h) {
   D3DVIEWPORT7 v;
