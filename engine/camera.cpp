@@ -113,6 +113,13 @@ void UpdateCamera() {
 
 void ResetSavedViews() { SavedViews.assign(1, SavedView{}); }
 
+void ResetCameraState() {
+  Camera = CameraRec{};
+  ViewMatrix = LastViewMatrix = SkyViewMatrix = BillboardMatrix = BillboardCorners = D3DMATRIX{};
+  for (D3DMATRIX& m : PlaneMatrices) m = D3DMATRIX{};
+  ResetSavedViews();
+}
+
 void SaveView(Integer slot) {
   if (slot < 0) return;
   if (static_cast<size_t>(slot) >= SavedViews.size()) SavedViews.resize(static_cast<size_t>(slot) + 1);

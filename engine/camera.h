@@ -60,3 +60,4 @@ D3DMATRIX BuildViewMatrix(const D3DVECTOR& eye, const D3DVECTOR& angles, const D
 D3DMATRIX BuildBillboardMatrix(const D3DMATRIX& corners, const D3DVECTOR& angles);
 void SetupPlaneMatrices(Single distance);
 void ResetSavedViews();  // SavedViews back to the single slot 0
+void ResetCameraState();  // the camera, its matrices and the saved views back to their start (tests)

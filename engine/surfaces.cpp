@@ -7,6 +7,7 @@
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
 #include "engine/graphics_internal.h"
+#include "engine/models.h"
 #include "platform/files.h"
 
 std::array<SurfaceEntry, kSurfaceSlots> Surfaces;
@@ -93,6 +94,10 @@ bool LoadTextures(bool) {
   for (Long i = 1; i <= names.Upper(); ++i) {
     GraphicsStep = "loading image " + names[i] + "...";
     if (GraphicsStepInjectedFailure()) return false;
+    if (!IsPlainFileName(names[i])) {  // a name from the data files must stay inside its folder
+      GraphicsFailure = kErrNotFound;
+      return false;
+    }
     if (!LoadTexture(static_cast<Integer>(i + 5), names[i], 0)) {
       GraphicsFailure = BitmapFailure(names[i]);
       return false;

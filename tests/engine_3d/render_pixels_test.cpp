@@ -1,6 +1,7 @@
 // The 3D draw calls read back from the frame offscreen: culling on a closed mesh and on
 // billboards, a directional light against the fixed-function formula, the depth clear under a
 // small viewport, texture filtering and the model buffer objects.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera.h"
@@ -265,4 +266,16 @@ TEST_F(RenderPixelTest, OutOfRangeDrawsDrawNothing) {
   EXPECT_EQ(FramePixel(512, 384), 0xFF0000u);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(DisplayTest, TextureNamesThatCouldLeaveTheGraphicsFolderAreRefused) {
+  WriteBitmap(folder.Path("Data/Escape.bmp"), 2, 2, [](int, int) { return 0xFFFFFFu; });
+  TextureFileNames().Append("../Data/Escape");
+  FilterMode = 1;
+  EXPECT_FALSE(InitGraphics(true));
+  std::vector<std::string> lines = LogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "loading image ../Data/Escape...FAILED"), lines.end());
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+}
 }  // namespace
