@@ -248,8 +248,11 @@ void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const voi
     }
   }
   glDrawArrays(PrimitiveMode(primitiveType), 0, count);
-  // Leave the client state as the screen draws expect it: no normals, no buffer.
+  // No array may keep pointing into the caller's memory, and the screen draws expect no buffer.
   glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
   if (buffer) glBindBuffer(GL_ARRAY_BUFFER, 0);
   if (colourMaterial) {
     glDisable(GL_COLOR_MATERIAL);

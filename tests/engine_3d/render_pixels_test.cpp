@@ -75,7 +75,7 @@ class RenderPixelTest : public DisplayTest {
     DisplayTest::SetUp();
     // Texture 6: a white left column and a grey right one (no black: the key stays out of it).
     Bitmap("Checker", 2, 2, [](int x, int) { return x == 0 ? Rgb(255, 255, 255) : Rgb(100, 100, 100); });
-    TextureFileNames().Append("Checker");
+    TextureFiles.Append("Checker");
     StartDisplay();
     ClearScreen(0, 1, 0);
     SetDeviceTexture(0);
@@ -271,7 +271,7 @@ TEST_F(RenderPixelTest, OutOfRangeDrawsDrawNothing) {
 namespace {
 TEST_F(DisplayTest, TextureNamesThatCouldLeaveTheGraphicsFolderAreRefused) {
   WriteBitmap(folder.Path("Data/Escape.bmp"), 2, 2, [](int, int) { return 0xFFFFFFu; });
-  TextureFileNames().Append("../Data/Escape");
+  TextureFiles.Append("../Data/Escape");
   FilterMode = 1;
   EXPECT_FALSE(InitGraphics(true));
   std::vector<std::string> lines = LogLines();
