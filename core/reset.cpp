@@ -8,6 +8,12 @@
 #include "core/startup.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/models.h"
+#include "engine/music.h"
+#include "engine/sound.h"
+#include "gui/gui.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
@@ -59,6 +65,12 @@ void ResetScreens() {
 void ResetAllState() {
   ResetPlatform();
   ResetCore();
+  ResetInputState();
+  ResetSoundState();
+  ResetMusicState();
+  ResetCameraState();
+  ClearModels();
+  InitGUI();
   ResetGameData();
   ResetBattleLists();
   ResetScreens();
