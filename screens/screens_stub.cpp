@@ -14,7 +14,6 @@ Integer Screen = -1;
 bool SimulationHalted = false;
 
 namespace {
-constexpr int kLostDisplayWaitMs = 100;
 }
 
 void InitTitleScreen() {
@@ -39,21 +38,11 @@ void RunCommand(Integer command) {
 }
 
 void RenderFrame() {
-  if (IsTrue(GraphicsReady)) {
-    PumpEvents();
-    DisplayLost = kFalse;
-    while (!IsDisplayOk() && !Platform.quitRequested) {
-      WaitForEvents(kLostDisplayWaitMs);
-      DisplayLost = kTrue;
-      PauseMusic();
-    }
-    if (IsTrue(DisplayLost)) {
-      DisplayLost = kFalse;
-      RestartGraphics();
-      RestoreWindowSurfaces();
-      InitFrameTimer();
-      ResumeMusic();
-    }
+  if (IsTrue(GraphicsReady) && WaitForDisplay()) {
+    RestartGraphics();
+    RestoreWindowSurfaces();
+    InitFrameTimer();
+    ResumeMusic();
   }
   ClearScreen(0, 1.0f, 0);
   FlipDisplay();
