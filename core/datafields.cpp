@@ -2,8 +2,6 @@
 // shared weapon and graphic blocks.
 #include "core/datafields.h"
 
-#include <cstdio>
-
 #include "platform/files.h"
 
 namespace {
@@ -127,16 +125,7 @@ void AppendIniFields(std::string& text, const IniFields& fields) {
 }
 
 bool WriteTextFileAtomically(const std::string& path, const std::string& text) {
-  std::string temporary = TemporaryFileFor(path);
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = (std::fclose(out) == 0) && ok;
-  if (!ok) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return ReplaceFileAtomically(temporary, path);
+  return WriteFileAtomically(path, text, TemporaryFileFor(path));
 }
 
 IniFields GraphicIniFields(Graphic& g) {

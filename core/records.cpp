@@ -134,14 +134,7 @@ bool CloseRecordFile(RecordFile& file) {
   if (ok && file.dirty) {
     if (file.replace) {
       // "Kalvyn.dat" is written as "KalvynTemp.dat" beside it, then renamed over it.
-      std::string temporary = TemporaryFileFor(file.path);
-      std::FILE* out = std::fopen(temporary.c_str(), "wb");
-      ok = out != nullptr;
-      if (ok) {
-        ok = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
-        ok = (std::fclose(out) == 0) && ok;
-        ok = ok ? ReplaceFileAtomically(temporary, file.path) : (std::remove(temporary.c_str()), false);
-      }
+      ok = WriteFileAtomically(file.path, file.bytes, TemporaryFileFor(file.path));
     } else {
       std::FILE* out = std::fopen(file.path.c_str(), "wb");
       ok = out != nullptr;

@@ -8,83 +8,39 @@
 // count must be one the file can hold (not negative, its elements inside the file), so a corrupt
 // file fails instead of making the reader allocate without bound.
 #include <algorithm>
-#include <cstring>
 
+#include "core/records.h"
 #include "engine/models.h"
 #include "platform/files.h"
 
 namespace {
 constexpr Long kRecordLength = 128;
 
+// One pass over the file image in memory, reading or writing; the values go through the game's
+// record-file encoding.
 struct RecordIO {
   bool writing = false;
-  std::string bytes;  // the file image
-  Long record = 0;    // running record number: increased just before each value
-  bool failed = false;
+  RecordFile file;  // only its bytes and running record number are used
 
-  Long Records() const { return static_cast<Long>((bytes.size() + kRecordLength - 1) / kRecordLength); }
-  Long RecordsLeft() const { return std::max<Long>(0, Records() - record); }
+  RecordIO(bool writingPass, std::string bytes) : writing(writingPass) {
+    file.length = kRecordLength;
+    file.bytes = std::move(bytes);
+  }
+  Long RecordsLeft() const { return std::max<Long>(0, RecordCount(file) - file.record); }
 };
 
-// The bytes of the current record: grown (zero filled) for writing, zero beyond the end for reading.
-void PutBytes(RecordIO& io, const unsigned char* data, size_t size) {
-  size_t offset = static_cast<size_t>(io.record - 1) * kRecordLength;
-  if (io.bytes.size() < offset + kRecordLength) io.bytes.resize(offset + kRecordLength, '\0');
-  std::memcpy(&io.bytes[offset], data, size);
-}
-void GetBytes(const RecordIO& io, unsigned char* data, size_t size) {
-  std::memset(data, 0, size);
-  size_t offset = static_cast<size_t>(io.record - 1) * kRecordLength;
-  if (offset >= io.bytes.size()) return;
-  size_t available = std::min(size, io.bytes.size() - offset);
-  std::memcpy(data, io.bytes.data() + offset, available);
-}
-
-void TransferUnsigned(RecordIO& io, uint32_t& value, size_t size) {
-  ++io.record;
-  unsigned char raw[4] = {};
-  if (io.writing) {
-    for (size_t i = 0; i < size; ++i) raw[i] = static_cast<unsigned char>(value >> (8 * i));
-    PutBytes(io, raw, size);
-  } else {
-    GetBytes(io, raw, size);
-    value = 0;
-    for (size_t i = 0; i < size; ++i) value |= uint32_t(raw[i]) << (8 * i);
-  }
-}
-
 void Transfer(RecordIO& io, Integer& value) {
-  uint32_t raw = static_cast<uint16_t>(value);
-  TransferUnsigned(io, raw, 2);
-  value = static_cast<Integer>(static_cast<uint16_t>(raw));
+  if (io.writing) PutInteger(io.file, ++io.file.record, value);
+  else GetInteger(io.file, ++io.file.record, value);
 }
 void Transfer(RecordIO& io, Single& value) {
-  uint32_t raw;
-  std::memcpy(&raw, &value, 4);
-  TransferUnsigned(io, raw, 4);
-  std::memcpy(&value, &raw, 4);
+  if (io.writing) PutSingle(io.file, ++io.file.record, value);
+  else GetSingle(io.file, ++io.file.record, value);
 }
 // A vector is one 12-byte record: x, y, z.
 void Transfer(RecordIO& io, D3DVECTOR& value) {
-  ++io.record;
-  Single parts[3] = {value.x, value.y, value.z};
-  unsigned char raw[12];
-  if (io.writing) {
-    for (int p = 0; p < 3; ++p) {
-      uint32_t bits;
-      std::memcpy(&bits, &parts[p], 4);
-      for (int i = 0; i < 4; ++i) raw[4 * p + i] = static_cast<unsigned char>(bits >> (8 * i));
-    }
-    PutBytes(io, raw, 12);
-  } else {
-    GetBytes(io, raw, 12);
-    for (int p = 0; p < 3; ++p) {
-      uint32_t bits = 0;
-      for (int i = 0; i < 4; ++i) bits |= uint32_t(raw[4 * p + i]) << (8 * i);
-      std::memcpy(&parts[p], &bits, 4);
-    }
-    value = D3DVECTOR{parts[0], parts[1], parts[2]};
-  }
+  if (io.writing) PutVector(io.file, ++io.file.record, value);
+  else GetVector(io.file, ++io.file.record, value);
 }
 void Transfer(RecordIO& io, D3DCOLORVALUE& colour) {  // alpha first, as the file stores it
   Transfer(io, colour.a);
@@ -98,13 +54,12 @@ void Transfer(RecordIO& io, D3DCOLORVALUE& colour) {  // alpha first, as the fil
 bool TransferCount(RecordIO& io, Long& upper, Long lowest, Long perElement) {
   if (io.writing) {
     if (upper < lowest || upper > INT16_MAX) return false;  // could not be read back
-    uint32_t raw = static_cast<uint32_t>(upper);
-    TransferUnsigned(io, raw, 4);
+    PutLong(io.file, ++io.file.record, upper);
     return true;
   }
-  uint32_t raw = 0;
-  TransferUnsigned(io, raw, 2);
-  upper = static_cast<Integer>(static_cast<uint16_t>(raw));
+  Integer bound = 0;
+  GetInteger(io.file, ++io.file.record, bound);
+  upper = bound;
   if (upper < lowest) return false;
   Long count = upper - lowest;  // the number of elements the bound announces
   return static_cast<int64_t>(count) * perElement <= io.RecordsLeft();
@@ -182,17 +137,15 @@ bool TransferModel(RecordIO& io, Model& model) {
 }  // namespace
 
 bool ReadModelBytes(Model& model, const std::string& bytes) {
-  RecordIO io;
-  io.bytes = bytes;
+  RecordIO io(false, bytes);
   return TransferModel(io, model);
 }
 
 bool WriteModelBytes(const Model& model, std::string& bytes) {
-  RecordIO io;
-  io.writing = true;
+  RecordIO io(true, "");
   Model copy = model;
   if (!TransferModel(io, copy)) return false;
-  bytes = std::move(io.bytes);
+  bytes = std::move(io.file.bytes);
   return true;
 }
 

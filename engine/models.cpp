@@ -22,11 +22,6 @@ std::string ModelFilePath(const std::string& name, const char* extension) {
 }
 }  // namespace
 
-bool IsPlainFileName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find("..") == std::string::npos;
-}
-
 D3DMATERIAL7 MakeMaterial(Single ambA, Single ambR, Single ambG, Single ambB, Single difA, Single difR, Single difG,
                           Single difB, Single emiA, Single emiR, Single emiG, Single emiB, Single speA, Single speR,
                           Single speG, Single speB, Single power) {

@@ -86,9 +86,6 @@ D3DMATERIAL7 MakeMaterial(Single ambA, Single ambR, Single ambG, Single ambB, Si
                           Single difB, Single emiA, Single emiR, Single emiG, Single emiB, Single speA, Single speR,
                           Single speG, Single speB, Single power);
 
-// A file name from the model or texture list: refused when it could leave its folder.
-bool IsPlainFileName(const std::string& name);
-
 // Line-list grids lying at y = height, built by the mission start-ups into indexes 1 and 2.
 void BuildGridModel(Integer index, Integer n, Single spacing, Single height);
 void BuildPolarGridModel(Integer index, Integer sectors, Integer rings, Single spacing, Single inner, Single gap1,

@@ -7,7 +7,6 @@
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
 #include "engine/graphics_internal.h"
-#include "engine/models.h"
 #include "platform/files.h"
 
 std::array<SurfaceEntry, kSurfaceSlots> Surfaces;

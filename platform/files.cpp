@@ -50,6 +50,11 @@ bool FolderExists(const std::string& path) {
   return fs::is_directory(path, error);
 }
 
+bool IsPlainFileName(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
 bool ReplaceFileAtomically(const std::string& temporary, const std::string& target) {
   if (!SyncFile(temporary) || std::rename(temporary.c_str(), target.c_str()) != 0) {
     std::remove(temporary.c_str());
@@ -60,7 +65,10 @@ bool ReplaceFileAtomically(const std::string& temporary, const std::string& targ
 }
 
 bool WriteFileAtomically(const std::string& target, const std::string& bytes) {
-  std::string temporary = target + ".tmp";
+  return WriteFileAtomically(target, bytes, target + ".tmp");
+}
+
+bool WriteFileAtomically(const std::string& target, const std::string& bytes, const std::string& temporary) {
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();

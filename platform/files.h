@@ -9,9 +9,14 @@
 std::string JoinPath(const std::string& folder, const std::string& name);
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
+// A file name taken from a data file (a model or texture name): false when it could leave its
+// folder (a slash or backslash in it, or "..").
+bool IsPlainFileName(const std::string& name);
 
 // Writes bytes to a temporary file beside target, fsyncs it and renames it over target.
 bool WriteFileAtomically(const std::string& target, const std::string& bytes);
+// The same through the named temporary file, which must lie in target's folder.
+bool WriteFileAtomically(const std::string& target, const std::string& bytes, const std::string& temporary);
 // Replaces target by an already written temporary file (fsync, rename, remove on failure).
 bool ReplaceFileAtomically(const std::string& temporary, const std::string& target);
 

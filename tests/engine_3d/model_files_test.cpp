@@ -9,6 +9,7 @@
 #include "engine/models.h"
 #include "core/startup.h"
 #include "core/settings.h"
+#include "platform/files.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -5,22 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
-
-void PutU16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-uint32_t GetU16(const std::string& s, size_t at) {
-  return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8);
-}
-uint32_t GetU32(const std::string& s, size_t at) { return GetU16(s, at) | (GetU16(s, at + 2) << 16); }
-
-}  // namespace
+#include "bytes.h"
 
 Image MakeImage(int width, int height) {
   Image image;

@@ -3,7 +3,7 @@
 
 #include <lame/lame.h>
 
-#include <cmath>
+#include <algorithm>
 #include <fstream>
 
 bool WriteMp3(const std::string& path, const std::vector<StereoSample>& samples, int samplesPerSecond,
@@ -30,13 +30,8 @@ bool WriteMp3(const std::string& path, const std::vector<StereoSample>& samples,
   for (size_t at = 0; ok && at < samples.size(); at += block) {
     const int n = static_cast<int>(std::min<size_t>(block, samples.size() - at));
     for (int i = 0; i < n; ++i) {
-      auto pcm = [](float v) {
-        if (!(v == v)) v = 0;
-        v = v > 1 ? 1 : (v < -1 ? -1 : v);
-        return static_cast<short>(std::lrint(v * 32767.0f));
-      };
-      left[i] = pcm(samples[at + i].left);
-      right[i] = pcm(samples[at + i].right);
+      left[i] = ToPcm(samples[at + i].left);
+      right[i] = ToPcm(samples[at + i].right);
     }
     const int bytes = lame_encode_buffer(lame, left.data(), right.data(), n, out.data(),
                                          static_cast<int>(out.size()));

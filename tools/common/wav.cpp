@@ -2,27 +2,16 @@
 #include "wav.h"
 
 #include <cmath>
-#include <cstdint>
 #include <fstream>
 
-namespace {
+#include "bytes.h"
 
-void PutU16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
 int16_t ToPcm(float v) {
   if (!(v == v)) v = 0;  // NaN
   if (v > 1) v = 1;
   if (v < -1) v = -1;
   return static_cast<int16_t>(std::lrint(v * 32767.0f));
 }
-
-}  // namespace
 
 bool WriteWav(const std::string& path, const std::vector<StereoSample>& samples) {
   const uint32_t channels = 2, bits = 16;

@@ -2,6 +2,7 @@
 // the game's sound start-up expects of every effect.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,8 @@ constexpr int kWaveRate = 22050;
 struct StereoSample {
   float left = 0, right = 0;
 };
+
+// One channel value as a 16-bit sample: clipped to -1 .. 1, NaN as silence.
+int16_t ToPcm(float v);
 
 bool WriteWav(const std::string& path, const std::vector<StereoSample>& samples);

@@ -15,14 +15,37 @@
 #include <string>
 #include <vector>
 
-#include "records.h"
-#include "textsource.h"
+#include "core/initext.h"
+#include "core/records.h"
+#include "platform/files.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& source, size_t line, const std::string& why) {
   std::fprintf(stderr, "%s:%zu: %s\n", source.c_str(), line, why.c_str());
   std::exit(1);
+}
+
+// The source's lines without their CR LF or LF ending.
+std::vector<std::string> ReadSource(const std::string& source) {
+  IniTextFile text;
+  if (!OpenIniText(text, source)) Fail(source, 0, "cannot read");
+  return std::move(text.lines);
+}
+
+// The text without blanks and TABs at both ends.
+std::string TrimBlanks(const std::string& text) {
+  size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+// True when every byte is printable 7-bit ASCII (the game's texts are single bytes).
+bool IsPlainAscii(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 32 || c > 126) return false;
+  return true;
 }
 
 bool ParseInt(const std::string& text, long long& value) {
@@ -46,12 +69,11 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 // Source lines: key code, TAB, text without Shift, TAB, text with Shift. The word SPACE stands
 // for a blank and an empty field for a key that types nothing.
 int CompileKeyCodes(const std::string& source, const std::string& output) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(source, lines)) Fail(source, 0, "cannot read");
-  RecordFileWriter file;
-  file.recordLength = 128;
+  const std::vector<std::string> lines = ReadSource(source);
+  RecordFile file;
+  CreateRecordFile(file, output, 128);
   // Every key of the table exists in the file, typing nothing unless the source says otherwise.
-  for (int record = 1; record <= 422; ++record) PutRecordString(file, record, "");
+  for (int record = 1; record <= 422; ++record) PutString(file, record, "");
   std::vector<bool> seen(212, false);
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
@@ -65,18 +87,17 @@ int CompileKeyCodes(const std::string& source, const std::string& output) {
     for (int shifted = 0; shifted < 2; ++shifted) {
       std::string text = f[1 + shifted] == "SPACE" ? " " : f[1 + shifted];
       if (text.size() > 1 || !IsPlainAscii(text)) Fail(source, n + 1, "a key types at most one plain character");
-      PutRecordString(file, static_cast<int>(code) + 211 * shifted, text);
+      PutString(file, static_cast<Long>(code) + 211 * shifted, text);
     }
   }
-  return SaveRecordFile(output, file) ? 0 : 1;
+  return CloseRecordFile(file) ? 0 : 1;
 }
 
 // Source lines: code | number offset | description. The number is the display layer's failure
 // number: its facility base plus the offset, as a negative 32-bit result; the identifier is the
 // offset. The last line is the catch-all that a failure without its own record reports.
 int CompileErrors(const std::string& source, const std::string& output) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(source, lines)) Fail(source, 0, "cannot read");
+  const std::vector<std::string> lines = ReadSource(source);
   constexpr unsigned long long kFacility = 0x8A7F0000ull;
   std::string out;
   for (size_t n = 0; n < lines.size(); ++n) {
@@ -95,13 +116,10 @@ int CompileErrors(const std::string& source, const std::string& output) {
     const long long number = static_cast<long long>(word) - 0x100000000ll;
     char hex[16];
     std::snprintf(hex, sizeof hex, "%llX", word);
-    out += "\"" + f[0] + "\"," + std::to_string(number) + ",\"" + hex + "\"," + std::to_string(offset) + ",\"" +
-           f[2] + "\"\r\n";
+    AppendIniLine(out, "\"" + f[0] + "\"," + std::to_string(number) + ",\"" + hex + "\"," + std::to_string(offset) +
+                           ",\"" + f[2] + "\"");
   }
-  FILE* file = std::fopen(output.c_str(), "wb");
-  if (!file) return 1;
-  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return std::fclose(file) == 0 && ok ? 0 : 1;
+  return WriteFileAtomically(output, out) ? 0 : 1;
 }
 
 // Lays out paragraphs for a panel of cols x rows: each paragraph starts on a new row, words wrap
@@ -141,10 +159,9 @@ std::string LayOut(const std::vector<std::string>& paragraphs, size_t cols, size
 // briefings, descriptions and lessons), then the text lines up to the next "@". Each text line
 // is a paragraph; an empty line between text lines leaves an empty row.
 int CompileMessages(const std::string& source, const std::string& output) {
-  std::vector<std::string> lines;
-  if (!ReadTextLines(source, lines)) Fail(source, 0, "cannot read");
-  RecordFileWriter file;
-  file.recordLength = 500;
+  const std::vector<std::string> lines = ReadSource(source);
+  RecordFile file;
+  CreateRecordFile(file, output, 500);
   std::vector<bool> seen;
   size_t i = 0;
   while (i < lines.size()) {
@@ -176,9 +193,9 @@ int CompileMessages(const std::string& source, const std::string& output) {
     while (!paragraphs.empty() && paragraphs.back().empty()) paragraphs.pop_back();
     while (!paragraphs.empty() && paragraphs.front().empty()) paragraphs.erase(paragraphs.begin());
     const std::string text = LayOut(paragraphs, cols, rows, source, headLine);
-    if (!PutRecordString(file, static_cast<int>(record), text)) Fail(source, headLine, "text too long for a record");
+    if (!PutString(file, static_cast<Long>(record), text)) Fail(source, headLine, "text too long for a record");
   }
-  return SaveRecordFile(output, file) ? 0 : 1;
+  return CloseRecordFile(file) ? 0 : 1;
 }
 
 }  // namespace
