@@ -101,10 +101,10 @@ struct ManipulatorDrawDevice {
   // the model of asset row MaterialRow and the first texture of row TextureRow on stage 0.
   void (*BeginHandles)(const D3DMATRIX& View, Integer MaterialRow, Integer TextureRow);
   // The grey handle lines: Count lit vertices (colour R, G, B 0.5, alpha 0) as a triangle fan,
-  // culling off, wireframe; afterwards lighting on and solid fill.
+  // culling off (it stays off for the handles), wireframe.
   void (*DrawLines)(const D3DMATRIX& World, const D3DVECTOR* Points, Long Count);
-  // The first object of the model of asset row GeometryRow with this world matrix and ambient
-  // colour; a ghost is drawn blended.
+  // The first object of the model of asset row GeometryRow, lit and solid, with this world matrix
+  // and ambient colour; a ghost is drawn blended.
   void (*DrawHandle)(Integer GeometryRow, const D3DMATRIX& World, Single R, Single G, Single B, bool Ghost);
   void (*EndHandles)();  // culling counter-clockwise, normalising off, blending off
 };

@@ -2,11 +2,12 @@
 // (z, x, y), inside the tool's own viewport after its own depth clear, so the scene behind never
 // hides it. A handle whose event code is 0 or less cannot be picked and is drawn as a dark ghost.
 //
-// ManipulatorDraw holds the 3D device's procedures. The engine has no depth clear of a rectangle,
-// no material and no lit model draw yet: until it does, those three draw nothing.
+// ManipulatorDraw holds the 3D device's procedures; tests put a recorder in their place.
 #include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "engine/renderstate.h"
+#include "engine/vertices.h"
 #include "core/settings.h"
 #include "gui/gui.h"
 
@@ -18,23 +19,57 @@ void EngineSetViewport(const GUIViewRect& view) {
   SetViewport(ClampToInteger(view.X), ClampToInteger(view.Y), ClampToInteger(view.X + view.Width),
               ClampToInteger(view.Y + view.Height));
 }
-void EngineBeginHandles(const D3DMATRIX& view, Integer, Integer textureRow) {
+// The model of an asset row; nullptr when the row or its model slot is empty.
+Model* RowModel(Integer row) {
+  if (!Geometry.Valid(row)) return nullptr;
+  const Integer slot = Geometry[row].Model1;
+  return Models.Valid(slot) ? &Models[slot] : nullptr;
+}
+// The frame's engine clear knows only the whole screen; the tool must keep the scene's depth
+// outside its own rectangle, so it clears just that rectangle. The rectangle ignores the viewport.
+void EngineClearDepth(const GUIViewRect& view) {
+  ClearFrame(static_cast<int>(view.X), static_cast<int>(view.Y), static_cast<int>(view.Width),
+             static_cast<int>(view.Height), false, 0, true, 1.0f);
+}
+void EngineBeginHandles(const D3DMATRIX& view, Integer materialRow, Integer textureRow) {
   // Source colour / inverse source colour serve the ghosts once blending is switched on for them.
   SetRenderStates(view, 3, 4, false, false, ColorARGBValue{0}, MakeVector(0, 0, 0), false, false, true, false, 1, 3,
                   3, true, true, true, 4, false, ColorARGBValue{0}, 0);
+  if (const Model* model = RowModel(materialRow)) SetMaterial(model->Material);
   SetDeviceTexture(Geometry.Valid(textureRow) ? Geometry[textureRow].Texture1 : Integer{0});
+}
+void EngineDrawLines(const D3DMATRIX& world, const D3DVECTOR* points, Long count) {
+  const ColorARGBValue grey = ColorARGB(0.5f, 0.5f, 0.5f, 0);
+  LVertexList fan = NewVertexList<D3DLVERTEX>();
+  for (Long i = 0; i < count; ++i) {
+    fan.back() = MakeLVertex(points[i], grey, 0, 0);
+    fan.emplace_back();
+  }
+  SetWorldTransform(world);
+  RenderState.CullMode = 1;
+  RenderState.FillMode = 2;
+  DrawLVertices(fan, VertexUpper(fan), 6, 0);
+}
+void EngineDrawHandle(Integer row, const D3DMATRIX& world, Single r, Single g, Single b, bool ghost) {
+  // Lit and solid from here on, whether or not the lines were drawn before.
+  RenderState.Lighting = true;
+  RenderState.FillMode = 3;
+  RenderState.AlphaBlend = ghost;
+  RenderState.Ambient = ColorARGB(r, g, b, 1).value;
+  SetWorldTransform(world);
+  Model* model = RowModel(row);
+  if (model == nullptr || model->Objects.Empty()) return;
+  ModelObject& mesh = model->Objects[1];
+  DrawVertices(mesh, static_cast<Long>(mesh.Vertices.size()), 4, 0);
 }
 void EngineEndHandles() {
   RenderState.CullMode = 3;
   RenderState.NormalizeNormals = false;
   RenderState.AlphaBlend = false;
 }
-void NoClearDepth(const GUIViewRect&) {}
-void NoDrawLines(const D3DMATRIX&, const D3DVECTOR*, Long) {}
-void NoDrawHandle(Integer, const D3DMATRIX&, Single, Single, Single, bool) {}
 
-const ManipulatorDrawDevice kEngineDevice = {EngineGetViewport, EngineSetViewport, NoClearDepth, EngineBeginHandles,
-                                             NoDrawLines,       NoDrawHandle,      EngineEndHandles};
+const ManipulatorDrawDevice kEngineDevice = {EngineGetViewport, EngineSetViewport, EngineClearDepth, EngineBeginHandles,
+                                             EngineDrawLines,   EngineDrawHandle,  EngineEndHandles};
 
 // The handle's orientation, then the tool's frame, standing at the handle's world position.
 D3DMATRIX HandleMatrix(const D3DMATRIX& orientation, const D3DVECTOR& local) {

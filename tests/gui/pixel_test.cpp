@@ -1,8 +1,16 @@
 // The GUI drawn by the real display offscreen and read back from the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
+#include "engine/math.h"
+#include "engine/models.h"
+#include "engine/renderstate.h"
+#include "engine/vertices.h"
 #include "core/settings.h"
 #include "gui/gui.h"
 #include "platform/platform.h"
@@ -38,6 +46,22 @@ class GUIPixelTest : public testing::Test {
   // The window stays open: closing it unloads the GL driver before the leak report.
   void TearDown() override { ShutdownGraphics(); }
 };
+
+// A closed cube of model vertices of half size h about the origin, each face wound clockwise
+// seen from outside, normals outward.
+VertexList HandleCube(float h) {
+  const D3DVECTOR normals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  VertexList cube;
+  for (const D3DVECTOR& n : normals) {
+    const D3DVECTOR up = n.y == 0 ? D3DVECTOR{0, 1, 0} : D3DVECTOR{0, 0, 1};
+    const D3DVECTOR right = VecCross(up, VecScale(n, -1));
+    for (auto [su, sv] : {std::pair{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}}) {
+      const D3DVECTOR p = VecAdd(VecScale(n, h), VecAdd(VecScale(right, h * su), VecScale(up, h * sv)));
+      cube.push_back(D3DVERTEX{p.x, p.y, p.z, n.x, n.y, n.z, 0, 0});
+    }
+  }
+  return cube;
+}
 }  // namespace
 
 TEST_F(GUIPixelTest, AWindowsKeyedSurfaceShowsItsFrameThroughTheBlack) {
@@ -78,4 +102,63 @@ TEST_F(GUIPixelTest, AFullBarSliderRunsFromItsTintThroughYellowToRed) {
   EXPECT_LE(end[1], 4);
   EXPECT_EQ(FramePixel(310, 510), 0u) << "nothing beyond the value";
   EXPECT_EQ(FramePixel(150, 495), 0u) << "nothing above the slider";
+}
+
+TEST_F(GUIPixelTest, TheManipulatorDrawsOnlyInsideItsRectangleAndClearsOnlyItsDepth) {
+  // Rows 2 and 3 (move and centre handle) share one cube lit by the start-up's light and the ambient colour.
+  Geometry.Resize(3);
+  GeomGUINull = 1;
+  GeomGUI3DHandle = 2;
+  Models.Resize(6);
+  Models[6].Material = MakeMaterial(1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  Models[6].Objects.Resize(1);
+  Models[6].ObjectCount = 1;
+  Models[6].Objects[1].Vertices = HandleCube(0.25f);
+  Geometry[2].Model1 = Geometry[3].Model1 = 6;
+  // A square projection for the 300 x 300 rectangle; the scene's depth is 0 everywhere.
+  SetViewport(100, 100, 400, 400);
+  SetProjection(1, 100, 45, 1, false);
+  SetViewport(0, 0, 1024, 768);
+  const uint32_t grey = 0x404040;
+  ClearScreen(static_cast<Long>(0xFF000000u | grey), 0, 0);
+
+  // Drawn at scale 4 the x handle (red) straddles the right edge, the y handle (green) the top.
+  CreateManipulator(0, 0, MakeVector(401, 402, 0), MakeVector(0, 0, 10), MakeVector(0, 0, 0), MakeVector(1, 1, 1),
+                    100, 100, 400, 400, 1, IdentityMatrix(), ProjectionMatrix, 1, 1);
+  DrawManipulator(4, true, true, false);
+  EXPECT_EQ(Viewport.Width, 1024);
+  // The start-up's white light adds the same to every channel; the ambient colour (0.3 of the
+  // white material) is what stands out above the weakest channel.
+  auto tinted = [](uint32_t pixel, std::array<int, 3> expected) {
+    const int c[3] = {int(pixel >> 16 & 255), int(pixel >> 8 & 255), int(pixel & 255)};
+    const int least = std::min({c[0], c[1], c[2]});
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(c[i] - least - expected[i]) > 4) return false;
+    return true;
+  };
+  using Tint = std::array<int, 3>;
+  EXPECT_PRED2(tinted, FramePixel(390, 250), (Tint{77, 0, 0})) << "x handle, inside";
+  EXPECT_PRED2(tinted, FramePixel(250, 110), (Tint{0, 77, 0})) << "y handle, inside";
+  // The z handle's ghost (lit grey, ambient black) lies blended over the whole centre handle: the
+  // yellow shows through, weakened.
+  const uint32_t centre = FramePixel(250, 250);
+  const int r = int(centre >> 16 & 255), g = int(centre >> 8 & 255), b = int(centre & 255);
+  EXPECT_NEAR(r, g, 4);
+  EXPECT_GT(r - b, 15);
+  EXPECT_LT(r - b, 60);
+  for (auto [x, y] : {std::pair{410, 250}, {250, 90}, {50, 50}, {700, 500}})
+    EXPECT_EQ(FramePixel(x, y), grey) << x << "," << y << " outside";
+
+  // Only the rectangle's depth was cleared: a far white quad over the whole frame shows there only.
+  InitQuadCorners();
+  LVertexList quad = NewVertexList<D3DLVERTEX>();
+  AddBillboard(quad, QuadCorners, MakeVector(0, 0, 50), MakeVector(100, 100, 1), ColorARGBValue{0xFFFFFFFFu}, 0, 0,
+               1, 1);
+  SetRenderStates(IdentityMatrix(), 2, 1, false, false, ColorARGBValue{0}, MakeVector(0, 0, 0), false, false, false,
+                  false, 1, 3, 1, false, true, true, 4, false, ColorARGBValue{0}, 0);
+  DrawLVertices(quad, VertexUpper(quad), 4, 0);
+  EXPECT_EQ(FramePixel(150, 350), 0xFFFFFFu);
+  EXPECT_EQ(FramePixel(50, 50), grey);
+  EXPECT_EQ(FramePixel(700, 500), grey);
+  ClearModels();
 }

@@ -304,5 +304,5 @@ TEST_F(GUIInputTest, OnTheEngineDeviceTheDrawingLeavesTheViewportAndStatesAsItFo
   EXPECT_EQ(RenderState.CullMode, 3);
   EXPECT_FALSE(RenderState.NormalizeNormals);
   EXPECT_FALSE(RenderState.AlphaBlend);
-  EXPECT_FALSE(RenderState.Lighting);
+  EXPECT_EQ(RenderState.FillMode, 3);
 }
