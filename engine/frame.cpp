@@ -14,6 +14,11 @@ void ClearScreen(Long colour, Single z, Long) {
 
 void ClearZBuffer() { ClearFrame(0, 0, 1024, 768, false, 0, true, 1.0f); }
 
+void ClearZBufferRect(Long x, Long y, Long width, Long height) {
+  ClearFrame(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height), false, 0,
+             true, 1.0f);
+}
+
 void SetViewport(Integer x1, Integer y1, Integer x2, Integer y2) {
   if (y1 > y2 || x1 > x2) return;
   Viewport.X = x1;

@@ -187,6 +187,7 @@ extern D3DMATRIX ProjectionMatrix;   // the projection last built by SetProjecti
 
 void ClearScreen(Long colour, Single z, Long stencil);  // colour and Z of the whole frame
 void ClearZBuffer();
+void ClearZBufferRect(Long x, Long y, Long width, Long height);  // depth of one rectangle only, whatever the viewport
 void SetViewport(Integer x1, Integer y1, Integer x2, Integer y2);  // a reversed rectangle changes nothing
 void SetProjection(Single nearZ, Single farZ, Integer fieldOfView, Single aspect, bool normalise);
 

@@ -25,12 +25,8 @@ Model* RowModel(Integer row) {
   const Integer slot = Geometry[row].Model1;
   return Models.Valid(slot) ? &Models[slot] : nullptr;
 }
-// The frame's engine clear knows only the whole screen; the tool must keep the scene's depth
-// outside its own rectangle, so it clears just that rectangle. The rectangle ignores the viewport.
-void EngineClearDepth(const GUIViewRect& view) {
-  ClearFrame(static_cast<int>(view.X), static_cast<int>(view.Y), static_cast<int>(view.Width),
-             static_cast<int>(view.Height), false, 0, true, 1.0f);
-}
+// The tool must keep the scene's depth outside its own rectangle, so it clears just that one.
+void EngineClearDepth(const GUIViewRect& view) { ClearZBufferRect(view.X, view.Y, view.Width, view.Height); }
 void EngineBeginHandles(const D3DMATRIX& view, Integer materialRow, Integer textureRow) {
   // Source colour / inverse source colour serve the ghosts once blending is switched on for them.
   SetRenderStates(view, 3, 4, false, false, ColorARGBValue{0}, MakeVector(0, 0, 0), false, false, true, false, 1, 3,
