@@ -76,11 +76,11 @@ std::vector<ModelSource> BackdropModels() {
   std::vector<ModelSource> out;
   // Planets: three surfaces share the nine planet types (rock, ocean and ice, gas).
   out.push_back(Planet("PlanetRockLo", 16, 10, Plain({1, 1, 1}, 0.05, 4)));
-  out.push_back(Planet("PlanetRockHi", 36, 20, Plain({1, 1, 1}, 0.05, 4)));
+  out.push_back(Planet("PlanetRockHi", 28, 16, Plain({1, 1, 1}, 0.05, 4)));
   out.push_back(Planet("PlanetOceanLo", 16, 10, Plain({1, 1, 1}, 0.6, 30)));
-  out.push_back(Planet("PlanetOceanHi", 36, 20, Plain({1, 1, 1}, 0.6, 30)));
+  out.push_back(Planet("PlanetOceanHi", 28, 16, Plain({1, 1, 1}, 0.6, 30)));
   out.push_back(Planet("PlanetGasLo", 16, 10, Plain({1, 1, 1}, 0.0, 1)));
-  out.push_back(Planet("PlanetGasHi", 36, 20, Plain({1, 1, 1}, 0.0, 1)));
+  out.push_back(Planet("PlanetGasHi", 28, 16, Plain({1, 1, 1}, 0.0, 1)));
 
   Mesh rock = Lump(1.0, 14, 9, 11, 0.22, {1, 0.85, 1.1});
   MapBox(rock, 0.8);
@@ -104,7 +104,7 @@ std::vector<ModelSource> BackdropModels() {
   // shimmer texture differently.
   for (int look = 1; look <= 4; ++look)
     for (int detailed = 0; detailed <= 1; ++detailed) {
-      Mesh sphere = detailed ? Sphere(36, 32, 18) : Sphere(36, 16, 10);
+      Mesh sphere = detailed ? Sphere(36, 24, 14) : Sphere(36, 14, 8);
       for (MeshVertex& v : sphere.v) {
         v.u = v.u * 2 + 0.25 * look;
         v.v = v.v * 2 + 0.17 * look;
@@ -122,7 +122,7 @@ std::vector<ModelSource> BackdropModels() {
   out.push_back(MakeModel("HandleMove", "HandleMove - move handle", arrow, Plain({1, 1, 1}, 0.5, 20)));
   out.push_back(MakeModel("HandleScale", "HandleScale - scale handle", Box({0, 0, 0}, {0.09, 0.09, 0.09}),
                           Plain({1, 1, 1}, 0.5, 20)));
-  out.push_back(MakeModel("HandleRotate", "HandleRotate - rotate handle", Torus(0.13, 0.03, 24, 8),
+  out.push_back(MakeModel("HandleRotate", "HandleRotate - rotate handle", Torus(0.13, 0.03, 16, 6),
                           Plain({1, 1, 1}, 0.5, 20)));
   return out;
 }

@@ -163,7 +163,7 @@ Ship TerranCommand() {
 
 // ---- Velari Empire ---------------------------------------------------------------------------
 
-const std::vector<Point2> kOval = SuperEllipse(16, 2);
+const std::vector<Point2> kOval = SuperEllipse(10, 2);
 
 // A crescent blade along an arc in the horizontal plane, from `from` swept toward `to`, bulging
 // outward by `bulge`; chord half-width `chord` at the root tapering to a point.
@@ -201,7 +201,7 @@ Ship VelariFighter() {
 Ship VelariGunship() {
   Ship s;
   Append(s.mesh, Needle(1.1, 0.12));
-  Mesh ring = Torus(0.32, 0.035, 32, 8);
+  Mesh ring = Torus(0.32, 0.035, 20, 5);
   RotateX(ring, 90);
   ScaleMesh(ring, {1, 0.6, 1});
   Translate(ring, {0, 0, 0.12});
@@ -281,11 +281,11 @@ Ship VelariCarrier() {
 Ship VelariCommand() {
   Ship s;
   Append(s.mesh, Needle(5.4, 0.55));
-  Mesh halo = Torus(1.5, 0.12, 48, 10);
+  Mesh halo = Torus(1.5, 0.12, 28, 6);
   ScaleMesh(halo, {1, 0.8, 1.2});
   Translate(halo, {0, 0, 0.3});
   Append(s.mesh, halo);
-  Mesh inner = Torus(0.9, 0.07, 40, 8);
+  Mesh inner = Torus(0.9, 0.07, 24, 5);
   RotateX(inner, 90);
   Translate(inner, {0, 0, 1.2});
   Append(s.mesh, inner);

@@ -203,7 +203,7 @@ Mesh ReactorBase() {
 
 Mesh FusionReactorBase() {
   Mesh m = Plinth(0.25, 12);
-  Mesh core = Sphere(0.62, 16, 10);
+  Mesh core = Sphere(0.62, 12, 8);
   Translate(core, {0, 0.95, 0});
   Append(m, core);
   for (int k = 0; k < 4; ++k) {
@@ -212,7 +212,7 @@ Mesh FusionReactorBase() {
     RotateY(post, 45 + 90.0 * k);
     Append(m, post);
   }
-  Mesh ring = Torus(0.8, 0.05, 24, 6);
+  Mesh ring = Torus(0.8, 0.05, 16, 4);
   Translate(ring, {0, 0.3, 0});
   Append(m, ring);
   return m;
@@ -252,7 +252,7 @@ Mesh AegisBase() {
     RotateY(post, 120.0 * k);
     Append(m, post);
   }
-  Mesh ring = Torus(0.72, 0.08, 32, 8);
+  Mesh ring = Torus(0.72, 0.08, 20, 6);
   Translate(ring, {0, 1.0, 0});
   Append(m, ring);
   Mesh orb = Sphere(0.28, 12, 8);
@@ -420,7 +420,7 @@ HeadAndBarrel Launcher(int row) {
 Mesh EmpDevice() {
   Mesh m = CylinderY(0.12, 0, 1.1, 8);
   for (int k = 0; k < 4; ++k) {
-    Mesh ring = Torus(0.32 - 0.04 * k, 0.05, 16, 6);
+    Mesh ring = Torus(0.32 - 0.04 * k, 0.05, 12, 4);
     Translate(ring, {0, 0.3 + 0.2 * k, 0});
     Append(m, ring);
   }
@@ -432,7 +432,7 @@ Mesh EmpDevice() {
 
 Mesh GravityDevice() {
   Mesh m = Lathe({{0, 0}, {0.35, 0}, {0.2, 0.35}, {0, 0.4}}, 8);
-  Mesh ring = Torus(0.45, 0.07, 24, 6);
+  Mesh ring = Torus(0.45, 0.07, 16, 5);
   RotateX(ring, 90);
   Translate(ring, {0, 0.75, 0});
   Append(m, ring);

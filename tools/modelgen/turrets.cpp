@@ -21,7 +21,7 @@ struct Style {
   int baseSides;
   bool smooth;
 };
-const Style kStyles[3] = {{4, 45, 4, false}, {10, 0, 16, true}, {6, 30, 6, false}};
+const Style kStyles[3] = {{4, 45, 4, false}, {8, 0, 10, true}, {6, 30, 6, false}};
 
 const char* kRaceNames[3] = {"Terran", "Velari", "Arcalian"};
 const char* kItemNames[16] = {"Single Cannon", "Dual Cannon",    "Autocannon",     "Missile Pod",
@@ -48,7 +48,7 @@ Mesh Gun(const Style& s, double radius, double length, double x, double y) {
 
 Mesh Housing(const Style& /*s*/, int race, double halfWidth, double halfHeight, double halfDepth) {
   if (race == 2)
-    return Loft(SuperEllipse(16, 2.5), {{-halfDepth, halfWidth * 0.6, halfHeight * 0.6}, {-halfDepth * 0.6, halfWidth, halfHeight},
+    return Loft(SuperEllipse(10, 2.5), {{-halfDepth, halfWidth * 0.6, halfHeight * 0.6}, {-halfDepth * 0.6, halfWidth, halfHeight},
                                         {halfDepth, halfWidth, halfHeight}, {halfDepth * 1.2, halfWidth * 0.6, halfHeight * 0.6}},
                 true);
   if (race == 3)
