@@ -230,18 +230,31 @@ TEST(Settings, SlotPositionsBeyondTheirListBecomeItsFirstEntry) {
   check(true);
 }
 
+namespace {
+// The table steps, then one line per design of the content's 54 (the first ones given), then the
+// closing empty line.
+void ExpectDesignLog(const std::vector<std::string>& lines, const std::vector<std::string>& firstDesigns) {
+  const std::vector<std::string> steps = {"loading game settings...OK",        "loading model settings...OK",
+                                          "loading texture settings...OK",     "initializing geometry manager...OK",
+                                          "loading geometry data...OK",        "",
+                                          "***Initializing Enemies***"};
+  ASSERT_EQ(lines.size(), steps.size() + 54 + 1);
+  for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(lines[i], steps[i]);
+  for (size_t i = 0; i < firstDesigns.size(); ++i) EXPECT_EQ(lines[steps.size() + i], firstDesigns[i]);
+  for (size_t i = steps.size(); i < steps.size() + 54; ++i)
+    EXPECT_EQ(lines[i].substr(0, 14), "loading enemy ") << lines[i];
+  EXPECT_EQ(lines.back(), "");
+}
+}  // namespace
+
 TEST(Settings, ANormalStartLogsTheStepsAndOneLinePerDesign) {
   TempGameFolder game;
   game.CopyBuiltContent();
   OpenTestLog(game);
   ASSERT_TRUE(LoadSettingsDat()) << InitStep;
-  EXPECT_EQ(LogLines(game), (std::vector<std::string>{
-                                "loading game settings...OK", "loading model settings...OK",
-                                "loading texture settings...OK", "initializing geometry manager...OK",
-                                "loading geometry data...OK", "", "***Initializing Enemies***",
-                                "loading enemy 001... Terran Hornet-Class Fighter OK",
-                                "loading enemy 002... Velari Serpent-Class Destroyer OK",
-                                "loading enemy 003... Arcalian Hive-Class Carrier OK", ""}));
+  ExpectDesignLog(LogLines(game), {"loading enemy 001... Terran Hornet-Class Fighter OK",
+                                   "loading enemy 002... Terran Falcon-Class Fighter OK",
+                                   "loading enemy 003... Terran Harrier-Class Fighter OK"});
 }
 
 TEST(Settings, ADeveloperStartLogsTheDesignFilesByName) {
@@ -249,13 +262,9 @@ TEST(Settings, ADeveloperStartLogsTheDesignFilesByName) {
   InstallContentSources(game);
   OpenTestLog(game);
   ASSERT_TRUE(LoadSettingsIni()) << InitStep;
-  EXPECT_EQ(LogLines(game), (std::vector<std::string>{
-                                "loading game settings...OK", "loading model settings...OK",
-                                "loading texture settings...OK", "initializing geometry manager...OK",
-                                "loading geometry data...OK", "", "***Initializing Enemies***",
-                                "loading enemy 001.nme... Terran Hornet-Class Fighter OK",
-                                "loading enemy 002.nme... Velari Serpent-Class Destroyer OK",
-                                "loading enemy 003.nme... Arcalian Hive-Class Carrier OK", ""}));
+  ExpectDesignLog(LogLines(game), {"loading enemy 001.nme... Terran Hornet-Class Fighter OK",
+                                   "loading enemy 002.nme... Terran Falcon-Class Fighter OK",
+                                   "loading enemy 003.nme... Terran Harrier-Class Fighter OK"});
 }
 
 TEST(Settings, FailuresEndTheirOwnStep) {
@@ -285,7 +294,13 @@ TEST(Settings, FailuresEndTheirOwnStep) {
        LoadSettingsDat, "loading game settings...FAILED"},
       {"Kalvyn.dat ends after the settings", [&](const TempGameFolder& g) { truncate(g, "Data/Kalvyn.dat", 21); },
        LoadSettingsDat, "loading model settings...FAILED"},
-      {"Kalvyn.dat ends inside the geometry", [&](const TempGameFolder& g) { truncate(g, "Data/Kalvyn.dat", 100); },
+      {"Kalvyn.dat ends inside the geometry",
+       [&](const TempGameFolder& g) {
+         // Five rows after the 21 settings and the two name lists with their counts.
+         ASSERT_TRUE(LoadSettingsDat());
+         size_t rows = 21 + 1 + GameData.ModelFiles.Upper() + 1 + GameData.TextureFiles.Upper() + 1;
+         truncate(g, "Data/Kalvyn.dat", rows + 5 * 11);
+       },
        LoadSettingsDat, "initializing geometry manager...FAILED"},
       {"a geometry text longer than its record",
        [](const TempGameFolder& g) {
@@ -299,8 +314,17 @@ TEST(Settings, FailuresEndTheirOwnStep) {
        LoadSettingsDat, "loading geometry data...FAILED"},
       {"missing Enemies.dat", [](const TempGameFolder& g) { std::remove(g.Path("Data/Enemies.dat").c_str()); },
        LoadSettingsDat, "loading enemy designs...FAILED"},
-      {"Enemies.dat ends inside design 2", [&](const TempGameFolder& g) { truncate(g, "Data/Enemies.dat", 70); },
-       LoadSettingsDat, "loading enemy 002...FAILED"},
+      {"Enemies.dat ends inside design 20",
+       [&](const TempGameFolder& g) {
+         // Design 20 starts after the count and the records of designs 1 to 19 (18 values, the
+         // turret count and 33 per turret, the squadron count and 4 per squadron).
+         ASSERT_TRUE(LoadSettingsDat());
+         size_t records = 1;
+         for (Long i = 1; i < 20; ++i)
+           records += 20 + 33 * GameData.EnemyDesigns[i].Turrets.Upper() + 4 * GameData.EnemyDesigns[i].Hangar.Upper();
+         truncate(g, "Data/Enemies.dat", records + 10);
+       },
+       LoadSettingsDat, "loading enemy 020...FAILED"},
       {"missing Kalvyn.ini", [](const TempGameFolder& g) { std::remove(g.Path("Data/Developer/Kalvyn.ini").c_str()); },
        LoadSettingsIni, "initializing mathematics engine...FAILED"},
       {"settings out of range", iniWith("MCIVolume\t= 80", "MCIVolume\t= 70000"), LoadSettingsIni,
