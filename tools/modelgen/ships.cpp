@@ -55,7 +55,7 @@ Ship TerranFighter() {
   Append(s.mesh, Loft(kTerranProfile, {{-0.14, 0.01, 0.01, 0, 0.05}, {-0.06, 0.035, 0.03, 0, 0.06}, {0.05, 0.03, 0.02, 0, 0.055}}));
   Engine(s, {0, 0, 0.38}, 0.04, 1.8);
   s.mounts.push_back({{0, -0.02, -0.28}, {}});
-  MountPair(s, {0.22, -0.008, 0.1});
+  MountPair(s, {0.2, -0.008, 0.2});
   return s;
 }
 
@@ -71,7 +71,7 @@ Ship TerranGunship() {
   Engine(s, {-0.25, 0, 0.48}, 0.05, 1.6);
   Engine(s, {0, 0, 0.62}, 0.06, 2.0);
   s.mounts.push_back({{0, 0.1, -0.02}, {}});
-  MountPair(s, {0.25, 0.05, -0.2});
+  MountPair(s, {0.25, 0.05, -0.1});
   MountPair(s, {0.25, -0.055, 0.2}, {0, 0, 180});
   return s;
 }
@@ -194,7 +194,7 @@ Ship VelariFighter() {
   Append(s.mesh, Crescent({-0.04, 0, 0.08}, {-0.3, 0, -0.24}, -0.06, 0.05, 0.012));
   Engine(s, {0, 0, 0.34}, 0.025, 1.6, 10);
   s.mounts.push_back({{0, -0.03, -0.2}, {}});
-  MountPair(s, {0.2, 0.005, -0.1});
+  MountPair(s, {0.1, 0.005, -0.08});
   return s;
 }
 
@@ -229,7 +229,7 @@ Ship VelariDestroyer() {
   Engine(s, {-0.24, 0, 0.86}, 0.05, 1.6, 10);
   s.mounts.push_back({{0, 0.14, -0.45}, {}});
   s.mounts.push_back({{0, 0.17, 0.0}, {}});
-  MountPair(s, {0.6, 0.03, -0.1}, {0, 30, 0});
+  MountPair(s, {0.27, 0.03, -0.32}, {0, 30, 0});
   s.mounts.push_back({{0, -0.17, 0.2}, {0, 180, 180}});
   return s;
 }
@@ -470,10 +470,25 @@ Material RaceMaterial(int race) {
 
 // Mounts sit on the hull: each is dropped onto the topmost surface under it (or raised onto the
 // lowest above it, for a mount hung upside down).
+// A mount that has no hull under it moves to the nearest point of the hull's outline first.
 void SnapMounts(Ship& s) {
   for (Mount& m : s.mounts) {
     bool below = std::fabs(m.rotation.z) > 90;
     double y;
+    if (!SurfaceHeight(s.mesh, m.p.x, m.p.z, !below, y)) {
+      Vec3 best = m.p;
+      double bestDistance = 1e30;
+      for (size_t i = 0; i + 2 < s.mesh.v.size(); i += 3) {
+        // The triangle's centre pulled a little toward each corner keeps the point inside it.
+        Vec3 centre = (s.mesh.v[i].p + s.mesh.v[i + 1].p + s.mesh.v[i + 2].p) * (1.0 / 3);
+        for (int k = 0; k < 3; ++k) {
+          Vec3 q = centre + (s.mesh.v[i + k].p - centre) * 0.9;
+          double d = std::hypot(q.x - m.p.x, q.z - m.p.z);
+          if (d < bestDistance) bestDistance = d, best = q;
+        }
+      }
+      m.p.x = best.x, m.p.z = best.z;
+    }
     if (SurfaceHeight(s.mesh, m.p.x, m.p.z, !below, y)) m.p.y = y;
   }
 }
