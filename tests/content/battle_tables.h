@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "content_files.h"
 #include "core/gamedata.h"
@@ -124,3 +126,13 @@ inline D3DVECTOR MeshHalfSize(const Model& m) {
     }
   return h;
 }
+
+// A texture of the graphics folder in straight RGB, top row first; empty when unreadable.
+struct BattlePicture {
+  int width = 0, height = 0, bits = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+BattlePicture LoadBattlePicture(const std::string& name);
+// Share of the pixels of the texture rectangle (u0, v0)-(u1, v1) that are not pure black.
+double CoveredShare(const BattlePicture& p, double u0, double v0, double u1, double v1);
