@@ -393,7 +393,7 @@ HeadAndBarrel Beam(int row) {
 HeadAndBarrel Launcher(int row) {
   HeadAndBarrel t;
   t.head = Lathe({{0, 0}, {0.5, 0}, {0.5, 0.3}, {0, 0.3}}, 8, false, 22.5);
-  Append(t.head, Box({0, 0.4, 0.1}, {0.18, 0.14, 0.18}));
+  Append(t.head, Box({0, 0.55, 0.1}, {0.18, 0.3, 0.18}));  // the pylon that carries the tube block
   std::vector<Vec3> tubes;
   double tube = 0.1, depth = 0.9;
   if (row == 22) tubes = {{-0.13, 0.13, 0}, {0.13, 0.13, 0}, {-0.13, -0.13, 0}, {0.13, -0.13, 0}};
