@@ -79,7 +79,7 @@ Mesh StationHull() {
   // An antenna under the keel.
   Append(hull, CylinderY(0.012, -0.46, -0.40, 6));
   Append(hull, Lathe({{0, -0.47}, {0.05, -0.455}, {0.012, -0.45}, {0, -0.45}}, 12));
-  MapBox(hull, 0.125);
+  MapBox(hull, 0.3);  // a tile of panels every 1.35 world units
   ScaleMesh(hull, {kStationScale, kStationScale, kStationScale});
   return hull;
 }
