@@ -10,6 +10,19 @@
 
 namespace {
 
+// Distances from (x, y) to the nearest and the second-nearest centre of a grid of n x n
+// hexagonal cells (one more ring around it, so that seams reach the edges).
+void HexCellDistances(float x, float y, int n, float& best, float& second) {
+  best = second = 1e9f;
+  for (int j = -1; j <= n + 1; ++j)
+    for (int i = -1; i <= n + 1; ++i) {
+      float cx = i + (j % 2 ? 0.5f : 0.0f), cy = j * 1.0f;
+      float d = std::hypot(x - cx, y - cy);
+      if (d < best) second = best, best = d;
+      else if (d < second) second = d;
+    }
+}
+
 // A grid of hull panels: rows of plates of varying length, seams between them, a few darker
 // plates and rivets; `tint` colours the metal.
 Layer Panels(int size, int rows, Col light, Col dark, uint32_t seed, float seam) {
@@ -149,14 +162,8 @@ Layer RaceHull(int race) {
   PaintRect(l, 0, 0, 256, 256, [](float u, float v) {
     // Hex cells on a tiling lattice of 8 x 8 cells (the pattern wraps at 256).
     float x = u * 8, y = v * 8 * 0.8660254f * 2 / 1.7320508f;
-    float best = 1e9f, second = 1e9f;
-    for (int j = -1; j <= 9; ++j)
-      for (int i = -1; i <= 9; ++i) {
-        float cx = i + (j % 2 ? 0.5f : 0.0f), cy = j * 1.0f;
-        float d = std::hypot(x - cx, y - cy);
-        if (d < best) second = best, best = d;
-        else if (d < second) second = d;
-      }
+    float best, second;
+    HexCellDistances(x, y, 8, best, second);
     float seam = Smooth(0.0f, 0.08f, second - best);
     float rust = Fbm(u * 6, v * 6, 4, 6, 61);
     Col base = Lerp(Col{0.45f, 0.3f, 0.18f}, Col{0.8f, 0.6f, 0.38f}, rust);
@@ -179,14 +186,8 @@ Layer RaceGlow(int race) {
   }
   PaintRect(l, 0, 0, 256, 256, [](float u, float v) {
     float x = u * 8, y = v * 8;
-    float best = 1e9f, second = 1e9f;
-    for (int j = -1; j <= 9; ++j)
-      for (int i = -1; i <= 9; ++i) {
-        float cx = i + (j % 2 ? 0.5f : 0.0f), cy = j * 1.0f;
-        float d = std::hypot(x - cx, y - cy);
-        if (d < best) second = best, best = d;
-        else if (d < second) second = d;
-      }
+    float best, second;
+    HexCellDistances(x, y, 8, best, second);
     float seam = 1 - Smooth(0.0f, 0.1f, second - best);
     float pulse = Smooth(0.4f, 0.65f, Fbm(u * 3, v * 3, 3, 3, 81));
     return Col{1.0f, 0.5f, 0.12f} * (seam * pulse * 1.2f);
@@ -261,14 +262,8 @@ Layer ShieldTexture(int look) {
   Layer l = MakeLayer(256, 256);
   PaintRect(l, 0, 0, 256, 256, [look](float u, float v) {
     float x = u * 12, y = v * 12;
-    float best = 1e9f, second = 1e9f;
-    for (int j = -1; j <= 13; ++j)
-      for (int i = -1; i <= 13; ++i) {
-        float cx = i + (j % 2 ? 0.5f : 0.0f), cy = j * 1.0f;
-        float d = std::hypot(x - cx, y - cy);
-        if (d < best) second = best, best = d;
-        else if (d < second) second = d;
-      }
+    float best, second;
+    HexCellDistances(x, y, 12, best, second);
     float edge = 1 - Smooth(0.0f, 0.1f, second - best);
     float shimmer = Fbm(u * 4 + look * 0.31f, v * 4 + look * 0.17f, 4, 4, 201);
     return Grey(0.25f + 0.55f * edge * (0.5f + shimmer) + 0.2f * shimmer);
