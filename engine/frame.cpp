@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/graphics.h"
+#include "engine/math.h"
 #include "platform/gl_device.h"
 
 D3DVIEWPORT7 Viewport;
@@ -33,7 +34,7 @@ void SetViewport(Integer x1, Integer y1, Integer x2, Integer y2) {
 // For the values every caller passes (aspect factor 1, normalise off).
 void SetProjection(Single nearZ, Single farZ, Integer fieldOfView, Single, bool) {
   double width = RenderState.Viewport.Width, height = RenderState.Viewport.Height;
-  Single half = static_cast<Single>(fieldOfView * double(0.017453292f) * 0.5);
+  Single half = static_cast<Single>(fieldOfView * double(kDegToRad) * 0.5);
   Single c = static_cast<Single>(std::cos(double(half)));
   Single s = static_cast<Single>(std::sin(double(half)));
   Single q = static_cast<Single>(1.0 - double(nearZ) / double(farZ));
