@@ -4,19 +4,11 @@
 // duration. A track whose length is unknown loops when its playback has ended.
 #include "engine/music.h"
 
-#include <cmath>
-
 #include "core/paths.h"
+#include "engine/math.h"
 #include "platform/audio.h"
 
 Single MusicDuration = 0;
-
-namespace {
-Single VolumeLog10(Single x) {
-  if (x <= 0) return 0;
-  return static_cast<Single>(std::log(static_cast<double>(x)) / std::log(10.0));
-}
-}  // namespace
 
 bool PlayMusic(const std::string& fileName) {
   CloseMusic();
@@ -49,7 +41,7 @@ bool SetMusicVolume(Long volume) {
   if (volume < 0) volume = 0;
   if (volume > 100) volume = 100;
   Single x = static_cast<Single>(1 + volume * 0.09);
-  return SetMusicTrackVolume(RoundLong(static_cast<double>(VolumeLog10(x)) * 4000 - 4000));
+  return SetMusicTrackVolume(RoundLong(static_cast<double>(LogN(x, 10)) * 4000 - 4000));
 }
 
 void PauseMusic() { StopMusicTrack(); }

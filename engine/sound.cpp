@@ -4,10 +4,9 @@
 // decibel: 0 gives -4000, 0.75 gives -443, 1 gives 0.
 #include "engine/sound.h"
 
-#include <cmath>
-
 #include "core/log.h"
 #include "core/paths.h"
+#include "engine/math.h"
 #include "platform/audio.h"
 #include "platform/system.h"
 
@@ -26,12 +25,6 @@ Single SoundMasterLevel = 0;
 namespace {
 StartupLog soundLog;
 std::string SoundStep;
-
-// The base-10 logarithm as the volume curves take it: 0 for x <= 0, rounded to a Single.
-Single VolumeLog10(Single x) {
-  if (x <= 0) return 0;
-  return static_cast<Single>(std::log(static_cast<double>(x)) / std::log(10.0));
-}
 
 // Writes the step's line when it succeeded; a failure is written by the failure report.
 bool RunStep(const std::string& text, bool (*work)()) {
@@ -116,7 +109,7 @@ void SetSoundVolume(Integer volume) {
   SoundMasterLevel = static_cast<Single>(volume * 0.01);
   for (Long id = 1; id <= SoundLevels.Upper(); ++id) {
     Single x = static_cast<Single>(static_cast<double>(SoundMasterLevel) * SoundLevels[id] * 9 + 1);
-    SoundVolumes[id] = RoundLong(static_cast<double>(VolumeLog10(x)) * 4000 - 4000);
+    SoundVolumes[id] = RoundLong(static_cast<double>(LogN(x, 10)) * 4000 - 4000);
     SetSoundBufferVolume(id, SoundVolumes[id]);
   }
 }
