@@ -7,11 +7,11 @@
 
 namespace {
 
-Long Round(double value) { return RoundLong(value); }
-
 // A colour from three components 0..255, each rounded and clamped (points outside the chart's
 // ranges would give components beyond them).
-SurfaceColor Colour(double red, double green, double blue) { return RGB(Round(red), Round(green), Round(blue)); }
+SurfaceColor Colour(double red, double green, double blue) {
+  return RGB(RoundLong(red), RoundLong(green), RoundLong(blue));
+}
 
 SurfaceColor SegmentColour(Integer mode, double t, double s, Single r1, Single g1, Single b1, Single r2, Single g2,
                            Single b2, SurfaceColor previous) {
@@ -79,24 +79,24 @@ void DrawLineChart(Integer surface, const std::vector<ChartPoint>& points, Integ
     colour = RGB(50, 50, 50);
     int columns = width / gridSpacing;
     for (int i = 1; i <= columns - 1; ++i) {
-      Long gx = Round(x + double(width) / columns * i);
+      Long gx = RoundLong(x + double(width) / columns * i);
       DrawLine2D(surface, ClampToInteger(gx), y, ClampToInteger(gx), ClampToInteger(y + height), colour, 1);
     }
     int rows = height / gridSpacing;
     for (int i = 1; i <= rows - 1; ++i) {
-      Long gy = Round(y + double(height) / rows * i);
+      Long gy = RoundLong(y + double(height) / rows * i);
       DrawLine2D(surface, x, ClampToInteger(gy), ClampToInteger(x + width), ClampToInteger(gy), colour, 1);
     }
   }
   SurfaceColor white = RGB(255, 255, 255);
   if (xLabels == 1) {
     std::string label = FormatChartLabel(xMax);
-    DrawText2D(surface, ClampToInteger(Round(x + width - 2.5 * label.size())), ClampToInteger(y + height), label, 0, 7,
-               white, false);
+    DrawText2D(surface, ClampToInteger(RoundLong(x + width - 2.5 * label.size())), ClampToInteger(y + height), label,
+               0, 7, white, false);
   } else if (xLabels > 1) {
     for (int i = 0; i < xLabels; ++i) {
       std::string label = FormatChartLabel(static_cast<Single>(xMin + i * (xRange / (xLabels - 1))));
-      Long lx = Round(x + double(width) * i / (xLabels - 1) - 2.5 * label.size());
+      Long lx = RoundLong(x + double(width) * i / (xLabels - 1) - 2.5 * label.size());
       DrawText2D(surface, ClampToInteger(lx), ClampToInteger(y + height), label, 0, 7, white, false);
     }
   }
@@ -106,13 +106,15 @@ void DrawLineChart(Integer surface, const std::vector<ChartPoint>& points, Integ
   } else if (yLabels > 1) {
     for (int i = 0; i < yLabels; ++i) {
       std::string label = FormatChartLabel(static_cast<Single>(yMin + i * (yRange / (yLabels - 1))));
-      Long ly = Round(y + height - 8 - (double(i) / (yLabels - 1)) * (height - 5));
+      Long ly = RoundLong(y + height - 8 - (double(i) / (yLabels - 1)) * (height - 5));
       DrawText2D(surface, ClampToInteger(x - 5 * Long(label.size()) - 2), ClampToInteger(ly), label, 0, 7, white,
                  false);
     }
   }
-  auto px = [&](size_t j) { return ClampToInteger(Round(x + (points[j].X - double(xMin)) / xRange * width)); };
-  auto py = [&](size_t j) { return ClampToInteger(Round(y + height - (points[j].Y - double(yMin)) / yRange * height)); };
+  auto px = [&](size_t j) { return ClampToInteger(RoundLong(x + (points[j].X - double(xMin)) / xRange * width)); };
+  auto py = [&](size_t j) {
+    return ClampToInteger(RoundLong(y + height - (points[j].Y - double(yMin)) / yRange * height));
+  };
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     double t = (points[i].Y - double(yMin)) / yRange;
     if (!(t > 0)) continue;  // a segment starting at or below the bottom is left out
@@ -121,11 +123,11 @@ void DrawLineChart(Integer surface, const std::vector<ChartPoint>& points, Integ
     DrawLine2D(surface, px(i), py(i), px(i + 1), py(i + 1), colour, 1);
   }
   if (xMin < markerX && markerX < xMax) {
-    Integer mx = ClampToInteger(Round(x + (markerX - double(xMin)) / xRange * width));
+    Integer mx = ClampToInteger(RoundLong(x + (markerX - double(xMin)) / xRange * width));
     DrawLine2D(surface, mx, y, mx, ClampToInteger(y + height), markerColour, 1);
   }
   if (yMin < markerY && markerY < yMax) {
-    Integer my = ClampToInteger(Round(y + height - (markerY - double(yMin)) / yRange * height));
+    Integer my = ClampToInteger(RoundLong(y + height - (markerY - double(yMin)) / yRange * height));
     DrawLine2D(surface, x, my, ClampToInteger(x + width), my, markerColour, 1);
   }
 }
