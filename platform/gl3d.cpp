@@ -9,13 +9,6 @@
 namespace {
 uint32_t BufferGeneration = 1;  // advanced whenever the context (and its buffers) goes away
 
-void ToColour(uint32_t argb, GLfloat out[4]) {
-  out[0] = ((argb >> 16) & 255) / 255.0f;
-  out[1] = ((argb >> 8) & 255) / 255.0f;
-  out[2] = (argb & 255) / 255.0f;
-  out[3] = ((argb >> 24) & 255) / 255.0f;
-}
-
 void ToColour(const D3DCOLORVALUE& c, GLfloat out[4]) {
   out[0] = c.r;
   out[1] = c.g;

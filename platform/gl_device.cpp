@@ -268,8 +268,9 @@ void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb,
   GLbitfield bits = 0;
   if (colour) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
-                 ((argb >> 24) & 255) / 255.0f);
+    GLfloat rgba[4];
+    ToColour(argb, rgba);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     bits |= GL_COLOR_BUFFER_BIT;
   }
   if (depth) {

@@ -7,6 +7,14 @@
 
 #include "platform/gl_images.h"
 
+// An ARGB word as GL's red, green, blue and alpha, each 0..1.
+inline void ToColour(uint32_t argb, GLfloat out[4]) {
+  out[0] = ((argb >> 16) & 255) / 255.0f;
+  out[1] = ((argb >> 8) & 255) / 255.0f;
+  out[2] = (argb & 255) / 255.0f;
+  out[3] = ((argb >> 24) & 255) / 255.0f;
+}
+
 // The frame buffer object and its colour texture (0 while the display does not exist).
 GLuint FrameObject();
 GLuint FrameColourTexture();
