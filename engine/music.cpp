@@ -29,7 +29,6 @@ bool UpdateMusic(Single restartFraction, Single endFraction) {
                    ? static_cast<Single>(static_cast<double>(MusicDuration) * endFraction) <= static_cast<Single>(position)
                    : MusicTrackEnded();
   if (atEnd) return SeekMusicTrack(static_cast<double>(MusicDuration) * restartFraction) && RunMusicTrack();
-  if (!ReadMusicTrackPosition(position)) return false;
   // Position 0: opened by PlayMusic and not yet running.
   if (position == 0) return RunMusicTrack();
   return true;
