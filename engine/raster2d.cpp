@@ -7,6 +7,10 @@
 
 namespace {
 
+// Each row's covered pixels while a box is rasterised; kept between calls, as boxes are drawn
+// every frame.
+std::vector<int> RowLeft, RowRight;
+
 bool HatchPixel(int style, int x, int y) {
   bool horizontal = (y & 7) == 0, vertical = (x & 7) == 0;
   bool upward = ((x + y) & 7) == 0, downward = ((x - y) & 7) == 0;
@@ -85,7 +89,10 @@ void BoxSpans(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight,
   double rx = std::min(std::abs(cornerWidth) / 2.0, (x2 - x1) / 2.0);
   double ry = std::min(std::abs(cornerHeight) / 2.0, height / 2.0);
   // The covered pixels of each row: those whose centres lie inside the rounded outline.
-  std::vector<int> left(height), right(height);
+  std::vector<int>& left = RowLeft;
+  std::vector<int>& right = RowRight;
+  left.resize(height);
+  right.resize(height);
   for (int row = 0; row < height; ++row) {
     double centre = y1 + row + 0.5, dy = 0;
     if (centre < y1 + ry) dy = y1 + ry - centre;
