@@ -168,7 +168,7 @@ void DropImageTextures() {
 void FillImageSpans(ImageId image, const std::vector<PixelSpan>& spans, PixelColour colour) {
   SDL_Surface* surface = ImageSurfaceForWriting(image);
   if (!surface) return;
-  uint32_t pixel = 0xFF000000u | (uint32_t(colour.r) << 16) | (uint32_t(colour.g) << 8) | colour.b;
+  uint32_t pixel = OpaquePixel(colour);
   for (const PixelSpan& span : spans) {
     int x0 = span.x0, x1 = span.x1;
     if (span.y < 0 || span.y >= surface->h || !ClipToSize(x0, x1, surface->w)) continue;

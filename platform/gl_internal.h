@@ -15,6 +15,11 @@ inline void ToColour(uint32_t argb, GLfloat out[4]) {
   out[3] = ((argb >> 24) & 255) / 255.0f;
 }
 
+// The colour as an opaque pixel of the images' CPU copies (ARGB8888).
+inline uint32_t OpaquePixel(PixelColour colour) {
+  return 0xFF000000u | (uint32_t(colour.r) << 16) | (uint32_t(colour.g) << 8) | colour.b;
+}
+
 // The frame buffer object and its colour texture (0 while the display does not exist).
 GLuint FrameObject();
 GLuint FrameColourTexture();

@@ -183,7 +183,7 @@ void DrawTextOnImage(ImageId image, int x, int y, const std::string& text, const
   if (!target) return;
   SDL_Surface* rendered = TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
   if (!rendered) return;
-  uint32_t pixel = 0xFF000000u | (uint32_t(colour.r) << 16) | (uint32_t(colour.g) << 8) | colour.b;
+  uint32_t pixel = OpaquePixel(colour);
   for (int row = std::max(0, -y); row < rendered->h && y + row < target->h; ++row) {
     const uint8_t* from = static_cast<const uint8_t*>(rendered->pixels) + static_cast<size_t>(row) * rendered->pitch;
     uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
