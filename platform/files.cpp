@@ -11,9 +11,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+// ASCII only: file names from the data files are Windows-1252 bytes, and the match must not
+// depend on the process's locale.
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
 
