@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "bytes.h"
 
@@ -53,33 +52,4 @@ bool WriteBmp(const std::string& path, const Image& image) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(file);
-}
-
-bool ReadBmp(const std::string& path, Image& image) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string s((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (s.size() < 54 || s[0] != 'B' || s[1] != 'M') return false;
-  const uint32_t offset = GetU32(s, 10);
-  const int32_t width = static_cast<int32_t>(GetU32(s, 18));
-  int32_t height = static_cast<int32_t>(GetU32(s, 22));
-  const uint32_t bits = GetU16(s, 28);
-  const uint32_t compression = GetU32(s, 30);
-  if (width <= 0 || height == 0 || (bits != 24 && bits != 32) || compression != 0) return false;
-  const bool bottomUp = height > 0;
-  if (height < 0) height = -height;
-  const uint32_t bytesPerPixel = bits / 8;
-  const uint32_t rowBytes = (static_cast<uint32_t>(width) * bytesPerPixel + 3) & ~3u;
-  if (offset + static_cast<uint64_t>(rowBytes) * height > s.size()) return false;
-  image = MakeImage(width, height);
-  for (int row = 0; row < height; ++row) {
-    const int y = bottomUp ? height - 1 - row : row;
-    const size_t base = offset + static_cast<size_t>(row) * rowBytes;
-    for (int x = 0; x < width; ++x) {
-      const size_t at = base + static_cast<size_t>(x) * bytesPerPixel;
-      PixelAt(image, x, y) = Rgb{static_cast<uint8_t>(s[at + 2]), static_cast<uint8_t>(s[at + 1]),
-                                 static_cast<uint8_t>(s[at])};
-    }
-  }
-  return true;
 }

@@ -24,5 +24,3 @@ const Rgb& PixelAt(const Image& image, int x, int y);
 
 // Writes image as a 24-bit bitmap; false on any write failure.
 bool WriteBmp(const std::string& path, const Image& image);
-// Reads a 24-bit or 32-bit uncompressed bitmap; false when the file is not one.
-bool ReadBmp(const std::string& path, Image& image);
