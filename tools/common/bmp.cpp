@@ -53,3 +53,27 @@ bool WriteBmp(const std::string& path, const Image& image) {
   file.write(out.data(), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(file);
 }
+
+Image ContactSheet(const std::vector<Image>& images, int tile, int columns) {
+  const int cell = tile + 8;
+  const int rows = static_cast<int>((images.size() + columns - 1) / columns);
+  Image sheet = MakeImage(cell * columns, cell * rows);
+  for (size_t i = 0; i < images.size(); ++i) {
+    const Image& img = images[i];
+    int step = 1;
+    while (img.width / step > tile || img.height / step > tile) ++step;
+    const int ox = static_cast<int>(i % columns) * cell + 4, oy = static_cast<int>(i / columns) * cell + 4;
+    for (int y = 0; y < tile; ++y)
+      for (int x = 0; x < tile; ++x) {
+        const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+        Rgb p = light ? Rgb{90, 90, 90} : Rgb{60, 60, 60};
+        const int sx = x * step, sy = y * step;
+        if (sx < img.width && sy < img.height) {
+          const Rgb& q = PixelAt(img, sx, sy);
+          if (q.r || q.g || q.b) p = q;
+        }
+        PixelAt(sheet, ox + x, oy + y) = p;
+      }
+  }
+  return sheet;
+}
