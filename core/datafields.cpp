@@ -2,6 +2,8 @@
 // shared weapon and graphic blocks.
 #include "core/datafields.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 
 namespace {
@@ -126,6 +128,12 @@ void AppendIniFields(std::string& text, const IniFields& fields) {
 
 bool WriteTextFileAtomically(const std::string& path, const std::string& text) {
   return WriteFileAtomically(path, text, TemporaryFileFor(path));
+}
+
+std::string ThreeDigits(Long n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(n));
+  return buffer;
 }
 
 IniFields GraphicIniFields(Graphic& g) {

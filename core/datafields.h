@@ -45,6 +45,9 @@ void AppendIniFields(std::string& text, const IniFields& fields);
 // Writes text to path through a temporary file beside it ("KalvynTemp.ini" for "Kalvyn.ini").
 bool WriteTextFileAtomically(const std::string& path, const std::string& text);
 
+// n with at least three digits, zero-padded: "007" (row keys, design numbers).
+std::string ThreeDigits(Long n);
+
 // The "[GRAPHIC]" and "[WEAPON]" blocks of the technology and design text sources.
 IniFields GraphicIniFields(Graphic& graphic);
 IniFields WeaponIniFields(Weapon& weapon);

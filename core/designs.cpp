@@ -1,8 +1,6 @@
 // "Enemies.dat": the compiled enemy designs. Record 1 holds the number of designs; each design
 // is 18 values, its turret list (33 records per turret) and its squadron list (4 records per
 // squadron), in the order of the transfer procedures below.
-#include <cstdio>
-
 #include "core/datafields.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -60,12 +58,6 @@ void TransferDesign(IO& io, EnemyDesign& d) {
   io.ListOf(d.Turrets, [&](EnemyTurret& t) { TransferTurret(io, t); });
   io.ListOf(d.Hangar, [&](HangarSquadron& s) { TransferSquadron(io, s); });
 }
-
-std::string DesignNumber(Long n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(n));
-  return buffer;
-}
 }  // namespace
 
 bool LoadEnemiesDat() {
@@ -84,7 +76,7 @@ bool LoadEnemiesDat() {
   designs.Clear();
   designs.Resize(count);
   for (Integer i = 1; i <= count; ++i) {
-    InitStep = "loading enemy " + DesignNumber(i) + "...";
+    InitStep = "loading enemy " + ThreeDigits(i) + "...";
     TransferDesign(io, designs[i]);
     if (file.failed || file.pastEnd) {
       CloseRecordFile(file);

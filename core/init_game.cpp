@@ -19,13 +19,9 @@
 #include "gui/gui.h"
 #include "platform/system.h"
 
-#ifndef KALVYN_DEVELOPER_BUILD
-#define KALVYN_DEVELOPER_BUILD 0
-#endif
-
 std::string Version;
 bool DeveloperMode = false;
-bool DeveloperModeAtStart = KALVYN_DEVELOPER_BUILD != 0;
+bool DeveloperModeAtStart = kDeveloperBuild;
 
 namespace {
 bool FailInitGame() {

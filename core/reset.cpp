@@ -18,10 +18,6 @@
 #include "platform/window.h"
 #include "screens/screens.h"
 
-#ifndef KALVYN_DEVELOPER_BUILD
-#define KALVYN_DEVELOPER_BUILD 0
-#endif
-
 namespace {
 void ResetPlatform() {
   bool windowOpen = Platform.windowOpen;  // the window itself outlives a reset
@@ -34,7 +30,7 @@ void ResetPlatform() {
 void ResetCore() {
   Version.clear();
   DeveloperMode = false;
-  DeveloperModeAtStart = KALVYN_DEVELOPER_BUILD != 0;
+  DeveloperModeAtStart = kDeveloperBuild;
   Startup = RealStartupCalls();
   DataPath.clear();
   DevPath.clear();

@@ -2,8 +2,6 @@
 // "[SETTINGS]" (21 key lines taken by position), "[MODELS]" and "[TEXTURES]" (a "Total" line and
 // one name line each) and "[GEOMETRY]" (a "Total" line and one field line per row). After it the
 // ".nme" design files of the developer folder are loaded.
-#include <cstdio>
-
 #include "core/datafields.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -11,12 +9,6 @@
 #include "platform/files.h"
 
 namespace {
-std::string ThreeDigits(Long n) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(n));
-  return buffer;
-}
-
 bool ReadSettings(IniTextFile& file) {
   for (const SettingField& field : SettingFields()) {
     bool ok = std::visit(

@@ -11,8 +11,14 @@
 
 extern std::string Version;       // "1.01": the log header and the main menu show it
 extern bool DeveloperMode;        // text sources instead of compiled files, Shipyard, wave logs
-// The value InitGame gives DeveloperMode: the build option (KALVYN_DEVELOPER_BUILD). Tests set
-// it before calling InitGame or Main to run either kind of game.
+// The build option KALVYN_DEVELOPER_BUILD, which the build always sets; a build without it is a
+// player's build.
+#ifndef KALVYN_DEVELOPER_BUILD
+#define KALVYN_DEVELOPER_BUILD 0
+#endif
+constexpr bool kDeveloperBuild = KALVYN_DEVELOPER_BUILD != 0;
+// The value InitGame gives DeveloperMode: kDeveloperBuild. Tests set it before calling InitGame
+// or Main to run either kind of game.
 extern bool DeveloperModeAtStart;
 
 constexpr const char* kGameCaption = "Kalvyn";

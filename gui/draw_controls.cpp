@@ -78,8 +78,9 @@ void AddVerticalSegment(std::vector<GUIScreenVertex>& v, const BarEnd& a, const 
   v.push_back(vertex(b, right, u1));
 }
 
-// The value bar: one segment up to the value, or two when it passes the middle.
-std::vector<GUIScreenVertex> BuildValueBar(const GUISlider& s, Integer x, Integer y, Single frac) {
+// The value bar: one segment up to the value, or two when it passes the middle. The vertices go
+// into the caller's buffer, which lives on between frames.
+void BuildValueBar(const GUISlider& s, Integer x, Integer y, Single frac, std::vector<GUIScreenVertex>& vertices) {
   const bool vertical = s.Orientation == 1;
   const Integer start = vertical ? y : x;
   const Integer length = vertical ? s.Height : s.Width;
@@ -94,25 +95,28 @@ std::vector<GUIScreenVertex> BuildValueBar(const GUISlider& s, Integer x, Intege
   const Single tValue = static_cast<Single>((1.0 - frac) * t0 + double{frac} * t1);
   const Single tMiddle = static_cast<Single>((double{t0} + t1) * 0.5);
 
-  std::vector<std::pair<BarEnd, BarEnd>> segments;
+  std::pair<BarEnd, BarEnd> segments[2];
+  int count = 0;
   const BarEnd first{start, colour(tint), t0};
   if (frac < 0.5f) {
-    segments.push_back({first, {atValue, colour(Blend(tint, s.FillColourLow, frac / 0.5f)), tValue}});
+    segments[count++] = {first, {atValue, colour(Blend(tint, s.FillColourLow, frac / 0.5f)), tValue}};
   } else {
-    segments.push_back({first, {atMiddle, colour(s.FillColourLow), tMiddle}});
+    segments[count++] = {first, {atMiddle, colour(s.FillColourLow), tMiddle}};
     if (frac > 0.5f)
-      segments.push_back({{atMiddle, colour(s.FillColourLow), tMiddle},
-                          {atValue, colour(Blend(s.FillColourLow, s.FillColourHigh, (frac - 0.5f) / 0.5f)), tValue}});
+      segments[count++] = {{atMiddle, colour(s.FillColourLow), tMiddle},
+                           {atValue, colour(Blend(s.FillColourLow, s.FillColourHigh, (frac - 0.5f) / 0.5f)), tValue}};
   }
-  std::vector<GUIScreenVertex> vertices;
-  for (const auto& [a, b] : segments) {
+  vertices.clear();
+  for (int k = 0; k < count; ++k) {
+    const auto& [a, b] = segments[k];
     if (vertical)
       AddVerticalSegment(vertices, a, b, x, s.Width, s.Fill.U0, s.Fill.U1);
     else
       AddHorizontalSegment(vertices, a, b, y, s.Height, s.Fill.V0, s.Fill.V1);
   }
-  return vertices;
 }
+
+std::vector<GUIScreenVertex> BarVertices;
 
 // The selection band of line j of an edited text box, and its selected characters again in white.
 void DrawSelection(const GUITextBox& t, Integer x, Integer y, Long j) {
@@ -171,8 +175,9 @@ void DrawSliders(Integer ParentIndex) {
 
     const Single frac = SliderFraction(s);
     if (s.Fill.Mode != -1) {
-      std::vector<GUIScreenVertex> bar = BuildValueBar(s, x, y, frac);
-      GUIDraw.DrawBar(s.Fill.Mode, SpriteTexture(s.Fill.GeometryIndex), bar.data(), static_cast<Long>(bar.size()));
+      BuildValueBar(s, x, y, frac, BarVertices);
+      GUIDraw.DrawBar(s.Fill.Mode, SpriteTexture(s.Fill.GeometryIndex), BarVertices.data(),
+                      static_cast<Long>(BarVertices.size()));
     }
 
     Integer kx, ky;

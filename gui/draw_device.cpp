@@ -22,8 +22,7 @@ void EngineLoad(Integer Slot, const std::string& Name, Long Width, Long Height) 
   ::LoadSurface(Slot, Name, ClampToInteger(Width), ClampToInteger(Height));
 }
 
-// The value bar's vertices live on between frames: the driver keeps the client vertex array it
-// was handed and may still read it after the draw returns, and no bar needs a new allocation.
+// The value bar's vertices live on between frames, so drawing a bar allocates nothing.
 std::vector<D3DTLVERTEX> BarVertices;
 
 // The slider's value bar: the sprite pass's render state, its texture, one triangle list.

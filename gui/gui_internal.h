@@ -32,6 +32,12 @@ Integer ParentIndexOf(Integer ParentID);
 // not fit is dropped.
 void LayTextIntoRows(List<std::string>& Lines, Integer Cols, const std::string& text);
 
+// The text of record r (from 1) in the bytes of a file of length-byte records, each a 16-bit
+// little-endian count and the characters: a count beyond its record or the file is cut to it; a
+// record number below 1 or beyond the end reads as "". The message file and the key-code table
+// are both read this way.
+std::string FixedRecordText(const std::string& bytes, Long r, Long length);
+
 // The largest element count a list may reach: indexes are 16-bit.
 constexpr Long kMaxElements = 32767;
 

@@ -7,6 +7,7 @@
 #include "core/types.h"
 #include "engine/input.h"
 #include "gui/gui.h"
+#include "gui/gui_internal.h"
 
 namespace gui_input {
 
@@ -28,17 +29,13 @@ struct ScreenRect {
   Long X = 0, Y = 0, W = 0, H = 0;
 };
 
-// The screen rectangle of a control: as stored at the top level, else moved by its window's
-// position and slide-in offsets (16-bit sum, then the Single offset, rounded). A parent index
-// outside the window list counts as the top level.
+// The screen rectangle of a control: where the frame drawing places it (PlaceControl), so a
+// click lands on what the player sees.
 template <typename T>
 ScreenRect ControlRect(const T& c) {
-  ScreenRect r{c.X, c.Y, c.Width, c.Height};
-  if (!GUIWindows.Valid(c.ParentIndex)) return r;
-  const GUIWindow& w = GUIWindows[c.ParentIndex];
-  r.X = RoundInt(static_cast<Single>(static_cast<Single>(ClampToInteger(Long{c.X} + w.X)) + w.SlideX));
-  r.Y = RoundInt(static_cast<Single>(static_cast<Single>(ClampToInteger(Long{c.Y} + w.Y)) + w.SlideY));
-  return r;
+  Integer x, y;
+  PlaceControl(ClampParentIndex(c.ParentIndex), c.X, c.Y, x, y);
+  return ScreenRect{x, y, c.Width, c.Height};
 }
 
 // Strictly inside: a pointer on an edge pixel is outside.

@@ -7,23 +7,22 @@
 #include <cstdio>
 
 #include "gui/gui.h"
+#include "gui/gui_internal.h"
 #include "platform/files.h"
 
-namespace {
-constexpr Long kMaxMessageChars = kMessageRecordLength - 2;
-}  // namespace
+std::string FixedRecordText(const std::string& bytes, Long r, Long length) {
+  if (r < 1 || length < 2) return "";
+  const size_t start = static_cast<size_t>(r - 1) * static_cast<size_t>(length);
+  const size_t textStart = start + 2;
+  if (textStart >= bytes.size()) return "";
+  const Long count = std::min<Long>(static_cast<unsigned char>(bytes[start]) |
+                                        (static_cast<unsigned char>(bytes[start + 1]) << 8),
+                                    length - 2);
+  return bytes.substr(textStart, std::min(static_cast<size_t>(count), bytes.size() - textStart));
+}
 
 std::string MessageRecordText(const std::string& FileBytes, Long RecordNo) {
-  if (RecordNo < 1) return "";
-  const size_t start = static_cast<size_t>(RecordNo - 1) * kMessageRecordLength;
-  if (start >= FileBytes.size()) return "";
-  auto byteAt = [&](size_t i) -> Long { return i < FileBytes.size() ? static_cast<unsigned char>(FileBytes[i]) : 0; };
-  Long count = byteAt(start) | (byteAt(start + 1) << 8);
-  count = std::min(count, kMaxMessageChars);
-  const size_t textStart = start + 2;
-  if (textStart >= FileBytes.size()) return "";
-  size_t length = std::min(static_cast<size_t>(count), FileBytes.size() - textStart);
-  return FileBytes.substr(textStart, length);
+  return FixedRecordText(FileBytes, RecordNo, kMessageRecordLength);
 }
 
 std::string ReadMessageRecord(const std::string& Folder, const std::string& FileName, Long RecordNo) {

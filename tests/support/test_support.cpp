@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "core/paths.h"
+#include "platform/files.h"
 #include "platform/system.h"
 
 namespace fs = std::filesystem;
@@ -45,8 +45,9 @@ MessageBoxRecorder::MessageBoxRecorder() {
 MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxSink(nullptr); }
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  ReadWholeFile(path, bytes);  // a missing file reads as empty
+  return bytes;
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {

@@ -25,32 +25,6 @@ const std::vector<Picture> kPictures = {
     {"Farewell", DrawFarewellPicture},
 };
 
-Image ContactSheet(const std::vector<Image>& images) {
-  // Each picture scaled to fit a 256 x 256 tile (larger ones shrunk by whole factors), on a
-  // checker of two greys so black (transparent) is visible, four tiles to a row.
-  const int tile = 264, perRow = 4;
-  const int rows = static_cast<int>((images.size() + perRow - 1) / perRow);
-  Image sheet = MakeImage(tile * perRow, tile * rows);
-  for (size_t i = 0; i < images.size(); ++i) {
-    const Image& img = images[i];
-    int step = 1;
-    while (img.width / step > 256 || img.height / step > 256) ++step;
-    const int ox = static_cast<int>(i % perRow) * tile + 4, oy = static_cast<int>(i / perRow) * tile + 4;
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x) {
-        const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-        Rgb p = light ? Rgb{90, 90, 90} : Rgb{60, 60, 60};
-        const int sx = x * step, sy = y * step;
-        if (sx < img.width && sy < img.height) {
-          const Rgb& q = PixelAt(img, sx, sy);
-          if (q.r || q.g || q.b) p = q;
-        }
-        PixelAt(sheet, ox + x, oy + y) = p;
-      }
-  }
-  return sheet;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +44,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (argc == 4 && !WriteBmp(argv[3], ContactSheet(images))) {
+  if (argc == 4 && !WriteBmp(argv[3], ContactSheet(images, 256, 4))) {
     std::fprintf(stderr, "kalvyn_artgen: cannot write %s\n", argv[3]);
     return 1;
   }

@@ -117,10 +117,6 @@ Shape ArcBand(float cx, float cy, float radius, float width, float fromDeg, floa
           },
           cx - radius - h, cy - radius - h, cx + radius + h, cy + radius + h};
 }
-Shape Union(const Shape& p, const Shape& q) {
-  return {[p, q](float x, float y) { return std::min(p.distance(x, y), q.distance(x, y)); }, std::min(p.x0, q.x0),
-          std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
-}
 Shape Subtract(const Shape& p, const Shape& q) {
   return {[p, q](float x, float y) { return std::max(p.distance(x, y), -q.distance(x, y)); }, p.x0, p.y0, p.x1, p.y1};
 }

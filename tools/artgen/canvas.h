@@ -34,7 +34,6 @@ Shape RoundRect(float x0, float y0, float x1, float y1, float radius);
 Shape Segment(float ax, float ay, float bx, float by, float width);  // capsule
 Shape Polygon(const std::vector<float>& xy);                           // x, y pairs
 Shape ArcBand(float cx, float cy, float radius, float width, float fromDeg, float toDeg);  // 0 deg = right, clockwise
-Shape Union(const Shape& p, const Shape& q);
 Shape Subtract(const Shape& p, const Shape& q);
 Shape Intersect(const Shape& p, const Shape& q);
 Shape Outline(const Shape& s, float width);  // a band of width centred on the edge

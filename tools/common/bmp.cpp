@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "bytes.h"
 
@@ -55,31 +54,26 @@ bool WriteBmp(const std::string& path, const Image& image) {
   return static_cast<bool>(file);
 }
 
-bool ReadBmp(const std::string& path, Image& image) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string s((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (s.size() < 54 || s[0] != 'B' || s[1] != 'M') return false;
-  const uint32_t offset = GetU32(s, 10);
-  const int32_t width = static_cast<int32_t>(GetU32(s, 18));
-  int32_t height = static_cast<int32_t>(GetU32(s, 22));
-  const uint32_t bits = GetU16(s, 28);
-  const uint32_t compression = GetU32(s, 30);
-  if (width <= 0 || height == 0 || (bits != 24 && bits != 32) || compression != 0) return false;
-  const bool bottomUp = height > 0;
-  if (height < 0) height = -height;
-  const uint32_t bytesPerPixel = bits / 8;
-  const uint32_t rowBytes = (static_cast<uint32_t>(width) * bytesPerPixel + 3) & ~3u;
-  if (offset + static_cast<uint64_t>(rowBytes) * height > s.size()) return false;
-  image = MakeImage(width, height);
-  for (int row = 0; row < height; ++row) {
-    const int y = bottomUp ? height - 1 - row : row;
-    const size_t base = offset + static_cast<size_t>(row) * rowBytes;
-    for (int x = 0; x < width; ++x) {
-      const size_t at = base + static_cast<size_t>(x) * bytesPerPixel;
-      PixelAt(image, x, y) = Rgb{static_cast<uint8_t>(s[at + 2]), static_cast<uint8_t>(s[at + 1]),
-                                 static_cast<uint8_t>(s[at])};
-    }
+Image ContactSheet(const std::vector<Image>& images, int tile, int columns) {
+  const int cell = tile + 8;
+  const int rows = static_cast<int>((images.size() + columns - 1) / columns);
+  Image sheet = MakeImage(cell * columns, cell * rows);
+  for (size_t i = 0; i < images.size(); ++i) {
+    const Image& img = images[i];
+    int step = 1;
+    while (img.width / step > tile || img.height / step > tile) ++step;
+    const int ox = static_cast<int>(i % columns) * cell + 4, oy = static_cast<int>(i / columns) * cell + 4;
+    for (int y = 0; y < tile; ++y)
+      for (int x = 0; x < tile; ++x) {
+        const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+        Rgb p = light ? Rgb{90, 90, 90} : Rgb{60, 60, 60};
+        const int sx = x * step, sy = y * step;
+        if (sx < img.width && sy < img.height) {
+          const Rgb& q = PixelAt(img, sx, sy);
+          if (q.r || q.g || q.b) p = q;
+        }
+        PixelAt(sheet, ox + x, oy + y) = p;
+      }
   }
-  return true;
+  return sheet;
 }

@@ -24,5 +24,7 @@ const Rgb& PixelAt(const Image& image, int x, int y);
 
 // Writes image as a 24-bit bitmap; false on any write failure.
 bool WriteBmp(const std::string& path, const Image& image);
-// Reads a 24-bit or 32-bit uncompressed bitmap; false when the file is not one.
-bool ReadBmp(const std::string& path, Image& image);
+
+// One page of pictures for reviewing art as a whole: each shrunk by a whole factor to fit a
+// tile x tile cell, on a checker of two greys so the transparent black shows, columns cells to a row.
+Image ContactSheet(const std::vector<Image>& images, int tile, int columns);

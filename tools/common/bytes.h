@@ -13,7 +13,3 @@ inline void PutU32(std::string& out, uint32_t v) {
   PutU16(out, v & 0xFFFF);
   PutU16(out, v >> 16);
 }
-inline uint32_t GetU16(const std::string& s, size_t at) {
-  return static_cast<uint8_t>(s[at]) | (static_cast<uint8_t>(s[at + 1]) << 8);
-}
-inline uint32_t GetU32(const std::string& s, size_t at) { return GetU16(s, at) | (GetU16(s, at + 2) << 16); }

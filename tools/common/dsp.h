@@ -39,12 +39,5 @@ inline double RunBiquad(Biquad& f, double x) {
   return y;
 }
 
-// One-pole low-pass smoothing with a coefficient from a cut-off in Hz.
-struct OnePole {
-  double a = 0, y = 0;
-};
-inline void SetOnePole(OnePole& f, double hz, double rate) { f.a = 1.0 - std::exp(-2.0 * kPi * hz / rate); }
-inline double RunOnePole(OnePole& f, double x) { return f.y += f.a * (x - f.y); }
-
 // Soft saturation that keeps small signals linear.
 inline double SoftClip(double x) { return std::tanh(x); }

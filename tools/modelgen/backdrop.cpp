@@ -38,7 +38,7 @@ ModelSource Planet(const std::string& name, int segments, int rings, const Mater
 }
 
 Mesh Wreckage(uint64_t seed) {
-  // A torn piece of hull: a bent plate with a girder and some ribs.
+  // A torn scrap of hull: a bent plate with a girder and some ribs.
   Rng rng(seed);
   Mesh m = Loft({{1, -0.12}, {1, 0.12}, {-1, 0.12}, {-1, -0.12}},
                 {{-0.9, 0.6, 0.5}, {-0.3, 0.8, 0.6, 0, 0.15}, {0.4, 0.7, 0.6, 0.1, 0.05}, {0.9, 0.35, 0.4, 0.2, -0.2}});

@@ -4,6 +4,8 @@
 //   modelgen --list           prints the model names in asset-table order
 //   modelgen --mounts         prints the weapon mounts of every hull (race, class, x, y, z, rotation)
 //   modelgen --preview <file.ppm> [yaw pitch [name part [cell size]]]   a contact sheet of the models
+//   modelgen --preview-station <prefix>   the station with a module on every slot, full and
+//                             compact layouts, as <prefix>-full.ppm and <prefix>-compact.ppm
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
     return WritePreview(argv[2], chosen, argc >= 7 ? std::atoi(argv[6]) : 160, yaw, pitch) ? 0 : 1;
   }
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: modelgen <folder> [models.cmake] | --list | --mounts\n");
+    std::fprintf(stderr, "usage: modelgen <folder> [models.cmake] | --list | --mounts | --preview <file.ppm> ... | "
+                 "--preview-station <prefix>\n");
     return 2;
   }
   if (std::strcmp(argv[1], "--mounts") == 0) {

@@ -347,15 +347,6 @@ void MapBox(Mesh& m, double unitsPerTile, double u0, double v0) {
   }
 }
 
-void MapTopIntoRect(Mesh& m, double minX, double maxX, double minZ, double maxZ, double u0, double v0, double u1,
-                    double v1) {
-  for (MeshVertex& v : m.v) {
-    double fx = (v.p.x - minX) / (maxX - minX), fz = (v.p.z - minZ) / (maxZ - minZ);
-    v.u = u0 + std::clamp(fx, 0.0, 1.0) * (u1 - u0);
-    v.v = v0 + std::clamp(fz, 0.0, 1.0) * (v1 - v0);
-  }
-}
-
 Bounds MeshBounds(const Mesh& m) {
   Bounds b{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
   for (const MeshVertex& v : m.v) {

@@ -100,9 +100,6 @@ void SmoothNormals(Mesh& m, double minDot);
 // Texture coordinates by box projection: each triangle is projected along the axis of its
 // dominant normal; one texture tile spans `unitsPerTile`, (u0, v0) is the offset.
 void MapBox(Mesh& m, double unitsPerTile, double u0 = 0, double v0 = 0);
-// Texture coordinates from the top view into a rectangle of the atlas: u across x, v across z.
-void MapTopIntoRect(Mesh& m, double minX, double maxX, double minZ, double maxZ, double u0, double v0,
-                    double u1, double v1);
 
 struct Bounds {
   Vec3 min, max;

@@ -47,27 +47,6 @@ std::vector<Texture> AllTextures() {
   return t;
 }
 
-// Every picture scaled into a cell of 128, side by side on a checker that shows the black.
-Image ContactSheet(const std::vector<Image>& images) {
-  const int cell = 136, columns = 10, rows = (static_cast<int>(images.size()) + columns - 1) / columns;
-  Image sheet = MakeImage(columns * cell, rows * cell);
-  for (int y = 0; y < sheet.height; ++y)
-    for (int x = 0; x < sheet.width; ++x) {
-      uint8_t v = ((x / 8 + y / 8) % 2) ? 70 : 40;
-      PixelAt(sheet, x, y) = {v, v, v};
-    }
-  for (size_t i = 0; i < images.size(); ++i) {
-    const Image& img = images[i];
-    const int ox = static_cast<int>(i % columns) * cell + 4, oy = static_cast<int>(i / columns) * cell + 4;
-    for (int y = 0; y < 128; ++y)
-      for (int x = 0; x < 128; ++x) {
-        const Rgb& p = PixelAt(img, x * img.width / 128, y * img.height / 128);
-        if (p.r || p.g || p.b) PixelAt(sheet, ox + x, oy + y) = p;
-      }
-  }
-  return sheet;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +69,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (argc == 4 && !WriteBmp(argv[3], ContactSheet(images))) return 1;
+  if (argc == 4 && !WriteBmp(argv[3], ContactSheet(images, 128, 10))) return 1;
   return 0;
 }

@@ -67,30 +67,6 @@ float Fbm(float x, float y, int octaves, int period, uint32_t seed) {
   return sum / total;
 }
 
-float Noise3(float x, float y, float z, uint32_t seed) {
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y)), z0 = static_cast<int>(std::floor(z));
-  float fx = x - x0, fy = y - y0, fz = z - z0;
-  fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy), fz = fz * fz * (3 - 2 * fz);
-  auto h = [&](int i, int j, int k) { return Hash2(x0 + i + (z0 + k) * 7919, y0 + j, seed + static_cast<uint32_t>(z0 + k) * 31); };
-  float v[2];
-  for (int k = 0; k < 2; ++k) {
-    float a = h(0, 0, k) + (h(1, 0, k) - h(0, 0, k)) * fx;
-    float b = h(0, 1, k) + (h(1, 1, k) - h(0, 1, k)) * fx;
-    v[k] = a + (b - a) * fy;
-  }
-  return v[0] + (v[1] - v[0]) * fz;
-}
-
-float Fbm3(float x, float y, float z, int octaves, uint32_t seed) {
-  float sum = 0, amplitude = 0.5f, total = 0;
-  for (int o = 0; o < octaves; ++o) {
-    sum += Noise3(x, y, z, seed + o * 977) * amplitude;
-    total += amplitude;
-    x *= 2, y *= 2, z *= 2, amplitude *= 0.5f;
-  }
-  return sum / total;
-}
-
 void PaintRect(Layer& l, int x0, int y0, int w, int h, const std::function<Col(float, float)>& f, bool add) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -110,11 +86,6 @@ void AddBlob(Layer& l, float cx, float cy, float r, Col c, float power, bool wra
       if (d >= 1) continue;
       l.At(x, y) = l.At(x, y) + c * std::pow(1 - d, power);
     }
-}
-
-void FillRect(Layer& l, int x0, int y0, int w, int h, Col c) {
-  for (int y = y0; y < y0 + h; ++y)
-    for (int x = x0; x < x0 + w; ++x) l.At(x, y) = c;
 }
 
 Image ToImage(const Layer& l, bool lift) {

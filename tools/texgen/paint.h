@@ -31,8 +31,6 @@ Layer MakeLayer(int w, int h, Col fill = {});
 float Hash2(int x, int y, uint32_t seed);
 float ValueNoise(float x, float y, int period, uint32_t seed);
 float Fbm(float x, float y, int octaves, int period, uint32_t seed);  // about 0 .. 1
-float Noise3(float x, float y, float z, uint32_t seed);              // 0 .. 1, smooth
-float Fbm3(float x, float y, float z, int octaves, uint32_t seed);
 
 float Smooth(float e0, float e1, float x);
 float Clamp01(float v);
@@ -42,7 +40,6 @@ float Clamp01(float v);
 void PaintRect(Layer& l, int x0, int y0, int w, int h, const std::function<Col(float, float)>& f, bool add = false);
 // A soft round light: (1 - d / r) ^ power, added.
 void AddBlob(Layer& l, float cx, float cy, float r, Col c, float power, bool wrap = false);
-void FillRect(Layer& l, int x0, int y0, int w, int h, Col c);
 
 // Flattens the layer into an image; `lift` keeps every pixel off pure black.
 Image ToImage(const Layer& l, bool lift);

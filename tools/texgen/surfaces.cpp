@@ -209,7 +209,7 @@ Layer RockTexture(uint32_t seed, Col light, Col dark) {
 
 Layer DebrisTexture() {
   // Half rock and ice for the comet chunks, half scorched metal for the wreckage: the models map
-  // the whole texture, so both looks mix on every piece.
+  // the whole texture, so both looks mix on every chunk and scrap.
   Layer l = RockTexture(91, {0.85f, 0.88f, 0.92f}, {0.3f, 0.32f, 0.36f});
   Layer metal = Panels(256, 8, {0.6f, 0.58f, 0.55f}, {0.15f, 0.14f, 0.13f}, 93, 2);
   for (int y = 0; y < 256; ++y)
