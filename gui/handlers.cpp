@@ -25,6 +25,24 @@ void RefusePress() {
   GUIHandled = kTrue;
 }
 
+// The common start of the check box, option button, combo box, slider and list handlers: sets
+// Hover and refuses a press on a disabled control. True when the control is enabled and under
+// the pointer, so the handler goes on with it.
+template <typename T>
+bool HoverEnabled(T& c, Integer hit) {
+  if (!TakesPointer(c, hit)) {
+    c.Hover = kFalse;
+    return false;
+  }
+  if (c.State == -1) {
+    c.Hover = kFalse;
+    RefusePress();
+    return false;
+  }
+  c.Hover = kTrue;
+  return true;
+}
+
 void PressButton(GUIButton& b, Integer i) {
   switch (b.Behaviour) {
     case 0:  // push: pressed while held over it, fires on the release over it
@@ -114,16 +132,7 @@ void HandleCheckBoxes(Integer HitWindowIndex) {
   const Long n = GUICheckBoxes.Upper();
   for (Long i = 1; i <= n; ++i) {
     GUICheckBox& c = GUICheckBoxes[i];
-    if (!TakesPointer(c, HitWindowIndex)) {
-      c.Hover = kFalse;
-      continue;
-    }
-    if (c.State == -1) {
-      c.Hover = kFalse;
-      RefusePress();
-      continue;
-    }
-    c.Hover = kTrue;
+    if (!HoverEnabled(c, HitWindowIndex)) continue;
     if (!Pressed()) {
       if (c.State != 2) c.State = 0;
       continue;
@@ -140,16 +149,7 @@ void HandleOptionButtons(Integer HitWindowIndex) {
   const Long n = GUIOptionButtons.Upper();
   for (Long i = 1; i <= n; ++i) {
     GUIOptionButton& o = GUIOptionButtons[i];
-    if (!TakesPointer(o, HitWindowIndex)) {
-      o.Hover = kFalse;
-      continue;
-    }
-    if (o.State == -1) {
-      o.Hover = kFalse;
-      RefusePress();
-      continue;
-    }
-    o.Hover = kTrue;
+    if (!HoverEnabled(o, HitWindowIndex)) continue;
     if (!Pressed()) {
       if (o.State != 2) o.State = 0;
       continue;
@@ -173,16 +173,7 @@ void HandleComboBoxes(Integer HitWindowIndex) {
   const Long n = GUIComboBoxes.Upper();
   for (Long i = 1; i <= n; ++i) {
     GUIComboBox& c = GUIComboBoxes[i];
-    if (!TakesPointer(c, HitWindowIndex)) {
-      c.Hover = kFalse;
-      continue;
-    }
-    if (c.State == -1) {
-      c.Hover = kFalse;
-      RefusePress();
-      continue;
-    }
-    c.Hover = kTrue;
+    if (!HoverEnabled(c, HitWindowIndex)) continue;
     if (!Pressed()) continue;
     // The list opens; the release (usually after a drag) picks the row.
     OpenComboIndex = static_cast<Integer>(i);
@@ -196,16 +187,7 @@ void HandleSliders(Integer HitWindowIndex) {
   const Long n = GUISliders.Upper();
   for (Long i = 1; i <= n; ++i) {
     GUISlider& s = GUISliders[i];
-    if (!TakesPointer(s, HitWindowIndex)) {
-      s.Hover = kFalse;
-      continue;
-    }
-    if (s.State == -1) {
-      s.Hover = kFalse;
-      RefusePress();
-      continue;
-    }
-    s.Hover = kTrue;
+    if (!HoverEnabled(s, HitWindowIndex)) continue;
     if (!Pressed()) continue;
     GUIHandled = kTrue;
     s.State = 2;
@@ -229,18 +211,10 @@ void HandleLists(Integer HitWindowIndex) {
   const Long count = GUILists.Upper();
   for (Long i = 1; i <= count; ++i) {
     GUIList& l = GUILists[i];
-    if (!TakesPointer(l, HitWindowIndex)) {
-      l.Hover = kFalse;
+    if (!HoverEnabled(l, HitWindowIndex)) {
       l.ThumbHovered = kFalse;
       continue;
     }
-    if (l.State == -1) {
-      l.Hover = kFalse;
-      l.ThumbHovered = kFalse;
-      RefusePress();
-      continue;
-    }
-    l.Hover = kTrue;
     const ScreenRect r = ControlRect(l);
     const double edge = (r.X + r.W) - l.ThumbW * 0.5 - (9.0 / 128.0) * r.W;
     const bool overBar = MouseX > edge && l.ScrollBarState != -1;
