@@ -1,8 +1,8 @@
 // DrawLineChart: a value chart painted on a surface with background, grid, axis labels, a
 // polyline coloured by value or position, and two marker lines.
 #include <algorithm>
-#include <charconv>
 
+#include "core/format.h"
 #include "engine/graphics.h"
 
 namespace {
@@ -55,15 +55,8 @@ SurfaceColor SegmentColour(Integer mode, double t, double s, Single r1, Single g
 }  // namespace
 
 std::string FormatChartLabel(Single value) {
-  char text[32];
-  if (value < 1000) {
-    Long whole = RoundLong(value);
-    auto end = std::to_chars(text, text + sizeof text, whole).ptr;
-    return std::string(text, end);
-  }
-  double tenths = RoundHalfEven(double(value) / 1000 * 10);
-  auto end = std::to_chars(text, text + sizeof text, tenths / 10, std::chars_format::fixed, 1).ptr;
-  return std::string(text, end);
+  if (value < 1000) return FormatNumber(value, "0");
+  return FormatNumber(double(value) / 1000, "0.0");
 }
 
 void DrawLineChart(Integer surface, const std::vector<ChartPoint>& points, Integer x, Integer y, Integer width,

@@ -51,7 +51,9 @@ TEST(LineChart, LabelsInWholesAndThousands) {
   EXPECT_EQ(FormatChartLabel(999), "999");
   EXPECT_EQ(FormatChartLabel(1000), "1.0");
   EXPECT_EQ(FormatChartLabel(2500), "2.5");
-  EXPECT_EQ(FormatChartLabel(12.5f), "12");
+  EXPECT_EQ(FormatChartLabel(12.5f), "13");  // the masks round halves away from zero
+  EXPECT_EQ(FormatChartLabel(1250), "1.3");
+  EXPECT_EQ(FormatChartLabel(-0.4f), "0");
   ChartRecord record;
   DrawLineChart(3, {}, 100, 50, 200, 100, 0, 2000, 0, 50, false, 3, 2, 0, -1, -1, RGB(0, 0, 0), 0, 1, 1, 1, 1, 1, 1);
   EXPECT_EQ(record.Texts(), (std::vector<std::string>{"0", "1.0", "2.0", "0", "50"}));

@@ -149,17 +149,6 @@ TEST(IniText, StrictNumbersAreTheWholeText) {
   }
 }
 
-// Makes the named locale available: installed ones directly, others compiled from the locale
-// sources into a private folder that LOCPATH points at.
-bool UseLocale(const std::string& name, const std::string& source, const std::string& folder) {
-  if (std::setlocale(LC_ALL, name.c_str())) return true;
-  if (!FileExists("/usr/share/i18n/locales/" + source)) return false;
-  std::string command = "localedef -i " + source + " -f UTF-8 " + folder + "/" + name + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0 && !FolderExists(folder + "/" + name)) return false;
-  setenv("LOCPATH", folder.c_str(), 1);
-  return std::setlocale(LC_ALL, name.c_str()) != nullptr;
-}
-
 TEST(IniText, NumbersAndKeysIgnoreTheLocale) {
   TempGameFolder scratch;
   struct Case { const char* name; const char* source; } cases[] = {{"de_DE.UTF-8", "de_DE"}, {"tr_TR.UTF-8", "tr_TR"}};

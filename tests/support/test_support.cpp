@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,4 +54,13 @@ std::string ReadTextFile(const std::string& path) {
 void WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
+}
+
+bool UseLocale(const std::string& name, const std::string& source, const std::string& folder) {
+  if (std::setlocale(LC_ALL, name.c_str())) return true;
+  if (!FileExists("/usr/share/i18n/locales/" + source)) return false;
+  std::string command = "localedef -i " + source + " -f UTF-8 " + folder + "/" + name + " >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0 && !FolderExists(folder + "/" + name)) return false;
+  setenv("LOCPATH", folder.c_str(), 1);
+  return std::setlocale(LC_ALL, name.c_str()) != nullptr;
 }

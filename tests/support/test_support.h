@@ -28,3 +28,8 @@ struct MessageBoxRecorder {
 
 std::string ReadTextFile(const std::string& path);
 void WriteTextFile(const std::string& path, const std::string& text);
+
+// Makes the named locale the process's (LC_ALL): an installed one directly, another compiled
+// from the locale sources (source, like "de_DE") into folder, which LOCPATH then points at.
+// False when neither works; std::setlocale(LC_ALL, "C") goes back.
+bool UseLocale(const std::string& name, const std::string& source, const std::string& folder);
