@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -96,6 +97,16 @@ std::string ResolveFileName(const std::string& folder, const std::string& name) 
   if (warned.insert(JoinPath(folder, name)).second)
     std::fprintf(stderr, "Kalvyn: \"%s\" found as \"%s\" in %s\n", name.c_str(), found.c_str(), folder.c_str());
   return found;
+}
+
+bool RemoveFile(const std::string& folder, const std::string& name) {
+  if (name.empty() || !IsPlainFileName(name)) return false;
+  std::string path = JoinPath(folder, ResolveFileName(folder, name));
+  if (::unlink(path.c_str()) == 0) {
+    SyncFolder(path);
+    return true;
+  }
+  return errno == ENOENT;
 }
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext) {

@@ -25,6 +25,11 @@ bool ReplaceFileAtomically(const std::string& temporary, const std::string& targ
 // case differs.
 std::string ResolveFileName(const std::string& folder, const std::string& name);
 
+// Deletes the file of folder whose name matches name without regard to case (as
+// ResolveFileName finds it). True when the file is gone, a missing one included; false when it
+// could not be deleted, or when name could leave its folder (IsPlainFileName).
+bool RemoveFile(const std::string& folder, const std::string& name);
+
 // Regular files of folder (no folders) whose extension matches ext without regard to case
 // (ext like ".nme"; empty = all), sorted by name. Names only, no folder.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
