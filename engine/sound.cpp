@@ -42,7 +42,22 @@ bool ReportSoundFailure() {
 }
 
 bool ValidSoundId(Integer wave) { return wave >= 1 && wave <= kSoundCount && wave <= SoundLevels.Upper(); }
+
+std::function<void(const SoundCall&)> Recorder;
+
+void Record(SoundCall::Kind kind, Integer wave, Long pan, VBool looping) {
+  SoundCall call;
+  call.kind = kind;
+  call.id = wave;
+  call.pan = pan;
+  call.ignored = !ValidSoundId(wave);
+  call.volume = call.ignored ? 0 : SoundVolumes[wave];
+  call.looping = looping;
+  Recorder(call);
+}
 }  // namespace
+
+void SetSoundRecorder(std::function<void(const SoundCall&)> recorder) { Recorder = std::move(recorder); }
 
 bool InitSound() {
   OpenStartupLog(soundLog, DataPath + "Logs/DSLog.txt");
@@ -74,6 +89,7 @@ bool InitSound() {
 }
 
 void ResetSoundState() {
+  Recorder = nullptr;
   ShutdownSound();
   SoundMasterLevel = 0;
   CloseStartupLog(soundLog);
@@ -115,8 +131,9 @@ void SetSoundVolume(Integer volume) {
 }
 
 void PlaySound(Integer wave, Long pan, VBool looping) {
+  if (Recorder) Record(SoundCall::Play, wave, pan, looping);
   if (!ValidSoundId(wave)) return;
-  StopSound(wave);
+  StopSoundBuffer(wave);  // a replay restarts the effect's one buffer
   SetSoundBufferVolume(wave, SoundVolumes[wave]);
   int64_t turned = static_cast<int64_t>(ChannelDir) * pan;
   SoundPans[wave] = static_cast<Long>(turned > 10000 ? 10000 : (turned < -10000 ? -10000 : turned));
@@ -125,6 +142,7 @@ void PlaySound(Integer wave, Long pan, VBool looping) {
 }
 
 void StopSound(Integer wave) {
+  if (Recorder) Record(SoundCall::Stop, wave, 0, kFalse);
   if (!ValidSoundId(wave)) return;
   StopSoundBuffer(wave);
 }

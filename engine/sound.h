@@ -5,6 +5,7 @@
 // the volume curve sets (still audible). A pan runs from -10000 (full left) to 10000 (full right).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/settings.h"
@@ -58,5 +59,17 @@ void StopSound(Integer wave);
 // Sets the master volume 0 .. 100 and applies every effect's volume at once.
 void SetSoundVolume(Integer volume);
 
-// Tests: the sound system closed and its tables empty, as before the start-up.
+// Test seam: every PlaySound and StopSound is reported here (then done) while a recorder is set,
+// an id that is then ignored included.
+struct SoundCall {
+  enum Kind { Play, Stop } kind = Play;
+  Integer id = 0;
+  Long pan = 0;            // as the caller gave it (PlaySound), before ChannelDir
+  Long volume = 0;         // the effect's volume in hundredths of a dB; 0 for an ignored id
+  VBool looping = kFalse;  // PlaySound's flag
+  bool ignored = false;    // no effect has this id: nothing is played or stopped
+};
+void SetSoundRecorder(std::function<void(const SoundCall&)> recorder);  // nullptr stops
+
+// Tests: the sound system closed and its tables empty, as before the start-up; no recorder.
 void ResetSoundState();

@@ -163,3 +163,32 @@ TEST_F(AudioTest, ShutdownEmptiesTheTables) {
   EXPECT_EQ(SoundVolumes.Upper(), 0);
   PlaySound(SoundBeep, 0, kFalse);
 }
+
+TEST_F(AudioTest, TheRecorderHearsEveryPlayAndStopAnIgnoredIdIncluded) {
+  std::vector<SoundCall> calls;
+  SetSoundRecorder([&](const SoundCall& call) { calls.push_back(call); });
+  SetSoundVolume(50);
+  PlaySound(SoundExplode01, -2500, kTrue);
+  EXPECT_EQ(Mix_Playing(SoundExplode01), 1);  // reported, then played as before
+  PlaySound(25, 700, kFalse);
+  StopSound(SoundExplode01);
+  SetSoundRecorder(nullptr);
+  PlaySound(SoundBeep, 0, kFalse);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, SoundCall::Play);
+  EXPECT_EQ(calls[0].id, 3);
+  EXPECT_EQ(calls[0].pan, -2500);
+  EXPECT_EQ(calls[0].volume, -1039);
+  EXPECT_EQ(calls[0].looping, kTrue);
+  EXPECT_FALSE(calls[0].ignored);
+  EXPECT_EQ(calls[1].kind, SoundCall::Play);
+  EXPECT_EQ(calls[1].id, 25);
+  EXPECT_EQ(calls[1].pan, 700);
+  EXPECT_TRUE(calls[1].ignored);
+  EXPECT_EQ(calls[1].volume, 0);
+  EXPECT_EQ(calls[2].kind, SoundCall::Stop);
+  EXPECT_EQ(calls[2].id, 3);
+  EXPECT_FALSE(calls[2].ignored);
+  EXPECT_EQ(Mix_Playing(SoundExplode01), 0);
+  EXPECT_EQ(SoundPans[SoundExplode01], -2500);
+}
