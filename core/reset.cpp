@@ -9,6 +9,7 @@
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/camera.h"
+#include "engine/graphics.h"
 #include "engine/input.h"
 #include "engine/models.h"
 #include "engine/music.h"
@@ -52,6 +53,12 @@ void ResetBattleLists() {
   ActiveEffects.Clear();
 }
 
+// The display's seams; the display itself outlives a reset like the window.
+void ResetDrawing() {
+  SetDraw2DRecorder(nullptr);
+  ResetRenderState();
+}
+
 void ResetScreens() {
   Screen = -1;
   SimulationHalted = false;
@@ -65,6 +72,7 @@ void ResetAllState() {
   ResetSoundState();
   ResetMusicState();
   ResetCameraState();
+  ResetDrawing();
   ClearModels();
   InitGUI();
   ResetGameData();

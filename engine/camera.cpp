@@ -9,7 +9,7 @@
 #include "engine/vertices.h"
 
 CameraRec Camera;
-D3DMATRIX ViewMatrix, LastViewMatrix, SkyViewMatrix, BillboardMatrix, BillboardCorners;
+D3DMATRIX ViewMatrix, LastViewMatrix, CullMatrix, SkyViewMatrix, BillboardMatrix, BillboardCorners;
 D3DMATRIX PlaneMatrices[4];
 std::vector<SavedView> SavedViews(1);
 
@@ -115,7 +115,7 @@ void ResetSavedViews() { SavedViews.assign(1, SavedView{}); }
 
 void ResetCameraState() {
   Camera = CameraRec{};
-  ViewMatrix = LastViewMatrix = SkyViewMatrix = BillboardMatrix = BillboardCorners = D3DMATRIX{};
+  ViewMatrix = LastViewMatrix = CullMatrix = SkyViewMatrix = BillboardMatrix = BillboardCorners = D3DMATRIX{};
   for (D3DMATRIX& m : PlaneMatrices) m = D3DMATRIX{};
   ResetSavedViews();
 }

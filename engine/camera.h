@@ -32,6 +32,7 @@ extern CameraRec Camera;
 
 extern D3DMATRIX ViewMatrix;        // the view last handed to the device
 extern D3DMATRIX LastViewMatrix;    // its copy for picking, render passes and the manipulator
+extern D3DMATRIX CullMatrix;        // the view a drawing pass took for its visibility tests
 extern D3DMATRIX SkyViewMatrix;     // the same view from the origin without offset (skybox)
 extern D3DMATRIX BillboardMatrix;   // undoes the view's yaw and pitch (not its roll)
 extern D3DMATRIX BillboardCorners;  // QuadCorners turned to face the camera

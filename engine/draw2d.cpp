@@ -15,11 +15,20 @@ namespace {
 std::function<void(const Draw2DCall&)> Recorder;
 std::vector<PixelSpan> Outline, Fill;
 
-void Record(Draw2DCall::Kind kind, Integer surface, int x1, int y1, int x2, int y2, const std::string& text,
-            SurfaceColor colour) {
-  if (Recorder)
-    Recorder(Draw2DCall{kind, surface, ClampToInteger(x1), ClampToInteger(y1), ClampToInteger(x2),
-                        ClampToInteger(y2), text, colour});
+Draw2DCall Call(Draw2DCall::Kind kind, Integer surface, int x1, int y1, int x2, int y2, SurfaceColor colour) {
+  Draw2DCall call;
+  call.kind = kind;
+  call.surface = surface;
+  call.x1 = ClampToInteger(x1);
+  call.y1 = ClampToInteger(y1);
+  call.x2 = ClampToInteger(x2);
+  call.y2 = ClampToInteger(y2);
+  call.colour = colour;
+  return call;
+}
+
+void Record(Draw2DCall::Kind kind, Integer surface, int x1, int y1, int x2, int y2, SurfaceColor colour) {
+  if (Recorder) Recorder(Call(kind, surface, x1, y1, x2, y2, colour));
 }
 
 PixelColour ToPixel(SurfaceColor colour) {
@@ -73,7 +82,14 @@ void SetupFont(Integer index, const std::string& face, bool bold, bool italic, b
 void DrawText2D(Integer surface, Integer x, Integer y, const std::string& text, Integer font, Integer size,
                 SurfaceColor colour, bool shadow) {
   if (text.empty()) return;
-  Record(Draw2DCall::Text, surface, x, y, x, y, text, colour);
+  if (Recorder) {
+    Draw2DCall call = Call(Draw2DCall::Text, surface, x, y, x, y, colour);
+    call.text = text;
+    call.font = font;
+    call.size = size;
+    call.shadow = shadow;
+    Recorder(call);
+  }
   if (font < 0 || font >= static_cast<Integer>(Fonts.size())) return;
   ImageId target = Target(surface);
   if (!target) return;
@@ -86,7 +102,7 @@ void DrawText2D(Integer surface, Integer x, Integer y, const std::string& text, 
 }
 
 void DrawLine2D(Integer surface, Integer x1, Integer y1, Integer x2, Integer y2, SurfaceColor colour, Integer width) {
-  Record(Draw2DCall::Line, surface, x1, y1, x2, y2, "", colour);
+  Record(Draw2DCall::Line, surface, x1, y1, x2, y2, colour);
   ImageId target = Target(surface);
   if (!target) return;
   Outline.clear();
@@ -96,20 +112,29 @@ void DrawLine2D(Integer surface, Integer x1, Integer y1, Integer x2, Integer y2,
 
 void DrawBox2D(Integer surface, Integer x1, Integer y1, Integer x2, Integer y2, SurfaceColor lineColour,
                SurfaceColor fillColour, Integer lineWidth, Integer fillStyle) {
-  Record(Draw2DCall::Box, surface, x1, y1, x2, y2, "", lineColour);
+  Record(Draw2DCall::Box, surface, x1, y1, x2, y2, lineColour);
   PaintBox(surface, x1, y1, x2, y2, 0, 0, lineColour, fillColour, lineWidth, fillStyle);
 }
 
 void DrawRoundedBox2D(Integer surface, Integer x1, Integer y1, Integer x2, Integer y2, Integer cornerWidth,
                       Integer cornerHeight, SurfaceColor lineColour, SurfaceColor fillColour, Integer lineWidth,
                       Integer fillStyle) {
-  Record(Draw2DCall::RoundedBox, surface, x1, y1, x2, y2, "", lineColour);
+  Record(Draw2DCall::RoundedBox, surface, x1, y1, x2, y2, lineColour);
   PaintBox(surface, x1, y1, x2, y2, cornerWidth, cornerHeight, lineColour, fillColour, lineWidth, fillStyle);
 }
 
 void BlitSurface(Integer dest, Integer x, Integer y, Integer source, Integer sx, Integer sy, Integer width,
                  Integer height, bool transparent) {
-  Record(Draw2DCall::Blit, dest, x, y, sx, sy, "", SurfaceColor{});
+  if (Recorder) {
+    Draw2DCall call = Call(Draw2DCall::Blit, dest, x, y, x + width, y + height, SurfaceColor{});
+    call.source = source;
+    call.sourceX = sx;
+    call.sourceY = sy;
+    call.width = width;
+    call.height = height;
+    call.transparent = transparent;
+    Recorder(call);
+  }
   ImageId to = Target(dest), from = Target(source);
   if (!to || !from) return;
   int left = sx, top = sy, right = sx + width, bottom = sy + height;

@@ -4,26 +4,41 @@
 // as new parts, which drop their old buffers).
 #include <algorithm>
 
+#include "engine/graphics_internal.h"
 #include "engine/renderstate.h"
 
 namespace {
-// False for a range outside the list (nothing is drawn then).
+// False for no vertices or a range outside the list (nothing is drawn then).
 bool InRange(size_t size, Long count, Integer first) {
-  return first >= 0 && count >= 0 && static_cast<size_t>(first) + static_cast<size_t>(count) <= size;
+  return first >= 0 && count > 0 && static_cast<size_t>(first) + static_cast<size_t>(count) <= size;
 }
 }  // namespace
 
-void SetWorldTransform(const D3DMATRIX& world) { RenderState.World = world; }
-void SetViewTransform(const D3DMATRIX& view) { RenderState.View = view; }
-void SetMaterial(const D3DMATERIAL7& material) { RenderState.Material = material; }
+void SetWorldTransform(const D3DMATRIX& world) {
+  RenderState.World = world;
+  if (Draw3DRecorder) RecordDeviceState(RenderStateId::World, 0);
+}
+
+void SetViewTransform(const D3DMATRIX& view) {
+  RenderState.View = view;
+  if (Draw3DRecorder) RecordDeviceState(RenderStateId::View, 0);
+}
+
+void SetMaterial(const D3DMATERIAL7& material) {
+  RenderState.Material = material;
+  if (Draw3DRecorder) RecordDeviceState(RenderStateId::Material, 0);
+}
 
 void DrawVertices(const std::vector<D3DVERTEX>& verts, Long count, Long primitiveType, Integer first) {
   if (!InRange(verts.size(), count, first)) return;
+  if (Draw3DRecorder) RecordDeviceDraw(verts.data(), count, primitiveType, first);
   DrawWorldVertices(RenderState, WorldVertexKind::Model, verts.data(), 0, first, count, primitiveType);
 }
 
 void DrawVertices(ModelObject& part, Long count, Long primitiveType, Integer first) {
-  if (!InRange(part.Vertices.size(), count, first) || part.Vertices.empty()) return;
+  if (!InRange(part.Vertices.size(), count, first)) return;
+  if (Draw3DRecorder) RecordDeviceDraw(part.Vertices.data(), count, primitiveType, first);
+  // Without a display there is no buffer, and nothing to draw into.
   if (!IsVertexBufferAlive(part.Buffer))
     part.Buffer = CreateVertexBuffer(part.Vertices.data(), part.Vertices.size() * sizeof(D3DVERTEX));
   if (IsVertexBufferAlive(part.Buffer))
@@ -32,5 +47,6 @@ void DrawVertices(ModelObject& part, Long count, Long primitiveType, Integer fir
 
 void DrawLVertices(const std::vector<D3DLVERTEX>& verts, Long count, Long primitiveType, Integer first) {
   if (!InRange(verts.size(), count, first)) return;
+  if (Draw3DRecorder) RecordDeviceDraw(verts.data(), count, primitiveType, first);
   DrawWorldVertices(RenderState, WorldVertexKind::Lit, verts.data(), 0, first, count, primitiveType);
 }

@@ -2,23 +2,29 @@
 #include <cmath>
 
 #include "engine/graphics.h"
+#include "engine/graphics_internal.h"
 #include "engine/math.h"
 #include "platform/gl_device.h"
 
 D3DVIEWPORT7 Viewport;
 D3DMATRIX ProjectionMatrix;
 
+namespace {
+void Clear(Long x, Long y, Long width, Long height, bool colour, uint32_t argb, bool depth, Single z) {
+  if (Draw3DRecorder) RecordDeviceClear(x, y, width, height, colour, argb, depth, z);
+  ClearFrame(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height), colour, argb,
+             depth, z);
+}
+}  // namespace
+
 void ClearScreen(Long colour, Single z, Long) {
   // The device clears colour and Z only; the stencil value has no effect without its flag.
-  ClearFrame(0, 0, 1024, 768, true, static_cast<uint32_t>(colour), true, z);
+  Clear(0, 0, 1024, 768, true, static_cast<uint32_t>(colour), true, z);
 }
 
-void ClearZBuffer() { ClearFrame(0, 0, 1024, 768, false, 0, true, 1.0f); }
+void ClearZBuffer() { Clear(0, 0, 1024, 768, false, 0, true, 1.0f); }
 
-void ClearZBufferRect(Long x, Long y, Long width, Long height) {
-  ClearFrame(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height), false, 0,
-             true, 1.0f);
-}
+void ClearZBufferRect(Long x, Long y, Long width, Long height) { Clear(x, y, width, height, false, 0, true, 1.0f); }
 
 void SetViewport(Integer x1, Integer y1, Integer x2, Integer y2) {
   if (y1 > y2 || x1 > x2) return;
@@ -29,6 +35,7 @@ void SetViewport(Integer x1, Integer y1, Integer x2, Integer y2) {
   Viewport.MinZ = 0;
   Viewport.MaxZ = 1;
   RenderState.Viewport = Viewport;
+  if (Draw3DRecorder) RecordDeviceState(RenderStateId::Viewport, 0);
 }
 
 // For the values every caller passes (aspect factor 1, normalise off).
@@ -50,4 +57,5 @@ void SetProjection(Single nearZ, Single farZ, Integer fieldOfView, Single, bool)
   projection.m[3][2] = static_cast<Single>(-double(s) * nearZ / q);
   ProjectionMatrix = projection;
   RenderState.Projection = projection;
+  if (Draw3DRecorder) RecordDeviceState(RenderStateId::Projection, 0);
 }

@@ -172,11 +172,18 @@ void BlitSurface(Integer dest, Integer x, Integer y, Integer source, Integer sx,
                  Integer height, bool transparent);
 
 // Test seam: every 2D drawing call is reported here (then drawn) while a recorder is set.
+// (x1, y1)-(x2, y2) is the line, the box, or the blit's destination rectangle; a text has
+// x2 = x1, y2 = y1. Boxes report their line colour.
 struct Draw2DCall {
   enum Kind { Text, Line, Box, RoundedBox, Blit } kind = Text;
   Integer surface = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::string text;
   SurfaceColor colour;
+  Integer font = 0, size = 0;  // a text's font index and point size
+  bool shadow = false;         // a text drawn over its shadow
+  // A blit's source: the surface and the rectangle (sourceX, sourceY, width, height) as given.
+  Integer source = 0, sourceX = 0, sourceY = 0, width = 0, height = 0;
+  bool transparent = false;
 };
 void SetDraw2DRecorder(std::function<void(const Draw2DCall&)> recorder);  // nullptr stops
 
@@ -214,5 +221,5 @@ void DrawLineChart(Integer surface, const std::vector<ChartPoint>& points, Integ
                    Integer xLabels, Integer yLabels, Integer gridSpacing, Single markerX, Single markerY,
                    SurfaceColor markerColour, Integer colourMode, Single r1, Single g1, Single b1, Single r2,
                    Single g2, Single b2);
-std::string FormatChartLabel(Single value);  // "0" below 1000, thousands as "0.0" above
+std::string FormatChartLabel(Single value);  // masks "0" below 1000, thousands in "0.0" above
 void DrawCursor();  // the cursor and the tooltip, last thing of every frame

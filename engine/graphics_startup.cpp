@@ -168,7 +168,7 @@ bool BuildEngineDefaults(bool full) {
   if (!RunStep("initializing geometry...", kErrGeneric, [] {
         InitQuadCorners();
         WorldMatrix = IdentityMatrix();
-        RenderState.World = WorldMatrix;
+        SetWorldTransform(WorldMatrix);
         return true;
       }))
     return false;
@@ -184,9 +184,9 @@ bool BuildEngineDefaults(bool full) {
       }))
     return false;
   if (!RunStep("initializing lighting...", kErrGeneric, [&] {
-        RenderState.Dither = IsTrue(DitherEnable);
-        RenderState.ShadeMode = 2;
-        RenderState.Ambient = ColorARGB(0.1f, 0.1f, 0.1f, 0).value;
+        SetRenderState(RenderStateId::Dither, IsTrue(DitherEnable));
+        SetRenderState(RenderStateId::ShadeMode, 2);  // Gouraud
+        SetRenderState(RenderStateId::Ambient, ColorARGB(0.1f, 0.1f, 0.1f, 0).value);
         if (full) {
           Lights.Clear();
           SetLight(1, D3DVECTOR{-200, 200, -200}, D3DVECTOR{1, -1, 1}, 1, 1, 1, 1, 6400, 0, 0, 0, 1);
@@ -301,13 +301,20 @@ void ShutdownGraphics() {
   for (Long i = 0; i <= Textures.Upper(); ++i)
     if (Textures[i].Surface > 0) ReleaseImage(Textures[i].Surface);
   Textures.Clear();
-  RenderState.Texture = 0;
+  SetDeviceTexture(0);
   DestroyDisplay();
   CloseTextFonts();
   CloseStartupLog(DDLog);
 }
 
-void FlipDisplay() { PresentFrame(); }
+void FlipDisplay() {
+  // The options screen changes FlipMode while the game runs: 1 waits for the vertical blank, 8 not.
+  bool verticalSync = (FlipMode & 8) == 0;
+  if (SetPresentInterval(verticalSync) && Draw3DRecorder)
+    RecordDeviceState(RenderStateId::PresentInterval, verticalSync ? 1 : 0);
+  if (Draw3DRecorder) RecordDeviceFlip();
+  PresentFrame();
+}
 
 bool WaitForDisplay() {
   PumpEvents();

@@ -6,8 +6,12 @@
 //
 // Lights is 1-based like the device's lights: element 0 exists and holds no light. Device lights
 // 1 .. 8 reach GL; the table may hold more.
+//
+// Tests watch the device through the draw recorder at the end: every call that sets a state,
+// draws, clears or flips reports itself while one is set.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/types.h"
@@ -37,6 +41,20 @@ void SetLight(Integer index, const D3DVECTOR& position, const D3DVECTOR& directi
 // Switches device light index (1 .. upper bound of Lights) on or off.
 void EnableDeviceLight(Integer index, bool on);
 
+// The single states of the device, as its callers name them: the render states (in the order
+// SetRenderStates sets them), the stage-0 texture states (filters, alpha operation), and the
+// transforms, viewport, material, texture, lights and present interval, which have calls of
+// their own. Booleans are 1 / 0, colours ARGB words, FogDensity a Single.
+enum class RenderStateId : Integer {
+  World, AlphaBlend, SrcBlend, DestBlend, ColorKey, MagFilter, MinFilter, TextureFactor, AlphaOp, Ambient,
+  Lighting, Specular, NormalizeNormals, LightEnable, ZEnable, ZWrite, ZFunc, ZVisible, View, CullMode, FillMode,
+  Fog, FogColour, FogDensity, FogVertexMode, Dither, ShadeMode, Projection, Viewport, Material, Texture, Light,
+  PresentInterval,
+};
+// Sets one scalar state in the shadow: AlphaBlend to FogVertexMode (but LightEnable and View,
+// which have calls of their own), Dither and ShadeMode; another id changes nothing.
+void SetRenderState(RenderStateId state, double value);
+
 // Stage 0 takes Textures(texture) (engine/graphics.h); an index without a loaded texture draws
 // untextured (white).
 void SetDeviceTexture(Integer texture);
@@ -57,3 +75,44 @@ void DrawLVertices(const std::vector<D3DLVERTEX>& verts, Long count, Long primit
 // Screen vertices.
 void DrawTLVertices(const D3DTLVERTEX* verts, Long count, Long primitiveType, Integer first);
 void DrawTLVertices(const std::vector<D3DTLVERTEX>& verts, Long count, Long primitiveType, Integer first);
+
+// ---- Test seam: the 3D draw recorder ------------------------------------------------------------
+
+// One call of the 3D device. While a recorder is set every call reports one record, in call
+// order, and then does its work unchanged; with no display open the records still come and
+// nothing reaches GL. A draw of no vertices, or of a range outside its list, reaches no device
+// and reports nothing. The device binds no texture on stage 1, so texture1 stays 0.
+struct Draw3DCall {
+  enum Kind { Draw, State, Clear, Flip } kind = Draw;
+  // Draw: the primitive type (1 .. 6), the vertex count and first index, and the vertices drawn
+  // (count of them, from first) in the list of the call's vertex record.
+  enum VertexRecord { ModelVertex, LitVertex, ScreenVertex } record = ModelVertex;  // D3D(L, TL)VERTEX
+  Long primitiveType = 0, count = 0;
+  Integer first = 0;
+  VertexList modelVertices;
+  LVertexList litVertices;
+  TLVertexList screenVertices;
+  // The Textures indexes last bound at stages 0 and 1 (0 none), loaded or not (a slot without a
+  // texture draws white), so that a test without a display sees them too.
+  Integer texture = 0, texture1 = 0;
+  Single alphaTest = -1;  // the colour key's alpha-test reference; -1 no alpha test
+  // Draw: the shadow as the draw applies it (world, view and projection, viewport, material,
+  // ambient, the enabled lights, every render state). State: the shadow after the call.
+  DeviceState state;
+  // State: which state and its value (scalar states; the texture index; on / off for
+  // LightEnable); index is the light of Light and LightEnable; light is the light set.
+  RenderStateId which = RenderStateId::World;
+  double value = 0;
+  Integer index = 0;
+  D3DLIGHT7 light;
+  // Clear: the rectangle (frame pixels, top-left origin) and what it clears.
+  Long x = 0, y = 0, width = 0, height = 0;
+  bool clearColour = false, clearZ = false;
+  uint32_t colour = 0;  // ARGB
+  Single z = 0;
+};
+void SetDraw3DRecorder(std::function<void(const Draw3DCall&)> recorder);  // nullptr stops
+
+// Tests: the shadow, the world matrix, the light table and the stage-0 texture back to their
+// start, and no recorder.
+void ResetRenderState();

@@ -42,16 +42,16 @@ void EngineDrawLines(const D3DMATRIX& world, const D3DVECTOR* points, Long count
     fan.emplace_back();
   }
   SetWorldTransform(world);
-  RenderState.CullMode = 1;
-  RenderState.FillMode = 2;
+  SetRenderState(RenderStateId::CullMode, 1);
+  SetRenderState(RenderStateId::FillMode, 2);
   DrawLVertices(fan, VertexUpper(fan), 6, 0);
 }
 void EngineDrawHandle(Integer row, const D3DMATRIX& world, Single r, Single g, Single b, bool ghost) {
   // Lit and solid from here on, whether or not the lines were drawn before.
-  RenderState.Lighting = true;
-  RenderState.FillMode = 3;
-  RenderState.AlphaBlend = ghost;
-  RenderState.Ambient = ColorARGB(r, g, b, 1).value;
+  SetRenderState(RenderStateId::Lighting, 1);
+  SetRenderState(RenderStateId::FillMode, 3);
+  SetRenderState(RenderStateId::AlphaBlend, ghost);
+  SetRenderState(RenderStateId::Ambient, ColorARGB(r, g, b, 1).value);
   SetWorldTransform(world);
   Model* model = RowModel(row);
   if (model == nullptr || model->Objects.Empty()) return;
@@ -59,9 +59,9 @@ void EngineDrawHandle(Integer row, const D3DMATRIX& world, Single r, Single g, S
   DrawVertices(mesh, static_cast<Long>(mesh.Vertices.size()), 4, 0);
 }
 void EngineEndHandles() {
-  RenderState.CullMode = 3;
-  RenderState.NormalizeNormals = false;
-  RenderState.AlphaBlend = false;
+  SetRenderState(RenderStateId::CullMode, 3);
+  SetRenderState(RenderStateId::NormalizeNormals, 0);
+  SetRenderState(RenderStateId::AlphaBlend, 0);
 }
 
 const ManipulatorDrawDevice kEngineDevice = {EngineGetViewport, EngineSetViewport, EngineClearDepth, EngineBeginHandles,

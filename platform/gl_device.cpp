@@ -91,11 +91,8 @@ void ApplyTextureStage(const DeviceState& state) {
     glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, textureAlpha ? GL_TEXTURE : GL_PRIMARY_COLOR);
   }
   if (state.ColorKey) {
-    // Under linear filtering the key's edge blends into its neighbours; when the blend does not
-    // read the alpha, half coverage decides.
-    bool linear = state.MagFilter != 1 || state.MinFilter != 1;
     glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, linear && !ReadsSourceAlpha(state) ? 0.5f : 0.0f);
+    glAlphaFunc(GL_GREATER, ColourKeyAlphaReference(state));
   } else {
     glDisable(GL_ALPHA_TEST);
   }
@@ -117,6 +114,14 @@ GLenum PrimitiveMode(int primitiveType) {
 }
 
 }  // namespace
+
+Single ColourKeyAlphaReference(const DeviceState& state) {
+  if (!state.ColorKey) return -1;
+  // Under linear filtering the key's edge blends into its neighbours; when the blend does not
+  // read the alpha, half coverage decides.
+  bool linear = state.MagFilter != 1 || state.MinFilter != 1;
+  return linear && !ReadsSourceAlpha(state) ? 0.5f : 0.0f;
+}
 
 void ResetDeviceState(DeviceState& state) {
   state = DeviceState{};

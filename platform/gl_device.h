@@ -70,6 +70,9 @@ struct DeviceState {
 };
 
 void ResetDeviceState(DeviceState& state);  // Direct3D's start values, identity transforms
+// The alpha-test reference that the colour key applies to a textured draw with the state: 0, or
+// 0.5 under linear filtering when the blend does not read the source alpha; -1 with the key off.
+Single ColourKeyAlphaReference(const DeviceState& state);
 
 // Draws pre-transformed screen vertices (sx, sy in pixels of the 1024 x 768 frame, sz the depth
 // 0..1) with the state. Primitive types: 1 points, 2 lines, 3 line strip, 4 triangles,

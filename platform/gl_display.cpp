@@ -25,6 +25,7 @@ struct FrameRec {
   GLuint samplers[3] = {};  // point, linear, anisotropic
   uint8_t ramp[256 * 3] = {};
   bool rampSet = false;
+  int swapInterval = -1;  // the interval last asked of the context; -1 none yet
 };
 FrameRec Frame;
 
@@ -331,8 +332,13 @@ void DestroyDisplay() {
   InvalidateDeviceState();
 }
 
-void SetPresentInterval(bool waitForVerticalBlank) {
-  if (Frame.context) SDL_GL_SetSwapInterval(waitForVerticalBlank ? 1 : 0);
+bool SetPresentInterval(bool waitForVerticalBlank) {
+  int interval = waitForVerticalBlank ? 1 : 0;
+  if (!Frame.context || interval == Frame.swapInterval) return false;
+  // Remembered even when the driver refuses it, so that a refusal is not retried at every flip.
+  Frame.swapInterval = interval;
+  SDL_GL_SetSwapInterval(interval);
+  return true;
 }
 
 void SetPresentRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue) {

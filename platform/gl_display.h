@@ -28,7 +28,9 @@ bool AttachFrameDepth();                // false when the frame is not complete
 bool CreateDeviceDefaults();            // present pass, samplers, default GL state
 void DestroyDisplay();                  // everything above, the context last
 
-void SetPresentInterval(bool waitForVerticalBlank);
+// Waits for the vertical blank at each swap or not; true when that changed the swap interval
+// (false without a context, or when it already was so).
+bool SetPresentInterval(bool waitForVerticalBlank);
 // The gamma ramp the present pass applies: 256 levels per channel, 0..65535.
 void SetPresentRamp(const uint16_t* red, const uint16_t* green, const uint16_t* blue);
 void PresentFrame();

@@ -219,3 +219,37 @@ TEST(Raster2D, ThinLinesLeaveOutTheirEndPoint) {
 }
 
 }  // namespace
+
+TEST(Draw2DRecorder, TextsCarryTheirFontAndBlitsTheirSource) {
+  std::vector<Draw2DCall> calls;
+  SetDraw2DRecorder([&](const Draw2DCall& call) { calls.push_back(call); });
+  DrawText2D(3, 40, 50, "Hull", 2, 12, RGB(255, 255, 0), true);
+  DrawText2D(0, 1, 2, "Shield", 0, 7, RGB(1, 2, 3), false);
+  BlitSurface(0, 100, 200, 11, 76, 4, 38, 30, true);
+  SetDraw2DRecorder(nullptr);
+  DrawText2D(3, 40, 50, "unheard", 2, 12, RGB(255, 255, 0), true);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, Draw2DCall::Text);
+  EXPECT_EQ(calls[0].text, "Hull");
+  EXPECT_EQ(calls[0].font, 2);
+  EXPECT_EQ(calls[0].size, 12);
+  EXPECT_TRUE(calls[0].shadow);
+  EXPECT_EQ(calls[0].x1, 40);
+  EXPECT_EQ(calls[0].y1, 50);
+  EXPECT_EQ(calls[1].font, 0);
+  EXPECT_EQ(calls[1].size, 7);
+  EXPECT_FALSE(calls[1].shadow);
+  const Draw2DCall& blit = calls[2];
+  EXPECT_EQ(blit.kind, Draw2DCall::Blit);
+  EXPECT_EQ(blit.surface, 0);
+  EXPECT_EQ(blit.x1, 100);
+  EXPECT_EQ(blit.y1, 200);
+  EXPECT_EQ(blit.x2, 138);
+  EXPECT_EQ(blit.y2, 230);
+  EXPECT_EQ(blit.source, 11);
+  EXPECT_EQ(blit.sourceX, 76);
+  EXPECT_EQ(blit.sourceY, 4);
+  EXPECT_EQ(blit.width, 38);
+  EXPECT_EQ(blit.height, 30);
+  EXPECT_TRUE(blit.transparent);
+}
