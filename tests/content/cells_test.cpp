@@ -68,10 +68,11 @@ void ExpectEighthCells(const std::string& sheet, const std::vector<Cell>& cells)
 }  // namespace
 
 TEST(ContentCells, BasicIconCellsTheInterfaceDrawsHoldIcons) {
-  // Check marks, file list, options, production controls, option mark, races, rewind, remove
-  // upgrade, minus and plus, damage, weapon properties, ship classes, point defence, targeting
-  // priorities, exit, hull, turret and projectile properties, the ordnance row.
-  ExpectEighthCells("GUIIcons", {{0, 0}, {1, 0}, {4, 0}, {5, 0}, {0, 1}, {1, 1}, {2, 1}, {5, 1}, {7, 1}, {0, 2},
+  // Check marks, file list, options, production controls, play / next (the tutorial's next
+  // button, the Shipyard's sound preview), option mark, races, rewind, remove upgrade, minus and
+  // plus, damage, weapon properties, ship classes, point defence, targeting priorities, exit,
+  // hull, turret and projectile properties, the ordnance row.
+  ExpectEighthCells("GUIIcons", {{0, 0}, {1, 0}, {4, 0}, {5, 0}, {0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {7, 1}, {0, 2},
                                  {1, 2}, {2, 2}, {3, 2}, {4, 2}, {6, 2}, {7, 2}, {1, 3}, {4, 3}, {0, 4}, {1, 4},
                                  {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5},
                                  {5, 5}, {6, 5}, {7, 5}, {0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}});

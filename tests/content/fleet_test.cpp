@@ -1,10 +1,13 @@
 // Content validator, enemy fleet: 54 designs, race-major with three per class in class order (so
 // the lessons' design numbers are the ships they expect), every value within the Shipyard's
 // slider ranges, one-word unique names, weapons that look and sound as their type, mounts on the
-// hull, carriers with squadrons, and waves that always find ships to buy.
+// hull, carriers with squadrons, waves that always find ships to buy, and briefings whose claims
+// about the races' hulls and shields the designs bear out.
 #include "battle_tables.h"
 
+#include <climits>
 #include <set>
+#include <utility>
 
 #include "core/log.h"
 #include "platform/files.h"
@@ -46,6 +49,44 @@ double GroupValue(int n, int sector, int difficulty) {
 }
 
 double PriceAt(const EnemyDesign& d, int n) { return (n - d.Wave + 1) * d.ValueLvl + d.Value; }
+
+// What a sector briefing claims of its race: the race whose trait is the strongest or the
+// weakest of the three. The phrase ties the row to the briefing's text, so rewording the text
+// brings the row up for review with it.
+enum class Trait { Hull, Shield };
+struct BriefingClaim {
+  int record;  // message record of the briefing
+  int race;    // 1 Terran, 2 Velari, 3 Arcalian
+  Trait trait;
+  bool strongest;  // else the weakest
+  const char* phrase;
+};
+const BriefingClaim kBriefingClaims[] = {
+    {6, 2, Trait::Shield, false, "shields are the weakest"},
+    {6, 2, Trait::Hull, true, "heaviest hulls"},
+    {7, 3, Trait::Hull, false, "lightest hulls"},
+    {7, 3, Trait::Shield, true, "strongest shields"},
+};
+
+// The lowest and highest starting value of a trait over a race's designs.
+std::pair<int, int> TraitRange(int race, Trait trait) {
+  std::pair<int, int> range = {INT32_MAX, INT32_MIN};
+  const List<EnemyDesign>& list = GameData.EnemyDesigns;
+  for (Long i = 1; i <= list.Upper(); ++i) {
+    if (list[i].Race != race) continue;
+    const int v = trait == Trait::Hull ? list[i].Hull : list[i].Shield;
+    range = {std::min(range.first, v), std::max(range.second, v)};
+  }
+  return range;
+}
+
+// A panel text with its row padding folded to single blanks, so a phrase reads across rows.
+std::string FoldBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out.push_back(c);
+  return out;
+}
 
 }  // namespace
 
@@ -217,4 +258,28 @@ TEST(Fleet, EveryWaveOfEveryDifficultyFindsShipsOfEachRace) {
   bool cruiser = false;
   for (Long i = 1; i <= list.Upper(); ++i) cruiser |= list[i].Race == 1 && list[i].Class == 4;
   EXPECT_TRUE(cruiser);
+}
+
+// A race has the strongest (weakest) trait when both ends of its range lie above (below) both
+// ends of every other race's range.
+TEST(Fleet, BriefingsNameTheRacesStrongestAndWeakestTraitsAsTheDesignsHaveThem) {
+  LoadBuiltTables();
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes));
+  const char* traitName[] = {"hull", "shield"};
+  for (const BriefingClaim& c : kBriefingClaims) {
+    const std::string text = FoldBlanks(FixedRecord(bytes, 500, c.record));
+    EXPECT_NE(text.find(c.phrase), std::string::npos) << "briefing " << c.record << " no longer says \"" << c.phrase << "\"";
+    const std::pair<int, int> own = TraitRange(c.race, c.trait);
+    for (int other = 1; other <= 3; ++other) {
+      if (other == c.race) continue;
+      const std::pair<int, int> theirs = TraitRange(other, c.trait);
+      const bool holds = c.strongest ? own.first > theirs.first && own.second > theirs.second
+                                     : own.first < theirs.first && own.second < theirs.second;
+      EXPECT_TRUE(holds) << "briefing " << c.record << " says race " << c.race << " has the "
+                         << (c.strongest ? "strongest " : "weakest ") << traitName[static_cast<int>(c.trait)]
+                         << "s, but its range " << own.first << "-" << own.second << " against race " << other
+                         << "'s " << theirs.first << "-" << theirs.second << " says otherwise";
+    }
+  }
 }

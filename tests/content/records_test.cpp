@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string Record(const std::string& bytes, int length, int n) {
-  const size_t at = static_cast<size_t>(n - 1) * length;
-  if (at + 2 > bytes.size()) return "";
-  const size_t count = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
-  return bytes.substr(at + 2, std::min(count, bytes.size() - at - 2));
-}
-
 struct Panel {
   int first, last;
   size_t cols, rows;
@@ -38,7 +31,7 @@ TEST(ContentRecords, EveryUsedMessageIsPresentAndFitsItsPanel) {
   ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes));
   for (const Panel& p : kUsedRecords)
     for (int n = p.first; n <= p.last; ++n) {
-      const std::string text = Record(bytes, 500, n);
+      const std::string text = FixedRecord(bytes, 500, n);
       EXPECT_FALSE(text.empty()) << "message " << n << " is empty";
       EXPECT_LE(text.size(), p.cols * p.rows) << "message " << n << " does not fit " << p.cols << " x " << p.rows;
       for (unsigned char c : text) EXPECT_TRUE(c >= 32 && c < 127) << "message " << n;
@@ -61,16 +54,16 @@ TEST(ContentRecords, KeyCodesTypeTheUsLayoutAndNothingForControlKeys) {
   };
   for (const Key& k : {Key{2, "1", "!"}, Key{16, "q", "Q"}, Key{30, "a", "A"}, Key{44, "z", "Z"}, Key{12, "-", "_"},
                        Key{53, "/", "?"}, Key{57, " ", " "}, Key{41, "`", "~"}, Key{43, "\\", "|"}}) {
-    EXPECT_EQ(Record(bytes, 128, k.code), k.plain) << k.code;
-    EXPECT_EQ(Record(bytes, 128, 211 + k.code), k.shifted) << k.code;
+    EXPECT_EQ(FixedRecord(bytes, 128, k.code), k.plain) << k.code;
+    EXPECT_EQ(FixedRecord(bytes, 128, 211 + k.code), k.shifted) << k.code;
   }
   // Escape, Backspace, Tab, Return, Ctrl, the Shifts, Alt, Caps Lock, F1-F10, F11, F12, the
   // cursor and editing keys, Pause: nothing in either half.
   std::vector<int> silent = {1, 14, 15, 28, 29, 42, 54, 56, 58, 87, 88, 156, 157, 184, 197, 199, 200, 201, 203, 205, 207, 208, 209, 210, 211};
   for (int f = 59; f <= 68; ++f) silent.push_back(f);
   for (int code : silent) {
-    EXPECT_EQ(Record(bytes, 128, code), "") << code;
-    EXPECT_EQ(Record(bytes, 128, 211 + code), "") << code;
+    EXPECT_EQ(FixedRecord(bytes, 128, code), "") << code;
+    EXPECT_EQ(FixedRecord(bytes, 128, 211 + code), "") << code;
   }
 }
 

@@ -312,6 +312,11 @@ std::map<std::string, IconFn> MakeIcons() {
     p.Poly({-0.05f, -0.55f, -0.05f, 0.55f, -0.7f, 0}, kAmber);
     p.Poly({0.65f, -0.55f, 0.65f, 0.55f, 0, 0}, kAmber);
   };
+  m["next"] = [](const Pen& p) {
+    // Play and step on: the tutorial's next page, the Shipyard's sound preview.
+    p.Poly({-0.6f, -0.65f, 0.35f, 0, -0.6f, 0.65f}, kAmber);
+    p.Box(0.45f, -0.65f, 0.7f, 0.65f, 0.06f, kLine);
+  };
   m["removeupgrade"] = [](const Pen& p) {
     p.Lines({-0.5f, -0.6f, 0, -0.1f, 0.5f, -0.6f}, 0.18f, kLine);
     p.Line(-0.55f, 0.5f, 0.55f, 0.5f, 0.2f, kRed);

@@ -67,17 +67,17 @@ struct IconCell {
 };
 
 const std::vector<IconCell> kIconLayout = {
-    {0, 0, "ok"},          {1, 0, "cancel"},        {4, 0, "folder"},        {5, 0, "file"},
-    {0, 1, "options"},     {1, 1, "cease"},         {2, 1, "pause"},         {5, 1, "auto"},
-    {7, 1, "dot"},         {0, 2, "terran"},        {1, 2, "velari"},        {2, 2, "arcalian"},
-    {3, 2, "rewind"},      {4, 2, "removeupgrade"}, {6, 2, "minus"},         {7, 2, "plus"},
-    {1, 3, "damage"},      {4, 3, "weaponprops"},   {0, 4, "class1"},        {1, 4, "class2"},
-    {2, 4, "class3"},      {3, 4, "class4"},        {4, 4, "class5"},        {5, 4, "class6"},
-    {6, 4, "pointdefence"}, {0, 5, "shielded"},     {1, 5, "massed"},        {2, 5, "heaviest"},
-    {3, 5, "autotarget"},  {4, 5, "exit"},          {5, 5, "hullstrength"},  {6, 5, "turretprops"},
-    {7, 5, "projectile"},  {0, 6, "missile"},       {1, 6, "heavymissile"},  {2, 6, "torpedo"},
-    {3, 6, "plasmatorpedo"}, {4, 6, "drone"},       {5, 6, "mine"},          {6, 6, "singularity"},
-    {7, 6, "ancientdrone"},
+    {0, 0, "ok"},           {1, 0, "cancel"},       {4, 0, "folder"},       {5, 0, "file"},
+    {0, 1, "options"},      {1, 1, "cease"},        {2, 1, "pause"},        {4, 1, "next"},
+    {5, 1, "auto"},         {7, 1, "dot"},          {0, 2, "terran"},       {1, 2, "velari"},
+    {2, 2, "arcalian"},     {3, 2, "rewind"},       {4, 2, "removeupgrade"}, {6, 2, "minus"},
+    {7, 2, "plus"},         {1, 3, "damage"},       {4, 3, "weaponprops"},  {0, 4, "class1"},
+    {1, 4, "class2"},       {2, 4, "class3"},       {3, 4, "class4"},       {4, 4, "class5"},
+    {5, 4, "class6"},       {6, 4, "pointdefence"}, {0, 5, "shielded"},     {1, 5, "massed"},
+    {2, 5, "heaviest"},     {3, 5, "autotarget"},   {4, 5, "exit"},         {5, 5, "hullstrength"},
+    {6, 5, "turretprops"},  {7, 5, "projectile"},   {0, 6, "missile"},      {1, 6, "heavymissile"},
+    {2, 6, "torpedo"},      {3, 6, "plasmatorpedo"}, {4, 6, "drone"},       {5, 6, "mine"},
+    {6, 6, "singularity"},  {7, 6, "ancientdrone"},
 };
 
 const std::vector<IconCell> kCommandLayout = {

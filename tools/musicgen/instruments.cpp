@@ -219,7 +219,7 @@ void RenderNote(Bus& bus, const Note& n, uint64_t seed) {
   }
 }
 
-void AddReverb(const Bus& send, Bus& out, double roomSize, double wet) {
+void AddLoopReverb(const Bus& send, Bus& out, double roomSize, double wet) {
   // Four parallel feedback combs and two series all-passes per channel, with slightly different
   // delays left and right for width.
   const int combs[2][4] = {{1116, 1188, 1277, 1356}, {1139, 1211, 1300, 1379}};
@@ -233,7 +233,9 @@ void AddReverb(const Bus& send, Bus& out, double roomSize, double wet) {
     double damp[4] = {};
     for (int k = 0; k < 4; ++k) combBuf[k].assign(combs[ch][k] * 11 / 10, 0);
     for (int k = 0; k < 2; ++k) apBuf[k].assign(allpasses[ch][k] / 2, 0);
-    for (size_t i = 0; i < in.size(); ++i) {
+    const size_t period = in.size();
+    for (size_t step = 0; step < 2 * period; ++step) {
+      const size_t i = step % period;
       const double x = in[i] * 0.2;
       double sum = 0;
       for (int k = 0; k < 4; ++k) {
@@ -252,7 +254,7 @@ void AddReverb(const Bus& send, Bus& out, double roomSize, double wet) {
         apAt[k] = (apAt[k] + 1) % b.size();
         sum = y;
       }
-      dst[i] += static_cast<float>(sum * wet);
+      if (step >= period) dst[i] += static_cast<float>(sum * wet);
     }
   }
 }

@@ -31,5 +31,8 @@ Bus MakeBus(size_t frames);
 double MidiToHz(double pitch);
 // Renders one note into bus (seeded noise for drums comes from seed).
 void RenderNote(Bus& bus, const Note& note, uint64_t seed);
-// Schroeder-style stereo reverb of the send bus, added into out with the given wet level.
-void AddReverb(const Bus& send, Bus& out, double roomSize, double wet);
+// Schroeder-style stereo reverb of the send bus, added into out with the given wet level. The
+// send bus holds one period of a loop: the reverb runs over it twice and adds only the second
+// pass, whose echoes already hold the end of the first, so the reverb repeats with the loop
+// however long it rings (its longest decays last longer than the tail a note leaves).
+void AddLoopReverb(const Bus& send, Bus& out, double roomSize, double wet);

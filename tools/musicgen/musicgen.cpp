@@ -3,9 +3,10 @@
 // Melodies are drawn from seeded random walks over the mode that land on chord tones on the
 // strong beats; a motif is repeated and varied so each track has a recognisable theme.
 //
-// Every track is loopable: the sections return to the opening texture, and whatever rings past
-// the last bar (releases, reverb) is folded back onto the first bars, so the end flows into the
-// start.
+// Every track is loopable: the sections return to the opening texture, whatever rings past the
+// last bar (releases) is folded back onto the first bars, and the reverb is that of the loop
+// playing on, so the end flows into the start; the track is cut just before the first downbeat
+// where the music is quiet and smooth.
 //
 // Usage: kalvyn_musicgen <track name without .mp3> <output file>
 #include <algorithm>
@@ -170,6 +171,41 @@ std::vector<MelodyBar> MakePhrase(const Style& st, Rng& rng, const std::vector<i
   return bars;
 }
 
+// Seconds before the first downbeat in which the loop's cut is sought.
+constexpr double kLoopCutSearch = 0.03;
+
+// Adds what was rendered past the loop's end onto its start and shortens the bus to the loop.
+void FoldTail(Bus& bus, size_t loopFrames) {
+  for (size_t i = loopFrames; i < bus.left.size(); ++i) {
+    bus.left[i - loopFrames] += bus.left[i];
+    bus.right[i - loopFrames] += bus.right[i];
+  }
+  bus.left.resize(loopFrames);
+  bus.right.resize(loopFrames);
+}
+
+// The frame of the loop to start the track at: within `search` frames before the loop's start,
+// where both channels are nearest zero and change least from the frame before (the loop is one
+// period, so the frame before the first is the last). The earliest such frame wins a tie.
+size_t FindLoopCut(const std::vector<StereoSample>& loop, size_t search) {
+  const size_t count = loop.size();
+  search = std::min(search, count - 1);
+  size_t best = 0;
+  double bestCost = 0;
+  for (size_t back = search; back >= 1; --back) {
+    const size_t at = count - back;
+    const StereoSample& s = loop[at];
+    const StereoSample& before = loop[at - 1];
+    const double cost = std::fabs(s.left) + std::fabs(s.right) + std::fabs(s.left - before.left) +
+                        std::fabs(s.right - before.right);
+    if (back == search || cost < bestCost) {
+      best = at;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
 std::vector<StereoSample> Compose(const Style& st) {
   Rng rng{MakeNoise(st.seed)};
   const double stepSec = 60.0 / st.bpm / 4;
@@ -258,7 +294,9 @@ std::vector<StereoSample> Compose(const Style& st) {
     if (has('X') && inSection == 0) notes.push_back({t0, 1, 49, 0.8, -0.3, Voice::Crash, 1});
   }
 
-  // Render: a dry bus and a reverb send, then fold the tail onto the start so the loop is seamless.
+  // Render: a dry bus and a reverb send, each folding what rings past the loop's end back onto
+  // its start, so both hold one period of the endlessly repeated loop.
+  const size_t loopFrames = static_cast<size_t>(length * kMusicRate);
   const size_t frames = static_cast<size_t>((length + tail) * kMusicRate);
   Bus dry = MakeBus(frames), send = MakeBus(frames);
   uint64_t seed = st.seed * 7919;
@@ -268,21 +306,23 @@ std::vector<StereoSample> Compose(const Style& st) {
     RenderNote(dry, n, ++seed);
     if (!drum || n.voice == Voice::Snare || n.voice == Voice::Tom) RenderNote(send, n, seed);
   }
-  // The reverb runs over two passes of the loop's end so the folded tail matches its start.
-  AddReverb(send, dry, 0.5 + 0.5 * st.reverb, 0.35 + 0.5 * st.reverb);
-  const size_t loopFrames = static_cast<size_t>(length * kMusicRate);
-  for (size_t i = loopFrames; i < frames; ++i) {
-    dry.left[i - loopFrames] += dry.left[i];
-    dry.right[i - loopFrames] += dry.right[i];
-  }
-  std::vector<StereoSample> out(loopFrames);
+  FoldTail(dry, loopFrames);
+  FoldTail(send, loopFrames);
+  AddLoopReverb(send, dry, 0.5 + 0.5 * st.reverb, 0.35 + 0.5 * st.reverb);
   double peak = 1e-9;
   for (size_t i = 0; i < loopFrames; ++i) peak = std::max({peak, (double)std::fabs(dry.left[i]), (double)std::fabs(dry.right[i])});
   const double gain = 1.1 / peak;
+  std::vector<StereoSample> loop(loopFrames);
   for (size_t i = 0; i < loopFrames; ++i) {
-    out[i].left = static_cast<float>(std::tanh(dry.left[i] * gain) * 0.85);
-    out[i].right = static_cast<float>(std::tanh(dry.right[i] * gain) * 0.85);
+    loop[i].left = static_cast<float>(std::tanh(dry.left[i] * gain) * 0.85);
+    loop[i].right = static_cast<float>(std::tanh(dry.right[i] * gain) * 0.85);
   }
+  // The track begins a moment before the first downbeat, at the quietest, smoothest point of the
+  // last few milliseconds: its end runs on into its start there without a jump, away from any
+  // attack on the beat, and a player that leaves a gap at the loop hears a soft one.
+  const size_t cut = FindLoopCut(loop, static_cast<size_t>(kLoopCutSearch * kMusicRate));
+  std::vector<StereoSample> out(loopFrames);
+  for (size_t i = 0; i < loopFrames; ++i) out[i] = loop[(cut + i) % loopFrames];
   return out;
 }
 
