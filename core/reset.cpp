@@ -1,8 +1,10 @@
 // Each module's globals back to their start values (tests only).
 #include "core/reset.h"
 
+#include "backdrop/backdrop.h"
 #include "core/log.h"
 #include "core/mainloop.h"
+#include "core/mission.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -50,6 +52,8 @@ void ResetCore() {
 void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
+  Mission = MissionRec{};
+  ResetBackdropState();
 }
 
 void ResetScreens() {
