@@ -44,6 +44,20 @@ const D3DVECTOR* FindPlace(Integer kind, Integer index) {
   }
 }
 
+// ObjectMotion knows no sub-index: a weapon reference that names no weapon of its ship moves
+// like an empty reference, not with the ship.
+void ReferenceMotion(Integer kind, Integer index, Integer subIndex, Single& speed, D3DVECTOR& direction) {
+  if ((kind == ObjectShipMount || kind == ObjectShipBarrel) && index >= 1) {
+    const EnemyShip* ship = FindShip(index);
+    if (ship != nullptr && FindWeapon(*ship, subIndex) == nullptr) {
+      speed = 0;
+      direction = D3DVECTOR{};
+      return;
+    }
+  }
+  ObjectMotion(kind, index, speed, direction);
+}
+
 }  // namespace
 
 D3DVECTOR ObjectPosition(const D3DVECTOR& point, Integer kind, Integer index, Integer subIndex) {
@@ -198,11 +212,11 @@ void ComputeObjectIntercept(const D3DVECTOR& shooterPoint, Integer shooterKind, 
   const D3DVECTOR shooterPos = ObjectPosition(shooterPoint, shooterKind, shooterIndex, shooterSub);
   Single shooterSpeed = 0;
   D3DVECTOR shooterDir;
-  ObjectMotion(shooterKind, shooterIndex, shooterSpeed, shooterDir);
+  ReferenceMotion(shooterKind, shooterIndex, shooterSub, shooterSpeed, shooterDir);
   D3DVECTOR targetPos = ObjectPosition(targetPoint, targetKind, targetIndex, targetSub);
   Single targetSpeed = 0;
   D3DVECTOR targetDir;
-  ObjectMotion(targetKind, targetIndex, targetSpeed, targetDir);
+  ReferenceMotion(targetKind, targetIndex, targetSub, targetSpeed, targetDir);
   ComputeIntercept(targetPos, targetDir, targetSpeed, shooterPos, shooterDir, shooterSpeed, shotSpeed, aimDirection,
                    aimPoint, shift);
 }
