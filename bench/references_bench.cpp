@@ -134,7 +134,8 @@ void BM_GridMoveMillion(benchmark::State& state) {
     for (int round = 0; round < 1000; ++round)
       for (size_t i = 0; i < cells.size(); ++i) {
         const D3DVECTOR to{cells[i].x, 0, static_cast<Single>((round + 1) % 2)};
-        GridRename<Integer> moved = MoveInGrid(&GridCell::PlayerShots, to, static_cast<Integer>(i + 1), cells[i], slots[i]);
+        const Integer shot = static_cast<Integer>(i + 1);
+        GridRename<Integer> moved = MoveInGrid(&GridCell::PlayerShots, to, shot, cells[i], slots[i]);
         if (moved.Slot != 0) slots[static_cast<size_t>(moved.Entry - 1)] = moved.Slot;
       }
   }
