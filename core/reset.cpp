@@ -1,8 +1,10 @@
 // Each module's globals back to their start values (tests only).
 #include "core/reset.h"
 
+#include "backdrop/backdrop.h"
 #include "core/log.h"
 #include "core/mainloop.h"
+#include "core/mission.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -51,6 +53,8 @@ void ResetCore() {
 void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
+  Mission = MissionRec{};
+  ResetBackdropState();
 }
 
 // The display's seams; the display itself outlives a reset like the window.

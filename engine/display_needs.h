@@ -1,6 +1,5 @@
 // What the display needs of other modules: the settings and the texture list (data tables) and
-// the scene's lights (backdrop). Until the backdrop lands, engine/display_needs_standin.cpp
-// defines the light calls.
+// the scene's lights (the backdrop defines them: backdrop/backdrop.h).
 #pragma once
 
 #include <string>

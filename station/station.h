@@ -1,5 +1,252 @@
-// The player station. (Stand-in until the station lands; the main loop needs this.)
+// The player station: one record, Mission.Station (a StationRec inside the mission record of
+// core/mission.h), with its slots (Hardpoint), one list of module records per module family, the
+// power, shield and engineering systems, the science lab's device state, the per-ordnance state
+// and the station-wide target lists; the target entry (TargetCandidate) that the station, the
+// effects and the enemy ships share; and the player's selection.
+//
+// The records own no behaviour: the station's procedures, the enemy fleet and the effects read and
+// write their fields directly. Every list is 1-based (element 0 exists and stays empty, so an index
+// 0 in FamilyIndex, ScienceLabHp, EffectLink or Comet means "none"); a family list is compacted by
+// moving its last record into the freed index and renaming that one slot's FamilyIndex.
+// Booleans are VBool (-1 / 0) because the wave snapshots store them as 16-bit values.
 #pragma once
+
+#include <array>
+
+#include "core/types.h"
+#include "core/weapon.h"
+
+// One target entry. Index 0 or Kind 0 means no target.
+struct TargetCandidate {
+  Integer Index = 0;    // in EnemyShips (kind 4) or ActiveEffects (kind 10)
+  Integer Kind = 0;     // ObjectKind of the target: 4 a ship, 10 an effect
+  Single Distance = 0;  // from the weapon's slot, in the slot's frame (five times the world distance)
+  Single Score = 0;     // how much the weapon wants this target
+  D3DVECTOR Point;      // aim point in the target's own frame; (0, 0, 0) its centre
+};
+
+// A technology recorded on a slot with the number of times it was applied there.
+struct UpgradeLevel {
+  Integer TechId = 0;
+  Integer Level = 0;  // 1 on first entry
+};
+
+// The targeting switches of a slot or of an ordnance type.
+struct TargetingPrefs {
+  VBool AutoTarget = kFalse;
+  VBool PreferShielded = kFalse;
+  VBool PointDefence = kFalse;
+  VBool PreferMassed = kFalse;
+  VBool PreferHeaviest = kFalse;
+  std::array<VBool, 7> TargetClass = {};  // by ShipClass 1 .. 6; element 0 unused
+};
+
+// Production and targeting state of one ordnance type (same index as OrdnanceTechs).
+struct OrdnanceState {
+  TargetingPrefs Prefs;
+  Single Progress = 0;  // production progress of the next item
+  Integer Queued = 0;   // items ordered; negative: continuous production
+  Integer Stock = 0;    // items in store, at most the ordnance's Max
+  VBool Paused = kFalse;
+};
+
+// One module slot of the station.
+struct Hardpoint {
+  Integer TechId = 0;        // module technology last installed; 700 an empty slot
+  VBool Exists = kFalse;     // drawn, pickable and offered (the tutorial hides slots through it)
+  Integer Kind = 0;          // ModuleKind: 0 empty, 1 command tower, 2 turret, 3 beam, 4 launcher,
+                             // 5 reactor, 6 shield, 7 engineering, 8 science lab, 9-11 lab devices
+  Integer FamilyIndex = 0;   // index of the module's record in its family list (kinds 2-7), else 0
+  Integer ControlGroup = 0;  // digit key the player assigned, 0 none
+  D3DVECTOR Position;        // in station space
+  D3DVECTOR RestAngles;      // mounting angles (x pitch, y yaw)
+  D3DVECTOR AimAngles;       // current aim of the module's turret (x pitch, y yaw)
+  D3DVECTOR RestDirection;
+  D3DVECTOR AimDirection;
+  D3DMATRIX World;           // slot frame in station space
+  D3DMATRIX Rotation;        // World without its translation
+  D3DMATRIX InverseWorld;
+  D3DVECTOR ArcAxis;         // axis of the firing arc in slot space
+  D3DMATRIX TurretWorld;     // barrel frame in slot space (identity until the module is drawn)
+  D3DMATRIX TurretInverse;
+  Single PowerLevel = 0;     // 0 .. 1
+  Single PowerDemand = 0;
+  Single PowerAllocated = 0; // -1 when cut, then rising back to 0
+  Integer PowerPriority = 0; // -1 switched off, 0 never cut, 1 high .. 3 low
+  Long InvestedValue = 0;    // money spent on the slot's module and upgrades
+  Integer UpgradeCount = 0;  // 1 plus the non-system upgrades bought
+  Integer PendingTech = 0;   // technology under construction: 0 none, 700 dismantling
+  Single BuildTimeLeft = 0;  // seconds
+  Single PendingCost = 0;    // refunded when the order is cancelled
+  List<Integer> Options;     // technology ids offered, ascending
+  List<UpgradeLevel> UpgradeLevels;
+  Long EffectLink = 0;       // ActiveEffects index of the effect the module drives, 0 none
+  TargetCandidate Target;    // current target
+  List<TargetCandidate> Targets;  // the module's own priority targets
+  TargetingPrefs Prefs;
+};
+
+// Module records: each opens with Hp, the owning slot's index in Hardpoints.
+struct TurretModule {
+  Integer Hp = 0;
+  Integer EnergyReq = 0;
+  Integer Sfx = 0;
+  ::Weapon Weapon;
+  ::Graphic Graphic;
+  Single Scale = 0;
+  Integer Barrel = 0;
+  VBool PointDefence = kFalse;
+  Integer Track = 0;
+  Single Charge = 0;  // reload state
+  Integer Time = 0;
+  Integer UpgradeTime = 0;
+  Single Speed = 0;
+};
+
+struct BeamModule {
+  Integer Hp = 0;
+  Integer EnergyReq = 0;
+  Integer Sfx = 0;
+  ::Weapon Weapon;
+  ::Graphic Graphic;
+  Single Scale = 0;
+  VBool PointDefence = kFalse;
+  Integer Track = 0;
+  Single Burst = 0;
+  Integer Time = 0;
+  Single Charge = 0;
+  Single MaxCharge = 0;
+  Single ChargeRate = 0;
+};
+
+struct LauncherModule {
+  Integer Hp = 0;
+  Integer EnergyReq = 0;
+  List<Integer> Ordnance;  // OrdnanceTechs indexes
+  Integer DamageBonus = 0;
+  Integer RangeBonus = 0;
+  Integer HPBonus = 0;
+  Integer Tube = 0;
+  VBool PointDefence = kFalse;
+  Integer Track = 0;
+  Single Charge = 0;
+  Integer Time = 0;
+};
+
+struct ReactorModule {
+  Integer Hp = 0;
+  Single Output = 0;
+  Single Cells = 0;
+  Single Scale = 0;
+  Single Breed = 0;
+};
+
+struct ShieldModule {
+  Integer Hp = 0;
+  Integer EnergyReq = 0;
+  Integer Sectors = 0;  // sectors covered, recounted every frame
+  Single Strength = 0;
+  Single Regen = 0;
+  Single Focus = 0;
+  Single Recover = 0;
+  Single Inv = 0;
+  Single Charge = 0;    // current shield points; negative while collapsed
+  Single Capacity = 0;
+};
+
+struct EngineeringModule {
+  Integer Hp = 0;
+  Integer EnergyReq = 0;
+  Single Salvage = 0;
+  VBool Mining = kFalse;
+  Integer Comet = 0;  // the comet being mined, 0 none
+  Single Repair = 0;
+  Single Production = 0;
+  Single Scale = 0;
+};
+
+// The three systems of the station.
+struct PowerSystem {
+  List<ReactorModule> Reactors;
+  Single PowerOutput = 0;    // generated this frame
+  Single PowerDemand = 0;    // summed demand of the modules switched on
+  Single PowerSupplied = 0;  // demand granted this frame
+  Single StoredEnergy = 0;
+  Single EnergyMax = 0;
+  Single EnergyFraction = 0;
+};
+
+struct ShieldSystem {
+  List<ShieldModule> Shields;
+  std::array<Integer, 37> ShieldSector = {};  // 10-degree sectors 1 .. 36: the covering Shields index, 0 none
+  Single ShieldTotal = 0;
+  Single ShieldMaxTotal = 0;
+  Single ShieldFraction = 0;
+  Single ShieldGlow = 0;  // visibility of the shield bubble after a hit
+};
+
+struct EngineeringSystem {
+  List<EngineeringModule> EngineeringModules;
+  Single RepairRate = 0;
+  Single SalvageFactor = 0;
+  Single ProductionRate = 0;
+  Single ProductionCostFactor = 0;
+};
+
+// The player's station.
+struct StationRec {
+  VBool Exists = kFalse;        // False once destroyed
+  D3DVECTOR Position;
+  Integer DeathStep = 0;        // 0 intact; 1 .. 50 of the destruction sequence
+  Single DeathPhase = 0;
+  Single RotationPhase = 0;
+  Single RotationSpeed = 0;
+  Integer RotationDirection = 0;
+  D3DVECTOR RotationAxis;
+  D3DMATRIX World;              // yaw by the creation angle, then the position
+  D3DMATRIX Rotation;
+  D3DMATRIX InverseWorld;
+  List<Hardpoint> Hardpoints;   // slot 1 is the command tower's
+  List<OrdnanceState> OrdnanceStates;
+  Integer TechLevel = 0;        // 0-based
+  Single Hull = 0;
+  Single MaxHull = 0;
+  Single HullFraction = 0;
+  Integer Armour = 0;
+  List<TurretModule> Turrets;
+  List<BeamModule> Beams;
+  List<LauncherModule> Launchers;
+  PowerSystem Power;
+  ShieldSystem Shielding;
+  EngineeringSystem Engineering;
+  Integer ScienceLabHp = 0;     // slot of the science lab or its device, 0 none
+  Integer DeviceEnergyReq = 0;
+  VBool ManualDischarge = kFalse;
+  Single DeviceCharge = 0;      // 0 .. 1
+  VBool DischargeRequest = kFalse;
+  Single EmpTimer = 0;
+  Single IonTimer = 0;
+  Single GravityTimer = 0;
+  Single ShieldBonus = 0;
+  Single ProductionScale = 0;
+  Single EnergyScale = 0;
+  Integer EmpTargetThreshold = 0;
+  Integer ShieldsInEmpRange = 0;  // counted by the enemy fleet every frame
+  Integer TargetsInEmpRange = 0;
+  VBool TesseractActive = kFalse;
+  Single TesseractHullThreshold = 0;
+  List<TargetCandidate> Targets;          // station-wide priority targets
+  List<TargetCandidate> IncomingThreats;  // enemy missiles, torpedoes, drones in point-defence range
+  Single PointDefenceRange = 0;
+};
+
+// The player's selection: up to 5 slot indexes in the order added, or one enemy ship.
+struct SelectionState {
+  List<Integer> Selection;
+  Integer SelectionFocus = 0;  // 0 the whole selection; n entry n alone
+  Integer SelectionKind = 0;   // 0 nothing, 1 station slots, 4 an enemy ship
+  Single SelectionPulse = 0;   // animation phase of the selection markers
+};
 
 // Per-frame station update (build timers, power, shields, engineering, devices, weapons).
 void UpdateStation();

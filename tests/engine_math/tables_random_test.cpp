@@ -1,27 +1,12 @@
 #include <cmath>
-#include <deque>
 #include <set>
 
 #include "tests/engine_math/math_test_support.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 
 constexpr Single kLargestDraw = 1.0f - 1.0f / 16777216.0f;  // the largest r below 1
-
-// Scripts the generator: each draw takes the next value; counts the draws.
-struct ScriptedDraws {
-  std::deque<Single> values;
-  int drawn = 0;
-  explicit ScriptedDraws(std::initializer_list<Single> script) : values(script) {
-    SetRandomSeam([this] {
-      ++drawn;
-      Single r = values.empty() ? 0.0f : values.front();
-      if (!values.empty()) values.pop_front();
-      return r;
-    });
-  }
-  ~ScriptedDraws() { SetRandomSeam(nullptr); }
-};
 
 }  // namespace
 
