@@ -9,7 +9,9 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "effects/effects.h"
+#include "effects/wreckage_standin.h"
 #include "enemies/enemies.h"
+#include "enemies/weapons_standin.h"
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
@@ -54,6 +56,8 @@ void ResetCore() {
 void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
+  ShipWeaponCalls.clear();
+  WreckageCalls.clear();
   Mission = MissionRec{};
   ResetBackdropState();
 }

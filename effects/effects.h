@@ -62,3 +62,8 @@ void ClearSpriteBatches();
 // Advances the destruction sequence of the station (index 1, kind 1) or of a dying enemy ship
 // (its EnemyShips index, kind 4) by the frame: a step every 200 ms, nothing from step 50.
 void UpdateDestructionSequence(Integer index, Integer kind);
+// The animation rate per ms of effect graphic gfx (1 .. 55); 0 for any other number.
+Single GetEffectAnimRate(Integer gfx);
+// Breaks a destroyed ship into drifting wreckage that shares its salvage value (nothing for a
+// negative value: a ship that left without a kill).
+void SpawnWreckage(const D3DVECTOR& pos, Single value, Single size);
