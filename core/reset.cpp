@@ -64,8 +64,8 @@ void ResetDrawing() {
 }
 
 void ResetScreens() {
-  Screen = -1;
-  SimulationHalted = false;
+  ResetScreenState();
+  PaintMenuWindow = PaintMenuPage;
 }
 }  // namespace
 
