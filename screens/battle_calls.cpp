@@ -40,9 +40,6 @@ void DrawBackdropLayers() {
 
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation) {
   // AWAITING missions and waves: StartMission(stationPos, 0, difficulty, rotation);
-  (void)stationPos;
-  (void)difficulty;
-  (void)rotation;
 }
 
 void BuildDisplayStation() {

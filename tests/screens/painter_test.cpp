@@ -1,5 +1,7 @@
 // The game screens' window painter: which window kinds reach it, the black clear of a known page,
 // and a repaint that leaves nothing of the old content.
+#include "core/reset.h"
+#include "core/startup.h"
 #include "gui/gui.h"
 #include "platform/gl_images.h"
 #include "screens/screens.h"
@@ -23,7 +25,12 @@ int Clears(const std::vector<Draw2DCall>& calls, Integer slot, Integer w, Intege
 }
 }  // namespace
 
-TEST_F(PainterTest, TheGameStartsWithThePainterInstalled) {
+TEST_F(PainterTest, TheGameStartsWithThePainterInstalledAndTheResetKeepsIt) {
+  PaintMenuWindow = nullptr;
+  ASSERT_TRUE(InitGame());
+  EXPECT_EQ(PaintMenuWindow, PaintMenuPage);
+  PaintMenuWindow = nullptr;
+  ResetAllState();
   EXPECT_EQ(PaintMenuWindow, PaintMenuPage);
 }
 
