@@ -18,6 +18,7 @@
 #include "engine/math.h"
 #include "gui/gui.h"
 #include "platform/system.h"
+#include "screens/screens.h"
 
 std::string Version;
 bool DeveloperMode = false;
@@ -62,6 +63,7 @@ bool LoadTech() { return DeveloperMode ? Startup.LoadTechIni() : Startup.LoadTec
 
 bool StartGUI() {
   InitGUI();
+  PaintMenuWindow = PaintMenuPage;  // the game screens paint their window pages
   return true;
 }
 

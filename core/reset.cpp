@@ -69,9 +69,8 @@ void ResetDrawing() {
 }
 
 void ResetScreens() {
-  Screen = -1;
-  SubMode = 0;
-  SimulationHalted = false;
+  ResetScreenState();
+  PaintMenuWindow = PaintMenuPage;
   CommandBarBuilds = 0;
 }
 }  // namespace

@@ -10,7 +10,23 @@
 
 Single MusicDuration = 0;
 
+namespace {
+std::function<void(const MusicCall&)> Recorder;
+
+void Record(MusicCall::Kind kind, const std::string& file = {}, Long volume = 0) {
+  if (!Recorder) return;
+  MusicCall call;
+  call.kind = kind;
+  call.file = file;
+  call.volume = volume;
+  Recorder(call);
+}
+}  // namespace
+
+void SetMusicRecorder(std::function<void(const MusicCall&)> recorder) { Recorder = std::move(recorder); }
+
 bool PlayMusic(const std::string& fileName) {
+  Record(MusicCall::Play, fileName);
   CloseMusic();
   if (!OpenMusicTrack(MusicPath + fileName)) return false;
   if (!SetMusicVolume(MCIVolume)) return false;
@@ -35,6 +51,7 @@ bool UpdateMusic(Single restartFraction, Single endFraction) {
 }
 
 bool SetMusicVolume(Long volume) {
+  Record(MusicCall::Volume, {}, volume);
   if (!MusicTrackOpen()) return true;
   // Above 100 the curve would amplify, which the platform cannot; below 0 it would fall off it.
   if (volume < 0) volume = 0;
@@ -43,13 +60,20 @@ bool SetMusicVolume(Long volume) {
   return SetMusicTrackVolume(RoundLong(static_cast<double>(LogN(x, 10)) * 4000 - 4000));
 }
 
-void PauseMusic() { StopMusicTrack(); }
+void PauseMusic() {
+  Record(MusicCall::Pause);
+  StopMusicTrack();
+}
 
-void ResumeMusic() { RunMusicTrack(); }
+void ResumeMusic() {
+  Record(MusicCall::Resume);
+  RunMusicTrack();
+}
 
 void CloseMusic() { CloseMusicTrack(); }
 
 void ResetMusicState() {
+  Recorder = nullptr;
   CloseMusic();
   MusicDuration = 0;
 }

@@ -4,6 +4,7 @@
 // shown or logged. A track opened by PlayMusic stays silent until the next UpdateMusic runs it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/settings.h"
@@ -23,5 +24,14 @@ void PauseMusic();
 void ResumeMusic();
 void CloseMusic();
 
-// Tests: no track, as before the first PlayMusic.
+// Test seam: PlayMusic, SetMusicVolume, PauseMusic and ResumeMusic report here (then act) while a
+// recorder is set, whether or not the call then succeeds.
+struct MusicCall {
+  enum Kind { Play, Volume, Pause, Resume } kind = Play;
+  std::string file;  // Play: the file name as given, in the Music folder
+  Long volume = 0;   // Volume: the setting 0 .. 100 as given
+};
+void SetMusicRecorder(std::function<void(const MusicCall&)> recorder);  // nullptr stops
+
+// Tests: no track, as before the first PlayMusic; no recorder.
 void ResetMusicState();

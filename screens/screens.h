@@ -1,29 +1,96 @@
-// The screens: the screen state, the simulation switch, the per-frame input, the command
-// dispatcher and the frame renderer.
-// (Stand-in until the screens land: it knows the title screen, the quit command, a closed window
-// and the renderer's lost-display protocol.)
+// The game's front end and mission controller: the screen state machine with its builders, the
+// per-frame input, the command dispatcher with its fade gate, the settings change handlers, the
+// frame renderer and the painter of the game screens' window pages.
+//
+// Rules a reader must know:
+// - Screen changes only through its builders, and every builder but the title's is reached
+//   through a command. Each builder starts with the same prologue (ResetScreen, both screen
+//   clocks 0, SimulationHalted, Screen, CursorMode 0); the builders entered in the dark fade in.
+// - At most one command runs per frame. A command that builds a fresh scene waits for a fade to
+//   black: it parks itself in Gamma.PendingCommand and runs in the frame after the fade ended.
+// - Window pages (kinds 1000 .. 1999) are painted once into the window's surface; live values are
+//   drawn every frame by the screen's own case of the renderer.
 #pragma once
 
 #include "core/types.h"
 
-// The screen shown: -1 title, 0 main menu, 1 options, 2 mission select, 3 engineering database,
-// 4 intelligence database, 5 technology unlocked, 6 mission or tutorial. Written by the builders.
+// ---- Screen globals (zero at start, alive for the whole run) ----------------------------------
+
+// The screen shown (ScreenState): -1 title, 0 main menu, 1 options, 2 mission select,
+// 3 engineering database, 4 intelligence database, 5 technology unlocked, 6 mission or tutorial.
+// Written by the builders only.
 extern Integer Screen;
-// The sub-state of the screen: the database category, or in a mission the open popup (0 none,
-// 1 targeting, 2 ordnance, 3 production, 4 device settings).
+// Sub-state of the screen: the engineering database's module category 1-8, the intelligence
+// database 1, in a mission the open popup (0 none, 1 targeting, 2 ordnance, 3 production,
+// 4 device settings); the Shipyard keeps its page 1-6 here.
 extern Integer SubMode;
-// True on the title screen and while a mission is paused or a question is open: the main loop
-// then skips the five simulation updates.
+extern Integer SelectedMission;  // 1 Gemini, 2 Vela, 3 Orion, 4 Omega (the tutorial sets 1)
+// True skips the simulation step of the main loop and of the Shipyard loop and all world and
+// camera input: on the title, and in a mission while it is paused or a question is open.
 extern bool SimulationHalted;
+extern Single ScreenClock;     // animation phase of the screen, 0 at every screen start; the title timer
+extern Single ScreenClock2;    // second phase (the mission popups' turning ordnance models)
+extern Single EmblemClock;     // phase of the rank emblem while the results window is open
+extern Integer DatabaseTechId; // engineering database: the chosen upgrade's index in its list, 0 none
+extern Integer SubSelection;   // entry chosen inside the sub-mode (upgrade, ordnance or production item)
+extern Integer IntelRace;      // intelligence database: race 1-3
+extern Integer IntelClass;     // intelligence database: ship class 1-6
+extern Integer IntelRecord;    // intelligence database: EnemyDesigns index shown, 0 none
+extern Integer IntelLevel;     // intelligence database: enemy level shown, 1-50
 
-constexpr Integer kQuitCommand = 1;
+// Command codes the front end itself names.
+constexpr Integer kQuitCommand = 1;          // GameRunning False at the end of the frame
+constexpr Integer kFadeAndQuitCommand = 3;   // fades to black, then quits
+constexpr Integer kCloseMessageCommand = 50; // closes the message or question window
+constexpr Integer kMainMenuCommand = 100;    // gated: main menu with a new backdrop battle
+constexpr Integer kShipyardCommand = 107;    // the Shipyard's own loop, then the main menu
+constexpr Integer kBackToMenuCommand = 110;  // main menu over the running backdrop
 
-// Builds the title screen (the only screen the main loop builds itself) and restarts the timer.
+// ---- Screen builders -------------------------------------------------------------------------
+
+// The common reset of every builder: a fresh GUI, the full-screen canvas (surface 2) blanked, and
+// with clearGame also the battle lists, the effect sprite batches and every light emptied.
+void ResetScreen(bool clearGame);
+// The first screen, built once by the main loop: fades in, then parks the main-menu command two
+// seconds after the fade-in ended.
 void InitTitleScreen();
-// The per-frame input. Closing the game window issues the quit command, so the settings are
-// saved as on a normal quit.
+// The main menu: fresh (firstEntry) with a new backdrop battle, the menu music and a fade-in, or
+// over the running backdrop battle at the brightness the screen has.
+void ShowMainMenu(bool firstEntry);
+// The backdrop battle behind the menu screens and the four camera views they use.
+void SetupMenuBackdrop();
+
+// ---- Input and commands ----------------------------------------------------------------------
+
+// The per-frame input: mouse and keyboard, the camera, the GUI's input step and the hand-over of
+// its event slots. Closing the game window issues the quit command, so the settings are saved as
+// on a normal quit.
 void HandleInput();
-// Runs one command code; the quit command ends the main loop after the current frame.
-void RunCommand(Integer command);
-// Draws and flips one frame; first waits while the display is lost and restarts it afterwards.
+// The frame's one command: a window event, else the parked command of a fade that has just
+// ended (even 0), else the fired button's command.
+void ExecuteCommand();
+// Runs one command code through the code table; the gated codes pass the fade gate first. An
+// unknown code and 0 do nothing.
+void RunCommand(Integer code);
+
+// The settings change handlers, one per GUI event slot; each acts on its element's Command.
+void OnCheckboxChanged();
+void OnColourDepthChanged();
+void OnSliderDragged();
+void OnSliderReleased();
+void OnDropdownChanged();
+void OnListClicked();
+void OnTextBoxChanged();
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+// Draws and flips one frame of the current screen; first waits while the display is lost and
+// restarts it afterwards.
 void RenderFrame();
+// The game screens' window painter (the GUI's PaintMenuWindow hook): paints page Page (the
+// window kind - 1000) on surface SurfaceSlot within (X1, Y1)-(X2, Y2). A known page starts with a
+// black clear; an unknown page paints nothing.
+void PaintMenuPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Page, Integer SurfaceSlot);
+
+// Tests: every screen global back to its start value.
+void ResetScreenState();

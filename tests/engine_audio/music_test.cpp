@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <vector>
 
 #include "audio_fixture.h"
 #include "platform/audio.h"
@@ -128,4 +129,32 @@ TEST_F(MusicTest, TheResetLeavesNoTrack) {
   ResetSoundState();
   EXPECT_EQ(SoundLevels.Upper(), 0);
   EXPECT_FALSE(PlayMusic("Long.wav"));  // the sound system is closed too
+}
+
+TEST_F(MusicTest, TheRecorderReportsTheFileTheVolumeAPauseAndAResumeAndStillPlays) {
+  std::vector<MusicCall> calls;
+  SetMusicRecorder([&calls](const MusicCall& call) { calls.push_back(call); });
+  MCIVolume = 70;
+  ASSERT_TRUE(PlayMusic("Long.wav"));
+  ASSERT_TRUE(UpdateMusic(0, 1.0f));
+  PauseMusic();
+  EXPECT_FALSE(Playing());
+  ResumeMusic();
+  EXPECT_TRUE(Playing());
+  SetMusicVolume(30);
+  EXPECT_FALSE(PlayMusic("Missing.mp3")) << "a failing play is reported too";
+  SetMusicRecorder(nullptr);
+  PauseMusic();
+
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[0].kind, MusicCall::Play);
+  EXPECT_EQ(calls[0].file, "Long.wav");
+  EXPECT_EQ(calls[1].kind, MusicCall::Volume);
+  EXPECT_EQ(calls[1].volume, 70) << "the play sets the music volume";
+  EXPECT_EQ(calls[2].kind, MusicCall::Pause);
+  EXPECT_EQ(calls[3].kind, MusicCall::Resume);
+  EXPECT_EQ(calls[4].kind, MusicCall::Volume);
+  EXPECT_EQ(calls[4].volume, 30);
+  EXPECT_EQ(calls[5].kind, MusicCall::Play);
+  EXPECT_EQ(calls[5].file, "Missing.mp3");
 }

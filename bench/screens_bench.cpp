@@ -1,0 +1,77 @@
+// The main menu on the built content, offscreen at 1024 x 768: a whole menu frame (the backdrop
+// pass, the logo, the lines, the GUI, the cursor and the flip) against the backdrop pass alone, so
+// the screen layer's own share is their difference; and entering the menu fresh (scene, display
+// station, backdrop battle). Each frame ends with a one-pixel read so that the GL work is done
+// inside the measured time.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/mainloop.h"
+#include "core/reset.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "engine/graphics.h"
+#include "platform/gl_display.h"
+#include "platform/window.h"
+#include "screens/screens.h"
+#include "screens/screens_internal.h"
+#include "tests/support/test_support.h"
+
+namespace {
+struct BenchGame {
+  TempGameFolder folder;
+  MessageBoxRecorder boxes;
+  BenchGame() {
+    ResetAllState();
+    folder.CopyBuiltContent();
+    DeveloperModeAtStart = false;
+    InitGame();
+    CreateGameWindow("Kalvyn", "", true);
+    FlipMode = 8;  // present without waiting for a vertical blank
+    InitGraphics(true);
+    Platform.windowHidden = false;  // counted as shown: a hidden window reads as a lost display
+    GameRunning = true;
+    ShowMainMenu(true);
+    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
+  }
+};
+
+BenchGame& Game() {
+  static std::unique_ptr<BenchGame> game = std::make_unique<BenchGame>();
+  return *game;
+}
+
+void FinishFrame() {
+  std::vector<uint32_t> pixel;
+  ReadFramePixels(0, 0, 1, 1, pixel);
+}
+
+void MainMenuFrame(benchmark::State& state) {
+  Game();
+  FrameMs = 16;
+  for (auto _ : state) {
+    RenderFrame();
+    FinishFrame();
+  }
+}
+BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void MenuBackdropPassOnly(benchmark::State& state) {
+  Game();
+  FrameMs = 16;
+  for (auto _ : state) {
+    ClearScreen(0, 1.0f, 0);
+    DrawMenuBackdrop(true);
+    FlipDisplay();
+    FinishFrame();
+  }
+}
+BENCHMARK(MenuBackdropPassOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void EnterMainMenuFresh(benchmark::State& state) {
+  Game();
+  for (auto _ : state) ShowMainMenu(true);
+}
+BENCHMARK(EnterMainMenuFresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace

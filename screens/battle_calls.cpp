@@ -1,0 +1,64 @@
+// The screens' calls into the battle modules for the menu backdrop: the drawing of the backdrop
+// layers, the backdrop battle's start, the display station, and the recovery pointer's check.
+//
+// AWAITING: the battle procedures below do not exist yet. Each helper names, at its marked line,
+// the calls that join it when their module lands; until then it does what the landed code allows.
+#include <array>
+
+#include "core/mission.h"
+#include "effects/effects.h"
+#include "engine/graphics.h"
+#include "screens/screens_internal.h"
+#include "station/station.h"
+
+namespace {
+// The display station behind the menus: per group of hardpoints, the technologies applied to
+// each of them in order (modules, then their upgrades).
+struct DisplayBuild {
+  std::array<Integer, 6> Hardpoints;  // 0 ends the list
+  std::array<Integer, 12> Techs;      // 0 ends the list
+};
+
+constexpr DisplayBuild kDisplayStation[] = {
+    {{2, 4, 6}, {750, 751, 752, 751, 752, 751, 752, 751, 752, 751, 752, 754}},  // reactors
+    {{3, 5, 7}, {760, 764}},                                                    // shields
+    {{8, 9, 10}, {770, 774, 772, 773, 772, 773, 772, 773, 772, 773, 772, 773}},  // engineering
+    {{11, 12, 13, 14, 15, 16}, {720, 724}},                                     // turrets
+    {{17, 18, 19, 20, 21, 22}, {720, 721}},                                     // turrets
+};
+
+// The three shield generators (hardpoints 3, 5, 7) share the circle in thirds.
+constexpr Integer kSectorsPerShield = 12;
+}  // namespace
+
+void DrawBackdropLayers() {
+  ClearSpriteBatches();
+  // AWAITING backdrop drawing: DrawSkybox(0, 0, 1024, 768); DrawFarTerrain(0, 0, 1024, 768);
+  ClearZBuffer();
+  // AWAITING backdrop, station and battle drawing: DrawNearTerrain(0, 0, 1024, 768);
+  // DrawStation(0, 0, 1024, 768); DrawEnemies(0, 0, 1024, 768); DrawEffects(0, 0, 1024, 768);
+}
+
+void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation) {
+  // AWAITING missions and waves: StartMission(stationPos, 0, difficulty, rotation);
+}
+
+void BuildDisplayStation() {
+  for (const DisplayBuild& build : kDisplayStation) {
+    for (Integer hp : build.Hardpoints) {
+      if (hp == 0) break;
+      for (Integer tech : build.Techs) {
+        if (tech == 0) break;
+        ApplyTech(hp, tech, false, false);
+      }
+    }
+  }
+  auto& sectors = Mission.Station.Shielding.ShieldSector;
+  for (Integer sector = 1; sector <= 36; ++sector)
+    sectors[static_cast<size_t>(sector)] = static_cast<Integer>((sector - 1) / kSectorsPerShield + 1);
+}
+
+bool RecoveryPointerAccepted() {
+  // AWAITING wave snapshots: return ReadRecoveryPointer(sector, difficulty, wave);
+  return false;
+}

@@ -1,0 +1,45 @@
+// Screens tests: the game initialised on a temporary copy of the built content (data tables, GUI,
+// models), the 2D, 3D and music calls recorded, scripted input frames through the real per-frame
+// input, and on request the real display, read back offscreen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/graphics.h"
+#include "engine/music.h"
+#include "engine/renderstate.h"
+#include "tests/support/test_support.h"
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  TempGameFolder game;
+  MessageBoxRecorder boxes;
+  std::vector<Draw2DCall> calls2D;
+  std::vector<Draw3DCall> calls3D;
+  std::vector<MusicCall> music;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // The display: the game window (hidden, but counted as shown) and the full graphics start-up.
+  void StartDisplay();
+  // One frame of input through HandleInput: the pointer brought to (x, y), the left button and
+  // the keys (DirectInput codes) as given.
+  void InputFrame(int x, int y, bool left = false, const std::set<int>& keys = {});
+  // A press and its release at (x, y): two frames.
+  void ClickAt(int x, int y);
+  void ClearRecords();
+
+  // The recorded draws of screen vertices, and the texts drawn on surface slot.
+  std::vector<Draw3DCall> ScreenDraws() const;
+  std::vector<Draw2DCall> Texts(Integer surface) const;
+
+  bool displayStarted = false;
+};
+
+// Records whether the frame timer was restarted: the clock seam reads Now (microseconds).
+inline uint64_t TestClockNow = 0;
