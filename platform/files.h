@@ -3,6 +3,7 @@
 // half-written (temporary file in the same folder, fsync, rename).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,29 @@ std::string ResolveFileName(const std::string& folder, const std::string& name);
 // (ext like ".nme"; empty = all), sorted by name. Names only, no folder.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
 
-// Reads a whole file; false when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The kinds of file the game reads, each with the largest size it accepts: a few times the
+// largest file the content tools produce (in brackets), so that a damaged or substituted file
+// fails its step instead of filling the memory.
+enum class FileKind {
+  Table,        // compiled tables and other record files: 8 MB (Enemies.dat, 1.4 MB)
+  TextSource,   // ".ini" and ".nme" text sources: 1 MB (KalvynTech.ini, 34 KB)
+  Model,        // ".m3d": 32 MB (5.8 MB)
+  ModelSource,  // ".a3d": 4 MB (430 KB)
+  Image,        // ".bmp": 16 MB (2.3 MB, a 1024 x 768 picture)
+  Sound,        // ".wav": 4 MB (265 KB)
+  Music,        // ".mp3": 8 MB (930 KB)
+  Font,         // ".ttf": 4 MB (320 KB)
+};
+int64_t FileCap(FileKind kind);
+
+// True when something is at path, whatever it is (a dangling link too): an optional file that is
+// there must then be readable.
+bool PathExists(const std::string& path);
+
+// Reads a whole file of the kind. False (and bytes empty) when it is missing, is not a regular
+// file after following links (a FIFO, a device, a folder), is larger than the kind's cap, or a
+// read fails. Nothing is read beyond the cap, and a FIFO never blocks.
+bool ReadWholeFile(const std::string& path, std::string& bytes, FileKind kind);
+// Reads up to size bytes from offset of a file of the kind, under the same rules; bytes beyond
+// the end of the file are left out.
+bool ReadFilePart(const std::string& path, FileKind kind, int64_t offset, size_t size, std::string& bytes);

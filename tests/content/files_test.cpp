@@ -23,7 +23,7 @@ uint32_t U32(const std::string& s, size_t at) {
 
 bool ReadBmpInfo(const std::string& path, BmpInfo& info) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  if (!ReadWholeFile(path, bytes, FileKind::Image) || bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   info.width = static_cast<int32_t>(U32(bytes, 18));
   info.height = static_cast<int32_t>(U32(bytes, 22));
   info.bits = static_cast<uint16_t>(static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8);

@@ -35,7 +35,7 @@ const std::vector<Panel> kUsedRecords = {
 
 TEST(ContentRecords, EveryUsedMessageIsPresentAndFitsItsPanel) {
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes, FileKind::Table));
   for (const Panel& p : kUsedRecords)
     for (int n = p.first; n <= p.last; ++n) {
       const std::string text = Record(bytes, 500, n);
@@ -53,7 +53,7 @@ TEST(ContentRecords, EveryUsedMessageIsPresentAndFitsItsPanel) {
 
 TEST(ContentRecords, KeyCodesTypeTheUsLayoutAndNothingForControlKeys) {
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/KeyCode.dat"), bytes));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/KeyCode.dat"), bytes, FileKind::Table));
   ASSERT_EQ(bytes.size(), 422u * 128);
   struct Key {
     int code;
@@ -76,7 +76,7 @@ TEST(ContentRecords, KeyCodesTypeTheUsLayoutAndNothingForControlKeys) {
 
 TEST(ContentRecords, DisplayErrorTableHasFiveFieldsPerRecordAndACatchAllLast) {
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/ddErrors.dat"), text));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/ddErrors.dat"), text, FileKind::Table));
   std::istringstream lines(text);
   std::string line, last;
   int count = 0;
