@@ -15,7 +15,7 @@ struct ProbeRun {
 
 // Runs the probe under the leak checker with the project's suppressions.
 ProbeRun RunProbe(const std::string& forget) {
-  std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 ") +
+  std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 ") +
                         "LSAN_OPTIONS=suppressions=" + LEAK_SUPPRESSIONS + ":print_suppressions=0 " + LEAK_PROBE +
                         " " + forget + " 2>&1";
   ProbeRun run;
