@@ -11,14 +11,13 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "core/initext.h"
 #include "core/designs.h"
+#include "core/initext.h"
 #include "core/records.h"
 #include "core/tech.h"
 #include "core/weapon.h"
@@ -101,17 +100,16 @@ struct TableReader : RecordReader {
   using RecordReader::Value;
   void Value(Single& v) {
     RecordReader::Value(v);
-    v = Finite(v);
+    v = FiniteOr(v, 0);
   }
   void Value(D3DVECTOR& v) {
     RecordReader::Value(v);
-    v = {Finite(v.x), Finite(v.y), Finite(v.z)};
+    v = {FiniteOr(v.x, 0), FiniteOr(v.y, 0), FiniteOr(v.z, 0)};
   }
   void Singles(Single* v, int count) {
     RecordReader::Singles(v, count);
-    for (int i = 0; i < count; ++i) v[i] = Finite(v[i]);
+    for (int i = 0; i < count; ++i) v[i] = FiniteOr(v[i], 0);
   }
-  static Single Finite(Single v) { return std::isfinite(v) ? v : 0.0f; }
 };
 
 // Range helpers of the loaders.

@@ -126,8 +126,8 @@ void BringSettingsIntoRange() {
   // A NaN or infinite Single takes its start value: it would survive every clamp below or be
   // written back as it is.
   for (size_t i = 0; i < kStartSettings.values.size(); ++i)
-    if (Single* const* value = std::get_if<Single*>(&SettingFields()[i].target); value && !std::isfinite(**value))
-      **value = std::get<Single>(kStartSettings.values[i]);
+    if (Single* const* value = std::get_if<Single*>(&SettingFields()[i].target))
+      **value = FiniteOr(**value, std::get<Single>(kStartSettings.values[i]));
   MouseSpeed = ClampTo(MouseSpeed, 0.5f, 2.0f);
   MCIVolume = ClampTo<Integer>(MCIVolume, 0, 100);
   SFXVolume = ClampTo<Integer>(SFXVolume, 0, 100);

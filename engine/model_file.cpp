@@ -9,7 +9,6 @@
 // file fails instead of making the reader allocate without bound. A Single that is NaN or
 // infinite reads as 0.
 #include <algorithm>
-#include <cmath>
 
 #include "core/records.h"
 #include "engine/models.h"
@@ -35,13 +34,12 @@ void Transfer(RecordIO& io, Integer& value) {
   if (io.writing) PutInteger(io.file, ++io.file.record, value);
   else GetInteger(io.file, ++io.file.record, value);
 }
-Single Finite(Single value) { return std::isfinite(value) ? value : 0.0f; }
 void Transfer(RecordIO& io, Single& value) {
   if (io.writing) {
     PutSingle(io.file, ++io.file.record, value);
   } else {
     GetSingle(io.file, ++io.file.record, value);
-    value = Finite(value);
+    value = FiniteOr(value, 0);
   }
 }
 // A vector is one 12-byte record: x, y, z.
@@ -50,7 +48,7 @@ void Transfer(RecordIO& io, D3DVECTOR& value) {
     PutVector(io.file, ++io.file.record, value);
   } else {
     GetVector(io.file, ++io.file.record, value);
-    value = {Finite(value.x), Finite(value.y), Finite(value.z)};
+    value = {FiniteOr(value.x, 0), FiniteOr(value.y, 0), FiniteOr(value.z, 0)};
   }
 }
 void Transfer(RecordIO& io, D3DCOLORVALUE& colour) {  // alpha first, as the file stores it

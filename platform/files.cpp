@@ -30,8 +30,6 @@ bool SyncFile(const std::string& path) {
   return ok;
 }
 
-constexpr int64_t kMegabyte = 1024 * 1024;
-
 // Opens a regular file of at most the kind's cap for reading; -1 otherwise. Anything that is not
 // a regular file is refused before it is opened (a FIFO would block the open, a device never
 // end), and checked again on the open file in case the name was replaced in between.
@@ -170,20 +168,6 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-int64_t FileCap(FileKind kind) {
-  switch (kind) {
-    case FileKind::Table: return 8 * kMegabyte;
-    case FileKind::TextSource: return 1 * kMegabyte;
-    case FileKind::Model: return 32 * kMegabyte;
-    case FileKind::ModelSource: return 4 * kMegabyte;
-    case FileKind::Image: return 16 * kMegabyte;
-    case FileKind::Sound: return 4 * kMegabyte;
-    case FileKind::Music: return 8 * kMegabyte;
-    case FileKind::Font: return 4 * kMegabyte;
-  }
-  return 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, FileKind kind) {

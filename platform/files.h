@@ -32,18 +32,23 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 
 // The kinds of file the game reads, each with the largest size it accepts: a few times the
 // largest file the content tools produce (in brackets), so that a damaged or substituted file
-// fails its step instead of filling the memory.
-enum class FileKind {
-  Table,        // compiled tables and other record files: 8 MB (Enemies.dat, 1.4 MB)
-  TextSource,   // ".ini" and ".nme" text sources: 1 MB (KalvynTech.ini, 34 KB)
-  Model,        // ".m3d": 32 MB (5.8 MB)
-  ModelSource,  // ".a3d": 4 MB (430 KB)
-  Image,        // ".bmp": 16 MB (2.3 MB, a 1024 x 768 picture)
-  Sound,        // ".wav": 4 MB (265 KB)
-  Music,        // ".mp3": 8 MB (930 KB)
-  Font,         // ".ttf": 4 MB (320 KB)
-};
-int64_t FileCap(FileKind kind);
+// fails its step instead of filling the memory. The content validator keeps every built file
+// under half its cap.
+enum class FileKind { Table, TextSource, Model, ModelSource, Image, Sound, Music, Font };
+constexpr int64_t FileCap(FileKind kind) {
+  constexpr int64_t kMegabyte = 1024 * 1024;
+  switch (kind) {
+    case FileKind::Table: return 8 * kMegabyte;        // compiled tables, record files (Enemies.dat, 1.4 MB)
+    case FileKind::TextSource: return 1 * kMegabyte;   // ".ini", ".nme" (KalvynTech.ini, 34 KB)
+    case FileKind::Model: return 32 * kMegabyte;       // ".m3d" (5.8 MB)
+    case FileKind::ModelSource: return 4 * kMegabyte;  // ".a3d" (430 KB)
+    case FileKind::Image: return 16 * kMegabyte;       // ".bmp" (2.3 MB, a 1024 x 768 picture)
+    case FileKind::Sound: return 4 * kMegabyte;        // ".wav" (265 KB)
+    case FileKind::Music: return 8 * kMegabyte;        // ".mp3" (930 KB)
+    case FileKind::Font: return 4 * kMegabyte;         // ".ttf" (320 KB)
+  }
+  return 0;
+}
 
 // True when something is at path, whatever it is (a dangling link too): an optional file that is
 // there must then be readable.
