@@ -160,6 +160,12 @@ IniFields WeaponIniFields(Weapon& w) {
           {"UpdateTime", &w.UpdateTime}};
 }
 
+void BringGraphicIntoRange(Graphic& graphic) { KeepNotNegative(graphic.GFX); }
+
+void BringWeaponIntoRange(Weapon& weapon) {
+  KeepWithin<Integer>(weapon.Type, WeaponBeamNoDamage, WeaponGravityWell);
+}
+
 bool OpenCompiledTable(RecordFile& file, const std::string& path) {
   if (!OpenRecordFileForReading(file, path, 128) || file.bytes.empty()) return false;
   file.strict = true;

@@ -3,14 +3,20 @@
 // A text-source block is a list of IniField entries in the block's test order: the reader acts
 // on the first key a line holds, the writer writes one key line per entry in the same order, so
 // one list drives both. The record-file blocks are transfer templates run once with a
-// RecordWriter and once with a RecordReader.
+// RecordWriter and once with a RecordReader (a TableReader for the technology and design tables).
+//
+// Values that later index a table, count something or pick a branch are brought into their
+// range when a table is loaded, from either source, so a damaged file cannot send a lookup
+// outside its table; each table's loader says which.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "core/designs.h"
 #include "core/initext.h"
 #include "core/records.h"
 #include "core/tech.h"
@@ -87,6 +93,41 @@ void TransferIcon(IO& io, IconRect& icon) {
   io.Singles(v, 4);
   icon = {v[0], v[1], v[2], v[3]};
 }
+
+// The reader of the technology and design tables: a Single that is NaN or infinite reads as 0,
+// the value of a fresh record (the text sources cannot hold one).
+struct TableReader : RecordReader {
+  using RecordReader::Value;
+  void Value(Single& v) {
+    RecordReader::Value(v);
+    v = FiniteOr(v, 0);
+  }
+  void Value(D3DVECTOR& v) {
+    RecordReader::Value(v);
+    v = {FiniteOr(v.x, 0), FiniteOr(v.y, 0), FiniteOr(v.z, 0)};
+  }
+  void Singles(Single* v, int count) {
+    RecordReader::Singles(v, count);
+    for (int i = 0; i < count; ++i) v[i] = FiniteOr(v[i], 0);
+  }
+};
+
+// Range helpers of the loaders.
+template <typename T>
+void KeepWithin(T& value, T low, T high) {
+  value = std::clamp(value, low, high);
+}
+template <typename T>
+void KeepNotNegative(T& value) {
+  if (value < 0) value = 0;
+}
+void BringGraphicIntoRange(Graphic& graphic);  // GFX not negative
+void BringWeaponIntoRange(Weapon& weapon);     // Type -1 .. 6
+// Level limits, stock limits, model, graphic and ordnance numbers not negative; the shots' blocks.
+void BringTechIntoRange(TechCatalog& catalog);
+// AIMode 1 .. 5, Race 1 .. 3, Class 1 .. 6, model rows and graphic numbers not negative, a
+// squadron's craft type 0 .. 2 and its counts not negative; the shots' blocks.
+void BringDesignIntoRange(EnemyDesign& design);
 
 // Opens a compiled table for reading: it must exist and hold at least one record; lists in it
 // may not claim more elements than the file has records left.

@@ -60,11 +60,30 @@ void TransferDesign(IO& io, EnemyDesign& d) {
 }
 }  // namespace
 
+void BringDesignIntoRange(EnemyDesign& d) {
+  KeepWithin<Integer>(d.AIMode, 1, 5);
+  KeepWithin<Integer>(d.Race, 1, 3);
+  KeepWithin<Integer>(d.Class, 1, 6);
+  KeepNotNegative(d.Model);
+  for (Long i = 1; i <= d.Turrets.Upper(); ++i) {
+    EnemyTurret& t = d.Turrets[i];
+    KeepNotNegative(t.Model);
+    BringGraphicIntoRange(t.Graphic);
+    BringWeaponIntoRange(t.Weapon);
+  }
+  for (Long i = 1; i <= d.Hangar.Upper(); ++i) {
+    HangarSquadron& s = d.Hangar[i];
+    KeepWithin<Integer>(s.Type, 0, 2);
+    KeepNotNegative(s.Flight);
+    KeepNotNegative(s.Squadron);
+  }
+}
+
 bool LoadEnemiesDat() {
   InitStep = "loading enemy designs...";
   RecordFile file;
   if (!OpenCompiledTable(file, DataPath + "Enemies.dat")) return false;
-  RecordReader io{file};
+  TableReader io{{file}};
   Integer count = 0;
   io.Value(count);
   // A design takes at least 20 records.
@@ -82,6 +101,7 @@ bool LoadEnemiesDat() {
       CloseRecordFile(file);
       return false;
     }
+    BringDesignIntoRange(designs[i]);
     WriteLogLine(InitLog, InitStep + " " + designs[i].Name + " OK");
   }
   return CloseCompiledTable(file);

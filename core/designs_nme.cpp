@@ -184,5 +184,6 @@ bool LoadNmeFile(const std::string& fileName, Long index) {
     else if (line == "[TURRET]") ok = ReadTurret(file, design);
     if (!ok) return false;
   }
+  BringDesignIntoRange(design);
   return true;
 }

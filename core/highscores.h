@@ -15,8 +15,9 @@ struct HighScore {
   bool Unlocked = false;    // the sector's mission was completed: its reward technology is offered
 };
 
-// Reads the file (a missing one reads as zeros and is created empty); in developer mode every
-// sector then reads as unlocked, in memory only.
+// Reads the file (a missing one reads as zeros and is created empty; anything at its name that is
+// not a readable file within the table cap fails); in developer mode every sector then reads as
+// unlocked, in memory only. BestRank is brought into 0 .. 15, the other counts to 0 or more.
 bool LoadHighScores();
 // Writes the 28 records through a temporary file and an atomic rename.
 bool SaveHighScores();

@@ -12,7 +12,7 @@ bool OpenIniText(IniTextFile& file, const std::string& path) {
   file = IniTextFile{};
   file.path = path;
   std::string bytes;
-  if (!FileExists(path) || !ReadWholeFile(path, bytes)) {
+  if (!ReadWholeFile(path, bytes, FileKind::TextSource)) {
     file.failed = true;
     return false;
   }

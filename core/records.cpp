@@ -103,7 +103,11 @@ void StartFile(RecordFile& file, const std::string& path, Long length) {
 
 bool OpenRecordFile(RecordFile& file, const std::string& path, Long length) {
   StartFile(file, path, length);
-  if (ReadWholeFile(path, file.bytes)) return true;
+  if (PathExists(path)) {
+    if (ReadWholeFile(path, file.bytes, FileKind::Table)) return true;
+    file.failed = true;  // something that is not a readable file: the player's data may be behind it
+    return false;
+  }
   // Missing: create it empty, as opening for random access does.
   std::FILE* created = std::fopen(path.c_str(), "ab");
   if (!created) {
@@ -116,7 +120,7 @@ bool OpenRecordFile(RecordFile& file, const std::string& path, Long length) {
 
 bool OpenRecordFileForReading(RecordFile& file, const std::string& path, Long length) {
   StartFile(file, path, length);
-  if (!FileExists(path) || !ReadWholeFile(path, file.bytes)) {
+  if (!ReadWholeFile(path, file.bytes, FileKind::Table)) {
     file.failed = true;
     return false;
   }

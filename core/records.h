@@ -32,9 +32,11 @@ struct RecordFile {
 
 // Opens path for reading and writing: a missing file is created empty, an existing one is kept
 // whole (a rewrite of fewer records leaves the old ones after them). False when it cannot be
-// read or created.
+// created, or when something is there that is not a regular file within the table cap
+// (platform/files.h) or cannot be read: it is never taken for a missing file.
 bool OpenRecordFile(RecordFile& file, const std::string& path, Long length);
-// Opens an existing file for reading only; false (and nothing created) when it is missing.
+// Opens an existing file for reading only; false (and nothing created) when it is missing, not a
+// regular file, over the table cap or unreadable.
 bool OpenRecordFileForReading(RecordFile& file, const std::string& path, Long length);
 // Starts a new, empty file that CloseRecordFile writes to a temporary file beside path, syncs
 // and renames over path, so the file is never left half-written.

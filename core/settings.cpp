@@ -81,11 +81,6 @@ template <typename T>
 T ClampTo(T value, T low, T high) {
   return value < low ? low : (value > high ? high : value);
 }
-// NaN compares false with everything: it becomes the fallback.
-Single ClampSingle(Single value, Single low, Single high, Single fallback) {
-  if (std::isnan(value)) return fallback;
-  return ClampTo(value, low, high);
-}
 }  // namespace
 
 const std::array<SettingField, 21>& SettingFields() {
@@ -115,8 +110,25 @@ const std::array<SettingField, 21>& SettingFields() {
   return fields;
 }
 
+namespace {
+// The start values above, taken once before anything can change them.
+struct StartSettings {
+  std::array<std::variant<Integer, Long, Single, bool>, 21> values;
+  StartSettings() {
+    for (size_t i = 0; i < values.size(); ++i)
+      std::visit([&](auto* target) { values[i] = *target; }, SettingFields()[i].target);
+  }
+};
+const StartSettings kStartSettings;
+}  // namespace
+
 void BringSettingsIntoRange() {
-  MouseSpeed = ClampSingle(MouseSpeed, 0.5f, 2.0f, 0.5f);
+  // A NaN or infinite Single takes its start value: it would survive every clamp below or be
+  // written back as it is.
+  for (size_t i = 0; i < kStartSettings.values.size(); ++i)
+    if (Single* const* value = std::get_if<Single*>(&SettingFields()[i].target))
+      **value = FiniteOr(**value, std::get<Single>(kStartSettings.values[i]));
+  MouseSpeed = ClampTo(MouseSpeed, 0.5f, 2.0f);
   MCIVolume = ClampTo<Integer>(MCIVolume, 0, 100);
   SFXVolume = ClampTo<Integer>(SFXVolume, 0, 100);
   ChannelDir = ClampTo<Integer>(ChannelDir, -1, 1);
@@ -124,13 +136,13 @@ void BringSettingsIntoRange() {
   Buffers = ClampTo<Integer>(Buffers, 1, 3);
   FilterMode = ClampTo<Integer>(FilterMode, 1, 3);
   if (FlipMode != 1) FlipMode = 8;  // the options screen knows vertical sync (1) or none (8)
-  GammaRed = ClampSingle(GammaRed, -0.5f, 0.5f, 0.0f);
-  GammaGreen = ClampSingle(GammaGreen, -0.5f, 0.5f, 0.0f);
-  GammaBlue = ClampSingle(GammaBlue, -0.5f, 0.5f, 0.0f);
+  GammaRed = ClampTo(GammaRed, -0.5f, 0.5f);
+  GammaGreen = ClampTo(GammaGreen, -0.5f, 0.5f);
+  GammaBlue = ClampTo(GammaBlue, -0.5f, 0.5f);
   TerrainDetail = ClampTo<Integer>(TerrainDetail, 1, 3);
   EffectsDetail = ClampTo<Integer>(EffectsDetail, 1, 3);
-  // The point scale is 1 / ParValue: zero, negative or NaN would break every rank.
-  if (!(ParValue > 0) || std::isinf(ParValue)) ParValue = 1.0f;
+  // The point scale is 1 / ParValue: zero or negative would break every rank.
+  if (!(ParValue > 0)) ParValue = 1.0f;
   Tutorial = ClampTo<Integer>(Tutorial, 0, 8);
 }
 
@@ -150,24 +162,13 @@ void ApplyGeometryBaseRule(const GeometryRec& row, Integer index) {
 
 Integer SlotFromPosition(Integer position, Long upper) {
   Long slot = position;
+  if (slot < 0) slot = 0;  // no slot: a negative one would index below every table
   if (slot > upper) slot = 1;
   if (slot > 0) slot += 5;
   return ClampToInteger(slot);
 }
 
 Integer PositionFromSlot(Integer slot) { return slot < 1 ? 0 : static_cast<Integer>(slot - 5); }
-
-namespace {
-// The start values above, taken once before anything can change them.
-struct StartSettings {
-  std::array<std::variant<Integer, Long, Single, bool>, 21> values;
-  StartSettings() {
-    for (size_t i = 0; i < values.size(); ++i)
-      std::visit([&](auto* target) { values[i] = *target; }, SettingFields()[i].target);
-  }
-};
-const StartSettings kStartSettings;
-}  // namespace
 
 void ResetGameData() {
   for (size_t i = 0; i < kStartSettings.values.size(); ++i)

@@ -17,13 +17,14 @@ struct SettingField {
 // The 21 settings in file order.
 const std::array<SettingField, 21>& SettingFields();
 
-// Settings outside what the options screen can set are brought into that range.
+// Settings outside what the options screen can set are brought into that range; a NaN or
+// infinite Single takes its start value.
 void BringSettingsIntoRange();
 
 // Sets every GeometryBase value still 0 whose pattern row matches (first match wins).
 void ApplyGeometryBaseRule(const GeometryRec& row, Integer index);
-// Slot positions read from a file become slots: a position beyond the list's upper index
-// becomes 1, then a position above 0 gets 5 added.
+// Slot positions read from a file become slots: a negative position becomes 0 (none), a
+// position beyond the list's upper index becomes 1, then a position above 0 gets 5 added.
 Integer SlotFromPosition(Integer position, Long upper);
 // The position a slot is written as: slot - 5, or 0 for a slot below 1.
 Integer PositionFromSlot(Integer slot);

@@ -26,10 +26,13 @@ StartupCalls Startup = RealStartupCalls();
 namespace {
 constexpr int kExitFailure = 1;
 
-// The platform start-ups report their own failures; this releases what had been started.
-int AbandonStartup(bool soundStarted, bool inputStarted) {
-  if (inputStarted) Startup.ShutdownInput();
-  if (soundStarted) Startup.ShutdownSound();
+// The platform start-ups report their own failures; this releases what had been started. The
+// failed one is shut down too: it may have done part of its work (the sound device and the
+// effects before a damaged one, the fonts and bitmaps before a damaged one).
+int AbandonStartup(bool soundTried, bool inputTried, bool graphicsTried) {
+  if (graphicsTried) Startup.ShutdownGraphics();
+  if (inputTried) Startup.ShutdownInput();
+  if (soundTried) Startup.ShutdownSound();
   CloseGameWindow();
   ShutdownPlatform();
   return kExitFailure;
@@ -60,9 +63,9 @@ int Main() {
     ShutdownPlatform();
     return kExitFailure;
   }
-  if (!Startup.InitSound()) return AbandonStartup(false, false);
-  if (!Startup.InitInput()) return AbandonStartup(true, false);
-  if (!Startup.InitGraphics(true)) return AbandonStartup(true, true);
+  if (!Startup.InitSound()) return AbandonStartup(true, false, false);
+  if (!Startup.InitInput()) return AbandonStartup(true, true, false);
+  if (!Startup.InitGraphics(true)) return AbandonStartup(true, true, true);
 
   MainLoop();
 

@@ -146,6 +146,26 @@ void Transfer(IO& io, OrdnanceTech& t) {
   io.Value(t.Tech);
 }
 
+void BringCommonIntoRange(TechCommon& c) {
+  KeepNotNegative(c.Max);
+  KeepNotNegative(c.BaseModel);
+  KeepNotNegative(c.AuxModel);
+}
+
+template <typename T>
+void BringFamilyIntoRange(List<T>& family) {
+  for (Long i = 0; i <= family.Upper(); ++i) {
+    T& t = family[i];
+    BringCommonIntoRange(t.Common);
+    if constexpr (requires { t.Weapon; }) {
+      BringGraphicIntoRange(t.Graphic);
+      BringWeaponIntoRange(t.Weapon);
+    }
+    if constexpr (requires { t.Ordnance; })
+      for (Long k = 1; k <= t.Ordnance.Upper(); ++k) KeepNotNegative(t.Ordnance[k]);
+  }
+}
+
 template <typename IO, typename T>
 void TransferFamily(IO& io, List<T>& list, Long first) {
   io.ListOf(list, [&](T& element) { Transfer(io, element); }, first);
@@ -167,13 +187,33 @@ void TransferCatalog(IO& io, TechCatalog& c) {
 }
 }  // namespace
 
+void BringTechIntoRange(TechCatalog& c) {
+  BringCommonIntoRange(c.EmptyTech);
+  BringFamilyIntoRange(c.StationTechs);
+  BringFamilyIntoRange(c.TurretTechs);
+  BringFamilyIntoRange(c.BeamTechs);
+  BringFamilyIntoRange(c.LauncherTechs);
+  BringFamilyIntoRange(c.ReactorTechs);
+  BringFamilyIntoRange(c.ShieldTechs);
+  BringFamilyIntoRange(c.EngineeringTechs);
+  BringFamilyIntoRange(c.ScienceTechs);
+  BringFamilyIntoRange(c.UpgradeTechs);
+  for (Long i = 1; i <= c.OrdnanceTechs.Upper(); ++i) {
+    OrdnanceTech& item = c.OrdnanceTechs[i];
+    KeepNotNegative(item.Max);
+    BringGraphicIntoRange(item.Graphic);
+    BringWeaponIntoRange(item.Weapon);
+  }
+}
+
 bool LoadTechDat() {
   RecordFile file;
   if (!OpenCompiledTable(file, DataPath + "KalvynTech.dat")) return false;
   TechCatalog loaded;
-  RecordReader io{file};
+  TableReader io{{file}};
   TransferCatalog(io, loaded);
   if (!CloseCompiledTable(file)) return false;
+  BringTechIntoRange(loaded);
   TechTables = std::move(loaded);
   return true;
 }

@@ -209,6 +209,7 @@ bool LoadTechIni() {
     });
     if (!ok) return false;
   }
+  BringTechIntoRange(TechTables);
   return true;
 }
 

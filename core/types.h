@@ -56,6 +56,9 @@ inline Integer TruncInt(double x) {
   if (r <= -32768.0) return INT16_MIN;
   return static_cast<Integer>(r);
 }
+// A Single read from a file, with NaN and the infinities replaced by the field's default.
+inline Single FiniteOr(Single value, Single fallback) { return std::isfinite(value) ? value : fallback; }
+
 // A 32-bit product or sum stored back into a 16-bit field.
 inline Integer ClampToInteger(Long value) {
   return static_cast<Integer>(value > INT16_MAX ? INT16_MAX : (value < INT16_MIN ? INT16_MIN : value));

@@ -80,7 +80,7 @@ struct ListInput {
 GraphicsError FindGraphicsError(Long number) {
   GraphicsError record;  // before the first record: empty texts and 0
   std::string bytes;
-  if (number == 0 || !ReadWholeFile(DataPath + "ddErrors.dat", bytes)) return record;
+  if (number == 0 || !ReadWholeFile(DataPath + "ddErrors.dat", bytes, FileKind::Table)) return record;
   ListInput input{bytes};
   while (record.Number != number && input.MoreRecords()) {
     GraphicsError next;

@@ -6,7 +6,8 @@
 // One field list (TransferModel) drives both the reader and the writer so they cannot drift apart.
 // A record beyond the end of the file reads as zero, so a missing file is an empty model; but a
 // count must be one the file can hold (not negative, its elements inside the file), so a corrupt
-// file fails instead of making the reader allocate without bound.
+// file fails instead of making the reader allocate without bound. A Single that is NaN or
+// infinite reads as 0.
 #include <algorithm>
 
 #include "core/records.h"
@@ -34,13 +35,21 @@ void Transfer(RecordIO& io, Integer& value) {
   else GetInteger(io.file, ++io.file.record, value);
 }
 void Transfer(RecordIO& io, Single& value) {
-  if (io.writing) PutSingle(io.file, ++io.file.record, value);
-  else GetSingle(io.file, ++io.file.record, value);
+  if (io.writing) {
+    PutSingle(io.file, ++io.file.record, value);
+  } else {
+    GetSingle(io.file, ++io.file.record, value);
+    value = FiniteOr(value, 0);
+  }
 }
 // A vector is one 12-byte record: x, y, z.
 void Transfer(RecordIO& io, D3DVECTOR& value) {
-  if (io.writing) PutVector(io.file, ++io.file.record, value);
-  else GetVector(io.file, ++io.file.record, value);
+  if (io.writing) {
+    PutVector(io.file, ++io.file.record, value);
+  } else {
+    GetVector(io.file, ++io.file.record, value);
+    value = {FiniteOr(value.x, 0), FiniteOr(value.y, 0), FiniteOr(value.z, 0)};
+  }
 }
 void Transfer(RecordIO& io, D3DCOLORVALUE& colour) {  // alpha first, as the file stores it
   Transfer(io, colour.a);
@@ -136,9 +145,21 @@ bool TransferModel(RecordIO& io, Model& model) {
 }
 }  // namespace
 
+void BringModelIntoRange(Model& model) {
+  for (Long i = 1; i <= model.Objects.Upper(); ++i)
+    model.Objects[i].TextureIndex = std::max<Integer>(model.Objects[i].TextureIndex, 0);
+  for (Long i = 1; i <= model.Points.Damage.Upper(); ++i) {
+    DamagePoint& point = model.Points.Damage[i];
+    point.Kind = std::clamp<Integer>(point.Kind, 1, 5);
+    if (point.Section < 0 || point.Section > 4) point.Section = 0;
+  }
+}
+
 bool ReadModelBytes(Model& model, const std::string& bytes) {
   RecordIO io(false, bytes);
-  return TransferModel(io, model);
+  if (!TransferModel(io, model)) return false;
+  BringModelIntoRange(model);
+  return true;
 }
 
 bool WriteModelBytes(const Model& model, std::string& bytes) {
@@ -151,7 +172,7 @@ bool WriteModelBytes(const Model& model, std::string& bytes) {
 
 bool ReadModelFile(Model& model, const std::string& path) {
   std::string bytes;
-  if (FileExists(path) && !ReadWholeFile(path, bytes)) return false;
+  if (PathExists(path) && !ReadWholeFile(path, bytes, FileKind::Model)) return false;
   return ReadModelBytes(model, bytes);
 }
 

@@ -288,11 +288,12 @@ bool ParseModelSourceText(Model& model, const std::string& text) {
   }
   if (objectsMet > INT16_MAX) return false;
   model.ObjectCount = static_cast<Integer>(objectsMet);
+  BringModelIntoRange(model);
   return true;
 }
 
 bool ParseModelSource(Model& model, const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return false;  // a missing source fails the step
+  if (!ReadWholeFile(path, text, FileKind::ModelSource)) return false;  // a missing source fails the step
   return ParseModelSourceText(model, text);
 }

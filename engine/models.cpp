@@ -1,7 +1,9 @@
 // The model buffer and its start-up load. Entry i of the model list lives at index i + 5;
 // developer mode parses each source and rewrites its compiled file, the game reads the compiled
 // file. A model name comes from the data files, so one that could leave the models folder is
-// refused and fails its step.
+// refused and fails its step. The build makes a file for every named model: a missing, empty or
+// unreadable ".m3d" is a damaged game folder and fails its step too; a row without a name is an
+// empty model.
 #include "engine/models.h"
 
 #include "core/log.h"
@@ -36,7 +38,10 @@ D3DMATERIAL7 MakeMaterial(Single ambA, Single ambR, Single ambG, Single ambB, Si
 
 bool LoadModelBinary(Integer index, const std::string& name) {
   if (!ValidIndex(index) || !IsPlainFileName(name)) return false;
-  return ReadModelFile(Models[index], ModelFilePath(name, ".m3d"));
+  std::string bytes;
+  if (!name.empty() && (!ReadWholeFile(ModelFilePath(name, ".m3d"), bytes, FileKind::Model) || bytes.empty()))
+    return false;
+  return ReadModelBytes(Models[index], bytes);
 }
 
 bool ParseModelText(Integer index, const std::string& name) {

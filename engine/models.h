@@ -68,18 +68,23 @@ extern List<Model> Models;
 bool LoadModels();  // writes its lines into "InitLog.txt"; false when a model fails to load
 
 // The model list entry `name` read into Models(index). False on a failure of the step (a name
-// that would leave the models folder, a source that runs out, a count out of range).
+// that would leave the models folder, a missing, empty or unreadable file, a source that runs
+// out, a count out of range); an empty name reads as an empty model.
 bool LoadModelBinary(Integer index, const std::string& name);
 bool ParseModelText(Integer index, const std::string& name);
 bool SaveModelBinary(Integer index, const std::string& name);
 
 // The same on explicit paths, for the model compiler and the tests.
-bool ReadModelFile(Model& model, const std::string& path);   // ".m3d"; a missing file reads as empty
+bool ReadModelFile(Model& model, const std::string& path);   // ".m3d"; nothing at path reads as empty
 bool WriteModelFile(const Model& model, const std::string& path);
 bool ParseModelSource(Model& model, const std::string& path);  // ".a3d"
 bool ReadModelBytes(Model& model, const std::string& bytes);     // the file image of a ".m3d"
 bool WriteModelBytes(const Model& model, std::string& bytes);
 bool ParseModelSourceText(Model& model, const std::string& text);
+// What both readers do last: a part's texture slot not negative, a damage point's emitter type
+// into 1 .. 5 and its section into 0 .. 4 (0 none), so that a damaged file cannot send a lookup
+// outside its table.
+void BringModelIntoRange(Model& model);
 
 // Argument order: ambient a, r, g, b; diffuse a, r, g, b; emissive a, r, g, b; specular a, r, g, b; power.
 D3DMATERIAL7 MakeMaterial(Single ambA, Single ambR, Single ambG, Single ambB, Single difA, Single difR, Single difG,

@@ -88,6 +88,10 @@ bool LoadTextures(bool) {
     if (Textures[i].Surface > 0) ReleaseImage(Textures[i].Surface);
   const List<std::string>& names = TextureFiles;
   Textures.Clear();
+  if (names.Upper() > INT16_MAX - 5) {  // texture indexes are 16-bit: i + 5 would wrap
+    GraphicsFailure = kErrGeneric;
+    return false;
+  }
   Textures.Resize(names.Upper() + 5);
   WriteGraphicsStep("OK");
   for (Long i = 1; i <= names.Upper(); ++i) {

@@ -25,7 +25,7 @@ void LoadTable() {
   table.loaded = true;
   table.folder = DataPath;
   std::string bytes;
-  if (!ReadWholeFile(JoinPath(DataPath, ResolveFileName(DataPath, "KeyCode.dat")), bytes)) return;
+  if (!ReadWholeFile(JoinPath(DataPath, ResolveFileName(DataPath, "KeyCode.dat")), bytes, FileKind::Table)) return;
   for (Long r = 1; r <= kRecords; ++r)
     table.text[static_cast<size_t>(r)] = FixedRecordText(bytes, r, kKeyCodeRecordLength);
 }

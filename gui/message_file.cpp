@@ -4,7 +4,6 @@
 // file). Bytes beyond the file's end read as zero, so a missing file or a record beyond the end
 // is an empty text, and a count is clamped to its record and to the file.
 #include <algorithm>
-#include <cstdio>
 
 #include "gui/gui.h"
 #include "gui/gui_internal.h"
@@ -28,14 +27,9 @@ std::string MessageRecordText(const std::string& FileBytes, Long RecordNo) {
 std::string ReadMessageRecord(const std::string& Folder, const std::string& FileName, Long RecordNo) {
   if (FileName.empty() || RecordNo < 1) return "";
   std::string path = JoinPath(Folder, ResolveFileName(Folder, FileName));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return "";
   // Read only this record: it is the first record of the bytes handed on.
-  std::string record(static_cast<size_t>(kMessageRecordLength), '\0');
-  long offset = static_cast<long>(RecordNo - 1) * kMessageRecordLength;
-  size_t got = 0;
-  if (std::fseek(file, offset, SEEK_SET) == 0) got = std::fread(record.data(), 1, record.size(), file);
-  std::fclose(file);
-  record.resize(got);
+  std::string record;
+  int64_t offset = static_cast<int64_t>(RecordNo - 1) * kMessageRecordLength;
+  if (!ReadFilePart(path, FileKind::Table, offset, static_cast<size_t>(kMessageRecordLength), record)) return "";
   return MessageRecordText(record, 1);
 }

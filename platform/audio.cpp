@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/window_internal.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct MusicTrackRec {
   TrackState state = TrackState::Opened;
   double startPosition = 0;  // where the next run of an opened track begins
   double duration = 0;       // 0 when unknown
+  std::string bytes;         // the file, which the mixer decodes from while the track is open
 };
 MusicTrackRec track;
 
@@ -79,7 +81,9 @@ void CloseAudioDevice() {
 
 bool LoadSoundBuffer(int id, const std::string& path) {
   if (!audioOpen || id < 1) return false;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, FileKind::Sound)) return false;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) return false;
   if (id >= static_cast<int>(soundBuffers.size())) soundBuffers.resize(static_cast<size_t>(id) + 1, nullptr);
   if (Mix_Chunk* old = soundBuffers[static_cast<size_t>(id)]) {
@@ -119,9 +123,15 @@ void StopSoundBuffer(int id) {
 bool OpenMusicTrack(const std::string& path) {
   CloseMusicTrack();
   if (!audioOpen) return false;
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
-  if (!music) return false;
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, FileKind::Music)) return false;
   track = MusicTrackRec{};
+  track.bytes = std::move(bytes);
+  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size())), 1);
+  if (!music) {
+    track = MusicTrackRec{};
+    return false;
+  }
   track.music = music;
   double duration = Mix_MusicDuration(music);
   track.duration = duration > 0 ? duration : 0;

@@ -26,7 +26,8 @@ bool AttachAudioToWindow();               // the game window must exist
 bool ReserveSoundChannels(int highestId);  // one channel per sound id 1 .. highestId
 void CloseAudioDevice();                  // closes the music and every buffer too
 
-// Effect buffers by sound id (1 or more).
+// Effect buffers by sound id (1 or more). Sound and music files are read under their caps
+// (platform/files.h); anything else fails the load.
 bool LoadSoundBuffer(int id, const std::string& path);
 void ReleaseSoundBuffers();
 void SetSoundBufferVolume(int id, Long hundredthsDb);

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <set>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,6 +31,53 @@ bool SyncFile(const std::string& path) {
   return ok;
 }
 
+// Opens a regular file of at most the kind's cap for reading; -1 otherwise. Anything that is not
+// a regular file is refused before it is opened (a FIFO would block the open, a device never
+// end), and checked again on the open file in case the name was replaced in between.
+int OpenRegularFile(const std::string& path, FileKind kind, int64_t& size) {
+  struct stat info;
+  const char* refusal = nullptr;
+  if (::stat(path.c_str(), &info) != 0) return -1;  // missing: the caller decides
+  int fd = -1;
+  if (!S_ISREG(info.st_mode)) {
+    refusal = "not a regular file";
+  } else if (info.st_size > FileCap(kind)) {
+    refusal = "larger than its kind allows";
+  } else {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > FileCap(kind)) {
+      ::close(fd);
+      fd = -1;
+      refusal = "changed while it was opened";
+    }
+  }
+  if (refusal) {
+    std::fprintf(stderr, "Kalvyn: \"%s\" is not read: %s\n", path.c_str(), refusal);
+    return -1;
+  }
+  size = info.st_size;
+  return fd;
+}
+
+// Reads count bytes at offset, fewer at the end of the file; false on a read error.
+bool ReadAt(int fd, int64_t offset, size_t count, std::string& bytes) {
+  bytes.assign(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  return true;
+}
+
 void SyncFolder(const std::string& path) {
   fs::path folder = fs::path(path).parent_path();
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -46,6 +96,11 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 bool FileExists(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 bool FolderExists(const std::string& path) {
@@ -84,7 +139,7 @@ bool WriteFileAtomically(const std::string& target, const std::string& bytes, co
 }
 
 std::string ResolveFileName(const std::string& folder, const std::string& name) {
-  if (FileExists(JoinPath(folder, name))) return name;
+  if (PathExists(JoinPath(folder, name))) return name;
   std::error_code error;
   std::string wanted = Lower(name);
   std::string found;
@@ -126,13 +181,31 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
   return names;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
+bool ReadWholeFile(const std::string& path, std::string& bytes, FileKind kind) {
   bytes.clear();
-  char buffer[65536];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-  std::fclose(file);
-  return true;
+  int64_t size = 0;
+  int fd = OpenRegularFile(path, kind, size);
+  if (fd < 0) return false;
+  // A file that changes its length while it is read is as damaged as one that cannot be read.
+  struct stat after;
+  bool ok = ReadAt(fd, 0, static_cast<size_t>(size), bytes) && static_cast<int64_t>(bytes.size()) == size &&
+            ::fstat(fd, &after) == 0 && after.st_size == size;
+  ::close(fd);
+  if (!ok) {
+    std::fprintf(stderr, "Kalvyn: \"%s\" could not be read\n", path.c_str());
+    bytes.clear();
+  }
+  return ok;
+}
+
+bool ReadFilePart(const std::string& path, FileKind kind, int64_t offset, size_t size, std::string& bytes) {
+  bytes.clear();
+  int64_t fileSize = 0;
+  if (offset < 0) return false;
+  int fd = OpenRegularFile(path, kind, fileSize);
+  if (fd < 0) return false;
+  size_t count = offset >= fileSize ? 0 : static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), fileSize - offset));
+  bool ok = ReadAt(fd, offset, count, bytes);
+  ::close(fd);
+  return ok;
 }

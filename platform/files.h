@@ -3,6 +3,7 @@
 // half-written (temporary file in the same folder, fsync, rename).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,34 @@ bool RemoveFile(const std::string& folder, const std::string& name);
 // (ext like ".nme"; empty = all), sorted by name. Names only, no folder.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& ext);
 
-// Reads a whole file; false when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The kinds of file the game reads, each with the largest size it accepts: a few times the
+// largest file the content tools produce (in brackets), so that a damaged or substituted file
+// fails its step instead of filling the memory. The content validator keeps every built file
+// under half its cap.
+enum class FileKind { Table, TextSource, Model, ModelSource, Image, Sound, Music, Font };
+constexpr int64_t FileCap(FileKind kind) {
+  constexpr int64_t kMegabyte = 1024 * 1024;
+  switch (kind) {
+    case FileKind::Table: return 8 * kMegabyte;        // compiled tables, record files (Enemies.dat, 1.4 MB)
+    case FileKind::TextSource: return 1 * kMegabyte;   // ".ini", ".nme" (KalvynTech.ini, 34 KB)
+    case FileKind::Model: return 32 * kMegabyte;       // ".m3d" (5.8 MB)
+    case FileKind::ModelSource: return 4 * kMegabyte;  // ".a3d" (430 KB)
+    case FileKind::Image: return 16 * kMegabyte;       // ".bmp" (2.3 MB, a 1024 x 768 picture)
+    case FileKind::Sound: return 4 * kMegabyte;        // ".wav" (265 KB)
+    case FileKind::Music: return 8 * kMegabyte;        // ".mp3" (930 KB)
+    case FileKind::Font: return 4 * kMegabyte;         // ".ttf" (320 KB)
+  }
+  return 0;
+}
+
+// True when something is at path, whatever it is (a dangling link too): an optional file that is
+// there must then be readable.
+bool PathExists(const std::string& path);
+
+// Reads a whole file of the kind. False (and bytes empty) when it is missing, is not a regular
+// file after following links (a FIFO, a device, a folder), is larger than the kind's cap, or a
+// read fails. Nothing is read beyond the cap, and a FIFO never blocks.
+bool ReadWholeFile(const std::string& path, std::string& bytes, FileKind kind);
+// Reads up to size bytes from offset of a file of the kind, under the same rules; bytes beyond
+// the end of the file are left out.
+bool ReadFilePart(const std::string& path, FileKind kind, int64_t offset, size_t size, std::string& bytes);

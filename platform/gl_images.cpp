@@ -7,6 +7,7 @@
 
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
+#include "platform/window_internal.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool ClipToSize(int& x0, int& x1, int size) {
 }  // namespace
 
 ImageId LoadImageFromBitmap(const std::string& path, int width, int height) {
-  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+  SDL_Surface* loaded = LoadBitmapSurface(path);
   if (!loaded) return 0;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);

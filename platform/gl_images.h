@@ -25,8 +25,13 @@ struct PixelSpan {
   int x0 = 0, x1 = 0, y = 0;
 };
 
+// The longest side of a bitmap the game reads; no image the game uses comes near it.
+constexpr int kLargestImageSide = 4096;
+
 // Loads a Windows bitmap; width or height 0 keeps the bitmap's own size in that direction.
-// Returns 0 when the file is missing or unreadable.
+// Returns 0 when the file is missing or unreadable, is not a regular file within the image cap
+// (platform/files.h), or its header gives sides beyond kLargestImageSide or more pixels than
+// the file holds.
 ImageId LoadImageFromBitmap(const std::string& path, int width, int height);
 ImageId CreateImage(int width, int height);  // all black
 void ReleaseImage(ImageId image);

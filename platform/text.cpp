@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
 
@@ -19,6 +20,8 @@ const char* const kFaceFiles[4] = {"LiberationMono-Regular.ttf", "LiberationMono
                                    "LiberationMono-Italic.ttf", "LiberationMono-BoldItalic.ttf"};
 
 std::string FontFolder;
+// Each face's file, read once under the font cap; SDL_ttf reads from it while its fonts are open.
+std::string FontFiles[4];
 std::map<std::tuple<int, int, bool>, TTF_Font*> OpenFonts;
 
 // One texture per face and size holding every character 1..255 (Windows-1252), white on alpha 0.
@@ -75,7 +78,12 @@ TTF_Font* FontFor(int face, int pixelSize, bool underline) {
   auto found = OpenFonts.find(key);
   if (found != OpenFonts.end()) return found->second;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  TTF_Font* font = TTF_OpenFont((FontFolder + kFaceFiles[face]).c_str(), pixelSize);
+  std::string& file = FontFiles[face];
+  TTF_Font* font = nullptr;
+  if (!file.empty() || ReadWholeFile(FontFolder + kFaceFiles[face], file, FileKind::Font))
+    font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelSize);
+  else
+    TTF_SetError("the font file cannot be read");
   if (font) {
     TTF_SetFontKerning(font, 0);
     if (underline) TTF_SetFontStyle(font, TTF_STYLE_UNDERLINE);
@@ -166,6 +174,7 @@ void CloseTextFonts() {
   for (auto& entry : OpenFonts)
     if (entry.second) TTF_CloseFont(entry.second);
   OpenFonts.clear();
+  for (std::string& file : FontFiles) file.clear();
   if (TTF_WasInit()) TTF_Quit();
 }
 

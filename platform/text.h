@@ -1,7 +1,8 @@
 // Text with SDL2_ttf and the four Liberation Mono faces (metric-compatible with Courier New),
 // which the game folder ships in Graphics/. Text arrives in Windows-1252 and becomes UTF-8 only
 // here. On images text is rendered without anti-aliasing, so nothing but the text's own colour
-// survives a keyed copy; on the frame it is drawn from one glyph atlas per face and size.
+// survives a keyed copy; on the frame it is drawn from one glyph atlas per face and size. Each
+// face's file is read once, under the font cap (platform/files.h).
 #pragma once
 
 #include <string>

@@ -96,7 +96,7 @@ bool CreateGameWindow(const std::string& caption, const std::string& iconPath, b
   Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
   gameWindow = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768, flags);
   if (!gameWindow) return false;
-  if (SDL_Surface* icon = SDL_LoadBMP(iconPath.c_str())) {
+  if (SDL_Surface* icon = LoadBitmapSurface(iconPath)) {
     SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 0));
     SDL_SetWindowIcon(gameWindow, icon);
     SDL_FreeSurface(icon);
@@ -145,7 +145,7 @@ void RunFarewellWindow(const std::string& caption, const std::string& picturePat
     return;
   }
   if (!InitPlatform()) return;
-  SDL_Surface* picture = SDL_LoadBMP(picturePath.c_str());
+  SDL_Surface* picture = LoadBitmapSurface(picturePath);
   if (!picture) return;
   SDL_Window* window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         1024, 768, 0);

@@ -9,7 +9,7 @@
 BattlePicture LoadBattlePicture(const std::string& name) {
   BattlePicture p;
   std::string s;
-  if (!ReadWholeFile(GameFile("Graphics/" + name + ".bmp"), s) || s.size() < 54 || s[0] != 'B' || s[1] != 'M') return p;
+  if (!ReadWholeFile(GameFile("Graphics/" + name + ".bmp"), s, FileKind::Image) || s.size() < 54 || s[0] != 'B' || s[1] != 'M') return p;
   auto u32 = [&](size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8 |
                                  static_cast<uint8_t>(s[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24);

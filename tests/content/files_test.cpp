@@ -1,9 +1,13 @@
 // Content validator, files and pictures: every generated file is in the game folder under its
-// exact name, pictures are 24-bit bitmaps and every texture has power-of-two sides.
+// exact name, well under the size cap of its kind, pictures are 24-bit bitmaps and every
+// texture has power-of-two sides.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content_files.h"
 #include "platform/files.h"
@@ -23,7 +27,7 @@ uint32_t U32(const std::string& s, size_t at) {
 
 bool ReadBmpInfo(const std::string& path, BmpInfo& info) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  if (!ReadWholeFile(path, bytes, FileKind::Image) || bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
   info.width = static_cast<int32_t>(U32(bytes, 18));
   info.height = static_cast<int32_t>(U32(bytes, 22));
   info.bits = static_cast<uint16_t>(static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8);
@@ -75,4 +79,26 @@ TEST(ContentFiles, SurfacePicturesHaveTheSizesTheGameRegisters) {
     EXPECT_EQ(info.width, e.width) << e.name;
     EXPECT_EQ(std::abs(info.height), e.height) << e.name;
   }
+}
+
+TEST(ContentFiles, EveryFileLeavesRoomUnderTheCapOfItsKind) {
+  // The caps are a few times the largest file the tools make; a file that grows past half its
+  // cap must raise the cap with it, or a later version would fail its own start-up.
+  const std::vector<std::pair<std::string, FileKind>> kinds = {
+      {".dat", FileKind::Table},  {".msg", FileKind::Table}, {".ini", FileKind::TextSource},
+      {".nme", FileKind::TextSource}, {".m3d", FileKind::Model}, {".a3d", FileKind::ModelSource},
+      {".bmp", FileKind::Image},  {".wav", FileKind::Sound}, {".mp3", FileKind::Music},
+      {".ttf", FileKind::Font}};
+  int checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(GameFile(""))) {
+    if (!entry.is_regular_file()) continue;
+    std::string name = entry.path().filename().string();
+    for (const auto& [extension, kind] : kinds) {
+      if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        continue;
+      EXPECT_LE(static_cast<int64_t>(entry.file_size()), FileCap(kind) / 2) << entry.path();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
 }

@@ -28,7 +28,7 @@ const std::vector<Panel> kUsedRecords = {
 
 TEST(ContentRecords, EveryUsedMessageIsPresentAndFitsItsPanel) {
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes, FileKind::Table));
   for (const Panel& p : kUsedRecords)
     for (int n = p.first; n <= p.last; ++n) {
       const std::string text = FixedRecord(bytes, 500, n);
@@ -46,7 +46,7 @@ TEST(ContentRecords, EveryUsedMessageIsPresentAndFitsItsPanel) {
 
 TEST(ContentRecords, KeyCodesTypeTheUsLayoutAndNothingForControlKeys) {
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/KeyCode.dat"), bytes));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/KeyCode.dat"), bytes, FileKind::Table));
   ASSERT_EQ(bytes.size(), 422u * 128);
   struct Key {
     int code;
@@ -69,7 +69,7 @@ TEST(ContentRecords, KeyCodesTypeTheUsLayoutAndNothingForControlKeys) {
 
 TEST(ContentRecords, DisplayErrorTableHasFiveFieldsPerRecordAndACatchAllLast) {
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/ddErrors.dat"), text));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/ddErrors.dat"), text, FileKind::Table));
   std::istringstream lines(text);
   std::string line, last;
   int count = 0;

@@ -259,11 +259,12 @@ TEST_F(StartupTest, AFailingPlatformStartUpReleasesWhatWasStartedAndExitsNonZero
     void (*inject)();
     std::vector<std::string> calls;
   } cases[] = {
-      {"sound", [] { Startup.InitSound = [] { Record("InitSound"); return false; }; }, {"InitSound"}},
+      // The failed start-up is shut down too: it may have done part of its work.
+      {"sound", [] { Startup.InitSound = [] { Record("InitSound"); return false; }; }, {"InitSound", "ShutdownSound"}},
       {"input", [] { Startup.InitInput = [] { Record("InitInput"); return false; }; },
-       {"InitSound", "InitInput", "ShutdownSound"}},
+       {"InitSound", "InitInput", "ShutdownInput", "ShutdownSound"}},
       {"graphics", [] { Startup.InitGraphics = [](bool) { Record("InitGraphics"); return false; }; },
-       {"InitSound", "InitInput", "InitGraphics", "ShutdownInput", "ShutdownSound"}},
+       {"InitSound", "InitInput", "InitGraphics", "ShutdownGraphics", "ShutdownInput", "ShutdownSound"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

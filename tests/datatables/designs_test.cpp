@@ -53,7 +53,7 @@ EnemyDesign SampleDesign(int seed, int turrets, int squadrons) {
     m.HPLvl = 0.5f;
     m.DMGLvl = 1.5f;
   }
-  for (int s = 1; s <= squadrons; ++s) d.Hangar.Append({static_cast<Integer>(s), 2, 6, 8000.0f * s});
+  for (int s = 1; s <= squadrons; ++s) d.Hangar.Append({static_cast<Integer>(1 + (s - 1) % 2), 2, 6, 8000.0f * s});
   return d;
 }
 

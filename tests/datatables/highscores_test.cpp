@@ -8,7 +8,7 @@ void FillHighScores() {
     h.TechLevel = static_cast<Integer>(s);
     h.HighScore = 100000 * s + 7;
     h.FinalWave = static_cast<Integer>(40 + s);
-    h.MostKills = -s;
+    h.MostKills = 70000 * s;
     h.GamesPlayed = static_cast<Integer>(3 * s);
     h.Unlocked = s % 2 == 1;
   }
@@ -42,7 +42,7 @@ TEST(HighScores, EveryFieldOfEverySectorRoundTrips) {
     EXPECT_EQ(h.TechLevel, s);
     EXPECT_EQ(h.HighScore, 100000 * s + 7);
     EXPECT_EQ(h.FinalWave, 40 + s);
-    EXPECT_EQ(h.MostKills, -s);
+    EXPECT_EQ(h.MostKills, 70000 * s);
     EXPECT_EQ(h.GamesPlayed, 3 * s);
     EXPECT_EQ(h.Unlocked, s % 2 == 1);
   }

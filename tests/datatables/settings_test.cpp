@@ -120,7 +120,7 @@ TEST(Settings, OutOfRangeSettingsAreBroughtIntoRangeWhenLoaded) {
   } cases[] = {
       {0, 150, -5, -3, 8, 0, 0, 0, 0.9f, 0, 0, 12, 0.5f, 100, 0, -1, 16, 1, 1, 8, 0.5f, 1, 1, 8},
       {5, 100, 0, 7, 20, 9, 7, 1, -2, 4, -2, -1, 2, 100, 0, 1, 24, 3, 3, 1, -0.5f, 3, 1, 0},
-      {NAN, 50, 50, 0, 64, 2, 2, 3, NAN, 2, NAN, 3, 0.5f, 50, 50, 0, 32, 2, 2, 8, 0, 2, 1, 3},
+      {NAN, 50, 50, 0, 64, 2, 2, 3, NAN, 2, NAN, 3, 1.0f, 50, 50, 0, 32, 2, 2, 8, 0, 2, 1, 3},
       {1.75f, 0, 100, 1, 32, 1, 3, 1, 0.1f, 3, 0.25f, 8, 1.75f, 0, 100, 1, 32, 1, 3, 1, 0.1f, 3, 0.25f, 8},
   };
   TempGameFolder game;
@@ -201,11 +201,11 @@ TEST(Settings, GeometryBaseIsTheFirstExactMatchOfEachPattern) {
 
 TEST(Settings, SlotPositionsBeyondTheirListBecomeItsFirstEntry) {
   // Five models and three textures: position p > 0 is slot p + 5, a position beyond the list is
-  // position 1 (slot 6), 0 and below stay. A slot below 1 is written to the compiled file as 0.
+  // position 1 (slot 6), 0 stays, and a negative position is no slot (0).
   struct Case { const char* slots; Integer text[4]; Integer compiled[4]; } cases[] = {
       {"7,0,3,0", {6, 0, 8, 0}, {6, 0, 8, 0}},
       {"5,1,4,1", {10, 6, 6, 6}, {10, 6, 6, 6}},
-      {"-2,6,-1,9", {-2, 6, -1, 6}, {0, 6, 0, 6}},
+      {"-2,6,-1,9", {0, 6, 0, 6}, {0, 6, 0, 6}},
       {"0,0,0,0", {0, 0, 0, 0}, {0, 0, 0, 0}}};
   std::vector<std::string> rows;
   for (const auto& c : cases) rows.push_back(std::string("Row,Row,Row,True,False,True,False,") + c.slots);

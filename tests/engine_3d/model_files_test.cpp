@@ -1,7 +1,12 @@
 // Model files: the ".a3d" source parser, the ".m3d" record layout and the start-up load.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/log.h"
@@ -269,17 +274,97 @@ TEST(LoadModels, TwoNamesLandAtSixAndSevenWithTheirLogLines) {
   ASSERT_TRUE(WriteModelFile(probe, game.Path("Models/Alpha.m3d")));
   ModelFiles.Clear();
   ModelFiles.Append("Alpha");
-  ModelFiles.Append("Beta");  // missing: an empty model
+  ModelFiles.Append("");  // a row without a name: an empty model
   DeveloperMode = false;
   ASSERT_TRUE(OpenStartupLog(InitLog, game.Path("Data/Logs/InitLog.txt")));
   ASSERT_TRUE(LoadModels());
   CloseStartupLog(InitLog);
   EXPECT_EQ(ReadTextFile(game.Path("Data/Logs/InitLog.txt")),
-            "initializing model buffer...OK\r\nloading model Alpha...OK\r\nloading model Beta...OK\r\n");
+            "initializing model buffer...OK\r\nloading model Alpha...OK\r\nloading model ...OK\r\n");
   ASSERT_EQ(Models.Upper(), 7);
   EXPECT_EQ(Models[6].ObjectCount, 2);
   EXPECT_EQ(Models[7].ObjectCount, 0);
   EXPECT_EQ(Models[1].ObjectCount, 0);
+}
+
+TEST(LoadModels, ANamedModelWithoutAReadableNonEmptyFileFailsItsStep) {
+  TempGameFolder game;
+  Model probe;
+  ASSERT_TRUE(ParseModelSourceText(probe, TwoObjectSource()));
+  const std::string path = game.Path("Models/Beta.m3d");
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"missing", [] {}},
+      {"empty", [&] { WriteTextFile(path, ""); }},
+      {"a folder", [&] { std::filesystem::create_directory(path); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a dangling link", [&] { std::filesystem::create_symlink(game.Path("Models/Nowhere.m3d"), path); }},
+      {"over the model cap", [&] {
+         WriteTextFile(path, "");
+         std::filesystem::resize_file(path, static_cast<uintmax_t>(FileCap(FileKind::Model)) + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.damage();
+    ASSERT_TRUE(WriteModelFile(probe, game.Path("Models/Alpha.m3d")));
+    ModelFiles.Clear();
+    ModelFiles.Append("Alpha");
+    ModelFiles.Append("Beta");
+    DeveloperMode = false;
+    EXPECT_FALSE(LoadModels());
+    EXPECT_EQ(InitStep, "loading model Beta...");
+  }
+  // The same file whole loads.
+  std::filesystem::remove_all(path);
+  ASSERT_TRUE(WriteModelFile(probe, path));
+  EXPECT_TRUE(LoadModels());
+  EXPECT_EQ(Models[7].ObjectCount, 2);
+}
+
+TEST(LoadModels, LoadedValuesComeIntoRange) {
+  // Each row: the value the file holds, and what it reads as.
+  TempGameFolder game;
+  Model source;
+  ASSERT_TRUE(ParseModelSourceText(source, TwoObjectSource()));
+  struct Case {
+    const char* field;
+    std::function<void(Model&)> store;
+    std::function<double(const Model&)> read;
+    double readsAs;
+  } cases[] = {
+      {"a part's texture slot -3", [](Model& m) { m.Objects[1].TextureIndex = -3; },
+       [](const Model& m) { return m.Objects[1].TextureIndex; }, 0},
+      {"a part's texture slot 8 stays", [](Model& m) { m.Objects[2].TextureIndex = 8; },
+       [](const Model& m) { return m.Objects[2].TextureIndex; }, 8},
+      {"emitter type 0", [](Model& m) { m.Points.Damage[1].Kind = 0; },
+       [](const Model& m) { return m.Points.Damage[1].Kind; }, 1},
+      {"emitter type 9", [](Model& m) { m.Points.Damage[2].Kind = 9; },
+       [](const Model& m) { return m.Points.Damage[2].Kind; }, 5},
+      {"section 7", [](Model& m) { m.Points.Damage[3].Section = 7; },
+       [](const Model& m) { return m.Points.Damage[3].Section; }, 0},
+      {"section -1", [](Model& m) { m.Points.Damage[4].Section = -1; },
+       [](const Model& m) { return m.Points.Damage[4].Section; }, 0},
+      {"a vertex x NaN", [](Model& m) { m.Objects[1].Vertices[0].x = NAN; },
+       [](const Model& m) { return m.Objects[1].Vertices[0].x; }, 0},
+      {"ScaleX infinite", [](Model& m) { m.ScaleX = INFINITY; }, [](const Model& m) { return m.ScaleX; }, 0},
+      {"a hull extent NaN", [](Model& m) { m.HullExtents.z = NAN; }, [](const Model& m) { return m.HullExtents.z; }, 0},
+      {"an engine size -infinite", [](Model& m) { m.Points.Engines[1].Size = -INFINITY; },
+       [](const Model& m) { return m.Points.Engines[1].Size; }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Model damaged = source;
+    c.store(damaged);
+    ASSERT_TRUE(WriteModelFile(damaged, game.Path("Models/Ranges.m3d")));
+    Model loaded;
+    ASSERT_TRUE(ReadModelFile(loaded, game.Path("Models/Ranges.m3d")));
+    EXPECT_EQ(c.read(loaded), c.readsAs);
+  }
 }
 
 TEST(LoadModels, DeveloperModeParsesTheSourceAndRewritesTheCompiledFile) {

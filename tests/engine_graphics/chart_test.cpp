@@ -130,6 +130,7 @@ TEST(LineChart, PaintsOnItsSurface) {
   EXPECT_EQ(SurfacePixel(3, 50, 40), Rgb(0, 255, 0));  // the segment at half height
   EXPECT_EQ(SurfacePixel(3, 50, 30), Rgb(6, 6, 6));   // the background
   EXPECT_EQ(SurfacePixel(3, 5, 5), 0u);
+  ReleaseSurface(3);
 }
 
 }  // namespace

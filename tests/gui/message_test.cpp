@@ -5,6 +5,7 @@
 
 #include "core/paths.h"
 #include "core/settings.h"
+#include "engine/graphics.h"
 #include "gui/gui.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/gui_test_support_elements.h"
@@ -199,4 +200,5 @@ TEST(GUIMessageFile, TheBuiltMessageFileFillsTheHighScoreQuestion) {
   const GUITextPanel& p = GUITextPanels[1];
   EXPECT_EQ(p.Lines[1].rfind("Reset all high scores?", 0), 0u) << p.Lines[1];
   EXPECT_EQ(p.Lines[1].size(), 40u);
+  ShutdownGraphics();  // the dialog loaded its window's bitmaps from the built content
 }

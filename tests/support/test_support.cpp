@@ -46,9 +46,8 @@ MessageBoxRecorder::MessageBoxRecorder() {
 MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxSink(nullptr); }
 
 std::string ReadTextFile(const std::string& path) {
-  std::string bytes;
-  ReadWholeFile(path, bytes);  // a missing file reads as empty
-  return bytes;
+  std::ifstream in(path, std::ios::binary);  // a missing file reads as empty
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
