@@ -265,7 +265,7 @@ TEST(Fleet, EveryWaveOfEveryDifficultyFindsShipsOfEachRace) {
 TEST(Fleet, BriefingsNameTheRacesStrongestAndWeakestTraitsAsTheDesignsHaveThem) {
   LoadBuiltTables();
   std::string bytes;
-  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes));
+  ASSERT_TRUE(ReadWholeFile(GameFile("Data/Kalvyn.msg"), bytes, FileKind::Table));
   const char* traitName[] = {"hull", "shield"};
   for (const BriefingClaim& c : kBriefingClaims) {
     const std::string text = FoldBlanks(FixedRecord(bytes, 500, c.record));
