@@ -131,7 +131,7 @@ void EngineBattleFrame() {
     DrawVertices(scene.sphere, static_cast<Long>(scene.sphere.Vertices.size()), 4, 0);
   }
   // Billboards: rebuilt every frame like the effects' sprite batches, one additive draw.
-  sparks = NewVertexList<D3DLVERTEX>();
+  ClearVertexList(sparks);
   for (int i = 0; i < kBillboards; ++i)
     AddBillboard(sparks, BillboardCorners, scene.sparks[i], D3DVECTOR{0.3f, 0.3f, 0.3f}, ColorARGBValue{0xFFFFC080u}, 0, 0,
                  1, 1);
