@@ -8,6 +8,7 @@
 // dual-source blend), 1 for the opaque vertices, which leaves their colour and alpha exactly as
 // an unblended draw writes them. Without dual-source blending they stay separate draws.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,17 @@ const char* kScreenVertexShader =
     "  alphaRef = gl_MultiTexCoord0.w;\n"
     "}\n";
 
+// FLAGS and REF, when defined, make a program for a batch whose vertices all have those flags.
 const char* kScreenFragmentShader =
     "uniform sampler2D frame;\n"
     "in vec2 uv;\n"
+    "#ifdef FLAGS\n"
+    "const int flags = FLAGS;\n"
+    "const float alphaRef = REF;\n"
+    "#else\n"
     "flat in int flags;\n"
     "flat in float alphaRef;\n"
+    "#endif\n"
     "out vec4 colour;\n"
     "#if DUAL\n"
     "out vec4 factor;\n"
@@ -65,8 +72,18 @@ struct BatchState {
   bool dither = false;
 };
 
-struct Batch {
+// A program for the batches whose vertices all share their flags and alpha reference: with
+// those as constants it does no more per pixel than the fixed-function stage did.
+struct Variant {
+  float flags = 0, alphaRef = 0;
   GLuint program = 0;
+};
+constexpr size_t kMaxVariants = 32;
+
+struct Batch {
+  GLuint program = 0;  // any flags per vertex
+  std::vector<Variant> variants;
+  GLuint appliedProgram = 0;
   bool dualSource = false;
   bool batching = true;
   std::vector<ScreenVertex> vertices;  // both keep their capacity from frame to frame
@@ -74,6 +91,8 @@ struct Batch {
   BatchState state;
   bool hasOpaque = false, hasBlended = false;  // runs of the SourceAlpha blend
   float flags = 0, alphaRef = -1;              // of the current run
+  bool sameFlags = true;                       // every run of the batch has the first run's
+  float batchFlags = 0, batchAlphaRef = 0;
   bool applied = false;                        // GL holds the batch's program and transforms
   BatchState appliedState;                     // what GL holds of the last drawn batch
   GLenum appliedBlend[2] = {};
@@ -136,14 +155,36 @@ void Toggle(GLenum capability, bool on) {
   else glDisable(capability);
 }
 
+GLuint CompileVariant(const char* defines) {
+  std::string fragment = std::string("#version 130\n") + defines + kScreenFragmentShader;
+  return LinkProgram(kScreenVertexShader, fragment.c_str(), false);
+}
+
+// The program for the batch: its variant when all its vertices share their flags.
+GLuint ProgramFor() {
+  if (!Screen.sameFlags || Screen.vertices.empty()) return Screen.program;
+  for (const Variant& variant : Screen.variants)
+    if (variant.flags == Screen.batchFlags && variant.alphaRef == Screen.batchAlphaRef) return variant.program;
+  if (Screen.variants.size() >= kMaxVariants) return Screen.program;
+  char defines[96];
+  std::snprintf(defines, sizeof defines, "#define DUAL 0\n#define FLAGS %d\n#define REF float(%.9g)\n",
+                static_cast<int>(Screen.batchFlags), static_cast<double>(Screen.batchAlphaRef));
+  GLuint program = CompileVariant(defines);
+  if (!program) return Screen.program;
+  Screen.variants.push_back(Variant{Screen.batchFlags, Screen.batchAlphaRef, program});
+  return program;
+}
+
 // Puts GL into the batch's state, setting only what differs from the last batch drawn.
 void ApplyBatchState() {
   const BatchState& s = Screen.state;
   BatchState& was = Screen.appliedState;
   bool all = !Screen.applied;
+  GLuint program = ProgramFor();
+  if (all || program != Screen.appliedProgram) glUseProgram(program);
+  Screen.appliedProgram = program;
   if (all) {
     glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
-    glUseProgram(Screen.program);
     glViewport(0, 0, kFrameWidth, kFrameHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -229,6 +270,7 @@ void DrawAndEmpty(GLenum mode) {
   Screen.vertices.clear();
   Screen.indices.clear();
   Screen.hasOpaque = Screen.hasBlended = false;
+  Screen.sameFlags = true;
 }
 
 }  // namespace
@@ -238,12 +280,17 @@ bool CreateScreenBatch(bool dualSourceBlend) {
   std::string fragment = std::string("#version 130\n#define DUAL ") + (dualSourceBlend ? "1\n" : "0\n") +
                          kScreenFragmentShader;
   Screen.program = LinkProgram(kScreenVertexShader, fragment.c_str(), dualSourceBlend);
+  Screen.variants.clear();
   Screen.applied = false;
   return Screen.program != 0;
 }
 
 void DestroyScreenBatch() {
-  if (Screen.program && DisplayContextExists()) glDeleteProgram(Screen.program);
+  if (DisplayContextExists()) {
+    if (Screen.program) glDeleteProgram(Screen.program);
+    for (const Variant& variant : Screen.variants) glDeleteProgram(variant.program);
+  }
+  Screen.variants.clear();
   bool batching = Screen.batching;
   Screen.vertices.clear();
   Screen.indices.clear();
@@ -269,6 +316,12 @@ void BeginScreenRun(const ScreenRun& run) {
               (run.vertexAlpha ? kVertexAlpha : 0) | (run.blend ? 0 : kOpaque);
   Screen.flags = static_cast<float>(flags);
   Screen.alphaRef = run.texture ? run.alphaRef : -1;
+  if (Screen.vertices.empty() && Screen.sameFlags) {
+    Screen.batchFlags = Screen.flags;
+    Screen.batchAlphaRef = Screen.alphaRef;
+  } else if (Screen.flags != Screen.batchFlags || Screen.alphaRef != Screen.batchAlphaRef) {
+    Screen.sameFlags = false;
+  }
   if (BlendOf(run) == BatchState::Off) Screen.hasOpaque = true;
   else if (BlendOf(run) == BatchState::SourceAlpha) Screen.hasBlended = true;
 }
