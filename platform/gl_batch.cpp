@@ -34,6 +34,8 @@ const char* kScreenVertexShader =
     "}\n";
 
 // FLAGS and REF, when defined, make a program for a batch whose vertices all have those flags.
+// QUANTIZED compares the alpha with its reference as 8-bit levels, as the fixed-function alpha
+// test does on a frame of 8 bits per channel (and Direct3D's did with its 0..255 reference).
 const char* kScreenFragmentShader =
     "uniform sampler2D frame;\n"
     "in vec2 uv;\n"
@@ -48,13 +50,19 @@ const char* kScreenFragmentShader =
     "#if DUAL\n"
     "out vec4 factor;\n"
     "#endif\n"
+    "#if QUANTIZED\n"
+    "float Level(float x) { return roundEven(clamp(x, 0.0, 1.0) * 255.0); }\n"
+    "bool Passes(float alpha) { return alphaRef < 0.0 || Level(alpha) > Level(alphaRef); }\n"
+    "#else\n"
+    "bool Passes(float alpha) { return alpha > alphaRef; }\n"
+    "#endif\n"
     "void main() {\n"
     "  vec4 t = texture(frame, uv);\n"
     "  if ((flags & 1) == 0) t = vec4(1.0);\n"
     "  float alpha = 1.0;\n"
     "  if ((flags & 2) != 0) alpha = t.a;\n"
     "  if ((flags & 4) != 0) alpha = alpha * gl_Color.a;\n"
-    "  if (!(alpha > alphaRef)) discard;\n"
+    "  if (!Passes(alpha)) discard;\n"
     "  colour = vec4(t.rgb * gl_Color.rgb, alpha);\n"
     "#if DUAL\n"
     "  factor = vec4((flags & 8) != 0 ? 1.0 : alpha);\n"
@@ -85,6 +93,7 @@ struct Batch {
   std::vector<Variant> variants;
   GLuint appliedProgram = 0;
   bool dualSource = false;
+  bool quantizedAlpha = true;
   bool batching = true;
   std::vector<ScreenVertex> vertices;  // both keep their capacity from frame to frame
   std::vector<uint32_t> indices;
@@ -155,8 +164,9 @@ void Toggle(GLenum capability, bool on) {
   else glDisable(capability);
 }
 
-GLuint CompileVariant(const char* defines) {
-  std::string fragment = std::string("#version 130\n") + defines + kScreenFragmentShader;
+GLuint CompileVariant(const std::string& defines) {
+  std::string fragment = "#version 130\n#define QUANTIZED " + std::to_string(Screen.quantizedAlpha ? 1 : 0) + "\n" +
+                         defines + kScreenFragmentShader;
   return LinkProgram(kScreenVertexShader, fragment.c_str(), false);
 }
 
@@ -275,10 +285,11 @@ void DrawAndEmpty(GLenum mode) {
 
 }  // namespace
 
-bool CreateScreenBatch(bool dualSourceBlend) {
+bool CreateScreenBatch(bool dualSourceBlend, bool quantizedAlphaTest) {
   Screen.dualSource = dualSourceBlend;
-  std::string fragment = std::string("#version 130\n#define DUAL ") + (dualSourceBlend ? "1\n" : "0\n") +
-                         kScreenFragmentShader;
+  Screen.quantizedAlpha = quantizedAlphaTest;
+  std::string fragment = "#version 130\n#define QUANTIZED " + std::to_string(quantizedAlphaTest ? 1 : 0) +
+                         "\n#define DUAL " + (dualSourceBlend ? "1\n" : "0\n") + kScreenFragmentShader;
   Screen.program = LinkProgram(kScreenVertexShader, fragment.c_str(), dualSourceBlend);
   Screen.variants.clear();
   Screen.applied = false;

@@ -303,7 +303,7 @@ bool CreateDeviceDefaults() {
   GLint dualSources = 0;
   glGetIntegerv(GL_MAX_DUAL_SOURCE_DRAW_BUFFERS, &dualSources);
   glGetError();  // a context without it keeps them apart
-  if (!CreateScreenBatch(dualSources > 0)) return false;
+  if (!CreateScreenBatch(dualSources > 0, Frame.bitsPerPixel != 16)) return false;
   glGenSamplers(3, Frame.samplers);
   GLenum filters[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR};
   for (int i = 0; i < 3; ++i) {

@@ -139,6 +139,7 @@ GLuint ImageTexture(ImageId image) {
   ImageRec* found = Find(image);
   if (!found || !DisplayContextExists()) return 0;
   SDL_Surface* cpu = found->cpu;
+  if (!found->texture || found->cpuChanged) FlushScreenBatch();  // pending draws see the textures as they were
   if (!found->texture) {
     glGenTextures(1, &found->texture);
     glBindTexture(GL_TEXTURE_2D, found->texture);
@@ -149,7 +150,6 @@ GLuint ImageTexture(ImageId image) {
     found->cpuChanged = true;
   }
   if (found->cpuChanged) {
-    FlushScreenBatch();  // pending draws show the texture as it was when they were called
     // The colour key: black texels get alpha 0, every other texel alpha 255.
     Staging.resize(static_cast<size_t>(cpu->w) * cpu->h);
     for (int y = 0; y < cpu->h; ++y) {

@@ -75,7 +75,9 @@ struct ScreenVertex {
 };
 static_assert(sizeof(ScreenVertex) == 32, "screen vertices are 32 bytes");
 
-bool CreateScreenBatch(bool dualSourceBlend);  // the batch's program (needs the context)
+// The batch's program (needs the context). quantizedAlphaTest: the alpha test compares 8-bit
+// levels, as GL's own does on a frame of 8 bits per channel.
+bool CreateScreenBatch(bool dualSourceBlend, bool quantizedAlphaTest);
 void DestroyScreenBatch();
 // Starts a run of the batch (drawing the batch first when the run cannot join it).
 void BeginScreenRun(const ScreenRun& run);
