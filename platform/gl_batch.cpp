@@ -100,6 +100,7 @@ struct Batch {
   BatchState state;
   bool hasOpaque = false, hasBlended = false;  // runs of the SourceAlpha blend
   float flags = 0, alphaRef = -1;              // of the current run
+  BatchState::Blend runBlend = BatchState::Off;
   bool sameFlags = true;                       // every run of the batch has the first run's
   float batchFlags = 0, batchAlphaRef = 0;
   bool applied = false;                        // GL holds the batch's program and transforms
@@ -265,6 +266,18 @@ void SetPointers() {
   glTexCoordPointer(4, GL_FLOAT, sizeof(ScreenVertex), &v->u);
 }
 
+// Counts the current run in the batch: its blend and whether its flags are the batch's.
+void JoinRun() {
+  if (Screen.vertices.empty() && Screen.sameFlags) {
+    Screen.batchFlags = Screen.flags;
+    Screen.batchAlphaRef = Screen.alphaRef;
+  } else if (Screen.flags != Screen.batchFlags || Screen.alphaRef != Screen.batchAlphaRef) {
+    Screen.sameFlags = false;
+  }
+  if (Screen.runBlend == BatchState::Off) Screen.hasOpaque = true;
+  else if (Screen.runBlend == BatchState::SourceAlpha) Screen.hasBlended = true;
+}
+
 void DrawAndEmpty(GLenum mode) {
   if (Screen.vertices.empty()) return;
   ApplyBatchState();
@@ -327,14 +340,8 @@ void BeginScreenRun(const ScreenRun& run) {
               (run.vertexAlpha ? kVertexAlpha : 0) | (run.blend ? 0 : kOpaque);
   Screen.flags = static_cast<float>(flags);
   Screen.alphaRef = run.texture ? run.alphaRef : -1;
-  if (Screen.vertices.empty() && Screen.sameFlags) {
-    Screen.batchFlags = Screen.flags;
-    Screen.batchAlphaRef = Screen.alphaRef;
-  } else if (Screen.flags != Screen.batchFlags || Screen.alphaRef != Screen.batchAlphaRef) {
-    Screen.sameFlags = false;
-  }
-  if (BlendOf(run) == BatchState::Off) Screen.hasOpaque = true;
-  else if (BlendOf(run) == BatchState::SourceAlpha) Screen.hasBlended = true;
+  Screen.runBlend = BlendOf(run);
+  JoinRun();
 }
 
 void AddScreenQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, uint32_t colour) {
@@ -352,7 +359,10 @@ void AddScreenPrimitives(const ScreenVertex* verts, int count, int primitiveType
   static const GLenum kModes[3] = {GL_POINTS, GL_LINES, GL_LINE_STRIP};
   bool triangles = primitiveType >= 4 && primitiveType <= 6;
   if (count <= 0 || (triangles && count < 3)) return;
-  if (!triangles) FlushScreenBatch();  // points and lines draw on their own, in call order
+  if (!triangles && !Screen.vertices.empty()) {
+    FlushScreenBatch();  // points and lines draw on their own, in call order
+    JoinRun();
+  }
   uint32_t n = static_cast<uint32_t>(Screen.vertices.size());
   for (int i = 0; i < count; ++i) {
     ScreenVertex v = verts[i];

@@ -8,6 +8,8 @@
 
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
+#include "engine/math.h"
+#include "engine/vertices.h"
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
 #include "platform/platform.h"
@@ -240,6 +242,21 @@ TEST_F(ScreenBatchTest, DrawOrderHoldsAcrossFlushes) {
   std::vector<uint32_t> row;
   ReadFramePixels(300, 310, 60, 1, row);
   EXPECT_NE(std::find(row.begin(), row.end(), 0xFFFFFF00u), row.end());
+}
+
+TEST_F(ScreenBatchTest, LinesAfterPendingDrawsKeepTheirBlend) {
+  FilterMode = 1;
+  ClearScreen(0, 1, 0);
+  DrawSprite(100, 100, 100, 100, 7, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0);  // opaque white, still in the batch
+  TLVertexList lines = NewVertexList<D3DTLVERTEX>();
+  AddScreenQuadOutline(lines, QuadCorners, D3DVECTOR{150.5f, 150.5f, 0}, D3DVECTOR{20, 20, 0},
+                       ColorARGB(0, 0, 0, 0.5f));
+  SetSpriteRenderStates(1);  // translucent: the lines darken the white by half
+  SetDeviceTexture(0);
+  DrawTLVertices(lines, VertexUpper(lines), 2, 0);
+  uint32_t pixel = FramePixel(150, 130);
+  EXPECT_NEAR(static_cast<int>(pixel & 255), 128, 1);
+  EXPECT_EQ(FramePixel(150, 150), 0xFFFFFFu);
 }
 
 class PresentBlitTest : public DisplayTest {
