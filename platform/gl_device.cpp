@@ -2,6 +2,7 @@
 // shadows that let a run of draws set only what changes.
 #include "platform/gl_device.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -130,17 +131,17 @@ GLenum PrimitiveMode(int primitiveType) {
 }
 
 // The states a world draw may change between two draws without a full apply: the world matrix,
-// the material and the texture (a pass draws many models under one SetRenderStates).
+// the material and the texture (a pass draws many models under one SetRenderStates). Compared
+// byte by byte around those three, which lie at the record's start, in its middle and at its end.
 bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
-  DeviceState x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  for (DeviceState* s : {&x, &y}) {
-    s->World = D3DMATRIX{};
-    s->Material = D3DMATERIAL7{};
-    s->Texture = 0;
-  }
-  return std::memcmp(&x, &y, sizeof x) == 0;
+  static_assert(offsetof(DeviceState, World) == 0 && offsetof(DeviceState, Material) + sizeof(D3DMATERIAL7) ==
+                                                          sizeof(DeviceState),
+                "the per-object states lie at the ends of the record");
+  auto bytes = [](const DeviceState& s) { return reinterpret_cast<const uint8_t*>(&s); };
+  const size_t view = offsetof(DeviceState, View), texture = offsetof(DeviceState, Texture);
+  const size_t lights = offsetof(DeviceState, LightOn), material = offsetof(DeviceState, Material);
+  return std::memcmp(bytes(a) + view, bytes(b) + view, texture - view) == 0 &&
+         std::memcmp(bytes(a) + lights, bytes(b) + lights, material - lights) == 0;
 }
 
 template <typename T>
@@ -172,6 +173,10 @@ void ApplyWorldState(const DeviceState& state) {
     }
     if (!Same(Applied.Material, state.Material)) ApplyWorldMaterialChanges(Applied, state);
     if (!Same(Applied.World, state.World)) ApplyWorldMatrix(state);
+    Applied.World = state.World;
+    Applied.Material = state.Material;
+    Applied.Texture = state.Texture;
+    return;
   }
   std::memcpy(&Applied, &state, sizeof state);  // padding too, so that memcmp can match
   AppliedValid = true;
