@@ -1,6 +1,7 @@
 // Counts the GL calls and draws of everything in this executable: each GL entry point the engine
-// or a twin calls is defined here, counts itself and forwards to the driver's own (found with
-// dlsym(RTLD_NEXT)). The benchmarks read the counts before and after a frame.
+// or a twin calls is defined here (the executable's own definition wins over the GL library's),
+// counts itself and forwards to the driver's own, found through SDL, which loaded the library.
+// The benchmarks read the counts before and after a frame.
 #pragma once
 
 #include <cstdint>
