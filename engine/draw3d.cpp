@@ -1,7 +1,7 @@
 // The transforms, material and draw calls of the 3D passes. A draw call hands one whole vertex
-// list to the device with the shadow state; model parts are uploaded to a buffer object once, at
-// their first draw, and drawn from it ever after (models never change; the grids are rebuilt
-// as new parts, which drop their old buffers).
+// list to the device with the shadow state; model parts are uploaded once, at their first draw,
+// as their distinct vertices and an index per vertex, and drawn from there ever after (models
+// never change; the grids are rebuilt as new parts, which drop their old buffers).
 #include <algorithm>
 
 #include "engine/graphics_internal.h"
@@ -32,21 +32,19 @@ void SetMaterial(const D3DMATERIAL7& material) {
 void DrawVertices(const std::vector<D3DVERTEX>& verts, Long count, Long primitiveType, Integer first) {
   if (!InRange(verts.size(), count, first)) return;
   if (Draw3DRecorder) RecordDeviceDraw(verts.data(), count, primitiveType, first);
-  DrawWorldVertices(RenderState, WorldVertexKind::Model, verts.data(), 0, first, count, primitiveType);
+  DrawWorldVertices(RenderState, WorldVertexKind::Model, verts.data(), first, count, primitiveType);
 }
 
 void DrawVertices(ModelObject& part, Long count, Long primitiveType, Integer first) {
   if (!InRange(part.Vertices.size(), count, first)) return;
   if (Draw3DRecorder) RecordDeviceDraw(part.Vertices.data(), count, primitiveType, first);
   // Without a display there is no buffer, and nothing to draw into.
-  if (!IsVertexBufferAlive(part.Buffer))
-    part.Buffer = CreateVertexBuffer(part.Vertices.data(), part.Vertices.size() * sizeof(D3DVERTEX));
-  if (IsVertexBufferAlive(part.Buffer))
-    DrawWorldVertices(RenderState, WorldVertexKind::Model, nullptr, part.Buffer.id, first, count, primitiveType);
+  if (!IsVertexBufferAlive(part.Buffer)) part.Buffer = CreateModelBuffer(part.Vertices.data(), part.Vertices.size());
+  DrawModelBuffer(RenderState, part.Buffer, first, count, primitiveType);
 }
 
 void DrawLVertices(const std::vector<D3DLVERTEX>& verts, Long count, Long primitiveType, Integer first) {
   if (!InRange(verts.size(), count, first)) return;
   if (Draw3DRecorder) RecordDeviceDraw(verts.data(), count, primitiveType, first);
-  DrawWorldVertices(RenderState, WorldVertexKind::Lit, verts.data(), 0, first, count, primitiveType);
+  DrawWorldVertices(RenderState, WorldVertexKind::Lit, verts.data(), first, count, primitiveType);
 }

@@ -41,6 +41,13 @@ using TLVertexList = std::vector<D3DTLVERTEX>;
 
 template <typename V>
 std::vector<V> NewVertexList() { return std::vector<V>(1); }
+// Empties a list to the spare alone and keeps its capacity: a list rebuilt every frame (the
+// effects' sprite batches) allocates nothing once it has grown to its largest.
+template <typename V>
+void ClearVertexList(std::vector<V>& list) {
+  list.resize(1);
+  list[0] = V{};
+}
 // The upper bound of a list: its vertex count under the spare-element convention.
 template <typename V>
 Long VertexUpper(const std::vector<V>& list) { return static_cast<Long>(list.size()) - 1; }

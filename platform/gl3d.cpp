@@ -2,6 +2,9 @@
 #include "platform/gl3d.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
@@ -55,20 +58,57 @@ bool IsVertexBufferAlive(const VertexBuffer& buffer) {
   return buffer.id != 0 && buffer.generation == BufferGeneration;
 }
 
-VertexBuffer CreateVertexBuffer(const void* data, size_t bytes) {
-  if (!DisplayContextExists()) return VertexBuffer{};
-  GLuint id = 0;
-  glGenBuffers(1, &id);
-  glBindBuffer(GL_ARRAY_BUFFER, id);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  return VertexBuffer{id, BufferGeneration};
+VertexBuffer CreateModelBuffer(const void* vertices, size_t count) {
+  if (!DisplayContextExists() || count == 0) return VertexBuffer{};
+  // Equal to the byte: position, normal and texture pair alike (no tolerance, so no vertex moves).
+  struct Key {
+    uint8_t bytes[kWorldVertexBytes];
+    bool operator==(const Key& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const {
+      uint64_t hash = 1469598103934665603ull;
+      for (uint8_t b : key.bytes) hash = (hash ^ b) * 1099511628211ull;
+      return static_cast<size_t>(hash);
+    }
+  };
+  std::unordered_map<Key, uint32_t, KeyHash> seen;
+  std::vector<uint8_t> distinct;
+  std::vector<uint32_t> indices(count);
+  const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
+  for (size_t i = 0; i < count; ++i) {
+    Key key;
+    std::memcpy(key.bytes, bytes + i * kWorldVertexBytes, kWorldVertexBytes);
+    auto found = seen.emplace(key, static_cast<uint32_t>(seen.size()));
+    if (found.second) distinct.insert(distinct.end(), key.bytes, key.bytes + kWorldVertexBytes);
+    indices[i] = found.first->second;
+  }
+  VertexBuffer buffer;
+  buffer.generation = BufferGeneration;
+  GLuint ids[2] = {};
+  glGenBuffers(2, ids);
+  buffer.id = ids[0];
+  buffer.indices = ids[1];
+  BindArrayBuffer(buffer.id);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(distinct.size()), distinct.data(), GL_STATIC_DRAW);
+  BindIndexBuffer(buffer.indices);
+  if (seen.size() <= 65536) {
+    std::vector<uint16_t> narrow(indices.begin(), indices.end());
+    buffer.indexBytes = 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * 2), narrow.data(), GL_STATIC_DRAW);
+  } else {
+    buffer.indexBytes = 4;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  }
+  return buffer;
 }
 
 void DeleteVertexBuffer(VertexBuffer& buffer) {
   if (IsVertexBufferAlive(buffer) && DisplayContextExists()) {
-    GLuint id = buffer.id;
-    glDeleteBuffers(1, &id);
+    FlushScreenBatch();
+    GLuint ids[2] = {buffer.id, buffer.indices};
+    glDeleteBuffers(buffer.indices ? 2 : 1, ids);
+    InvalidateDeviceState();  // the bindings may have named these
   }
   buffer = VertexBuffer{};
 }
@@ -115,7 +155,6 @@ void ApplyWorldViewAndLights(const DeviceState& state) {
 }
 
 void ApplyWorldMatrix(const DeviceState& state) {
-  glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(&state.View.m[0][0]);
   glMultMatrixf(&state.World.m[0][0]);
 }
@@ -134,6 +173,30 @@ void ApplyWorldMaterial(const DeviceState& state) {
   ToColour(specular, colour);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colour);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
+}
+
+void ApplyWorldMaterialChanges(const DeviceState& was, const DeviceState& state) {
+  const D3DMATERIAL7 &a = was.Material, &m = state.Material;
+  auto differs = [](const D3DCOLORVALUE& x, const D3DCOLORVALUE& y) { return std::memcmp(&x, &y, sizeof x) != 0; };
+  GLfloat colour[4];
+  if (differs(a.ambient, m.ambient)) {
+    ToColour(m.ambient, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+  }
+  if (differs(a.diffuse, m.diffuse)) {
+    ToColour(m.diffuse, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+  }
+  if (differs(a.emissive, m.emissive)) {
+    ToColour(m.emissive, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
+  }
+  if (state.Specular && differs(a.specular, m.specular)) {
+    ToColour(m.specular, colour);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colour);
+  }
+  if (std::clamp(a.power, 0.0f, 128.0f) != std::clamp(m.power, 0.0f, 128.0f))
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
 }
 
 void ApplyWorldFog(const DeviceState& state) {

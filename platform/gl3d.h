@@ -13,22 +13,33 @@
 
 #include "platform/gl_device.h"
 
-// A buffer object dies with the GL context: generation tells whether the id is still alive.
+// A model part uploaded: its distinct vertices in one buffer object and, in another, the index
+// of each vertex of the part in order, so that drawing indices first .. first + count - 1 draws
+// exactly what drawing the part's vertices first .. first + count - 1 would, each distinct vertex
+// transformed and lit once. Buffer objects die with the GL context: generation tells whether
+// the ids are still alive.
 struct VertexBuffer {
   uint32_t id = 0;
+  uint32_t indices = 0;     // the index buffer object
+  int indexBytes = 0;       // 2 or 4
   uint32_t generation = 0;
 };
 bool IsVertexBufferAlive(const VertexBuffer& buffer);
-// Uploads bytes into a new static buffer object; an empty buffer (id 0) without a context.
-VertexBuffer CreateVertexBuffer(const void* data, size_t bytes);
+// Uploads count model vertices (32 bytes each: position, normal, texture pair), merging those
+// equal to the byte; an empty buffer (id 0) without a context or vertices.
+VertexBuffer CreateModelBuffer(const void* vertices, size_t count);
 void DeleteVertexBuffer(VertexBuffer& buffer);  // a dead or empty buffer is only forgotten
 void DropVertexBuffers();                        // the context is going away: every id dies
+// Draws count vertices of the part from index first, as DrawWorldVertices does from memory.
+void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType);
 
 // The world state in pieces, for the world draw (which calls them with the modelview set up as
 // each says).
 void ApplyWorldViewport(const DeviceState& state);  // viewport (y flipped), depth range, projection
 // Loads the view, specifies lighting and every device light under it, then multiplies the world.
 void ApplyWorldViewAndLights(const DeviceState& state);
-void ApplyWorldMatrix(const DeviceState& state);    // modelview = world x view, lights kept
+void ApplyWorldMatrix(const DeviceState& state);    // modelview = world x view, lights kept (in modelview mode)
 void ApplyWorldMaterial(const DeviceState& state);  // specular only while the state's specular is on
+// The material's colours and power that differ from those of was (specular on in both or off).
+void ApplyWorldMaterialChanges(const DeviceState& was, const DeviceState& state);
 void ApplyWorldFog(const DeviceState& state);

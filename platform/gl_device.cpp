@@ -1,8 +1,10 @@
-// The device state applied to GL, the screen-vertex and world-vertex draws, clears and the 2D
-// set-up of the frame.
+// The device state applied to GL, the screen-vertex and world-vertex draws and clears, with the
+// shadows that let a run of draws set only what changes.
 #include "platform/gl_device.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "platform/gl3d.h"
 #include "platform/gl_display.h"
@@ -10,12 +12,22 @@
 
 namespace {
 
-// What GL holds at the moment: the state of the last device draw, or nothing known after 2D
-// drawing, a clear or the present pass.
+// What GL holds for the world draws: the state of the last one, or nothing known after another
+// pass (the screen batch, a clear's depth mask aside, the present, a frame copy) took GL over.
 DeviceState Applied;
 bool AppliedValid = false;
-bool AppliedWorld = false;  // Applied was put in place by a world draw (3D transforms, lights, fog)
-bool Frame2DActive = false;
+GLuint AppliedTexture = 0;  // the GL texture the world draws bound on stage 0; 0 texturing off
+
+// Shadows of the client arrays, the buffer bindings, the world draws' array pointers (into a
+// buffer object; pointers into client memory are never reused) and the current colour and normal.
+constexpr unsigned kArraysUnknown = ~0u;
+constexpr GLuint kBufferUnknown = ~0u;
+unsigned ArraysEnabled = kArraysUnknown;
+GLuint ArrayBufferBound = kBufferUnknown, IndexBufferBound = kBufferUnknown;
+GLuint PointerBuffer = 0;  // 0: the pointers are not known to lead into a buffer
+WorldVertexKind PointerKind = WorldVertexKind::Model;
+bool CurrentColourWhite = false, CurrentNormalZero = false;
+std::vector<ScreenVertex> ScreenVertices;  // a screen draw's vertices in the batch's format
 
 constexpr GLenum kBlendFactors[11] = {GL_ONE,       GL_ZERO,      GL_ONE,       GL_SRC_COLOR,
                                       GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
@@ -28,6 +40,20 @@ bool ReadsSourceAlpha(const DeviceState& state) {
   return state.AlphaBlend && (reads(state.SrcBlend) || reads(state.DestBlend));
 }
 
+GLenum DepthFunction(const DeviceState& state) {
+  return state.ZFunc >= 1 && state.ZFunc <= 8 ? GL_NEVER + state.ZFunc - 1 : GL_LEQUAL;
+}
+GLenum PolygonMode(const DeviceState& state) {
+  static const GLenum kFillModes[3] = {GL_POINT, GL_LINE, GL_FILL};
+  return state.FillMode >= 1 && state.FillMode <= 3 ? kFillModes[state.FillMode - 1] : GL_FILL;
+}
+// Direct3D names the winding it culls; GL names the winding of front faces. 0 culls nothing.
+GLenum FrontFace(const DeviceState& state) {
+  if (state.CullMode == 2) return GL_CCW;
+  if (state.CullMode == 3) return GL_CW;
+  return 0;
+}
+
 void ApplyPixelPipeline(const DeviceState& state) {
   if (state.AlphaBlend) {
     glEnable(GL_BLEND);
@@ -37,31 +63,34 @@ void ApplyPixelPipeline(const DeviceState& state) {
   }
   if (state.ZEnable) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(state.ZFunc >= 1 && state.ZFunc <= 8 ? GL_NEVER + state.ZFunc - 1 : GL_LEQUAL);
+    glDepthFunc(DepthFunction(state));
   } else {
     glDisable(GL_DEPTH_TEST);
   }
   glDepthMask(state.ZWrite ? GL_TRUE : GL_FALSE);
-  // Direct3D names the winding it culls; GL names the winding of front faces.
-  if (state.CullMode == 2 || state.CullMode == 3) {
+  if (GLenum front = FrontFace(state)) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(state.CullMode == 3 ? GL_CW : GL_CCW);
+    glFrontFace(front);
   } else {
     glDisable(GL_CULL_FACE);
   }
-  static const GLenum kFillModes[3] = {GL_POINT, GL_LINE, GL_FILL};
-  glPolygonMode(GL_FRONT_AND_BACK, state.FillMode >= 1 && state.FillMode <= 3 ? kFillModes[state.FillMode - 1] : GL_FILL);
+  glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(state));
   glShadeModel(state.ShadeMode == 1 ? GL_FLAT : GL_SMOOTH);
   if (state.Dither) glEnable(GL_DITHER); else glDisable(GL_DITHER);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
 }
 
-// Stage 0: colour = texture x vertex colour; alpha as ALPHAOP says. With the colour key on, the
-// texture's alpha (0 on black texels) joins the alpha so that the alpha test cuts the key out.
+// Stage 0's alpha: the texture's (ALPHAOP 2), the vertex's, or both; with the colour key on the
+// texture's alpha (0 on black texels) always joins, so that the alpha test cuts the key out.
+bool TextureAlpha(const DeviceState& state) { return state.AlphaOp == 2 || state.ColorKey; }
+bool VertexAlpha(const DeviceState& state) { return state.AlphaOp != 2; }
+
+// Stage 0: colour = texture x vertex colour; alpha as above.
 void ApplyTextureStage(const DeviceState& state) {
   GLuint texture = ImageTexture(state.Texture);
+  AppliedTexture = texture;
   glActiveTexture(GL_TEXTURE0);
   if (!texture) {
     glDisable(GL_TEXTURE_2D);
@@ -79,9 +108,7 @@ void ApplyTextureStage(const DeviceState& state) {
   glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
   glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
   glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
-  bool textureAlpha = state.AlphaOp == 2;
-  bool vertexAlpha = state.AlphaOp != 2;
-  if (state.ColorKey) textureAlpha = true;
+  bool textureAlpha = TextureAlpha(state), vertexAlpha = VertexAlpha(state);
   if (textureAlpha && vertexAlpha) {
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
     glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
@@ -98,19 +125,114 @@ void ApplyTextureStage(const DeviceState& state) {
   }
 }
 
-void LoadScreenTransforms() {
-  glViewport(0, 0, kFrameWidth, kFrameHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  // Screen depth 0..1 becomes GL's -1..1.
-  glOrtho(0, kFrameWidth, kFrameHeight, 0, 0, -1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
 GLenum PrimitiveMode(int primitiveType) {
   static const GLenum kModes[6] = {GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
   return primitiveType >= 1 && primitiveType <= 6 ? kModes[primitiveType - 1] : GL_TRIANGLES;
+}
+
+// The states a world draw may change between two draws without a full apply: the world matrix,
+// the material and the texture (a pass draws many models under one SetRenderStates). Compared
+// byte by byte around those three, which lie at the record's start, in its middle and at its end.
+bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
+  static_assert(offsetof(DeviceState, World) == 0 && offsetof(DeviceState, Material) + sizeof(D3DMATERIAL7) ==
+                                                          sizeof(DeviceState),
+                "the per-object states lie at the ends of the record");
+  auto bytes = [](const DeviceState& s) { return reinterpret_cast<const uint8_t*>(&s); };
+  const size_t view = offsetof(DeviceState, View), texture = offsetof(DeviceState, Texture);
+  const size_t lights = offsetof(DeviceState, LightOn), material = offsetof(DeviceState, Material);
+  return std::memcmp(bytes(a) + view, bytes(b) + view, texture - view) == 0 &&
+         std::memcmp(bytes(a) + lights, bytes(b) + lights, material - lights) == 0;
+}
+
+template <typename T>
+bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Puts GL into the world state for a draw: everything after another pass or a change of a
+// pass-wide state, else only the world matrix, material and texture that changed.
+void ApplyWorldState(const DeviceState& state) {
+  FlushScreenBatch();
+  GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
+  if (!AppliedValid || !SameExceptPerObject(Applied, state)) {
+    InvalidateScreenBatchState();
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
+    glUseProgram(0);
+    ApplyPixelPipeline(state);
+    ApplyTextureStage(state);
+    ApplyWorldViewport(state);
+    ApplyWorldViewAndLights(state);
+    ApplyWorldMaterial(state);
+    ApplyWorldFog(state);
+  } else {
+    if (texture != AppliedTexture) {
+      if (texture && AppliedTexture) {
+        glBindTexture(GL_TEXTURE_2D, texture);  // the stage's set-up depends on nothing else that changed
+        AppliedTexture = texture;
+      } else {
+        ApplyTextureStage(state);
+      }
+    }
+    if (!Same(Applied.Material, state.Material)) ApplyWorldMaterialChanges(Applied, state);
+    if (!Same(Applied.World, state.World)) ApplyWorldMatrix(state);
+    Applied.World = state.World;
+    Applied.Material = state.Material;
+    Applied.Texture = state.Texture;
+    return;
+  }
+  std::memcpy(&Applied, &state, sizeof state);  // padding too, so that memcmp can match
+  AppliedValid = true;
+}
+
+// The arrays of a world vertex record at base (an offset into buffer, or client memory).
+void SetWorldPointers(WorldVertexKind kind, GLuint buffer, const uint8_t* base) {
+  if (buffer && PointerBuffer == buffer && PointerKind == kind) return;
+  BindArrayBuffer(buffer);
+  glVertexPointer(3, GL_FLOAT, kWorldVertexBytes, base);
+  if (kind == WorldVertexKind::Model) {
+    UseClientArrays(kVertexArray | kNormalArray | kTexCoordArray);
+    glNormalPointer(GL_FLOAT, kWorldVertexBytes, base + 12);
+  } else {
+    UseClientArrays(kVertexArray | kColourArray | kTexCoordArray);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kWorldVertexBytes, base + 16);
+  }
+  glTexCoordPointer(2, GL_FLOAT, kWorldVertexBytes, base + 24);
+  PointerBuffer = buffer;
+  PointerKind = kind;
+}
+
+// The world draw proper: state, arrays, the draw. indexBytes 0 draws the vertices in order.
+void DrawWorld(const DeviceState& state, WorldVertexKind kind, GLuint buffer, const uint8_t* base, GLuint indices,
+               int indexBytes, int first, int count, int primitiveType) {
+  ApplyWorldState(state);
+  SetWorldPointers(kind, buffer, base);
+  bool colourMaterial = false;
+  if (kind == WorldVertexKind::Model) {
+    if (!CurrentColourWhite) glColor4f(1, 1, 1, 1);  // without lighting a model vertex is white
+    CurrentColourWhite = true;
+    CurrentNormalZero = false;  // the normal array leaves the current normal undefined
+  } else {
+    if (!CurrentNormalZero) glNormal3f(0, 0, 0);
+    CurrentNormalZero = true;
+    CurrentColourWhite = false;  // so does the colour array the current colour
+    // Lit with lighting on, the vertex colour stands in for the material's diffuse colour.
+    colourMaterial = state.Lighting;
+    if (colourMaterial) {
+      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+      glEnable(GL_COLOR_MATERIAL);
+    }
+  }
+  GLenum mode = PrimitiveMode(primitiveType);
+  if (indexBytes) {
+    BindIndexBuffer(indices);
+    glDrawElements(mode, count, indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * indexBytes));
+  } else {
+    glDrawArrays(mode, first, count);
+  }
+  if (!buffer) PointerBuffer = 0;  // client memory: set anew at the next draw
+  if (colourMaterial) {
+    glDisable(GL_COLOR_MATERIAL);
+    ApplyWorldMaterial(state);  // the colour material overwrote the diffuse colour
+  }
 }
 
 }  // namespace
@@ -132,141 +254,90 @@ void ResetDeviceState(DeviceState& state) {
 }
 
 void InvalidateDeviceState() {
-  AppliedValid = false;
-  Frame2DActive = false;
+  InvalidateWorldState();
+  InvalidateScreenBatchState();
+  ArraysEnabled = kArraysUnknown;
+  ArrayBufferBound = IndexBufferBound = kBufferUnknown;
 }
 
-void BeginFrame2D() {
-  if (Frame2DActive) return;
+void InvalidateWorldState() {
   AppliedValid = false;
-  glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
-  LoadScreenTransforms();
-  glUseProgram(0);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DITHER);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glShadeModel(GL_FLAT);
-  Frame2DActive = true;
+  PointerBuffer = 0;
+  CurrentColourWhite = CurrentNormalZero = false;
+}
+
+void UseClientArrays(unsigned arrays) {
+  static const GLenum kArrays[4] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY};
+  for (int i = 0; i < 4; ++i) {
+    unsigned bit = 1u << i;
+    bool on = (arrays & bit) != 0;
+    if (ArraysEnabled != kArraysUnknown && ((ArraysEnabled & bit) != 0) == on) continue;
+    if (on) glEnableClientState(kArrays[i]);
+    else glDisableClientState(kArrays[i]);
+  }
+  ArraysEnabled = arrays;
+}
+
+void BindArrayBuffer(GLuint buffer) {
+  if (buffer == ArrayBufferBound) return;
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  ArrayBufferBound = buffer;
+}
+
+void BindIndexBuffer(GLuint buffer) {
+  if (buffer == IndexBufferBound) return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+  IndexBufferBound = buffer;
 }
 
 void DrawScreenVertices(const DeviceState& state, const void* verts, int count, int primitiveType) {
   if (!FrameObject() || count <= 0) return;
-  // A changed texture may need its upload even when the state record is the same.
-  ImageTexture(state.Texture);
-  if (!AppliedValid || AppliedWorld || std::memcmp(&Applied, &state, sizeof state) != 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
-    glUseProgram(0);
-    LoadScreenTransforms();
-    glDisable(GL_LIGHTING);  // screen vertices carry their final colour
-    glDisable(GL_FOG);
-    ApplyPixelPipeline(state);
-    ApplyTextureStage(state);
-    std::memcpy(&Applied, &state, sizeof state);  // padding too, so that memcmp can match
-    AppliedValid = true;
-    AppliedWorld = false;
-    Frame2DActive = false;
+  ScreenRun run;
+  run.texture = ImageTexture(state.Texture);
+  if (run.texture) {
+    run.sampler = SamplerFor(state.MagFilter, state.MinFilter);
+    run.textureAlpha = TextureAlpha(state);
+    run.vertexAlpha = VertexAlpha(state);
+    run.alphaRef = ColourKeyAlphaReference(state);  // -1 with the key off
   }
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  run.blend = state.AlphaBlend;
+  run.srcFactor = BlendFactor(state.SrcBlend);
+  run.dstFactor = BlendFactor(state.DestBlend);
+  run.depthFunc = state.ZEnable ? DepthFunction(state) : 0;
+  run.depthWrite = state.ZWrite != 0;
+  run.frontFace = FrontFace(state);
+  run.polygonMode = PolygonMode(state);
+  run.shadeModel = state.ShadeMode == 1 ? GL_FLAT : GL_SMOOTH;
+  run.dither = state.Dither;
+  BeginScreenRun(run);
+  // Screen vertices carry their final colour: never lit or fogged, their rhw and specular unused.
+  ScreenVertices.resize(static_cast<size_t>(count));
   const uint8_t* bytes = static_cast<const uint8_t*>(verts);
-  glVertexPointer(3, GL_FLOAT, kScreenVertexBytes, bytes);
-  glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kScreenVertexBytes, bytes + 16);
-  glTexCoordPointer(2, GL_FLOAT, kScreenVertexBytes, bytes + 24);
-  glDrawArrays(PrimitiveMode(primitiveType), 0, count);
-  // The pointers lead into the caller's memory, which may be gone before the next draw.
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
+  for (int i = 0; i < count; ++i, bytes += kScreenVertexBytes) {
+    ScreenVertex& v = ScreenVertices[static_cast<size_t>(i)];
+    std::memcpy(&v.x, bytes, 12);
+    std::memcpy(&v.colour, bytes + 16, 4);
+    std::memcpy(&v.u, bytes + 24, 8);
+  }
+  AddScreenPrimitives(ScreenVertices.data(), count, primitiveType);
 }
 
-// The states a world draw may change between two draws without a full apply: the world matrix,
-// the material and the texture (a pass draws many models under one SetRenderStates).
-bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
-  DeviceState x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  for (DeviceState* s : {&x, &y}) {
-    s->World = D3DMATRIX{};
-    s->Material = D3DMATERIAL7{};
-    s->Texture = 0;
-  }
-  return std::memcmp(&x, &y, sizeof x) == 0;
+void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, int first, int count,
+                       int primitiveType) {
+  if (!FrameObject() || count <= 0 || !verts) return;
+  const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
+  DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType);
 }
 
-void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, uint32_t buffer, int first,
-                       int count, int primitiveType) {
-  if (!FrameObject() || count <= 0) return;
-  ImageTexture(state.Texture);
-  if (!AppliedValid || !AppliedWorld || !SameExceptPerObject(Applied, state)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
-    glUseProgram(0);
-    ApplyPixelPipeline(state);
-    ApplyTextureStage(state);
-    ApplyWorldViewport(state);
-    ApplyWorldViewAndLights(state);
-    ApplyWorldMaterial(state);
-    ApplyWorldFog(state);
-  } else {
-    if (Applied.Texture != state.Texture) ApplyTextureStage(state);
-    if (std::memcmp(&Applied.Material, &state.Material, sizeof state.Material) != 0) ApplyWorldMaterial(state);
-    if (std::memcmp(&Applied.World, &state.World, sizeof state.World) != 0) ApplyWorldMatrix(state);
-  }
-  std::memcpy(&Applied, &state, sizeof state);
-  AppliedValid = true;
-  AppliedWorld = true;
-  Frame2DActive = false;
-
-  const uint8_t* base = static_cast<const uint8_t*>(verts);
-  if (buffer) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    base = nullptr;  // offsets into the buffer
-  }
-  base += static_cast<size_t>(first) * kWorldVertexBytes;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kWorldVertexBytes, base);
-  bool colourMaterial = false;
-  if (kind == WorldVertexKind::Model) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glNormalPointer(GL_FLOAT, kWorldVertexBytes, base + 12);
-    glTexCoordPointer(2, GL_FLOAT, kWorldVertexBytes, base + 24);
-    glColor4f(1, 1, 1, 1);  // without lighting a model vertex is white
-  } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, kWorldVertexBytes, base + 16);
-    glTexCoordPointer(2, GL_FLOAT, kWorldVertexBytes, base + 24);
-    glNormal3f(0, 0, 0);
-    // Lit with lighting on, the vertex colour stands in for the material's diffuse colour.
-    colourMaterial = state.Lighting;
-    if (colourMaterial) {
-      glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-      glEnable(GL_COLOR_MATERIAL);
-    }
-  }
-  glDrawArrays(PrimitiveMode(primitiveType), 0, count);
-  // No array may keep pointing into the caller's memory, and the screen draws expect no buffer.
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  if (buffer) glBindBuffer(GL_ARRAY_BUFFER, 0);
-  if (colourMaterial) {
-    glDisable(GL_COLOR_MATERIAL);
-    ApplyWorldMaterial(state);  // the colour material overwrote the diffuse colour
-  }
+void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
+  if (!FrameObject() || count <= 0 || !IsVertexBufferAlive(buffer)) return;
+  DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, buffer.indices, buffer.indexBytes, first, count,
+            primitiveType);
 }
 
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z) {
   if (!FrameObject() || (!colour && !depth)) return;
+  FlushScreenBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, kFrameHeight - y - height, width, height);
@@ -286,4 +357,5 @@ void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb,
   glClear(bits);
   glDisable(GL_SCISSOR_TEST);
   if (AppliedValid) glDepthMask(Applied.ZWrite ? GL_TRUE : GL_FALSE);
+  InvalidateScreenBatchState();  // its depth mask may have changed
 }

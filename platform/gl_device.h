@@ -3,9 +3,10 @@
 // calls that apply that shadow to GL. (The GL side of lights, material, transforms, fog and model
 // buffers lives in platform/gl3d.h.)
 //
-// The engine sets fields of a DeviceState and hands it to every draw; the draw applies the
-// whole record (skipping the work when nothing changed since the last draw). 2D drawing on the
-// frame may change GL state freely; it marks the applied state stale so the next draw re-applies.
+// The engine sets fields of a DeviceState and hands it to every draw; the draw applies what of
+// the record changed since the last draw. Screen vertices join the frame's 2D batch (everything
+// drawn on the frame in 2D, drawn in call order in as few draws as the states allow); the batch
+// is drawn before any world draw, clear, frame read or present.
 // Codes are Direct3D's: blend factors 1..10, Z functions 1..8, cull modes 1 none / 2 clockwise /
 // 3 counter-clockwise, fill modes 1 point / 2 wireframe / 3 solid, filters 1 point / 2 linear /
 // 3 and 5 anisotropic.
@@ -83,11 +84,11 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
 // x, y, z, nx, ny, nz, tu, tv; lit vertices x, y, z, reserved, colour, specular, tu, tv.
 enum class WorldVertexKind { Model, Lit };
 constexpr int kWorldVertexBytes = 32;
-// Draws count world vertices from index first, through the state's world, view and projection,
-// lit and fogged as the state says. The vertices come from memory (verts) or, when buffer is not
-// 0, from that buffer object (platform/gl3d.h). Primitive types as for the screen vertices.
-void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, uint32_t buffer, int first,
-                       int count, int primitiveType);
+// Draws count world vertices from index first of verts (client memory), through the state's
+// world, view and projection, lit and fogged as the state says. Primitive types as for the screen
+// vertices. (Model parts are drawn from their buffer objects: platform/gl3d.h.)
+void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, int first, int count,
+                       int primitiveType);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.

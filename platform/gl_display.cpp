@@ -25,6 +25,7 @@ struct FrameRec {
   GLuint samplers[3] = {};  // point, linear, anisotropic
   uint8_t ramp[256 * 3] = {};
   bool rampSet = false;
+  bool rampIdentity = true;  // the ramp changes nothing: the present is a plain blit
   int swapInterval = -1;  // the interval last asked of the context; -1 none yet
 };
 FrameRec Frame;
@@ -72,8 +73,10 @@ GLuint CompileShader(GLenum kind, const char* source) {
   return shader;
 }
 
-GLuint LinkProgram(const char* fragmentSource) {
-  GLuint vertex = CompileShader(GL_VERTEX_SHADER, kQuadVertexShader);
+}  // namespace
+
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, bool dualSource) {
+  GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
   GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
   if (!vertex || !fragment) {
     glDeleteShader(vertex);
@@ -83,6 +86,10 @@ GLuint LinkProgram(const char* fragmentSource) {
   GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
+  if (dualSource) {
+    glBindFragDataLocationIndexed(program, 0, 0, "colour");
+    glBindFragDataLocationIndexed(program, 0, 1, "factor");
+  }
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
@@ -100,55 +107,65 @@ GLuint LinkProgram(const char* fragmentSource) {
   return program;
 }
 
+namespace {
+
 void UploadRamp() {
   if (!Frame.rampTexture) return;
   glBindTexture(GL_TEXTURE_2D, Frame.rampTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 256, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, Frame.ramp);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  InvalidateDeviceState();  // the draws' shadow of the bound texture is gone
 }
 
 void IdentityRamp() {
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c) Frame.ramp[i * 3 + c] = static_cast<uint8_t>(i);
+  Frame.rampIdentity = true;
 }
 
-// Scales the frame letterboxed into the window's back buffer through the ramp.
+// Scales the frame letterboxed into the window's back buffer: a plain blit while the ramp is the
+// identity, else a quad through the ramp shader.
 void ComposePresent() {
   SDL_Window* window = GameWindowHandle();
   if (!Frame.context || !window) return;
+  FlushScreenBatch();
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window, &width, &height);
+  double scale = std::min(width / double(kFrameWidth), height / double(kFrameHeight));
+  int shownWidth = static_cast<int>(kFrameWidth * scale + 0.5);
+  int shownHeight = static_cast<int>(kFrameHeight * scale + 0.5);
+  int left = (width - shownWidth) / 2, bottom = (height - shownHeight) / 2;
+  bool sameSize = shownWidth == kFrameWidth && shownHeight == kFrameHeight;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (shownWidth != width || shownHeight != height) {
+    glClearColor(0, 0, 0, 1);  // the letterbox
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (Frame.rampIdentity) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Frame.object);
+    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, left, bottom, left + shownWidth, bottom + shownHeight,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    InvalidateDeviceState();
+    return;
+  }
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  double scale = std::min(width / double(kFrameWidth), height / double(kFrameHeight));
-  int shownWidth = static_cast<int>(kFrameWidth * scale + 0.5);
-  int shownHeight = static_cast<int>(kFrameHeight * scale + 0.5);
-  glViewport((width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight);
+  glViewport(left, bottom, shownWidth, shownHeight);
   glUseProgram(Frame.presentProgram);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, Frame.rampTexture);
   glBindSampler(1, Frame.samplers[0]);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, Frame.colour);
-  glBindSampler(0, shownWidth == kFrameWidth && shownHeight == kFrameHeight ? Frame.samplers[0] : Frame.samplers[1]);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0); glVertex2f(-1, -1);
-  glTexCoord2f(1, 0); glVertex2f(1, -1);
-  glTexCoord2f(1, 1); glVertex2f(1, 1);
-  glTexCoord2f(0, 1); glVertex2f(-1, 1);
-  glEnd();
+  glBindSampler(0, sameSize ? Frame.samplers[0] : Frame.samplers[1]);
+  DrawFrameQuad(-1, -1, 1, 1, 0, 0, 1, 1);
   glUseProgram(0);
   glBindSampler(1, 0);
   InvalidateDeviceState();
@@ -279,9 +296,14 @@ bool AttachFrameDepth() {
 
 bool CreateDeviceDefaults() {
   if (!Frame.object) return false;
-  Frame.presentProgram = LinkProgram(kPresentFragmentShader);
-  Frame.keyCopyProgram = LinkProgram(kKeyCopyFragmentShader);
+  Frame.presentProgram = LinkProgram(kQuadVertexShader, kPresentFragmentShader, false);
+  Frame.keyCopyProgram = LinkProgram(kQuadVertexShader, kKeyCopyFragmentShader, false);
   if (!Frame.presentProgram || !Frame.keyCopyProgram) return false;
+  // A dual-source blend lets opaque and translucent 2D draws share one draw.
+  GLint dualSources = 0;
+  glGetIntegerv(GL_MAX_DUAL_SOURCE_DRAW_BUFFERS, &dualSources);
+  glGetError();  // a context without it keeps them apart
+  if (!CreateScreenBatch(dualSources > 0, Frame.bitsPerPixel != 16)) return false;
   glGenSamplers(3, Frame.samplers);
   GLenum filters[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR};
   for (int i = 0; i < 3; ++i) {
@@ -306,6 +328,8 @@ bool CreateDeviceDefaults() {
 }
 
 void DestroyDisplay() {
+  if (Frame.context) FlushScreenBatch();
+  DestroyScreenBatch();
   ReleaseFrameScratch();
   DropImageTextures();
   DropVertexBuffers();
@@ -325,10 +349,11 @@ void DestroyDisplay() {
   }
   uint8_t ramp[sizeof Frame.ramp];
   std::memcpy(ramp, Frame.ramp, sizeof ramp);
-  bool rampSet = Frame.rampSet;
+  bool rampSet = Frame.rampSet, rampIdentity = Frame.rampIdentity;
   Frame = FrameRec{};
   std::memcpy(Frame.ramp, ramp, sizeof ramp);  // the ramp outlives a display restart
   Frame.rampSet = rampSet;
+  Frame.rampIdentity = rampIdentity;
   InvalidateDeviceState();
 }
 
@@ -348,6 +373,9 @@ void SetPresentRamp(const uint16_t* red, const uint16_t* green, const uint16_t* 
     Frame.ramp[i * 3 + 2] = static_cast<uint8_t>(blue[i] >> 8);
   }
   Frame.rampSet = true;
+  Frame.rampIdentity = true;
+  for (int i = 0; i < 256 * 3; ++i)
+    if (Frame.ramp[i] != i / 3) Frame.rampIdentity = false;
   UploadRamp();
 }
 
@@ -361,6 +389,7 @@ void PresentFrame() {
 void ReadFramePixels(int x, int y, int width, int height, std::vector<uint32_t>& out) {
   out.clear();
   if (!Frame.object || width <= 0 || height <= 0) return;
+  FlushScreenBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, Frame.object);
   ReadRows(x, kFrameHeight - y - height, width, height, out);
 }

@@ -20,7 +20,6 @@ struct ImageRec {
 std::vector<ImageRec> Images(1);  // index = ImageId; 0 stays empty
 ImageId FrameScratch = 0;         // holds a frame rectangle while it is copied within the frame
 std::vector<uint32_t> Staging;
-std::vector<float> QuadVertices;
 
 ImageRec* Find(ImageId image) {
   if (image <= 0 || image >= static_cast<ImageId>(Images.size()) || !Images[image].cpu) return nullptr;
@@ -63,6 +62,18 @@ void ReadBackTexture(ImageRec& image) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.cpu->pixels);
   image.textureNewer = false;
+  InvalidateDeviceState();  // the draws' shadow of the bound texture is gone
+}
+
+// The quad of a 2D draw on the frame: no depth, culling or blending; keyed leaves black out.
+ScreenRun FrameRun(GLuint texture, bool keyed) {
+  ScreenRun run;
+  run.texture = texture;
+  run.sampler = SamplerFor(1, 1);
+  run.textureAlpha = texture != 0;
+  run.vertexAlpha = texture == 0;
+  run.alphaRef = keyed ? 0.0f : -1.0f;
+  return run;
 }
 
 bool ClipToSize(int& x0, int& x1, int size) {
@@ -100,7 +111,10 @@ ImageId CreateImage(int width, int height) {
 void ReleaseImage(ImageId image) {
   ImageRec* found = Find(image);
   if (!found) return;
-  if (found->texture && DisplayContextExists()) glDeleteTextures(1, &found->texture);
+  if (found->texture && DisplayContextExists()) {
+    FlushScreenBatch();  // a pending draw may still use the texture
+    glDeleteTextures(1, &found->texture);
+  }
   SDL_FreeSurface(found->cpu);
   *found = ImageRec{};
   InvalidateDeviceState();  // the id may come back for another image with another texture
@@ -126,8 +140,8 @@ GLuint ImageTexture(ImageId image) {
   ImageRec* found = Find(image);
   if (!found || !DisplayContextExists()) return 0;
   SDL_Surface* cpu = found->cpu;
+  if (!found->texture || found->cpuChanged) FlushScreenBatch();  // pending draws see the textures as they were
   if (!found->texture) {
-    InvalidateDeviceState();  // the device may still hold the texture of an image now gone
     glGenTextures(1, &found->texture);
     glBindTexture(GL_TEXTURE_2D, found->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -151,11 +165,14 @@ GLuint ImageTexture(ImageId image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cpu->w, cpu->h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Staging.data());
     found->cpuChanged = false;
+    // The upload bound the texture (and a new one may reuse a released texture's id).
+    InvalidateDeviceState();
   }
   return found->texture;
 }
 
 void DropImageTextures() {
+  FlushScreenBatch();
   for (ImageRec& image : Images) {
     if (!image.cpu) continue;
     if (image.textureNewer && image.texture && DisplayContextExists()) ReadBackTexture(image);
@@ -211,66 +228,47 @@ void ReadImagePixels(ImageId image, int x, int y, int width, int height, std::ve
 }
 
 void DrawFrameQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
-  const float quad[] = {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1, x0, y1, u0, v1};
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), quad);
-  glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), quad + 2);
-  glDrawArrays(GL_QUADS, 0, 4);
+  const float strip[] = {x0, y0, u0, v0, x1, y0, u1, v0, x0, y1, u0, v1, x1, y1, u1, v1};
+  BindArrayBuffer(0);
+  UseClientArrays(kVertexArray | kTexCoordArray);
+  glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), strip);
+  glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), strip + 2);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void FillFrameSpans(const std::vector<PixelSpan>& spans, PixelColour colour) {
   if (!FrameObject() || spans.empty()) return;
-  BeginFrame2D();
-  QuadVertices.clear();
+  BeginScreenRun(FrameRun(0, false));
+  uint32_t pixel = OpaquePixel(colour);
   for (const PixelSpan& span : spans) {
     int x0 = span.x0, x1 = span.x1;
     if (span.y < 0 || span.y >= kFrameHeight || !ClipToSize(x0, x1, kFrameWidth)) continue;
-    float top = float(span.y), bottom = float(span.y + 1);
-    QuadVertices.insert(QuadVertices.end(), {float(x0), top, float(x1), top, float(x1), bottom, float(x0), bottom});
+    AddScreenQuad(float(x0), float(span.y), float(x1), float(span.y + 1), 0, 0, 0, 0, pixel);
   }
-  if (QuadVertices.empty()) return;
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_ALPHA_TEST);
-  glColor4ub(colour.r, colour.g, colour.b, 255);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 0, QuadVertices.data());
-  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(QuadVertices.size() / 2));
 }
 
 void DrawImageOnFrame(ImageId source, int sx, int sy, int width, int height, int x, int y, bool keyed) {
   int imageWidth = 0, imageHeight = 0;
   if (!FrameObject() || width <= 0 || height <= 0 || !ImageSize(source, imageWidth, imageHeight)) return;
-  GLuint texture = ImageTexture(source);
-  BeginFrame2D();
-  glEnable(GL_TEXTURE_2D);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBindSampler(0, SamplerFor(1, 1));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  if (keyed) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-  } else {
-    glDisable(GL_ALPHA_TEST);
-  }
-  glColor4ub(255, 255, 255, 255);
-  DrawFrameQuad(float(x), float(y), float(x + width), float(y + height), float(sx) / imageWidth,
-                float(sy) / imageHeight, float(sx + width) / imageWidth, float(sy + height) / imageHeight);
+  BeginScreenRun(FrameRun(ImageTexture(source), keyed));
+  AddScreenQuad(float(x), float(y), float(x + width), float(y + height), float(sx) / imageWidth,
+                float(sy) / imageHeight, float(sx + width) / imageWidth, float(sy + height) / imageHeight, 0xFFFFFFFFu);
 }
 
 void CopyFrameToImage(ImageId dest, int x, int y, int sx, int sy, int width, int height, bool keyed) {
   ImageRec* found = Find(dest);
   if (!FrameObject() || !found || width <= 0 || height <= 0) return;
   GLuint texture = ImageTexture(dest);
-  BeginFrame2D();
+  FlushScreenBatch();  // the copy reads the frame as drawn so far
   glBindFramebuffer(GL_FRAMEBUFFER, ScratchObject());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   glViewport(x, y, width, height);  // texture rows run from the image's top
   glUseProgram(KeyCopyProgram());
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_TEXTURE_2D);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, FrameColourTexture());
@@ -300,6 +298,7 @@ void CopyFrameToImage(ImageId dest, int x, int y, int sx, int sy, int width, int
   glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
   glViewport(0, 0, kFrameWidth, kFrameHeight);
   found->textureNewer = true;
+  InvalidateDeviceState();
 }
 
 void CopyFrameRect(int x, int y, int sx, int sy, int width, int height, bool keyed) {

@@ -30,11 +30,71 @@ GLuint KeyCopyProgram();
 // Samplers for stage 0: point, linear and anisotropic filtering.
 GLuint SamplerFor(long magFilter, long minFilter);
 
-// Sets GL up for 2D drawing in frame pixels (origin top left, no depth, no blending) unless it
-// already is; marks the device state stale.
-void BeginFrame2D();
-// Marks the applied device state stale (the next device draw applies everything again).
+// Marks every shadow of GL state stale (the next draw sets all it needs): after the present pass,
+// a copy between frame and image, a new or released texture, or anything else that changes GL
+// state behind the draws' back. Nothing pending is drawn: callers flush first.
 void InvalidateDeviceState();
+
+// Client arrays and buffer bindings, shadowed so that a run of draws sets them only on change.
+// Every draw from arrays goes through these; a pointer into client memory is set anew at each
+// draw (the memory may be gone by the next).
+enum ClientArrays : unsigned { kVertexArray = 1, kNormalArray = 2, kColourArray = 4, kTexCoordArray = 8 };
+void UseClientArrays(unsigned arrays);  // exactly these enabled
+void BindArrayBuffer(GLuint buffer);
+void BindIndexBuffer(GLuint buffer);
+// Marks the world draws' applied state stale (another pass took GL over).
+void InvalidateWorldState();
+
+// The screen batch: everything drawn on the frame in 2D (screen vertices, spans, image blits,
+// glyphs) goes into one growing array of indexed triangles, each vertex with its colour and the
+// way its fragment is made (texture or not, where its alpha comes from, its alpha-test
+// reference, opaque or blended). A run joins the batch while the states a draw shares (texture,
+// sampler, blend, depth, culling, fill, shading) agree; otherwise the batch is drawn first, so
+// the order of everything drawn stays as it was called. The batch is drawn before anything that
+// reads the frame, clears it, draws the world, changes a texture it uses or presents.
+struct ScreenRun {
+  GLuint texture = 0;            // 0 untextured (white)
+  GLuint sampler = 0;
+  bool textureAlpha = false;     // alpha from the texture ...
+  bool vertexAlpha = true;       // ... and / or from the vertex colour (neither: 1)
+  float alphaRef = -1;           // alpha test "greater than"; -1 none
+  bool blend = false;            // off: the fragment replaces the frame's
+  GLenum srcFactor = GL_SRC_ALPHA, dstFactor = GL_ONE_MINUS_SRC_ALPHA;
+  GLenum depthFunc = 0;          // 0 no depth test
+  bool depthWrite = false;
+  GLenum frontFace = 0;          // 0 no culling (else GL_CW or GL_CCW, the back culled)
+  GLenum polygonMode = GL_FILL;
+  GLenum shadeModel = 0;         // 0 either (the run's colour is constant)
+  bool dither = false;
+};
+struct ScreenVertex {
+  float x, y, z;
+  uint32_t colour;  // B, G, R, A in memory
+  float u, v;
+  float flags, alphaRef;  // set by the batch
+};
+static_assert(sizeof(ScreenVertex) == 32, "screen vertices are 32 bytes");
+
+// The batch's program (needs the context). quantizedAlphaTest: the alpha test compares 8-bit
+// levels, as GL's own does on a frame of 8 bits per channel.
+bool CreateScreenBatch(bool dualSourceBlend, bool quantizedAlphaTest);
+void DestroyScreenBatch();
+// Starts a run of the batch (drawing the batch first when the run cannot join it).
+void BeginScreenRun(const ScreenRun& run);
+// Appends an axis-aligned quad of the run: (x0, y0)-(x1, y1) textured (u0, v0)-(u1, v1).
+void AddScreenQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, uint32_t colour);
+// Appends count vertices of primitive type 1..6 (points, lines, line strip, triangles, strip,
+// fan); points and lines are drawn at once. The vertices' colour and texture fields are theirs,
+// the rest the run's.
+void AddScreenPrimitives(const ScreenVertex* verts, int count, int primitiveType);
+void FlushScreenBatch();
+void InvalidateScreenBatchState();  // GL no longer holds what the batch last set
+// Draws no batch for each run but each call on its own (tests compare the two).
+void SetScreenBatching(bool on);
+
+// The programs' shared compile and link, with samplers "frame" on unit 0 and "ramp" on unit 1;
+// dualSource binds the outputs "colour" and "factor" as the two sources of a dual-source blend.
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, bool dualSource);
 
 // The image's GL texture, uploaded first when its CPU copy changed.
 GLuint ImageTexture(ImageId image);
@@ -46,5 +106,6 @@ void DropImageTextures();
 void ReleaseFrameScratch();
 void DropGlyphAtlases();
 
-// Draws a quad textured with (u0, v0)-(u1, v1) over the frame pixels (x0, y0)-(x1, y1).
+// Draws a triangle strip textured with (u0, v0)-(u1, v1) over (x0, y0)-(x1, y1) in the current
+// transforms, from client memory (the present and the frame copies).
 void DrawFrameQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1);

@@ -38,7 +38,6 @@ struct GlyphAtlas {
   std::vector<int> underlineRows;  // rows of the cell that an underlined font fills
 };
 std::map<std::pair<int, int>, GlyphAtlas> Atlases;
-std::vector<float> GlyphVertices;
 std::vector<PixelSpan> UnderlineSpans;
 
 // Windows-1252 0x80..0x9F; the five unassigned bytes keep their own code points.
@@ -152,6 +151,7 @@ GlyphAtlas* AtlasFor(const TextStyle& style) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                pixels.data());
+  InvalidateDeviceState();  // the draws' shadow of the bound texture is gone
   return &atlas;
 }
 
@@ -179,6 +179,7 @@ void CloseTextFonts() {
 }
 
 void DropGlyphAtlases() {
+  FlushScreenBatch();
   if (DisplayContextExists())
     for (auto& entry : Atlases) glDeleteTextures(1, &entry.second.texture);
   Atlases.clear();
@@ -216,7 +217,15 @@ void DrawTextOnFrame(int x, int y, const std::string& text, const TextStyle& sty
     leftmost = std::min(leftmost, pen + cell.offset);
     pen += cell.advance;
   }
-  GlyphVertices.clear();
+  // Glyph texels are white with alpha 1 (alpha 0 around them): texture x colour, keyed.
+  ScreenRun run;
+  run.texture = atlas->texture;
+  run.sampler = SamplerFor(1, 1);
+  run.textureAlpha = true;
+  run.vertexAlpha = true;
+  run.alphaRef = 0;
+  BeginScreenRun(run);
+  uint32_t pixel = OpaquePixel(colour);
   pen = -leftmost;
   float invWidth = 1.0f / atlas->width, invHeight = 1.0f / atlas->height;
   for (char c : text) {
@@ -224,29 +233,11 @@ void DrawTextOnFrame(int x, int y, const std::string& text, const TextStyle& sty
     const GlyphCell& cell = atlas->cells[static_cast<uint8_t>(c)];
     if (cell.width > 0) {
       float left = float(x + pen + cell.offset), top = float(y);
-      float right = left + cell.width, bottom = top + atlas->cellHeight;
-      float u0 = cell.x * invWidth, v0 = cell.y * invHeight;
-      float u1 = (cell.x + cell.width) * invWidth, v1 = (cell.y + atlas->cellHeight) * invHeight;
-      GlyphVertices.insert(GlyphVertices.end(), {left, top, u0, v0, right, top, u1, v0, right, bottom, u1, v1,
-                                                 left, bottom, u0, v1});
+      AddScreenQuad(left, top, left + cell.width, top + atlas->cellHeight, cell.x * invWidth, cell.y * invHeight,
+                    (cell.x + cell.width) * invWidth, (cell.y + atlas->cellHeight) * invHeight, pixel);
     }
     pen += cell.advance;
   }
-  BeginFrame2D();
-  glEnable(GL_TEXTURE_2D);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas->texture);
-  glBindSampler(0, SamplerFor(1, 1));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0);
-  glColor4ub(colour.r, colour.g, colour.b, 255);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), GlyphVertices.data());
-  glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), GlyphVertices.data() + 2);
-  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(GlyphVertices.size() / 4));
   if (style.underline && !atlas->underlineRows.empty()) {
     UnderlineSpans.clear();
     for (int row : atlas->underlineRows) UnderlineSpans.push_back({x, x + pen + leftmost, y + row});

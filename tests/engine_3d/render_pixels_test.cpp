@@ -240,6 +240,68 @@ TEST_F(RenderPixelTest, ModelPartsAreUploadedOnceAndAgainAfterARestart) {
   EXPECT_FALSE(IsVertexBufferAlive(part.Buffer));
 }
 
+// A sphere whose rings share their vertices, as model parts do: 25 segments, 8 rings.
+ModelObject Sphere(float radius) {
+  ModelObject part;
+  const int segments = 25, rings = 8;
+  auto vertex = [&](int s, int r) {
+    double yaw = 2 * M_PI * s / segments, pitch = M_PI * r / rings - M_PI / 2;
+    D3DVERTEX v;
+    v.nx = static_cast<float>(std::cos(pitch) * std::sin(yaw));
+    v.ny = static_cast<float>(std::sin(pitch));
+    v.nz = static_cast<float>(-std::cos(pitch) * std::cos(yaw));
+    v.x = v.nx * radius;
+    v.y = v.ny * radius;
+    v.z = v.nz * radius;
+    v.tu = static_cast<float>(double(s) / segments);
+    v.tv = static_cast<float>(double(r) / rings);
+    return v;
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s)
+      for (auto [ds, dr] : {std::pair{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}})
+        part.Vertices.push_back(vertex(s + ds, r + dr));
+  return part;
+}
+
+TEST_F(RenderPixelTest, AnIndexedModelDrawsTheSamePixelsAsItsVerticesInOrder) {
+  ModelObject sphere = Sphere(3);
+  Look(15, 20, 0, 10);
+  Lights.Clear();
+  SetLight(1, D3DVECTOR{}, D3DVECTOR{0.3f, -0.5f, 0.8f}, 3, 1, 0.9f, 0.8f, 100, 0, 0, 0, 1);
+  SetLight(2, D3DVECTOR{-4, 4, -4}, D3DVECTOR{}, 1, 0.4f, 0.5f, 0.9f, 50, 0, 0, 0, 1);
+  struct Case { Long first, count; Long shade; Integer filter; } cases[] = {
+      {0, static_cast<Long>(sphere.Vertices.size()), 2, 2},  // the whole part, smooth, linear
+      {0, static_cast<Long>(sphere.Vertices.size()), 1, 1},  // flat: each triangle's first vertex colours it
+      {150, 303, 2, 2},                                       // a range from the middle
+  };
+  for (const Case& c : cases) {
+    FilterMode = c.filter;
+    std::vector<uint32_t> frames[2];
+    for (int indexed = 0; indexed < 2; ++indexed) {
+      ClearScreen(0, 1, 0);
+      SetRenderStates(LastViewMatrix, 2, 1, false, false, ColorARGB(0.2f, 0.2f, 0.2f, 1), D3DVECTOR{}, false, true,
+                      true, true, 1, 3, 3, true, true, true, 4, false, ColorARGBValue{}, 0);
+      SetRenderState(RenderStateId::ShadeMode, c.shade);
+      SetMaterial(MakeMaterial(1, 0.3f, 0.3f, 0.3f, 1, 0.8f, 0.7f, 0.6f, 0, 0, 0, 0, 1, 0.6f, 0.6f, 0.6f, 12));
+      SetDeviceTexture(6);
+      if (indexed) DrawVertices(sphere, c.count, 4, static_cast<Integer>(c.first));
+      else DrawVertices(sphere.Vertices, c.count, 4, static_cast<Integer>(c.first));
+      ReadFramePixels(0, 0, 1024, 768, frames[indexed]);
+    }
+    SetRenderState(RenderStateId::ShadeMode, 2);
+    ASSERT_TRUE(IsVertexBufferAlive(sphere.Buffer));
+    EXPECT_GT(sphere.Buffer.indices, 0u);
+    long differing = 0, drawn = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+      differing += frames[0][i] != frames[1][i];
+      drawn += (frames[0][i] & 0xFFFFFF) != 0;
+    }
+    EXPECT_GT(drawn, 10000) << c.first;
+    EXPECT_EQ(differing, 0) << c.first << " " << c.shade;
+  }
+}
+
 TEST_F(RenderPixelTest, ScreenDrawsAfterWorldDrawsStillWork) {
   Look(0, 0, 0, 10);
   LVertexList quad = NewVertexList<D3DLVERTEX>();
