@@ -1,0 +1,18 @@
+// What the effects' .cpp files share and nothing else needs.
+#pragma once
+
+#include "effects/effects.h"
+#include "engine/models.h"
+
+// The age rule of animations, particles, beams and projectiles: Age grows by AgeRate x FrameMs; a
+// finished cycle starts the next (Loops -1 endless, n > 0 n more) or ends the effect (Loops 0).
+void AgeEffect(EffectRec& effect);
+// The EffectLink of the hardpoint (owner kinds 2, 3) or ship weapon (5, 6) that owns the effect,
+// and the Holder of the comet (target kind 8) or debris piece (9) it holds; nullptr for none.
+Long* EffectOwnerLink(const EffectRec& effect);
+Integer* EffectHolderLink(const EffectRec& effect);
+// The model of a Geometry row through its first model slot; an empty model for a row or slot the
+// tables do not hold.
+const Model& GeometryModel(Integer row);
+// A sound of the battle: once and centred, and only in a mission (never in the menu backdrop).
+void PlayBattleSound(Integer sound);
