@@ -17,6 +17,7 @@
 #include "engine/music.h"
 #include "engine/sound.h"
 #include "gui/gui.h"
+#include "hud/hud.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
@@ -65,7 +66,9 @@ void ResetDrawing() {
 
 void ResetScreens() {
   Screen = -1;
+  SubMode = 0;
   SimulationHalted = false;
+  CommandBarBuilds = 0;
 }
 }  // namespace
 

@@ -178,3 +178,6 @@ void UpdateDestructionSequence(Integer index, Integer kind);
 
 // Empties the effect sprite batches (at start-up and at the start of each effects drawing).
 void ClearSpriteBatches();
+// Advances the destruction sequence of the station (index 1, kind 1) or of a dying enemy ship
+// (its EnemyShips index, kind 4) by the frame: a step every 200 ms, nothing from step 50.
+void UpdateDestructionSequence(Integer index, Integer kind);

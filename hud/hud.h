@@ -1,6 +1,6 @@
 // The in-mission interface and the tutorial: the command bar, the HUD panels, the popups, the
 // radar view and the eight tutorial lessons. So far it holds the tutorial's state, the last field
-// of the mission record (core/mission.h).
+// of the mission record (core/mission.h), and stand-ins for the command bar and the popups.
 #pragma once
 
 #include "core/types.h"
@@ -14,3 +14,10 @@ struct TutorialState {
   Integer TutorialMessage = 0;    // message-file record shown in the tutorial window, 110 .. 213
   List<Integer> TutorialAllowed;  // command codes and technology ids the command bar may enable; 0 empty
 };
+
+// Times the command bar was rebuilt (tests count the rebuilds through it).
+extern Long CommandBarBuilds;
+// Rebuilds the in-mission command bar for the current selection.
+void BuildCommandBar();
+// Removes the in-mission popups (SubMode 0) and, when asked, rebuilds the command bar.
+void ClosePopups(bool rebuildBar);

@@ -9,6 +9,9 @@
 // The screen shown: -1 title, 0 main menu, 1 options, 2 mission select, 3 engineering database,
 // 4 intelligence database, 5 technology unlocked, 6 mission or tutorial. Written by the builders.
 extern Integer Screen;
+// The sub-state of the screen: the database category, or in a mission the open popup (0 none,
+// 1 targeting, 2 ordnance, 3 production, 4 device settings).
+extern Integer SubMode;
 // True on the title screen and while a mission is paused or a question is open: the main loop
 // then skips the five simulation updates.
 extern bool SimulationHalted;

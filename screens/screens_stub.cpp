@@ -11,6 +11,7 @@
 #include "platform/window.h"
 
 Integer Screen = -1;
+Integer SubMode = 0;
 bool SimulationHalted = false;
 
 namespace {

@@ -248,5 +248,85 @@ struct SelectionState {
   Single SelectionPulse = 0;   // animation phase of the selection markers
 };
 
+// Values of Hardpoint.Kind. Kinds 2 .. 7 own a record in their family list (FamilyIndex).
+enum ModuleKind : Integer {
+  ModuleEmpty = 0,
+  ModuleCommandTower = 1,
+  ModuleTurret = 2,        // Turrets
+  ModuleBeam = 3,          // Beams
+  ModuleLauncher = 4,      // Launchers
+  ModuleReactor = 5,       // Power.Reactors
+  ModuleShield = 6,        // Shielding.Shields
+  ModuleEngineering = 7,   // Engineering.EngineeringModules
+  ModuleScienceLab = 8,    // ScienceLabHp names the slot
+  ModuleEmpGenerator = 9,  // the lab's devices
+  ModuleGravityWell = 10,
+  ModuleTesseract = 11,
+};
+
+// Technology families: the family base of an id (GetTechFamily). The index into the family's
+// table in TechTables is the id minus the base; every id from 790 up is an upgrade.
+enum TechFamily : Integer {
+  FamilyNone = 0,  // below 700 and 701 .. 709
+  FamilyEmpty = 700,  // the empty slot: applying it dismantles
+  FamilyStation = 710,
+  FamilyTurret = 720,
+  FamilyBeam = 730,
+  FamilyLauncher = 740,
+  FamilyReactor = 750,
+  FamilyShield = 760,
+  FamilyEngineering = 770,
+  FamilyScience = 780,
+  FamilyUpgrade = 790,
+};
+
+// Mission.Station by its short name.
+extern StationRec& Station;
+
+// ---- Station update -----------------------------------------------------------------------------
+
 // Per-frame station update (build timers, power, shields, engineering, devices, weapons).
 void UpdateStation();
+
+// ---- Hits on the station ------------------------------------------------------------------------
+//
+// The effects update calls these for enemy-side projectiles, area effects and beams that reach the
+// station's shield or hull ellipsoid.
+
+// True when the shield stopped the effect; False when it goes on to the hull test.
+bool HitStationShield(Integer effectIndex);
+// Applies the effect to the hull; always True (the effect is done with the station this frame).
+bool HitStationHull(Integer effectIndex);
+// Ends the station; does nothing once it no longer exists.
+void StationDestroyed();
+
+// ---- Selection ----------------------------------------------------------------------------------
+//
+// Mission.PointerState.SelectionState: up to five slots in the order added, or one enemy ship.
+// SelectionKind is 1 or 4 exactly while Selection has entries. Refresh / Full rebuild the command
+// bar at the end. Sounds: Beep for an addition, Fail for a removal or a refusal.
+
+// Adds Id (appended, SelectionKind = kind), or removes it when present; a sixth entry is refused.
+// SelectionFocus becomes 0 in every case.
+void ToggleSelection(Integer id, Integer kind, bool refresh);
+// Removes the last entry equal to Id, keeping the others' order. A focus left past the end of the
+// selection becomes 0.
+void Deselect(Integer id, bool refresh);
+// Empties the selection (focus and kind 0); Full also resets the marker pulse and rebuilds.
+void ClearSelection(bool full);
+
+// ---- Target lists -------------------------------------------------------------------------------
+//
+// Station.Targets (station-wide) and each slot's Targets: ship entries (kind 4) in the order
+// added. The enemy fleet removes a dying ship and renames a ship moved to another index.
+
+// Removes the ship when present (sound Fail), else appends it (sound Beep).
+void ToggleStationTarget(Integer enemyId);
+// Every entry naming oldId names newId; nothing is added or removed.
+void RenameStationTarget(Integer oldId, Integer newId);
+// Removes the ship's (last) entry; nothing and no sound when it is absent.
+void RemoveStationTarget(Integer enemyId);
+// The same on the own list of slot hp (a slot outside Hardpoints changes nothing).
+void ToggleModuleTarget(Integer enemyId, Integer hp);
+void RenameModuleTarget(Integer oldId, Integer newId, Integer hp);
+void RemoveModuleTarget(Integer enemyId, Integer hp);
