@@ -2,6 +2,7 @@
 // or an EMP pulse), a deflected projectile, the flash of a hit or of a small ship's death, and the
 // wreckage of a destroyed ship.
 #include "backdrop/backdrop.h"
+#include "core/references.h"
 #include "core/settings.h"
 #include "effects/effects_internal.h"
 #include "engine/math.h"

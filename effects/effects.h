@@ -74,12 +74,16 @@ extern List<EffectRec> ActiveEffects;
 constexpr Long kMaxEffects = 32767;
 constexpr Long kCosmeticEffectLimit = 30000;
 
+// The animation rate per ms of an effect graphic; 0 for a number outside 1 .. 55.
+Single GetEffectAnimRate(Integer gfx);
+
 // ---- Weapons and spawners -----------------------------------------------------------------------
 //
 // Each spawner appends one record and returns its index, or 0 when it created nothing: a graphic
 // of the wrong family (52 .. 55 are beams, and only beams), or a full list. A refused spawn makes
 // no extras and sets no link. Positions are world points; AgeRate is GetEffectAnimRate(gfx) x
-// rateScale. Spawners validate nothing else.
+// rateScale. Spawners validate nothing else. Vectors and weapons are taken by value, so an
+// argument read from ActiveEffects itself survives the append.
 
 // A run-time weapon (tractor and mining beams, the science lab's pulse and well); non-zero seek
 // homes; UpdateTimer 0.
@@ -178,6 +182,3 @@ void UpdateDestructionSequence(Integer index, Integer kind);
 
 // Empties the effect sprite batches (at start-up and at the start of each effects drawing).
 void ClearSpriteBatches();
-// Advances the destruction sequence of the station (index 1, kind 1) or of a dying enemy ship
-// (its EnemyShips index, kind 4) by the frame: a step every 200 ms, nothing from step 50.
-void UpdateDestructionSequence(Integer index, Integer kind);
