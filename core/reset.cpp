@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
+#include "enemies/weapons_standin.h"
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
@@ -54,6 +55,7 @@ void ResetCore() {
 void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
+  ShipWeaponCalls.clear();
   Mission = MissionRec{};
   ResetBackdropState();
 }

@@ -74,7 +74,7 @@ extern List<EffectRec> ActiveEffects;
 constexpr Long kMaxEffects = 32767;
 constexpr Long kCosmeticEffectLimit = 30000;
 
-// The animation rate per ms of an effect graphic; 0 for a number outside 1 .. 55.
+// The animation rate per ms of effect graphic gfx (1 .. 55); 0 for any other number.
 Single GetEffectAnimRate(Integer gfx);
 
 // ---- Weapons and spawners -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "effects/effects.h"
+#include "enemies/enemies.h"  // GeometryModel
 #include "engine/models.h"
 
 // The age rule of animations, particles, beams and projectiles: Age grows by AgeRate x FrameMs; a
@@ -11,8 +12,5 @@ void AgeEffect(EffectRec& effect);
 // and the Holder of the comet (target kind 8) or debris piece (9) it holds; nullptr for none.
 Long* EffectOwnerLink(const EffectRec& effect);
 Integer* EffectHolderLink(const EffectRec& effect);
-// The model of a Geometry row through its first model slot; an empty model for a row or slot the
-// tables do not hold.
-const Model& GeometryModel(Integer row);
 // A sound of the battle: once and centred, and only in a mission (never in the menu backdrop).
 void PlayBattleSound(Integer sound);

@@ -100,13 +100,6 @@ void AgeEffect(EffectRec& e) {
   }
 }
 
-const Model& GeometryModel(Integer row) {
-  static const Model none;
-  if (!Geometry.Valid(row)) return none;
-  const Integer slot = Geometry[row].Model1;
-  return slot >= 1 && Models.Valid(slot) ? Models[slot] : none;
-}
-
 void PlayBattleSound(Integer sound) {
   if (Mission.Sector != 0) PlaySound(sound, 0, kFalse);
 }

@@ -13,6 +13,8 @@
 #include "core/weapon.h"
 #include "station/station.h"  // TargetCandidate
 
+struct Model;  // engine/models.h
+
 // Identity and status of a ship.
 struct ShipInfo {
   Integer Race = 0;         // 1 Terran, 2 Velari, 3 Arcalian
@@ -106,11 +108,119 @@ struct EnemyShip {
   List<HangarBay> HangarBays;
 };
 
-// The live enemy ships, used from index 1; removal moves the last ship into the hole.
+// The live enemy ships, used from index 1; removal moves the last ship into the hole. Ship
+// indexes are 16-bit wherever they are held (grid entries, selection, targets, effects,
+// snapshots), so the list never grows past kMaxEnemyShips.
 extern List<EnemyShip> EnemyShips;
+constexpr Long kMaxEnemyShips = 32767;
+
+// ---- Codes --------------------------------------------------------------------------------------
+
+// ShipInfo.AIMode: the attack pattern (design key AIMode), lowered by the difficulty at spawning.
+enum AIMode : Integer {
+  AIModeBomber = 1,
+  AIModeFighter = 2,
+  AIModeLancer = 3,
+  AIModeAssault = 4,
+  AIModeBroadside = 5,
+};
+
+// EnemyShip.AIState. 0 .. 6 are the legs of the attack patterns: Bomber and Fighter run
+// 0 -> 4 -> 5 -> 6 -> 0, the Lancer 0 -> 2 (orbiting one way) or 3 (the other), Assault and
+// Broadside 0 -> 1 and hold there.
+enum AIState : Integer {
+  AIStateStationLost = -2,   // flying out to the exit circle
+  AIStateReady = -1,         // arrival over; reaching the waypoint starts the pattern
+  AIStateApproach = 0,
+  AIStateHold = 1,           // also the state of ships placed with arrival mode 1
+  AIStateOrbitLeft = 2,
+  AIStateOrbitRight = 3,
+  AIStateAttackRun = 4,
+  AIStateBreakAway = 5,
+  AIStateRegroup = 6,
+  AIStateJumpEmerging = 7,   // sliding out of a jump point
+  AIStateJumpEmerged = 8,    // waiting for the emergence to complete
+  AIStateWarpRun = 9,        // warp-in run toward the formation point
+  AIStateWarpFlash = 10,     // its weapons are not updated
+  AIStateWarpFade = 11,
+  AIStateExitTurn = 12,      // leaving: turning toward the exit
+  AIStateExitCharge = 13,    // leaving: warp charge
+  AIStateExitRun = 14,       // leaving: removed without score beyond 105 units
+  AIStateLaunched = 15,      // launched from a carrier
+};
+
+// SpawnEnemy's arrival mode; the new ship's first AIState equals it. Any other value flies
+// straight to the engage circle.
+enum ArrivalMode : Integer {
+  ArrivalFormation = 1,   // placed in formation, turned 90 degrees, holding
+  ArrivalJumpPoint = 7,   // out of the group's jump point to the formation point
+  ArrivalWarpIn = 9,      // from 25 to 50 units farther out
+  ArrivalCarrier = 15,    // launched from a carrier
+};
+
+// ---- Spawning -----------------------------------------------------------------------------------
+
+// Appends a ship of design `design` (an EnemyDesigns index) at the level that wave `wave` gives
+// it: position is the group's point, offset the ship's place in a formation facing the station
+// along -z, value its salvage value. Creates nothing for a design outside the table or once the
+// list holds kMaxEnemyShips ships. Draws: mode 9 its distance out, then each hangar bay its craft.
+void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wave, Single value,
+                Integer arrivalMode);
+
+// The model of an asset row (the Models entry of its Model1); an empty model for a row or slot
+// outside its table, so a bad design file cannot crash the battle.
+const Model& GeometryModel(Integer row);
+
+// ---- Per-frame update ---------------------------------------------------------------------------
+//
+// UpdateEnemies walks the list by index, reading its end again on every pass: hangar launches
+// append ships and removals move the last ship into the hole, so nothing may hold a reference
+// into EnemyShips across a call that can spawn or remove.
 
 // Per-frame update of every enemy ship; the main loop calls it while the simulation runs.
 void UpdateEnemies();
+void DecayShipStatus(Integer ship);   // the three status timers run down
+void RegenShipShield(Integer ship);   // a shield knocked down to 0 stays down
+void UpdateHangarBay(Integer ship, Integer bay);
+// The AI state machine, steering, movement and the ship's frames.
+void UpdateShipAI(Integer ship);
+// A point near wanted that no other live ship holds as its waypoint, searched ring by ring in
+// steps of spacing x the ship's ScaleZ (at least 0.1); wanted itself after 64 blocked rings.
+D3DVECTOR FindFreeWaypoint(const D3DVECTOR& wanted, Integer ship, Single spacing);
+
+// The ship weapons, by Weapon.Type: 3, 4 bolts; 0 beams; 1, 2, 5 launchers.
+void UpdateShipBoltWeapon(Integer ship, Integer weapon);
+void UpdateShipBeamWeapon(Integer ship, Integer weapon);
+void UpdateShipLauncher(Integer ship, Integer weapon);
+
+// ---- Proximity grid and massing -----------------------------------------------------------------
+//
+// A live ship stands in the ShipParts lists of up to four cells: its own and the neighbours
+// toward which it lies. GridCells(p) and GridSlots(p) record where part p is entered; slot 0 with
+// cell (0, 0, 0) means not entered. Cells outside the grid are never entered.
+
+// Re-enters the ship's four parts when GridDirty is set; always zeroes NearCount.
+void RegisterShipInGrid(Integer ship);
+// Moves part `part` to newCell when its cell changed on x or z.
+void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell);
+// Enters part `part` into cell (inside the grid only): at its stored slot when that is not 0
+// (renaming the entry there), else appended.
+void AddShipPartToGrid(Integer ship, const D3DVECTOR& cell, Integer part);
+// Takes part `part` out of its stored cell; the last entry there moves into the hole.
+void RemoveShipPartFromGrid(Integer ship, Integer part);
+// Counts ship i's live neighbours closer than 1 .. 10 units into both ships' NearCount (pairs
+// with later ships only) and adds it to the station's EMP counters when within 40 units.
+void CountShipMassing(Integer ship);
+
+// ---- Destroying and removing --------------------------------------------------------------------
+
+// Ends a live ship's life: dead, out of the grid, the station's targets and the selection;
+// scored unless silent (silent: no sound, no score, Value -1 so no wreck). A dead ship is left
+// alone, so a kill is scored once.
+void DestroyEnemy(Integer ship, VBool silent);
+// Deletes a finished ship (DeathStep 50): the last ship moves into its index and every reference
+// to the moved ship is renamed.
+void RemoveEnemy(Integer ship);
 
 // ---- Hits on ships ------------------------------------------------------------------------------
 //

@@ -36,13 +36,7 @@ void PlayBattleShot(Integer sound) {
   if (Mission.Sector != 0) PlaySound(sound, 0, kFalse);
 }
 
-const Model& ShipModel(Integer ship) {
-  static const Model none;
-  const Integer row = EnemyShips[ship].Info.Model;
-  if (!Geometry.Valid(row)) return none;
-  const Integer slot = Geometry[row].Model1;
-  return slot >= 1 && Models.Valid(slot) ? Models[slot] : none;
-}
+const Model& ShipModel(Integer ship) { return GeometryModel(EnemyShips[ship].Info.Model); }
 
 D3DVECTOR SurfaceRadii(Integer ship, Surface surface) {
   return surface == Surface::Shield ? ShieldRadii(ObjectShip, ship) : HullRadii(ObjectShip, ship);

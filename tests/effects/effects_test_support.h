@@ -58,7 +58,7 @@ inline Integer AddShapeRow(const D3DVECTOR& shieldExtents, const D3DVECTOR& hull
   return static_cast<Integer>(Geometry.Append(row));
 }
 
-// Puts a ship at a place, turned by angles, and its frame with it.
+// Puts a ship at a place, turned by angles, with its frame and (alive) its grid parts.
 inline void PlaceShip(Integer ship, const D3DVECTOR& position, const D3DVECTOR& angles = D3DVECTOR{}) {
   EnemyShip& s = EnemyShips[ship];
   s.Position = position;
@@ -68,15 +68,10 @@ inline void PlaceShip(Integer ship, const D3DVECTOR& position, const D3DVECTOR& 
   s.InverseWorld = InvertMatrix(s.World, determinant);
   s.Rotation = s.World;
   s.Rotation.m[3][0] = s.Rotation.m[3][1] = s.Rotation.m[3][2] = 0;
-}
-
-// Enters part 1 of a ship in the grid cell of its position.
-inline void EnterShipInGrid(Integer ship) {
-  EnemyShip& s = EnemyShips[ship];
-  GridShipPart part;
-  part.Part = 1;
-  part.Ship = ship;
-  AddToGrid<GridShipPart>(&GridCell::ShipParts, SnapToGrid(s.Position), part, s.GridCells[1], s.GridSlots[1]);
+  if (IsTrue(s.Info.Alive)) {
+    s.GridDirty = kTrue;
+    RegisterShipInGrid(ship);
+  }
 }
 
 // A live ship of a class and race with its shield and hull, at a place, entered in the grid.
@@ -96,7 +91,6 @@ inline Integer AddShip(Integer modelRow, const D3DVECTOR& position, Single shiel
   s.AIState = 2;
   const Integer ship = static_cast<Integer>(EnemyShips.Append(s));
   PlaceShip(ship, position);
-  EnterShipInGrid(ship);
   return ship;
 }
 

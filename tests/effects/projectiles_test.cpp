@@ -105,10 +105,11 @@ TEST_F(EffectsTest, AHomingShotWhoseTargetWasRemovedFliesStraightOn) {
 TEST_F(EffectsTest, AProjectileMeetsEachShieldAndHullOnce) {
   // A singularity always pierces and flies on through the hull, slowly enough to overlap both
   // ellipsoids for many frames.
-  const Integer ship = AddShip(shipRow, D3DVECTOR{0, 0, 0.5f}, 50, 100);
+  // The ship stands in cell (1, 1) with two of its parts, so it is tested twice a frame.
+  const Integer ship = AddShip(shipRow, D3DVECTOR{5, 0, 5.5f}, 50, 100);
   EnemyShips[ship].Armour = 0;
   Weapon singularity = PlainWeapon(WeaponSingularity, 4, 100, 0.01f);
-  const Integer i = Fire(1, D3DVECTOR{0, 0, -2.2f}, D3DVECTOR{0, 0, 1}, singularity);
+  const Integer i = Fire(1, D3DVECTOR{5, 0, 3.3f}, D3DVECTOR{0, 0, 1}, singularity);
   SoundLog sounds;
   // 0.1 a frame: four units in 400 ms, well within the life of the ripple's flash.
   for (int frame = 0; frame < 40; ++frame) UpdateEffects();
@@ -128,11 +129,11 @@ TEST_F(EffectsTest, AProjectileMeetsEachShieldAndHullOnce) {
 TEST_F(EffectsTest, ASingularityHitsAShipThroughAWiderSphere) {
   // Shields down; the shots pass 1.0 beside the centre: a hull of radius 0.675 is out of reach of
   // a sphere of 0.1 and within reach of one of 0.5.
-  const Integer ship = AddShip(shipRow, D3DVECTOR{1, 0, 0}, 0, 100);
-  Fire(1, D3DVECTOR{0, 0, -0.005f}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponEnergyBolt, 10, 100, 0.001f));
+  const Integer ship = AddShip(shipRow, D3DVECTOR{6, 0, 0}, 0, 100);
+  Fire(1, D3DVECTOR{5, 0, -0.005f}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponEnergyBolt, 10, 100, 0.001f));
   UpdateEffects();
   EXPECT_FLOAT_EQ(EnemyShips[ship].Hull, 100);
-  Fire(1, D3DVECTOR{0, 0, -0.005f}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponSingularity, 10, 100, 0.001f));
+  Fire(1, D3DVECTOR{5, 0, -0.005f}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponSingularity, 10, 100, 0.001f));
   UpdateEffects();
   EXPECT_LT(EnemyShips[ship].Hull, 100);
 }
@@ -148,7 +149,7 @@ TEST_F(EffectsTest, AProjectileHitsOnlyInsideTheGrid) {
   EXPECT_FLOAT_EQ(EnemyShips[ship].Hull, 100) << "outside the grid nothing is hit";
   for (int frame = 0; frame < 25; ++frame) UpdateEffects();
   EXPECT_LT(EnemyShips[ship].Hull, 100) << "inside, the ship is hit";
-  EXPECT_FALSE(IsTrue(ActiveEffects[i].Active));
+  EXPECT_EQ(CountKind(EffectProjectile), 0) << "and the bolt is spent";
 
   // Leaving the grid: out of every list, with cell (0, 0, 0) and slot 0.
   const Integer out = Fire(1, D3DVECTOR{-52.45f, 0, 30}, D3DVECTOR{-1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.01f));
@@ -161,17 +162,18 @@ TEST_F(EffectsTest, AProjectileHitsOnlyInsideTheGrid) {
 }
 
 TEST_F(EffectsTest, MissilesNearShipsAndTheStationAreRegisteredAsThreats) {
-  const Integer ship = AddShip(shipRow, D3DVECTOR{2, 0, 0}, 10, 100);
+  // Off the cell centre on both axes: exactly one of its four parts in the missile's cell.
+  const Integer ship = AddShip(shipRow, D3DVECTOR{7, 0, 1}, 10, 100);
   Weapon missile = PlainWeapon(WeaponMissile, 1, 100, 0.0001f);
-  const Integer m = Fire(1, D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 0, 1}, missile);
-  Fire(1, D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.0001f));
+  const Integer m = Fire(1, D3DVECTOR{5, 0, 0}, D3DVECTOR{0, 0, 1}, missile);
+  Fire(1, D3DVECTOR{5, 0, 0}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.0001f));
   UpdateEffects();
   // Not touching the shield: one threat per frame, at the distance from the ship's centre.
   List<TargetCandidate>& threats = EnemyShips[ship].Candidates;
   ASSERT_EQ(threats.Upper(), 1) << "the missile, not the bolt";
   EXPECT_EQ(threats[1].Index, m);
   EXPECT_EQ(threats[1].Kind, 10);
-  EXPECT_NEAR(threats[1].Distance, 2, 1e-3);
+  EXPECT_NEAR(threats[1].Distance, std::sqrt(4 + 0.99 * 0.99), 1e-4) << "after its first step of 0.01";
 
   // Enemy side: the station takes the threat only within its point-defence range.
   Station.PointDefenceRange = 20;
@@ -183,7 +185,7 @@ TEST_F(EffectsTest, MissilesNearShipsAndTheStationAreRegisteredAsThreats) {
   List<TargetCandidate>& incoming = Station.IncomingThreats;
   ASSERT_EQ(incoming.Upper(), 1);
   EXPECT_EQ(incoming[1].Index, near);
-  EXPECT_NEAR(incoming[1].Distance, 15, 1e-2);
+  EXPECT_NEAR(incoming[1].Distance, 15 - 0.01, 1e-4) << "after its first step";
   // With the shield up, a missile outside both ellipsoids is registered by the shield step only.
   Station.Shielding.ShieldTotal = 5;
   incoming.Clear();

@@ -162,13 +162,16 @@ TEST_F(EffectsTest, APointDefenceBeamLetsGoOfTheMissileItKills) {
   const EffectRec& beam = ActiveEffects[b];
   EXPECT_EQ(beam.TargetKind, 0);
   EXPECT_EQ(beam.TargetIndex, 0);
-  EXPECT_NEAR(beam.TargetPoint.x, 5.01f, 1e-4);
+  // Two steps of at least 0.01 each.
+  EXPECT_NEAR(beam.TargetPoint.x, 5.02f, 1e-4);
   EXPECT_NEAR(beam.TargetPoint.z, 5, 1e-4);
-  // The missile goes in the next walk; the beam, moved into its index, keeps pointing there.
+  EXPECT_EQ(CountGfx(1), 1) << "the kill's flash";
+  // The missile goes in the next walk; the beam keeps pointing there.
   UpdateEffects();
-  ASSERT_EQ(ActiveEffects[1].Kind, EffectBeam);
-  EXPECT_NEAR(ActiveEffects[1].AimPoint.x, 5.01f, 1e-4);
-  EXPECT_TRUE(IsTrue(ActiveEffects[1].Active));
+  EXPECT_EQ(CountKind(EffectProjectile), 0);
+  ASSERT_EQ(ActiveEffects[b].Kind, EffectBeam);
+  EXPECT_NEAR(ActiveEffects[b].AimPoint.x, 5.02f, 1e-4);
+  EXPECT_TRUE(IsTrue(ActiveEffects[b].Active));
 }
 
 TEST_F(EffectsTest, AMiningBeamBreaksAChunkOffOnePulseInFive) {

@@ -1,0 +1,209 @@
+// The per-frame brain and engine of a live ship: the AIState machine (arrival by warp, jump point
+// or carrier launch; the attack pattern's legs; leaving once the station is lost), steering with a
+// visible bank, movement, and the rebuild of the ship's frames.
+//
+// Every pattern is a chain of waypoints: a ship "arrives" when it would reach its waypoint within
+// 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
+// slows every move except the slide out of a jump point.
+#include <algorithm>
+
+#include "core/mainloop.h"
+#include "core/mission.h"
+#include "effects/effects.h"
+#include "enemies/enemies_internal.h"
+#include "engine/math.h"
+#include "engine/sound.h"
+
+namespace {
+
+constexpr double kFadeRate = 0.0008;     // Phase per ms of the warp-in run, flash and fade
+constexpr double kEmergeRate = 0.0002;   // WarpPhase per ms out of a jump point: 5000 ms
+constexpr double kCreepSpeed = 0.002;    // ready ships and the slowest jump-point slide
+constexpr double kWarpSpeed = 0.05;      // warp-in and warp-out runs
+constexpr Single kExitRadius = 105;      // leaving ships vanish beyond it
+constexpr Integer kWarpFlashGraphic = 13;
+constexpr Single kMaxBank = 60;
+
+Single WarpFlashRate() { return GetEffectAnimRate(kWarpFlashGraphic); }
+
+void Advance(Single& phase, double ratePerMs) { phase = static_cast<Single>(phase + ratePerMs * FrameMs); }
+
+// Stage 1: the states that only run a clock. False for every other state.
+bool RunTimedState(EnemyShip& s) {
+  switch (s.AIState) {
+    case AIStateExitCharge:
+      Advance(s.WarpPhase, WarpFlashRate());
+      if (s.WarpPhase >= 1) {
+        s.WarpPhase = 0;
+        s.AIState = AIStateExitRun;
+        if (Mission.Sector != 0) PlaySound(SoundFTL, 0, kFalse);
+      }
+      return true;
+    case AIStateWarpFlash:
+      Advance(s.Phase, kFadeRate);
+      Advance(s.WarpPhase, WarpFlashRate());
+      if (s.WarpPhase >= 1) {
+        s.WarpPhase = 0;
+        s.AIState = AIStateWarpFade;
+      }
+      return true;
+    case AIStateWarpFade:
+      Advance(s.Phase, kFadeRate);
+      if (s.Phase >= 1) {
+        s.Phase = 0;
+        s.AIState = AIStateReady;
+      }
+      return true;
+    case AIStateJumpEmerged:
+      Advance(s.WarpPhase, kEmergeRate);
+      if (s.WarpPhase >= 1) {
+        s.WarpPhase = 0;
+        s.AIState = AIStateReady;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The engage circle of arrivals: just inside the shortest attacking weapon for the orbiting and
+// holding patterns, 25 units for the attack runs.
+Single EngageRadius(const EnemyShip& s) {
+  const Single e = s.EngageRange + 5;
+  return e >= 25 && s.Info.AIMode >= AIModeLancer ? e : 25.0f;
+}
+
+void RunArrivalAction(Integer ship) {
+  EnemyShip& s = EnemyShips[ship];
+  Single length;
+  switch (s.AIState) {
+    case AIStateExitRun:
+      s.Waypoint = s.Position;
+      s.AIState = AIStateHold;
+      DestroyEnemy(ship, kTrue);
+      break;
+    case AIStateWarpRun:
+      s.AIState = AIStateWarpFlash;
+      s.WarpPhase = 0;
+      s.Waypoint = VecAdd(VecScale(s.Facing, -EngageRadius(s)), s.Anchor);
+      break;
+    case AIStateJumpEmerging: {
+      s.AIState = AIStateJumpEmerged;
+      const D3DVECTOR bearing = VecNormalize(VecSubtract(s.Waypoint, s.Anchor), length);
+      s.Facing = VecScale(bearing, -1);
+      s.Waypoint = VecAdd(VecScale(bearing, EngageRadius(s)), s.Anchor);
+      break;
+    }
+    case AIStateStationLost:
+      s.AIState = AIStateExitTurn;
+      s.WarpPhase = 0;
+      s.Waypoint = VecScale(VecNormalize(s.Waypoint, length), kExitRadius);
+      break;
+    default:
+      RunAttackPattern(ship);
+      break;
+  }
+}
+
+// Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms.
+void FlyShip(Integer ship) {
+  EnemyShip& s = EnemyShips[ship];  // nothing below resizes EnemyShips
+  const double gravity = 10.0 / (5.0 * s.Info.GravityTimer + 10);
+
+  Single distance = 0;
+  if (s.AIState != AIStateHold && s.AIState != AIStateExitTurn)
+    s.Heading = VecNormalize(VecSubtract(s.Waypoint, s.Position), distance);
+
+  if (s.AIState != AIStateJumpEmerging) {
+    const D3DVECTOR old = s.Facing;
+    Single length;
+    s.Facing = VecNormalize(TurnTowards(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs)), length);
+    // Bank into the turn, the harder the farther the heading still lies off.
+    const double misalignment = 1.0 - VecDot(s.Facing, s.Heading);
+    const Single side = VecCross(D3DVECTOR{old.x, 0, old.z}, D3DVECTOR{s.Facing.x, 0, s.Facing.z}).y;
+    const double bank = s.RotSpeed * FrameMs * 0.8 * misalignment;
+    if (side > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - bank, -double(kMaxBank)));
+    else if (side < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + bank, double(kMaxBank)));
+  }
+  s.WarpFacing = s.Facing;
+
+  const Single alignment = VecDot(s.Facing, s.Heading);
+  if (alignment >= 0.9f && s.AIState == AIStateExitTurn) s.AIState = AIStateExitCharge;
+  // A ship not yet facing its waypoint may overshoot it by up to 5 units a frame.
+  if (alignment < 0.9f && s.AIState != AIStateHold) distance = 5;
+
+  Single speed;
+  switch (s.AIState) {
+    case AIStateReady:
+      speed = static_cast<Single>(kCreepSpeed);
+      break;
+    case AIStateExitRun:
+      speed = static_cast<Single>(kWarpSpeed);
+      if (VecLength(s.Position) > kExitRadius) {
+        s.Waypoint = s.Position;
+        s.AIState = AIStateHold;
+        DestroyEnemy(ship, kTrue);
+        speed = 0;
+      }
+      break;
+    case AIStateWarpRun:
+      speed = static_cast<Single>(kWarpSpeed);
+      Advance(s.Phase, kFadeRate);
+      break;
+    case AIStateJumpEmerging:
+      speed = static_cast<Single>(std::max(kCreepSpeed * VecLength(s.Anchor), kCreepSpeed));
+      Advance(s.WarpPhase, kEmergeRate);
+      break;
+    default:
+      speed = s.Speed;
+      break;
+  }
+
+  Single step = static_cast<Single>(speed * FrameMs);
+  if (step > distance) step = distance;
+  if (step < 0.001f) step = 0.001f;
+  D3DVECTOR move{};
+  if (s.AIState == AIStateJumpEmerging) {
+    move = VecScale(s.Heading, step);
+  } else if (s.AIState == AIStateHold || s.AIState == AIStateExitTurn) {
+    step = 0;
+  } else {
+    step = static_cast<Single>(step * gravity);
+    move = VecScale(s.Facing, step);
+  }
+  if (step > 0) s.GridDirty = kTrue;
+  s.Position = VecAdd(s.Position, move);
+
+  if (double(speed) * 100 >= VecLength(VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
+}
+
+// Stage 4: the bank eases off, then the frames follow the facing.
+void RebuildFrames(EnemyShip& s) {
+  const double relax = s.RotSpeed * FrameMs * 0.1;
+  if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
+  else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
+
+  Single sx = 1, sy = 1, sz = 1;
+  if (s.AIState == AIStateJumpEmerging || s.AIState == AIStateJumpEmerged) {
+    sx = sy = sz = std::min(s.WarpPhase, 1.0f);  // growing out of the jump point
+  } else if (s.AIState == AIStateWarpFlash) {
+    sz = static_cast<Single>(2.0 - s.WarpPhase);  // stretched by the flash
+  }
+  Single yaw, pitch;
+  DirectionToAngles(yaw, pitch, s.Facing);
+  s.Angles.y = yaw;
+  s.Angles.x = pitch;
+  const Single roll = s.Angles.z;
+  s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+  s.Rotation = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, 0, 0, 0, 0, 0, 0);
+  Single determinant;
+  s.InverseWorld = InvertMatrix(s.World, determinant);
+}
+
+}  // namespace
+
+void UpdateShipAI(Integer ship) {
+  if (!EnemyShips.Valid(ship)) return;
+  if (!RunTimedState(EnemyShips[ship])) FlyShip(ship);
+  RebuildFrames(EnemyShips[ship]);
+}

@@ -1,0 +1,140 @@
+// The enemy fleet's step of the simulation: every live ship runs its status timers, shield, AI,
+// grid registration, hangar bays and weapons; a dying ship runs its destruction sequence; a
+// finished one leaves its wreckage on a mission screen and is removed. Then the massing counts.
+//
+// The walk goes by index and reads the list's end on every pass: a hangar launch appends ships
+// (updated in the same pass), a removal moves the last ship into the hole (updated at that index
+// next). No reference into EnemyShips is held across a call that may spawn or remove.
+#include <algorithm>
+
+#include "core/gamedata.h"
+#include "core/mainloop.h"
+#include "core/mission.h"
+#include "core/references.h"
+#include "effects/effects.h"
+#include "enemies/enemies.h"
+#include "engine/models.h"
+#include "screens/screens.h"
+
+namespace {
+
+constexpr Single kStatusDecay = 0.002f;     // per ms, all three timers
+constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
+constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
+
+void UpdateShipWeapons(Integer ship) {
+  if (EnemyShips[ship].AIState == AIStateWarpFlash) return;
+  for (Long w = 1; w <= EnemyShips[ship].Weapons.Upper(); ++w) {
+    const Integer weapon = static_cast<Integer>(w);
+    switch (EnemyShips[ship].Weapons[w].Weapon.Type) {
+      case WeaponEnergyBolt:
+      case WeaponSingularity:
+        UpdateShipBoltWeapon(ship, weapon);
+        break;
+      case WeaponBeam:
+        UpdateShipBeamWeapon(ship, weapon);
+        break;
+      case WeaponMissile:
+      case WeaponTorpedo:
+      case WeaponDrone:
+        UpdateShipLauncher(ship, weapon);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
+// at the station once SpawnEnemy turns them into the bearing.
+constexpr Single kFlightOffsets[5][5][3] = {
+    {},
+    {{}, {0, 0, 0}},
+    {{}, {1, 0, 0}, {-1, 0, 0}},
+    {{}, {0, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+    {{}, {1, 0, -1}, {-1, 0, -1}, {1.5f, 0, 1}, {-1.5f, 0, 1}},
+};
+
+D3DVECTOR FlightOffset(Integer flight, Integer craft, Single spacing) {
+  if (flight < 1 || flight > 4 || craft < 1 || craft > 4) return D3DVECTOR{};  // larger flights bunch up
+  const Single* o = kFlightOffsets[flight][craft];
+  return D3DVECTOR{o[0] * spacing, o[1] * spacing, o[2] * spacing};
+}
+
+}  // namespace
+
+void DecayShipStatus(Integer ship) {
+  ShipInfo& info = EnemyShips[ship].Info;
+  for (Single* timer : {&info.EmpTimer, &info.IonTimer, &info.GravityTimer}) {
+    if (*timer > 0) {
+      *timer = static_cast<Single>(double(*timer) - FrameMs * kStatusDecay);
+      if (*timer < 0) *timer = 0;
+    }
+  }
+}
+
+void RegenShipShield(Integer ship) {
+  EnemyShip& s = EnemyShips[ship];
+  if (s.Shield <= 0 || s.ShieldMax <= 0) {
+    s.Shield = 0;
+    s.ShieldFraction = 0;
+    return;
+  }
+  s.Shield = static_cast<Single>(double(s.Shield) + double(s.ShieldMax) * FrameMs * kShieldRegen);
+  if (s.Shield > s.ShieldMax) s.Shield = s.ShieldMax;
+  s.ShieldFraction = s.Shield / s.ShieldMax;
+}
+
+void UpdateHangarBay(Integer ship, Integer bay) {
+  {
+    const HangarBay& b = EnemyShips[ship].HangarBays[bay];
+    // A negative count from a design file would otherwise launch for ever.
+    if (!IsTrue(Mission.Station.Exists) || b.Remaining <= 0 || b.CraftDesign == 0) return;
+  }
+  HangarBay& b = EnemyShips[ship].HangarBays[bay];
+  b.Timer = static_cast<Single>(double(b.Timer) - FrameMs);
+  if (b.Timer > 0) return;
+  b.Timer = b.Interval;
+  const Integer craft = b.CraftDesign;
+  const Integer flight = b.Flight;
+  const EnemyDesign* design = EnemyDesigns.Valid(craft) ? &EnemyDesigns[craft] : nullptr;
+  const Single spacing = design == nullptr ? 0.0f : 2 * GeometryModel(design->Model).ScaleZ;
+  const Integer craftWave = design == nullptr ? Integer{0} : design->Wave;
+  const D3DVECTOR launch = ObjectPosition(D3DVECTOR{0, -spacing, 0}, ObjectShip, ship, 0);
+  // Every launch appends to EnemyShips: the bay is looked up afresh each time.
+  for (Integer k = 1; EnemyShips[ship].HangarBays[bay].Remaining > 0 && k <= flight; ++k) {
+    --EnemyShips[ship].HangarBays[bay].Remaining;
+    const Integer wave = ClampToInteger(Long{EnemyShips[ship].Info.Level} + craftWave - 1);
+    SpawnEnemy(launch, FlightOffset(flight, k, spacing), craft, wave, 0, ArrivalCarrier);
+  }
+}
+
+void UpdateEnemies() {
+  Long i = 1;
+  while (i <= EnemyShips.Upper()) {
+    const Integer ship = static_cast<Integer>(i);
+    if (IsTrue(EnemyShips[i].Info.Alive)) {
+      DecayShipStatus(ship);
+      RegenShipShield(ship);
+      UpdateShipAI(ship);
+      RegisterShipInGrid(ship);
+      for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));
+      UpdateShipWeapons(ship);
+      EnemyShips[i].Candidates.Clear();
+      ++i;
+    } else if (EnemyShips[i].DeathStep == kFinished) {
+      if (Screen == 6) {
+        const D3DVECTOR where = EnemyShips[i].Position;
+        const Single size = std::min(2 * GeometryModel(EnemyShips[i].Info.Model).ScaleZ, 1.0f);
+        SpawnWreckage(where, EnemyShips[i].Info.Value, size);
+      }
+      RemoveEnemy(ship);  // the last ship now stands at i and is updated next
+    } else {
+      UpdateDestructionSequence(ship, ObjectShip);
+      ++i;
+    }
+  }
+  Mission.Station.ShieldsInEmpRange = 0;
+  Mission.Station.TargetsInEmpRange = 0;
+  for (Long j = 1; j <= EnemyShips.Upper(); ++j) CountShipMassing(static_cast<Integer>(j));
+}

@@ -1,0 +1,116 @@
+// Shared by the enemy fleet tests: a fixture that starts each test from ResetAllState with the
+// math tables built and a mission running (sector 1, difficulty 2, a 20 ms frame, the station
+// intact), small fixture designs on models of chosen sizes, and recorders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/gamedata.h"
+#include "core/mainloop.h"
+#include "core/mission.h"
+#include "core/reset.h"
+#include "enemies/enemies.h"
+#include "engine/math.h"
+#include "engine/models.h"
+#include "engine/sound.h"
+#include "screens/screens.h"
+#include "tests/support/battle_checker.h"
+#include "tests/support/scripted_random.h"
+
+class FleetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllState();
+    InitTrigTables();
+    Mission.Sector = 1;
+    Mission.Difficulty = 2;
+    Mission.Station.Exists = kTrue;
+    Screen = 6;
+    FrameMs = 20;
+  }
+  void TearDown() override { ResetAllState(); }
+};
+
+// A Geometry row whose Model1 is a new model of the given size (ScaleZ).
+inline Integer AddModelRow(Single scaleZ) {
+  Model model;
+  model.ScaleZ = scaleZ;
+  const Long slot = Models.Append(model);
+  GeometryRec row;
+  row.Model1 = static_cast<Integer>(slot);
+  return static_cast<Integer>(Geometry.Append(row));
+}
+
+// A plain design: no turrets, no hangar, speed 0.01, turn rate 0.1 degrees per ms.
+inline EnemyDesign MakeDesign(Integer shipClass, Integer race = 1, Integer aiMode = 4, Integer wave = 1,
+                              Single size = 0.5f) {
+  EnemyDesign d;
+  d.Class = shipClass;
+  d.Race = race;
+  d.AIMode = aiMode;
+  d.Wave = wave;
+  d.Name = "Fixture";
+  d.Model = AddModelRow(size);
+  d.Hull = 100;
+  d.Armour = 5;
+  d.Shield = 20;
+  d.ShldStr = 3;
+  d.Speed = 0.01f;
+  d.RotSpeed = 0.1f;
+  return d;
+}
+
+inline Integer AddDesign(const EnemyDesign& d) { return static_cast<Integer>(EnemyDesigns.Append(d)); }
+
+inline EnemyTurret MakeTurret(Integer type, Single range, bool defend = false) {
+  EnemyTurret t;
+  t.Weapon.Type = type;
+  t.Weapon.Range = range;
+  t.Defend = defend;
+  t.Scale = 1;
+  t.LvlMin = 1;
+  t.LvlMax = -1;
+  t.Arc = 30;
+  return t;
+}
+
+// The newest ship.
+inline EnemyShip& LastShip() { return EnemyShips[EnemyShips.Upper()]; }
+
+// Spawns one ship of the design at position, arrival mode 0 unless given; returns its index.
+inline Integer Spawn(Integer design, D3DVECTOR position = D3DVECTOR{0, 0, -30}, Integer arrival = 0,
+                     Integer wave = 1) {
+  SpawnEnemy(position, D3DVECTOR{}, design, wave, 100, arrival);
+  return static_cast<Integer>(EnemyShips.Upper());
+}
+
+// Puts a ship at a point and registers it there, as the AI's move would.
+inline void MoveShipTo(Integer ship, const D3DVECTOR& position) {
+  EnemyShips[ship].Position = position;
+  EnemyShips[ship].GridDirty = kTrue;
+  RegisterShipInGrid(ship);
+}
+
+// Records the ids of every sound played while it lives.
+struct SoundLog {
+  std::vector<Integer> ids;
+  SoundLog() {
+    SetSoundRecorder([this](const SoundCall& call) {
+      if (call.kind == SoundCall::Play) ids.push_back(call.id);
+    });
+  }
+  ~SoundLog() { SetSoundRecorder(nullptr); }
+  SoundLog(const SoundLog&) = delete;
+  SoundLog& operator=(const SoundLog&) = delete;
+};
+
+inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+inline double Length(const D3DVECTOR& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }

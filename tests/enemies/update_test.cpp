@@ -1,0 +1,233 @@
+// The update driver: the walk over a shrinking and growing list, the weapons by type, finished
+// ships and their wreckage, dying ships, status timers, shields and hangar launches.
+#include "tests/enemies/fleet_test_support.h"
+
+#include "core/references.h"
+#include "backdrop/backdrop.h"
+#include "enemies/weapons_standin.h"
+
+namespace {
+
+// A ship holding its place (state 1) with one weapon of each given type.
+Integer HoldingShip(const D3DVECTOR& at, std::vector<Integer> weaponTypes, Single size = 0.5f) {
+  EnemyDesign d = MakeDesign(3, 1, 4, 1, size);
+  for (Integer type : weaponTypes) d.Turrets.Append(MakeTurret(type, 20));
+  return Spawn(AddDesign(d), at, ArrivalFormation);
+}
+
+std::vector<Integer> ShipsUpdated() {
+  std::vector<Integer> ships;
+  for (const ShipWeaponCall& c : ShipWeaponCalls) ships.push_back(c.Ship);
+  return ships;
+}
+
+}  // namespace
+
+using UpdateTest = FleetTest;
+
+TEST_F(UpdateTest, ARemovalMidWalkUpdatesTheMovedShipOnceAtItsNewIndex) {
+  for (int i = 0; i < 4; ++i) HoldingShip(D3DVECTOR{Single(-20 + 10 * i), 0, -30}, {WeaponEnergyBolt});
+  const D3DVECTOR lastPlace = EnemyShips[4].Position;
+  DestroyEnemy(2, kTrue);  // finished at once: removed in the walk
+  TargetCandidate threat;
+  threat.Kind = 10;
+  threat.Index = 3;
+  EnemyShips[1].Candidates.Append(threat);
+  EnemyShips[4].Candidates.Append(threat);
+  UpdateEnemies();
+  ASSERT_EQ(EnemyShips.Upper(), 3);
+  ExpectNear(EnemyShips[2].Position, lastPlace, 0);
+  EXPECT_EQ(ShipsUpdated(), (std::vector<Integer>{1, 2, 3}));
+  for (Long i = 1; i <= 3; ++i) EXPECT_TRUE(EnemyShips[i].Candidates.Empty()) << i;
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
+TEST_F(UpdateTest, WeaponsRunByTypeExceptDuringTheWarpFlash) {
+  const Integer ship = HoldingShip(D3DVECTOR{0, 0, -30}, {WeaponBeam, WeaponMissile, WeaponTorpedo, WeaponEnergyBolt,
+                                                           WeaponSingularity, WeaponDrone, WeaponGravityWell,
+                                                           WeaponBeamNoDamage});
+  UpdateEnemies();
+  using P = ShipWeaponCall;
+  const std::vector<std::pair<P::Procedure, Integer>> expected = {
+      {P::Beam, 1}, {P::Launcher, 2}, {P::Launcher, 3}, {P::Bolt, 4}, {P::Bolt, 5}, {P::Launcher, 6}};
+  ASSERT_EQ(ShipWeaponCalls.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(ShipWeaponCalls[k].procedure, expected[k].first) << k;
+    EXPECT_EQ(ShipWeaponCalls[k].Weapon, expected[k].second) << k;
+    EXPECT_EQ(ShipWeaponCalls[k].Ship, ship) << k;
+  }
+  ShipWeaponCalls.clear();
+  EnemyShips[ship].AIState = AIStateWarpFlash;
+  UpdateEnemies();
+  EXPECT_TRUE(ShipWeaponCalls.empty());
+}
+
+TEST_F(UpdateTest, AFinishedShipLeavesWreckageOnlyOnTheMissionScreen) {
+  struct Case { Integer screen; Single scaleZ; bool wreck; Single size; };
+  for (const Case c : {Case{6, 0.3f, true, 0.6f}, Case{6, 0.5f, true, 1}, Case{6, 2, true, 1}, Case{0, 0.3f, false, 0},
+                       Case{5, 0.3f, false, 0}}) {
+    Screen = c.screen;
+    Scene.Debris.Clear();
+    const Integer ship = HoldingShip(D3DVECTOR{5, 0, -30}, {}, c.scaleZ);
+    EnemyShips[ship].Info.Value = 1234;
+    EnemyShips[ship].Info.Alive = kFalse;
+    EnemyShips[ship].DeathStep = 50;
+    const D3DVECTOR at = EnemyShips[ship].Position;
+    UpdateEnemies();
+    EXPECT_EQ(EnemyShips.Upper(), 0);
+    // A value of 1234 breaks into 5 pieces (1234 x 0.004 rounded) about the wreck, drifting at
+    // the wreckage size / 1000.
+    ASSERT_EQ(Scene.Debris.Upper(), c.wreck ? 5 : 0) << c.screen << " " << c.scaleZ;
+    for (Long k = 1; k <= Scene.Debris.Upper(); ++k) {
+      const DebrisPiece& piece = Scene.Debris[k];
+      EXPECT_FLOAT_EQ(piece.Value, 1234.0f / 5);
+      EXPECT_FLOAT_EQ(piece.Speed, static_cast<Single>(c.size * 0.001));
+      EXPECT_LE(Length(VecSubtract(piece.Position, at)), 0.5 * c.size + 1e-4);
+    }
+  }
+}
+
+TEST_F(UpdateTest, ADyingShipStepsItsSequenceAndNothingElse) {
+  const Integer ship = HoldingShip(D3DVECTOR{5, 0, -30}, {WeaponEnergyBolt});
+  EnemyShips[ship].Info.Class = 4;  // a cruiser burns first
+  DestroyEnemy(ship, kFalse);
+  ASSERT_EQ(EnemyShips[ship].DeathStep, 1);
+  const D3DVECTOR at = EnemyShips[ship].Position;
+  int frames = 0;
+  while (EnemyShips.Upper() == 1 && frames < 1000) {
+    UpdateEnemies();
+    ++frames;
+    EXPECT_TRUE(BattleReferencesHold());
+  }
+  // 49 steps of 200 ms at 20 ms a frame, then the removal pass.
+  EXPECT_NEAR(frames, 49 * 10 + 1, 3);
+  EXPECT_TRUE(ShipWeaponCalls.empty());
+  // Its salvage value of 100 breaks into three pieces about the wreck.
+  ASSERT_EQ(Scene.Debris.Upper(), 3);
+  for (Long k = 1; k <= 3; ++k) EXPECT_LE(Length(VecSubtract(Scene.Debris[k].Position, at)), 0.5 + 1e-4);
+}
+
+TEST_F(UpdateTest, StatusTimersRunDownAndStopAtZero) {
+  const Integer ship = HoldingShip(D3DVECTOR{5, 0, -30}, {});
+  ShipInfo& info = EnemyShips[ship].Info;
+  FrameMs = 50;
+  info.EmpTimer = 0.05f;
+  info.IonTimer = 1;
+  info.GravityTimer = 0;
+  DecayShipStatus(ship);
+  EXPECT_EQ(info.EmpTimer, 0);
+  EXPECT_FLOAT_EQ(info.IonTimer, 0.9f);
+  EXPECT_EQ(info.GravityTimer, 0);
+}
+
+TEST_F(UpdateTest, ShieldsRechargeUnlessKnockedDown) {
+  const Integer ship = HoldingShip(D3DVECTOR{5, 0, -30}, {});
+  EnemyShip& s = EnemyShips[ship];
+  FrameMs = 50;
+  s.ShieldMax = 20;
+  s.Shield = 0.0001f;
+  RegenShipShield(ship);
+  EXPECT_FLOAT_EQ(s.Shield, 0.0001f + 20 * 50 * 0.00002f);
+  EXPECT_FLOAT_EQ(s.ShieldFraction, s.Shield / 20);
+  s.Shield = 19.99f;
+  RegenShipShield(ship);
+  EXPECT_EQ(s.Shield, 20);
+  EXPECT_EQ(s.ShieldFraction, 1);
+  s.Shield = 0;
+  RegenShipShield(ship);
+  EXPECT_EQ(s.Shield, 0);
+  EXPECT_EQ(s.ShieldFraction, 0);
+  s.Shield = 5;
+  s.ShieldMax = 0;
+  RegenShipShield(ship);
+  EXPECT_EQ(s.Shield, 0);
+  EXPECT_EQ(s.ShieldFraction, 0);
+}
+
+class HangarTest : public FleetTest {
+ protected:
+  Integer craft = 0;
+  Integer carrier = 0;
+  void SetUp() override {
+    FleetTest::SetUp();
+    craft = AddDesign(MakeDesign(1, 1, 2, 3, 0.25f));  // spacing 2 x 0.25
+    EnemyDesign c = MakeDesign(5, 1, 4, 1);
+    c.Hangar.Append(HangarSquadron{1, 2, 3, 5000});
+    const Integer design = AddDesign(c);
+    // A carrier 30 units north of the station, facing it (south, +z), holding.
+    carrier = Spawn(design, D3DVECTOR{0, 0, -30}, 0, 6);
+    EnemyShip& s = EnemyShips[carrier];
+    s.AIState = AIStateHold;
+    s.Waypoint = s.Position;
+    s.Heading = s.Facing;
+  }
+  HangarBay& Bay() { return EnemyShips[carrier].HangarBays[1]; }
+};
+
+TEST_F(HangarTest, AFlightLaunchesThenTheRestAfterTheIntervalThenNone) {
+  ASSERT_EQ(Bay().CraftDesign, craft);
+  UpdateHangarBay(carrier, 1);  // timer 0: launch at once
+  ASSERT_EQ(EnemyShips.Upper(), 3);
+  EXPECT_EQ(Bay().Remaining, 1);
+  EXPECT_EQ(Bay().Timer, 5000);
+  for (Long k = 2; k <= 3; ++k) {
+    const EnemyShip& s = EnemyShips[k];
+    EXPECT_EQ(s.AIState, AIStateLaunched);
+    EXPECT_EQ(s.Info.Level, EnemyShips[carrier].Info.Level);  // carrier level 6 at wave 6
+    EXPECT_EQ(s.Info.Value, 0);
+  }
+  FrameMs = 50;
+  for (int f = 0; f < 99; ++f) UpdateHangarBay(carrier, 1);
+  EXPECT_EQ(EnemyShips.Upper(), 3);
+  FrameMs = 57;  // overshoots by 7 ms: dropped
+  UpdateHangarBay(carrier, 1);
+  EXPECT_EQ(EnemyShips.Upper(), 4);
+  EXPECT_EQ(Bay().Remaining, 0);
+  EXPECT_EQ(Bay().Timer, 5000);
+  for (int f = 0; f < 300; ++f) UpdateHangarBay(carrier, 1);
+  EXPECT_EQ(EnemyShips.Upper(), 4);
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
+TEST_F(HangarTest, ANegativeCountNoCraftOrALostStationLaunchNothing) {
+  Bay().Remaining = -1;
+  UpdateHangarBay(carrier, 1);
+  EXPECT_EQ(EnemyShips.Upper(), 1);
+  EXPECT_EQ(Bay().Remaining, -1);
+  Bay().Remaining = 3;
+  Bay().CraftDesign = 0;
+  UpdateHangarBay(carrier, 1);
+  EXPECT_EQ(EnemyShips.Upper(), 1);
+  Bay().CraftDesign = craft;
+  Mission.Station.Exists = kFalse;
+  UpdateHangarBay(carrier, 1);
+  EXPECT_EQ(EnemyShips.Upper(), 1);
+  EXPECT_EQ(Bay().Timer, 0);
+}
+
+TEST_F(HangarTest, FlightsFormUpBelowTheCarrier) {
+  const Single s = 0.5f;  // 2 x ScaleZ of the craft
+  const std::vector<std::vector<D3DVECTOR>> table = {
+      {{0, 0, 0}},
+      {{1, 0, 0}, {-1, 0, 0}},
+      {{0, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+      {{1, 0, -1}, {-1, 0, -1}, {1.5f, 0, 1}, {-1.5f, 0, 1}},
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+  };
+  const D3DVECTOR launch = ObjectPosition(D3DVECTOR{0, -s, 0}, ObjectShip, carrier, 0);
+  ExpectNear(launch, VecAdd(EnemyShips[carrier].Position, D3DVECTOR{0, -s, 0}));
+  for (size_t f = 0; f < table.size(); ++f) {
+    const Long first = EnemyShips.Upper() + 1;
+    Bay().Flight = static_cast<Integer>(f + 1);
+    Bay().Remaining = 10;
+    Bay().Timer = 0;
+    UpdateHangarBay(carrier, 1);
+    ASSERT_EQ(EnemyShips.Upper() - first + 1, static_cast<Long>(table[f].size()));
+    // Facing the station from the north, the craft's frame is the carrier's turned by yaw 180.
+    for (size_t k = 0; k < table[f].size(); ++k) {
+      const D3DVECTOR& o = table[f][k];
+      SCOPED_TRACE("flight " + std::to_string(f + 1) + " craft " + std::to_string(k + 1));
+      ExpectNear(EnemyShips[first + static_cast<Long>(k)].Anchor, D3DVECTOR{-o.x * s, 0, -o.z * s});
+    }
+  }
+}
