@@ -13,6 +13,7 @@
 
 #include <array>
 
+#include "core/tech.h"
 #include "core/types.h"
 #include "core/weapon.h"
 
@@ -283,10 +284,88 @@ enum TechFamily : Integer {
 // Mission.Station by its short name.
 extern StationRec& Station;
 
-// ---- Station update -----------------------------------------------------------------------------
+// ---- Creation and slots -------------------------------------------------------------------------
 
-// Per-frame station update (build timers, power, shields, engineering, devices, weapons).
+// One slot of the station's layout, in station-model units (AddHardpoint scales them): the slot
+// stands at AnglesToDirection(PlaceYaw, 0, Radius) lifted by Height, and is mounted at yaw Yaw.
+// The command tower's slot sits on the axis (radius 0).
+struct SlotPlace {
+  Single PlaceYaw = 0;
+  Single Radius = 0;
+  Single Height = 0;
+  Single Yaw = 0;
+};
+constexpr Long kCompactSlotCount = 22;  // the menu backdrop, the showcase and the tutorial
+constexpr Long kFullSlotCount = 28;     // campaign missions
+// The slots in creation order (slot 1 first): the compact or the full layout.
+const SlotPlace* StationSlotLayout(bool full);
+
+// A fresh station: every field reset (ManualDischarge kept), the slots of the layout (compact for
+// sector 0 or a tutorial lesson), the command tower with the difficulty's tower levels (711 ten,
+// five, three, two or one times for difficulty 0 .. 4) and one ordnance state per ordnance type.
+void CreateStation(const D3DVECTOR& position, Integer sector, Integer difficulty, Single rotationDeg);
+// Appends an empty slot. position is in station-model units and is scaled IN PLACE by the station
+// model's ScaleZ (the caller's vector changes); angles holds x pitch and y yaw.
+void AddHardpoint(D3DVECTOR& position, const D3DVECTOR& angles);
+
+// ---- Technology lookup, options and application ---------------------------------------------------
+
+// The family base of an id (a TechFamily value).
+Integer GetTechFamily(Integer techId);
+// The id's common block, with its index in its family table in familyIndex; EmptyTech (index 0)
+// for 700. An id in no family, past its family table or naming a technology no source defines
+// gives an empty block (ID 0) and leaves familyIndex as it was.
+const TechCommon& GetTechCommon(Integer& familyIndex, Integer techId);
+// Index of the slot's UpgradeLevels entry for the id, 0 if none.
+Integer FindUpgradeLevel(Integer hp, Integer techId);
+// Records one more level of the id on the slot (a new entry at level 1 the first time).
+void AddUpgradeLevel(Integer hp, Integer techId);
+// Adds the id to the slot's options unless present or negative.
+void AddOption(Integer hp, Integer techId);
+// Removes the id from the slot's options: the last option moves into its place.
+void RemoveOption(Integer hp, Integer techId);
+// Sorts the slot's options ascending.
+void SortOptions(Integer hp);
+
+// The price of a technology on a slot: BaseCost + upgradeCount x LvlCost + level x VarCost, level
+// being one more than the times the slot recorded it. The products are formed in 32 bits, so the
+// price the command bar shows, the dispatcher charges and ApplyTech invests always agree.
+inline Single TechPrice(const TechCommon& t, Integer upgradeCount, Integer level) {
+  const Long upgrades = static_cast<Long>(upgradeCount) * t.LvlCost;
+  const Long levels = static_cast<Long>(level) * t.VarCost;
+  return static_cast<Single>(static_cast<double>(t.BaseCost) + upgrades + levels);
+}
+
+// The one entry through which a technology takes effect on slot hp: 700 dismantles, a module
+// technology installs or raises its module, 790 and above upgrade a weapon module; the price is
+// added to the slot's InvestedValue and the technology's Enables / Disables shape the options.
+// Refresh rebuilds the command bar at the end (and lets a dismantle close its popup); DisplayOnly
+// (the engineering database's sample slot) builds switched off and records every technology.
+// The arguments are taken by value: the build timer passes the slot's own PendingTech, which the
+// application clears before the technology takes effect.
+void ApplyTech(Integer hp, Integer techId, bool refresh, bool displayOnly);
+
+// ---- Station update and systems ------------------------------------------------------------------
+//
+// Every system procedure takes a flag that lets time act; with it off (after a change of modules)
+// it only recomputes its figures.
+
+// Per-frame station update: finished build orders, power, shields, engineering, the lab's device
+// and the weapons; after the station's loss only the energy and shield fade and the destruction
+// sequence.
 void UpdateStation();
+// The power budget: generation, demand, grants by priority (a cut slot rests 500 ms), the cells.
+void UpdatePower(bool charge);
+// The shield generators on their sectors: hardness, power, recharge, collapse and recovery.
+void UpdateShields(bool recharge);
+// Repair, salvage factor, ordnance production and the engineering modules' demand.
+void UpdateEngineering(bool update);
+// The science lab's device and the station's status timers.
+void UpdateScienceLab();
+// One weapon module of each family, by its index in Turrets, Beams or Launchers.
+void UpdateTurret(Integer index);
+void UpdateBeamModule(Integer index);
+void UpdateLauncher(Integer index);
 
 // ---- Hits on the station ------------------------------------------------------------------------
 //
