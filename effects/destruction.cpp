@@ -12,9 +12,6 @@
 #include "engine/sound.h"
 #include "station/station.h"
 
-// TEMPORARY until the station's technology application lands in station/station.h.
-void ApplyTech(Integer hp, Integer techId, bool refresh, bool displayOnly);
-
 namespace {
 
 const D3DVECTOR kNone{};

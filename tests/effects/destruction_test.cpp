@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "tests/station/station_test_support.h"
+
 namespace {
 
 // What one step left behind: the records it spawned and the sounds it played.
@@ -112,13 +114,11 @@ TEST_F(EffectsTest, DebrisOfTheSequenceFollowsTheDetailAndTheMenuIsSilent) {
 }
 
 TEST_F(EffectsTest, TheStationLosesAModuleOnMostStepsFromTen) {
-  // Twelve slots: the command tower and eleven built modules, all in the station's frame.
-  for (Integer h = 1; h <= 12; ++h) {
-    Hardpoint slot;
-    slot.TechId = h == 1 ? 710 : 720;
-    slot.World = slot.InverseWorld = slot.TurretWorld = slot.TurretInverse = IdentityMatrix();
-    Station.Hardpoints.Append(slot);
-  }
+  // Twelve slots at the station's centre: the command tower and eleven turrets.
+  MakeBareStation(12);
+  for (Integer h = 2; h <= 12; ++h) ApplyTech(h, 720, false, false);
+  ASSERT_EQ(Station.Turrets.Upper(), 11);
+  Station.World = Station.InverseWorld = Station.Rotation = IdentityMatrix();
   Station.Exists = kFalse;
   Station.DeathStep = 1;
   SeedRandom(3);
@@ -129,6 +129,7 @@ TEST_F(EffectsTest, TheStationLosesAModuleOnMostStepsFromTen) {
   EXPECT_EQ(Station.Hardpoints[1].TechId, 710) << "the command tower stays";
   // About three steps in four from step 10 blow a module off, until none is left.
   EXPECT_EQ(removed, 11);
+  EXPECT_TRUE(Station.Turrets.Empty()) << "dismantled through the technology rules";
   // A module blows up at its slot, the station's centre here; hull points lie 1.5 extents out.
   int blasts = 0;
   for (const auto& [n, log] : steps) {
