@@ -239,13 +239,17 @@ TEST(Technology, EveryDroneTurnsAwayAfterAHullHit) {
   LoadBuiltTables();
   const List<OrdnanceTech>& ordnance = TechTables.OrdnanceTechs;
   for (Long i = 1; i <= ordnance.Upper(); ++i) {
-    if (ordnance[i].Weapon.Type == 5) EXPECT_GT(ordnance[i].Weapon.UpdateTime, 0) << ordnance[i].Name;
+    if (ordnance[i].Weapon.Type == 5) {
+      EXPECT_GT(ordnance[i].Weapon.UpdateTime, 0) << ordnance[i].Name;
+    }
   }
   const List<EnemyDesign>& designs = GameData.EnemyDesigns;
   for (Long d = 1; d <= designs.Upper(); ++d) {
     const List<EnemyTurret>& turrets = designs[d].Turrets;
     for (Long t = 1; t <= turrets.Upper(); ++t) {
-      if (turrets[t].Weapon.Type == 5) EXPECT_GT(turrets[t].Weapon.UpdateTime, 0) << designs[d].Name << " turret " << t;
+      if (turrets[t].Weapon.Type == 5) {
+        EXPECT_GT(turrets[t].Weapon.UpdateTime, 0) << designs[d].Name << " turret " << t;
+      }
     }
   }
 }
