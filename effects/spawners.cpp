@@ -87,19 +87,6 @@ Integer* EffectHolderLink(const EffectRec& e) {
   return nullptr;
 }
 
-void AgeEffect(EffectRec& e) {
-  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * FrameMs);
-  if (e.Age < 1) return;
-  if (e.Loops == 0) {
-    e.Active = kFalse;
-  } else if (e.Loops > 0) {
-    e.Age -= 1;
-    --e.Loops;
-  } else if (e.Loops == -1) {
-    e.Age -= 1;
-  }
-}
-
 void PlayBattleSound(Integer sound) {
   if (Mission.Sector != 0) PlaySound(sound, 0, kFalse);
 }

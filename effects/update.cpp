@@ -159,6 +159,19 @@ void ShootDownInCell(Integer i, Integer ownerKind) {
   }
 }
 
+// Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
+// because it runs for every particle every frame.
+void MoveParticle(EffectRec& e, Single ms) {
+  D3DVECTOR& v = e.Velocity;
+  D3DVECTOR& p = e.Position;
+  v.x = static_cast<Single>(v.x + double(e.Drift.x) * ms);
+  v.y = static_cast<Single>(v.y + double(e.Drift.y) * ms);
+  v.z = static_cast<Single>(v.z + double(e.Drift.z) * ms);
+  p.x = static_cast<Single>(p.x + double(v.x) * ms);
+  p.y = static_cast<Single>(p.y + double(v.y) * ms);
+  p.z = static_cast<Single>(p.z + double(v.z) * ms);
+}
+
 }  // namespace
 
 D3DVECTOR ShieldRadii(Integer kind, Integer index) { return VecScale(ShapeModel(kind, index).ShieldExtents, 1.23f); }
@@ -179,13 +192,10 @@ void UpdateEffects() {
       case EffectAnimation:
         AgeEffect(e);
         break;
-      case EffectParticle: {
+      case EffectParticle:
         AgeEffect(e);
-        const Single ms = static_cast<Single>(FrameMs);
-        e.Velocity = VecAdd(e.Velocity, VecScale(e.Drift, ms));
-        e.Position = VecAdd(e.Position, VecScale(e.Velocity, ms));
+        MoveParticle(e, static_cast<Single>(FrameMs));
         break;
-      }
       case EffectArea:
         UpdateAreaEffect(index);
         break;

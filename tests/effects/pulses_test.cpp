@@ -84,6 +84,18 @@ TEST_F(EffectsTest, APlayerBlastWearsDownMissilesByTheirDistance) {
   EXPECT_EQ(ActiveEffects.Upper(), before + 3) << "the two blasts and one flash";
 }
 
+TEST_F(EffectsTest, ABlastWithoutARadiusWearsNothingDown) {
+  Weapon missile = PlainWeapon(WeaponMissile, 1, 100, 0);
+  missile.HP = 10;
+  const Integer m = Fire(4, D3DVECTOR{4, 0, 0.1f}, D3DVECTOR{0, 0, 1}, missile);
+  Weapon blast = PlainWeapon(WeaponBeam, 8, 8, 0);
+  blast.UpdateTime = -1;
+  SpawnAreaEffect(26, 50, 1, 1, 0, D3DVECTOR{4, 0, 0}, blast, kZero, 1, kZero, 2, 0, 1, 0);
+  FrameMs = 0.01;
+  UpdateEffects();
+  EXPECT_FLOAT_EQ(ActiveEffects[m].Weapon.HP, 10);
+}
+
 TEST_F(EffectsTest, AnEnemyBlastLeavesPlayerShotsAlone) {
   Weapon missile = PlainWeapon(WeaponMissile, 1, 100, 0);
   missile.HP = 10;

@@ -191,6 +191,17 @@ TEST_F(RemovalTest, GridListsRenameSlotsAndSwitchOnDeflection) {
   EXPECT_EQ(centre.PlayerShots[1], d);
 }
 
+TEST_F(RemovalTest, AShotOutsideTheGridStaysInNoListWhenDeflected) {
+  const Integer out = Fire(1, D3DVECTOR{-52.45f, 0, 0}, D3DVECTOR{-1, 0, 0}, PlainWeapon(3, 1, 100, 0.01f));
+  FrameMs = 10;
+  UpdateEffects();  // leaves the grid: cell (0, 0, 0), slot 0
+  ASSERT_EQ(ActiveEffects[out].GridSlot, 0);
+  DeflectProjectile(out, 1, 1);
+  EXPECT_EQ(ActiveEffects[out].OwnerKind, 4);
+  EXPECT_EQ(ActiveEffects[out].GridSlot, 0);
+  EXPECT_TRUE(Scene.ProximityGrid[10][10].EnemyShots.Empty()) << "not entered in the centre cell";
+}
+
 TEST_F(RemovalTest, TwoDeflectionsRestoreSideAndHeading) {
   Single length;
   const D3DVECTOR dir = VecNormalize(D3DVECTOR{1, 0.5f, -2}, length);

@@ -25,6 +25,8 @@ struct HitRow {
   Integer ion = 0;
   Integer armrDmg = 0;
   Single travelled = 0;
+  Single range = 100;
+  Integer dropOff = 0;
   Integer screen = 6;
   Single r1 = 0.5f, r2 = 0.5f;  // the shield's two draws; every later draw is 0.5
   // Expected.
@@ -147,6 +149,17 @@ TEST_F(EffectsTest, HitsOnShipsFollowTheShieldAndHullRules) {
     add(r);
   }
   {
+    HitRow r{"drop-off over the travelled part of the range"};
+    r.shield = 0, r.shieldAfter = 0, r.dropOff = 2, r.travelled = 50, r.hullAfter = 100 - 5 * 5.0f / 6,
+    r.shieldMarked = false;
+    add(r);
+  }
+  {
+    HitRow r{"a weapon without a range has no drop-off (no NaN)"};
+    r.range = 0, r.dropOff = 2, r.travelled = 5, r.shieldStops = true, r.shieldAfter = 17.5f;
+    add(r);
+  }
+  {
     HitRow r{"a dying ship stops nothing and takes nothing"};
     r.alive = false;
     add(r);
@@ -165,7 +178,8 @@ TEST_F(EffectsTest, HitsOnShipsFollowTheShieldAndHullRules) {
     ship.Info.EmpTimer = row.empTimer;
     ship.Info.GravityTimer = row.gravityTimer;
     ship.Info.Alive = ToVBool(row.alive);
-    Weapon w = PlainWeapon(row.type, row.damage, 100, 0.01f);
+    Weapon w = PlainWeapon(row.type, row.damage, row.range, 0.01f);
+    w.DropOff = row.dropOff;
     w.Penetration = row.penetration;
     w.Radius = row.radius;
     w.EMP = row.emp;

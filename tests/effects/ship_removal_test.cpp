@@ -58,6 +58,8 @@ TEST_F(EffectsTest, ACruiserBurnsThenLeavesItsWreckage) {
 TEST_F(EffectsTest, ADyingShipsShotsFlyOnAndItsBeamPlaysOut) {
   const Integer s = AddShip(shipRow, D3DVECTOR{0, 0, 20}, 0, 5, 4);
   GiveWeapon(s);
+  GiveWeapon(s);  // no beam: link 0
+  GiveWeapon(s);
   Weapon beamWeapon = PlainWeapon(WeaponBeam, 1, 30, 0);
   const Integer beam = SpawnBeam(53, 0, 1, 1, 1, D3DVECTOR{0, 1, 0}, 6, s, 1, kZero, 1, 1, 0, beamWeapon, 1, -1);
   ASSERT_EQ(EnemyShips[s].Weapons[1].EffectLink, beam);
@@ -68,8 +70,13 @@ TEST_F(EffectsTest, ADyingShipsShotsFlyOnAndItsBeamPlaysOut) {
   const Integer spark = SpawnExplosion(1, 0, 1, 1, 1, D3DVECTOR{0.5f, 0, 20}, kZero, 1, kZero, 1, -1, 4, s, 0, false, false);
   UpdateEffects();
   const D3DVECTOR lastAim = ActiveEffects[shot].AimPoint;
+  EnemyShips[s].Weapons[3].EffectLink = 999;  // stale: names no effect
+  ActiveEffects.items[0].Loops = -1;           // a marker: link 0 must not write element 0
 
   DestroyEnemy(s, kFalse);
+  EXPECT_EQ(ActiveEffects.items[0].Loops, -1) << "element 0 untouched";
+  ActiveEffects.items[0].Loops = 0;
+  for (Long w = 1; w <= 3; ++w) EXPECT_EQ(EnemyShips[s].Weapons[w].EffectLink, 0) << w;
   const EffectRec& m = ActiveEffects[shot];
   EXPECT_EQ(m.TargetKind, 0);
   EXPECT_EQ(m.TargetIndex, 0);
