@@ -195,7 +195,7 @@ void RebuildFrames(EnemyShip& s) {
   s.Angles.x = pitch;
   const Single roll = s.Angles.z;
   s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
-  s.Rotation = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, 0, 0, 0, 0, 0, 0);
+  s.Rotation = WithoutTranslation(s.World);
   Single determinant;
   s.InverseWorld = InvertMatrix(s.World, determinant);
 }

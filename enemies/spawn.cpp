@@ -7,7 +7,7 @@
 // the levels above 1; HP and the hull figures rise by whole points (truncated), damage does not.
 #include "core/gamedata.h"
 #include "core/mission.h"
-#include "enemies/enemies.h"
+#include "enemies/enemies_internal.h"
 #include "engine/math.h"
 #include "engine/models.h"
 #include "engine/sound.h"
@@ -187,7 +187,7 @@ void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wa
   DirectionToAngles(yaw, pitch, ship.Facing);
   ship.Angles = D3DVECTOR{pitch, yaw, 0};
   ship.World = BuildWorldMatrix(1, 1, 1, -pitch, yaw, 0, ship.Position.x, ship.Position.y, ship.Position.z, 0, 0, 0);
-  ship.Rotation = BuildWorldMatrix(1, 1, 1, -pitch, yaw, 0, 0, 0, 0, 0, 0, 0);
+  ship.Rotation = WithoutTranslation(ship.World);
   Single determinant;
   ship.InverseWorld = InvertMatrix(ship.World, determinant);
 

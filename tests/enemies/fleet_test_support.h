@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "backdrop/backdrop.h"
 #include "core/gamedata.h"
 #include "core/mainloop.h"
 #include "core/mission.h"

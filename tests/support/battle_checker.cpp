@@ -47,20 +47,22 @@ void CheckGridEntries(std::vector<std::string>& out) {
       const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
       for (Long k = 1; k <= parts.Upper(); ++k) {
         const GridShipPart& e = parts[k];
-        std::string where = "cell " + Text(cell) + " entry " + std::to_string(k) + " (ship " +
-                            std::to_string(e.Ship) + " part " + std::to_string(e.Part) + ")";
+        auto where = [&] {
+          return "cell " + Text(cell) + " entry " + std::to_string(k) + " (ship " + std::to_string(e.Ship) +
+                 " part " + std::to_string(e.Part) + ")";
+        };
         if (e.Part < 1 || e.Part > 4) {
-          out.push_back(where + ": no such part");
+          out.push_back(where() + ": no such part");
           continue;
         }
         if (!EnemyShips.Valid(e.Ship)) {
-          out.push_back(where + ": no such ship");
+          out.push_back(where() + ": no such ship");
           continue;
         }
         const EnemyShip& s = EnemyShips[e.Ship];
-        if (!IsTrue(s.Info.Alive)) out.push_back(where + ": the ship is dead");
+        if (!IsTrue(s.Info.Alive)) out.push_back(where() + ": the ship is dead");
         if (s.GridSlots[e.Part] != k || !SameCell(s.GridCells[e.Part], cell))
-          out.push_back(where + ": the ship records slot " + std::to_string(s.GridSlots[e.Part]) + " in cell " +
+          out.push_back(where() + ": the ship records slot " + std::to_string(s.GridSlots[e.Part]) + " in cell " +
                         Text(s.GridCells[e.Part]));
       }
     }
@@ -74,19 +76,19 @@ void CheckShipParts(std::vector<std::string>& out) {
     D3DVECTOR expected[5];
     ExpectedCells(s.Position, expected);
     for (Integer p = 1; p <= 4; ++p) {
-      const std::string where = "ship " + std::to_string(i) + " part " + std::to_string(p);
+      auto where = [&] { return "ship " + std::to_string(i) + " part " + std::to_string(p); };
       const Integer slot = s.GridSlots[p];
       const D3DVECTOR& cell = s.GridCells[p];
       if (slot == 0) {
-        if (!SameCell(cell, D3DVECTOR{})) out.push_back(where + ": slot 0 in cell " + Text(cell));
+        if (!SameCell(cell, D3DVECTOR{})) out.push_back(where() + ": slot 0 in cell " + Text(cell));
       } else if (!alive) {
-        out.push_back(where + ": a dead ship is entered in cell " + Text(cell));
+        out.push_back(where() + ": a dead ship is entered in cell " + Text(cell));
       } else if (!IsGridCellInside(cell) || slot < 0 || slot > GridCellAt(cell).ShipParts.Upper()) {
-        out.push_back(where + ": slot " + std::to_string(slot) + " in cell " + Text(cell) + " does not exist");
+        out.push_back(where() + ": slot " + std::to_string(slot) + " in cell " + Text(cell) + " does not exist");
       } else {
         const GridShipPart& e = GridCellAt(cell).ShipParts[slot];
         if (e.Ship != i || e.Part != p)
-          out.push_back(where + ": slot " + std::to_string(slot) + " of cell " + Text(cell) + " holds ship " +
+          out.push_back(where() + ": slot " + std::to_string(slot) + " of cell " + Text(cell) + " holds ship " +
                         std::to_string(e.Ship) + " part " + std::to_string(e.Part));
       }
       if (!alive || IsTrue(s.GridDirty)) continue;
@@ -96,7 +98,7 @@ void CheckShipParts(std::vector<std::string>& out) {
                                   (slot == 0 && want.x == 0 && want.z == 0)  // never entered, still in the centre
                             : slot == 0;
       if (!fine)
-        out.push_back(where + " at " + Text(s.Position) + ": slot " + std::to_string(slot) + " in cell " +
+        out.push_back(where() + " at " + Text(s.Position) + ": slot " + std::to_string(slot) + " in cell " +
                       Text(cell) + ", its place is cell " + Text(want));
     }
   }

@@ -1,0 +1,183 @@
+// Ships in the proximity grid and the massing counts, with a randomised fleet checked against the
+// reference checker and a brute-force count every frame.
+#include "tests/enemies/fleet_test_support.h"
+
+#include <random>
+
+namespace {
+
+// The (part) entries a cell holds for a ship.
+std::vector<Integer> PartsIn(const D3DVECTOR& cell, Integer ship) {
+  std::vector<Integer> parts;
+  const List<GridShipPart>& list = GridCellAt(cell).ShipParts;
+  for (Long k = 1; k <= list.Upper(); ++k)
+    if (list[k].Ship == ship) parts.push_back(list[k].Part);
+  return parts;
+}
+
+}  // namespace
+
+class ShipGridTest : public FleetTest {
+ protected:
+  Integer design = 0;
+  void SetUp() override {
+    FleetTest::SetUp();
+    design = AddDesign(MakeDesign(2));
+  }
+  Integer ShipAt(const D3DVECTOR& at) { return Spawn(design, at, ArrivalFormation); }
+};
+
+TEST_F(ShipGridTest, AShipOnItsCellCentreHasTwoEntriesInEachOfTwoCells) {
+  const Integer ship = ShipAt(D3DVECTOR{10, 0, 7});  // x on the centre of cell 2, z above that of cell 1
+  EXPECT_EQ(PartsIn(D3DVECTOR{2, 0, 1}, ship), (std::vector<Integer>{1, 2}));
+  EXPECT_EQ(PartsIn(D3DVECTOR{2, 0, 2}, ship), (std::vector<Integer>{3, 4}));
+  const Integer centre = ShipAt(D3DVECTOR{0, 0, 0});  // all four in the centre cell, once it is entered
+  EXPECT_EQ(EnemyShips[centre].GridSlots, (std::array<Integer, 5>{}));
+  MoveShipTo(centre, D3DVECTOR{5, 0, 5});
+  EXPECT_EQ(PartsIn(D3DVECTOR{1, 0, 1}, centre), (std::vector<Integer>{1, 2, 3, 4}));
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
+TEST_F(ShipGridTest, AShipLeavesTheGridBeyondItsEdgeAndComesBack) {
+  const Integer ship = ShipAt(D3DVECTOR{51, 0, 3});  // cell (10, 1), right of and below its centre
+  EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, 1}, ship), std::vector<Integer>{1});
+  EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, 0}, ship), std::vector<Integer>{3});
+  EXPECT_EQ(EnemyShips[ship].GridSlots[2], 0);  // cell 11 lies outside
+  // Just past the edge the ship's own cell is 11, but it lies toward cell 10 and stays there.
+  MoveShipTo(ship, D3DVECTOR{52.6f, 0, 3});
+  EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, 1}, ship), std::vector<Integer>{2});
+  EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, 0}, ship), std::vector<Integer>{4});
+  MoveShipTo(ship, D3DVECTOR{58, 0, 3});
+  EXPECT_EQ(EnemyShips[ship].GridSlots, (std::array<Integer, 5>{}));
+  for (Integer p = 1; p <= 4; ++p) ExpectNear(EnemyShips[ship].GridCells[p], D3DVECTOR{}, 0);
+  EXPECT_TRUE(GridCellAt(D3DVECTOR{10, 0, 1}).ShipParts.Empty());
+  EXPECT_TRUE(GridCellAt(D3DVECTOR{10, 0, 0}).ShipParts.Empty());
+  EXPECT_TRUE(BattleReferencesHold());
+  MoveShipTo(ship, D3DVECTOR{48, 0, -3});  // cell (10, -1), left of and above its centre
+  EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, -1}, ship), std::vector<Integer>{1});
+  EXPECT_EQ(PartsIn(D3DVECTOR{9, 0, -1}, ship), std::vector<Integer>{2});
+  EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, 0}, ship), std::vector<Integer>{3});
+  EXPECT_EQ(PartsIn(D3DVECTOR{9, 0, 0}, ship), std::vector<Integer>{4});
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
+TEST_F(ShipGridTest, APartNeverEnteredStaysOutWhileItsCellIsTheCentre) {
+  const Integer ship = ShipAt(D3DVECTOR{0, 0, -80});
+  MoveShipTo(ship, D3DVECTOR{1, 0, 1});  // block (0 .. 1, 0 .. 1): only part 1 names the centre
+  EXPECT_EQ(EnemyShips[ship].GridSlots[1], 0);
+  EXPECT_TRUE(PartsIn(D3DVECTOR{0, 0, 0}, ship).empty());
+  EXPECT_EQ(PartsIn(D3DVECTOR{1, 0, 0}, ship), std::vector<Integer>{2});
+  EXPECT_TRUE(BattleReferencesHold());
+  MoveShipTo(ship, D3DVECTOR{3, 0, 1});  // part 1 to cell (1, 0), part 2 to the centre: both entered
+  EXPECT_EQ(PartsIn(D3DVECTOR{1, 0, 0}, ship), std::vector<Integer>{1});
+  EXPECT_EQ(PartsIn(D3DVECTOR{0, 0, 0}, ship), std::vector<Integer>{2});
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
+TEST_F(ShipGridTest, RemovingAMiddleEntryRenumbersTheMovedPart) {
+  // Three ships whose part 1 share cell (3, 3) at slots 1, 2, 3.
+  const Integer a = ShipAt(D3DVECTOR{16, 0, 16}), b = ShipAt(D3DVECTOR{16.5f, 0, 16}), c = ShipAt(D3DVECTOR{17, 0, 16});
+  ASSERT_EQ(EnemyShips[b].GridSlots[1], 2);
+  ASSERT_EQ(EnemyShips[c].GridSlots[1], 3);
+  RemoveShipPartFromGrid(b, 1);
+  const List<GridShipPart>& list = GridCellAt(D3DVECTOR{3, 0, 3}).ShipParts;
+  ASSERT_EQ(list.Upper(), 2);
+  EXPECT_EQ(list[2].Ship, c);
+  EXPECT_EQ(EnemyShips[c].GridSlots[1], 2);
+  EXPECT_EQ(EnemyShips[b].GridSlots[1], 0);
+  ExpectNear(EnemyShips[b].GridCells[1], D3DVECTOR{}, 0);
+  EXPECT_EQ(EnemyShips[a].GridSlots[1], 1);
+}
+
+TEST_F(ShipGridTest, NearCountsPairLiveShipsOnly) {
+  const Integer a = ShipAt(D3DVECTOR{0, 0, -20}), b = ShipAt(D3DVECTOR{4.5f, 0, -20});
+  const Integer dead = ShipAt(D3DVECTOR{1, 0, -20});
+  UpdateEnemies();
+  EnemyShips[dead].NearCount[3] = 7;
+  DestroyEnemy(dead, kFalse);
+  EnemyShips[dead].Info.Class = 4;  // keep it in the list a while
+  EnemyShips[dead].DeathStep = 1;
+  UpdateEnemies();
+  for (Integer r = 1; r <= 10; ++r) {
+    EXPECT_EQ(EnemyShips[a].NearCount[r], r >= 5 ? 1 : 0) << r;
+    EXPECT_EQ(EnemyShips[b].NearCount[r], r >= 5 ? 1 : 0) << r;
+  }
+  EXPECT_EQ(EnemyShips[dead].NearCount[3], 7);
+}
+
+TEST_F(ShipGridTest, TheEmpCountersTakeShipsWithin40UnitsOfTheOrigin) {
+  const Integer in = ShipAt(D3DVECTOR{0, 0, -40});
+  const Integer out = ShipAt(D3DVECTOR{40.01f, 0, 0});
+  EnemyShips[in].Shield = 10.4f;
+  EnemyShips[out].Shield = 10.4f;
+  UpdateEnemies();
+  EXPECT_EQ(Mission.Station.TargetsInEmpRange, 1);
+  EXPECT_EQ(Mission.Station.ShieldsInEmpRange, 10);
+  MoveShipTo(out, D3DVECTOR{0, 0, 40});
+  UpdateEnemies();
+  EXPECT_EQ(Mission.Station.TargetsInEmpRange, 2);
+  EXPECT_EQ(Mission.Station.ShieldsInEmpRange, 20);  // 10, then 10 + 10.4 rounded
+}
+
+TEST_F(ShipGridTest, TheEmpShieldSumSaturatesAt32767) {
+  for (int i = 0; i < 4000; ++i) {
+    const Integer ship = ShipAt(D3DVECTOR{Single(i % 60) * 0.5f - 15, 0, Single(i / 60) * 0.5f - 15});
+    EnemyShips[ship].Shield = 10;
+    EnemyShips[ship].ShieldMax = 10;
+  }
+  UpdateEnemies();
+  EXPECT_EQ(Mission.Station.ShieldsInEmpRange, 32767);
+  EXPECT_EQ(Mission.Station.TargetsInEmpRange, 4000);
+}
+
+TEST_F(ShipGridTest, ARandomFleetKeepsTheGridAndItsCountsRight) {
+  std::mt19937 random(20260617);
+  std::uniform_real_distribution<float> coordinate(-70, 70), unit(0, 1);
+  std::vector<Integer> designs;
+  for (Integer c = 1; c <= 6; ++c) designs.push_back(AddDesign(MakeDesign(c, 1, 4, 1, 0.2f * c)));
+  auto spawnOne = [&] {
+    const Integer d = designs[random() % designs.size()];
+    Spawn(d, D3DVECTOR{coordinate(random), unit(random) * 4 - 2, coordinate(random)}, ArrivalFormation);
+    EnemyShips[EnemyShips.Upper()].Shield = unit(random) * 30;
+    EnemyShips[EnemyShips.Upper()].ShieldMax = 30;
+  };
+  for (int i = 0; i < 300; ++i) spawnOne();
+  FrameMs = 0.01;  // shields barely recharge: the counts below read them as they are
+  for (int frame = 0; frame < 60; ++frame) {
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+      if (!IsTrue(EnemyShips[i].Info.Alive) || unit(random) < 0.5f) continue;
+      const D3DVECTOR p = EnemyShips[i].Position;
+      const D3DVECTOR step{unit(random) * 8 - 4, 0, unit(random) * 8 - 4};
+      EnemyShips[i].Position = unit(random) < 0.05f ? D3DVECTOR{coordinate(random), 0, coordinate(random)}
+                                                      : VecAdd(p, step);
+      EnemyShips[i].GridDirty = kTrue;
+    }
+    for (int k = 0; k < 6; ++k) {
+      const Long victim = 1 + random() % EnemyShips.Upper();
+      DestroyEnemy(static_cast<Integer>(victim), unit(random) < 0.5f ? kTrue : kFalse);
+      spawnOne();
+    }
+    UpdateEnemies();
+    ASSERT_TRUE(BattleReferencesHold()) << "frame " << frame;
+    // Brute force: every live pair, every radius; the EMP counters.
+    Long targets = 0;
+    double shields = 0;
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+      const EnemyShip& s = EnemyShips[i];
+      if (!IsTrue(s.Info.Alive)) continue;
+      std::array<Integer, 11> near = {};
+      for (Long j = 1; j <= EnemyShips.Upper(); ++j) {
+        if (j == i || !IsTrue(EnemyShips[j].Info.Alive)) continue;
+        const Single d = VecLength(VecSubtract(s.Position, EnemyShips[j].Position));
+        for (int r = 1; r <= 10; ++r) near[r] += d < r ? 1 : 0;
+      }
+      ASSERT_EQ(s.NearCount, near) << "ship " << i << " frame " << frame;
+      if (VecLength(s.Position) <= 40) {
+        ++targets;
+        shields = std::nearbyint(shields + s.Shield);
+      }
+    }
+    EXPECT_EQ(Mission.Station.TargetsInEmpRange, targets);
+    EXPECT_EQ(Mission.Station.ShieldsInEmpRange, shields);
+  }
+}
