@@ -35,6 +35,7 @@ void FadeLostStation() {
 void UpdateStation() {
   StationRec& s = Station;
   if (!IsTrue(s.Exists)) {
+    if (s.DeathStep == 0) return;  // no station was built yet: nothing burns
     FadeLostStation();
     UpdateDestructionSequence(1, 1);
     return;

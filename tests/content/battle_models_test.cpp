@@ -9,40 +9,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The slot layout of the station, as its creation builds it: (yaw, radius, height) for the
-// compact (menu backdrop and tutorial) and full (campaign) layouts.
-struct Slot {
-  double yaw, radius, height;
-};
-std::vector<Slot> Layout(bool full) {
-  std::vector<Slot> s = {{30, 0, 0.26}};
-  for (int i = 1; i <= 6; ++i) s.push_back({60.0 * i - 30, 0.18, 0.174});
-  for (int i = 1; i <= 3; ++i) {
-    if (full) {
-      s.push_back({120.0 * i + 30, 0.5, 0.047});
-      s.push_back({120.0 * i + 30, 0.624, 0.047});
-    } else {
-      s.push_back({120.0 * i + 30, 0.55, 0.047});
-    }
-  }
-  for (int i = 1; i <= 3; ++i) {
-    s.push_back({120.0 * i - 40, 0.562, 0.023});
-    s.push_back({120.0 * i - 20, 0.562, 0.023});
-  }
-  for (int i = 1; i <= 3; ++i) {
-    double b = 120.0 * i + 30;
-    if (full) {
-      s.push_back({b - 12, 0.91, -0.026});
-      s.push_back({b, 0.92, -0.026});
-      s.push_back({b + 12, 0.91, -0.026});
-    } else {
-      s.push_back({b - 8, 0.92, -0.026});
-      s.push_back({b + 8, 0.92, -0.026});
-    }
-  }
-  return s;
-}
-
 void ExpectMuzzles(Long row, const std::string& what, int minimum = 1) {
   const Model& m = SlotModel(Row(row).Model2);
   EXPECT_GE(m.Points.Lights.Upper(), minimum) << what << " has no muzzle";
@@ -66,15 +32,18 @@ TEST(BattleModels, EverySlotOfBothLayoutsStandsOnTheStationDecks) {
   LoadBuiltTables();
   const Model& station = SlotModel(Row(GeomStationModel).Model1);
   ASSERT_GT(station.ScaleZ, 0);
-  for (bool full : {false, true})
-    for (const Slot& s : Layout(full)) {
+  for (bool full : {false, true}) {
+    const SlotPlace* layout = StationSlotLayout(full);
+    for (Long i = 0; i < (full ? kFullSlotCount : kCompactSlotCount); ++i) {
       // The creation multiplies the layout by ScaleZ: the slot plate must sit on a deck there.
-      double a = s.yaw * kPi / 180;
-      double x = std::sin(a) * s.radius * station.ScaleZ, z = -std::cos(a) * s.radius * station.ScaleZ;
+      const SlotPlace& s = layout[i];
+      double a = s.PlaceYaw * kPi / 180;
+      double x = std::sin(a) * s.Radius * station.ScaleZ, z = -std::cos(a) * s.Radius * station.ScaleZ;
       double y = 0;
-      ASSERT_TRUE(TopSurface(station, x, z, y)) << "no deck under the slot at yaw " << s.yaw << ", radius " << s.radius;
-      EXPECT_NEAR(y, s.height * station.ScaleZ, 0.02) << "slot at yaw " << s.yaw << ", radius " << s.radius;
+      ASSERT_TRUE(TopSurface(station, x, z, y)) << "no deck under the slot at yaw " << s.PlaceYaw << ", radius " << s.Radius;
+      EXPECT_NEAR(y, s.Height * station.ScaleZ, 0.02) << "slot at yaw " << s.PlaceYaw << ", radius " << s.Radius;
     }
+  }
 }
 
 TEST(BattleModels, TheStationHasExtentsDamagePointsAndSections) {

@@ -15,6 +15,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "engine/models.h"
+#include "station/station.h"
 
 // Points the game's paths at the built folder and loads the settings and asset tables (with the
 // enemy designs) and the technology tables from their compiled files.
@@ -42,10 +43,10 @@ inline const GeometryRec& Row(Long row) {
   return row >= 1 && row <= GameData.Geometry.Upper() ? GameData.Geometry[row] : none;
 }
 
-// The price the command bar shows and the dispatcher charges: BaseCost + upgrades x LvlCost +
-// level x VarCost, level being one more than the times the slot already recorded it.
+// The price the command bar shows and the dispatcher charges: the station's own formula, level
+// being one more than the times the slot already recorded the technology.
 inline double Price(const TechCommon& t, int upgradeCount, int level) {
-  return t.BaseCost + upgradeCount * t.LvlCost + level * t.VarCost;
+  return TechPrice(t, static_cast<Integer>(upgradeCount), static_cast<Integer>(level));
 }
 
 // The technology common block of an id (the empty block for an id the tables do not define).

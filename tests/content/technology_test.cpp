@@ -233,6 +233,62 @@ TEST(Technology, NoCommonBlockLineHoldsTheLettersOfItsFirstKey) {
   }
 }
 
+TEST(Technology, EveryTechnologyIsReachableAndTheTowerNeverOfferedOnASlot) {
+  LoadBuiltTables();
+  // Walk the options from an empty slot and from the command tower.
+  std::set<Integer> reached;
+  std::vector<Integer> open;
+  auto offer = [&](const List<Integer>& ids) {
+    for (Long k = 1; k <= ids.Upper(); ++k)
+      if (reached.insert(ids[k]).second) open.push_back(ids[k]);
+  };
+  offer(TechTables.EmptyTech.Enables);
+  offer(Common(710).Enables);
+  while (!open.empty()) {
+    const Integer id = open.back();
+    open.pop_back();
+    offer(Common(id).Enables);
+  }
+  EXPECT_EQ(reached.count(710), 0u) << "the command tower is offered on a slot";
+  ForEachCommon([&](const TechCommon& c) {
+    if (c.ID == 0 || c.ID == 700 || c.ID == 710) return;
+    EXPECT_EQ(reached.count(c.ID), 1u) << c.ID << " can never be offered";
+  });
+  // The tower disables every module the empty slot offers: its own slot offers only its upgrades.
+  const List<Integer>& empty = TechTables.EmptyTech.Enables;
+  const List<Integer>& disabled = Common(710).Disables;
+  for (Long k = 1; k <= empty.Upper(); ++k)
+    EXPECT_NE(std::find(disabled.items.begin() + 1, disabled.items.end(), empty[k]), disabled.items.end())
+        << "the tower leaves " << empty[k] << " offered";
+}
+
+TEST(Technology, TowerLevelsAndUpgradesChangeWhatLasts) {
+  LoadBuiltTables();
+  // The power update reads technology 710 alone: power or cells on a tower upgrade would be lost
+  // in the next frame.
+  for (Integer id = 711; id <= 719; ++id) {
+    Integer index = 0;
+    const TechCommon& c = GetTechCommon(index, id);
+    if (c.ID == 0) continue;
+    EXPECT_EQ(TechTables.StationTechs[index].AddPower, 0) << id;
+    EXPECT_EQ(TechTables.StationTechs[index].AddCells, 0) << id;
+  }
+  // Practise applies ten station levels at the start and the player must still be able to raise it.
+  EXPECT_GT(Common(711).Max, 10);
+}
+
+TEST(Technology, ShieldsRecoverFillInTimeAndProductionNeverPays) {
+  LoadBuiltTables();
+  const ShieldTech& shield = TechTables.ShieldTechs[0];
+  EXPECT_GT(shield.AddRecover, 0) << "a collapsed generator would restart empty";
+  ASSERT_GT(shield.AddBase, 0);
+  const double fillMs = shield.AddPower / (shield.AddBase * 0.0005);
+  EXPECT_GE(fillMs, 20000) << "a basic generator fills too fast";
+  EXPECT_LE(fillMs, 60000) << "a basic generator fills too slowly";
+  for (const auto& e : TechTables.EngineeringTechs.items)
+    if (e.Common.ID) { EXPECT_GE(e.AddProduction, 0) << e.Common.ID; }
+}
+
 // A drone turns away for another run after a hull hit for UpdateTime x its target's shield depth
 // (ms): without a positive UpdateTime it would ram the same hull again in the next frame.
 TEST(Technology, EveryDroneTurnsAwayAfterAHullHit) {

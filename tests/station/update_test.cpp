@@ -106,3 +106,12 @@ TEST_F(UpdateTest, ALostStationFadesItsEnergyAndShieldsForTenSteps) {
   EXPECT_FLOAT_EQ(Station.Shielding.ShieldFraction, 0.3f);
   EXPECT_FLOAT_EQ(Station.Power.StoredEnergy, 45);
 }
+
+TEST_F(UpdateTest, AStationNeverBuiltDoesNothing) {
+  Station = StationRec{};
+  Station.Power.StoredEnergy = 5;
+  UpdateStation();
+  EXPECT_EQ(Station.DeathStep, 0);
+  EXPECT_FLOAT_EQ(Station.DeathPhase, 0);
+  EXPECT_FLOAT_EQ(Station.Power.StoredEnergy, 5);
+}
