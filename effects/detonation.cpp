@@ -32,7 +32,6 @@ void Detonate(D3DVECTOR pos, Integer hue, Weapon& weapon, Integer ownerKind) {
   // The hit rules then give the blast the fall-off of a beam with DropOff 5.
   weapon.DropOff = 5;
   weapon.Type = WeaponBeam;
-  const D3DVECTOR at = pos;
   const Single r = weapon.Radius;
   Integer sound = 0;
   Integer areaGfx = 0, areaHue = 50, flashGfx = 1, flashHue = 50;
@@ -65,8 +64,8 @@ void Detonate(D3DVECTOR pos, Integer hue, Weapon& weapon, Integer ownerKind) {
   }
   if (sound != 0) PlayBattleSound(sound);
   if (areaGfx != 0)
-    SpawnAreaEffect(areaGfx, areaHue, areaSaturation, 1, r, at, weapon, kNone, 1, kNone, 2, 0, ownerKind, 0);
-  SpawnExplosion(flashGfx, flashHue, flashSaturation, 1, flashSize, at, kNone, 1, kNone, 1, 0, ownerKind, 0, 0, sparks,
+    SpawnAreaEffect(areaGfx, areaHue, areaSaturation, 1, r, pos, weapon, kNone, 1, kNone, 2, 0, ownerKind, 0);
+  SpawnExplosion(flashGfx, flashHue, flashSaturation, 1, flashSize, pos, kNone, 1, kNone, 1, 0, ownerKind, 0, 0, sparks,
                  false);
 }
 
@@ -87,16 +86,15 @@ void DeflectProjectile(Integer effectIndex, Integer ownerKind, Integer ownerInde
 
 void SpawnHitFlash(D3DVECTOR pos, bool sparks, bool doubleFlash, bool debris, Single size, Integer ownerKind,
                    Integer ownerIndex) {
-  const D3DVECTOR at = pos;
   switch (EffectsDetail) {
     case 1:
-      SpawnExplosion(1, 50, 1, 1, size, at, kNone, 1, kNone, 1, 0, ownerKind, ownerIndex, 0, false, false);
+      SpawnExplosion(1, 50, 1, 1, size, pos, kNone, 1, kNone, 1, 0, ownerKind, ownerIndex, 0, false, false);
       break;
     case 2:
     case 3:
-      SpawnExplosion(1, 50, 1, 1, size, at, kNone, 1, kNone, 1, 0, ownerKind, ownerIndex, 0, sparks, debris);
+      SpawnExplosion(1, 50, 1, 1, size, pos, kNone, 1, kNone, 1, 0, ownerKind, ownerIndex, 0, sparks, debris);
       if (EffectsDetail == 3 && doubleFlash)
-        SpawnExplosion(1, 50, 1, 1, 5, at, kNone, 1, kNone, 1, 0, 0, 0, 0, false, false);
+        SpawnExplosion(1, 50, 1, 1, 5, pos, kNone, 1, kNone, 1, 0, 0, 0, 0, false, false);
       break;
     default:
       break;
@@ -110,7 +108,6 @@ void SpawnWreckage(D3DVECTOR pos, Single value, Single size) {
   else if (value <= 5000) pieces = RoundLong(double(value) * 0.004);
   else pieces = 20;
   const Single share = static_cast<Single>(double(value) / pieces);
-  const D3DVECTOR at = pos;
   for (Long k = 0; k < pieces; ++k) {
     const Single yaw = RandomSingle(0, 360);
     const Single pitch = RandomSingle(180, 360);
@@ -119,6 +116,6 @@ void SpawnWreckage(D3DVECTOR pos, Single value, Single size) {
     // A point on the lower half of a sphere about the wreck, drifting outward.
     const D3DVECTOR offset = AnglesToDirection(yaw, pitch, length);
     Single l;
-    AddDebris(VecAdd(at, offset), VecNormalize(offset, l), type, share, size);
+    AddDebris(VecAdd(pos, offset), VecNormalize(offset, l), type, share, size);
   }
 }

@@ -141,7 +141,8 @@ TEST_F(EffectsTest, ASingularityHitsAShipThroughAWiderSphere) {
 TEST_F(EffectsTest, AProjectileHitsOnlyInsideTheGrid) {
   // A ship part entered in cell (10, 0) and a shot spawned in cell 11 beside it.
   const Integer ship = AddShip(shipRow, D3DVECTOR{52.4f, 0, 0}, 0, 100);
-  const Integer i = Fire(1, D3DVECTOR{52.6f, 0, 0}, D3DVECTOR{-1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 10, 100, 0.001f));
+  const Integer i =
+      Fire(1, D3DVECTOR{52.6f, 0, 0}, D3DVECTOR{-1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 10, 100, 0.001f));
   EXPECT_EQ(ActiveEffects[i].GridSlot, 0);
   ExpectVector(ActiveEffects[i].GridCell, D3DVECTOR{11, 0, 0});
   FrameMs = 10;  // 0.01 a frame: the first frame stays in cell 11
@@ -152,7 +153,8 @@ TEST_F(EffectsTest, AProjectileHitsOnlyInsideTheGrid) {
   EXPECT_EQ(CountKind(EffectProjectile), 0) << "and the bolt is spent";
 
   // Leaving the grid: out of every list, with cell (0, 0, 0) and slot 0.
-  const Integer out = Fire(1, D3DVECTOR{-52.45f, 0, 30}, D3DVECTOR{-1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.01f));
+  const Integer out =
+      Fire(1, D3DVECTOR{-52.45f, 0, 30}, D3DVECTOR{-1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.01f));
   GridCell& edge = Scene.ProximityGrid[0][16];
   ASSERT_EQ(edge.PlayerShots.Upper(), 1);
   UpdateEffects();
@@ -212,7 +214,8 @@ TEST_F(EffectsTest, ProjectilesShootProjectilesDown) {
   Weapon enemyMissile = PlainWeapon(WeaponMissile, 1, 100, 0.0001f);
   enemyMissile.HP = 5;
   const Integer v = Fire(4, D3DVECTOR{20, 0, 0.2f}, D3DVECTOR{-1, 0, 0}, enemyMissile);
-  const Integer b = Fire(1, D3DVECTOR{20, 0, 0}, D3DVECTOR{1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 3, 100, 0.0001f), 10, v);
+  const Integer b =
+      Fire(1, D3DVECTOR{20, 0, 0}, D3DVECTOR{1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 3, 100, 0.0001f), 10, v);
   UpdateEffects();
   EXPECT_TRUE(IsTrue(ActiveEffects[b].Active));
   EXPECT_FLOAT_EQ(ActiveEffects[v].Weapon.HP, 2);

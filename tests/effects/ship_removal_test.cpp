@@ -67,7 +67,8 @@ TEST_F(EffectsTest, ADyingShipsShotsFlyOnAndItsBeamPlaysOut) {
   missile.Seek = true;
   missile.Arc = 1;
   const Integer shot = Fire(1, D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 0, 1}, missile, 4, s);
-  const Integer spark = SpawnExplosion(1, 0, 1, 1, 1, D3DVECTOR{0.5f, 0, 20}, kZero, 1, kZero, 1, -1, 4, s, 0, false, false);
+  const Integer spark =
+      SpawnExplosion(1, 0, 1, 1, 1, D3DVECTOR{0.5f, 0, 20}, kZero, 1, kZero, 1, -1, 4, s, 0, false, false);
   UpdateEffects();
   const D3DVECTOR lastAim = ActiveEffects[shot].AimPoint;
   EnemyShips[s].Weapons[3].EffectLink = 999;  // stale: names no effect

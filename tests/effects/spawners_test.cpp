@@ -6,8 +6,8 @@ namespace {
 
 const D3DVECTOR kZero{};
 
-Integer Explosion(Integer gfx, const D3DVECTOR& at, Integer ownerKind, Integer ownerIndex, Integer ownerSub, bool sparks,
-                  bool debris, Integer loops = 0) {
+Integer Explosion(Integer gfx, const D3DVECTOR& at, Integer ownerKind, Integer ownerIndex, Integer ownerSub,
+                  bool sparks, bool debris, Integer loops = 0) {
   return SpawnExplosion(gfx, 50, 1, 1, 1, at, kZero, 1, kZero, 1, loops, ownerKind, ownerIndex, ownerSub, sparks,
                         debris);
 }

@@ -170,16 +170,19 @@ void CheckShotLists(std::vector<std::string>& out) {
         const List<Integer>& shots = GridCellAt(cell).*ShotListOf(side);
         for (Long k = 1; k <= shots.Upper(); ++k) {
           const Integer e = shots[k];
-          const std::string where = "cell " + Text(cell) + (side == 1 ? " PlayerShots " : " EnemyShots ") +
-                                    std::to_string(k) + " (effect " + std::to_string(e) + ")";
+          auto where = [&] {
+            return "cell " + Text(cell) + (side == 1 ? " PlayerShots " : " EnemyShots ") + std::to_string(k) +
+                   " (effect " + std::to_string(e) + ")";
+          };
           if (!IsProjectile(e)) {
-            out.push_back(where + ": no such projectile");
+            out.push_back(where() + ": no such projectile");
             continue;
           }
           const EffectRec& shot = ActiveEffects[e];
-          if (shot.OwnerKind != side) out.push_back(where + ": the projectile's side is " + std::to_string(shot.OwnerKind));
+          if (shot.OwnerKind != side)
+            out.push_back(where() + ": the projectile's side is " + std::to_string(shot.OwnerKind));
           if (shot.GridSlot != k || !SameCell(shot.GridCell, cell))
-            out.push_back(where + ": the projectile records slot " + std::to_string(shot.GridSlot) + " in cell " +
+            out.push_back(where() + ": the projectile records slot " + std::to_string(shot.GridSlot) + " in cell " +
                           Text(shot.GridCell));
         }
       }
@@ -188,52 +191,59 @@ void CheckShotLists(std::vector<std::string>& out) {
   for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
     const EffectRec& e = ActiveEffects[i];
     if (e.GridSlot == 0) continue;
-    const std::string where = EffectName(i) + " (slot " + std::to_string(e.GridSlot) + " in cell " + Text(e.GridCell) + ")";
+    auto where = [&] {
+      return EffectName(i) + " (slot " + std::to_string(e.GridSlot) + " in cell " + Text(e.GridCell) + ")";
+    };
     if (e.Kind != EffectProjectile) {
-      out.push_back(where + ": only projectiles are entered in the grid");
+      out.push_back(where() + ": only projectiles are entered in the grid");
       continue;
     }
     const GridListOf<Integer> list = ShotListOf(e.OwnerKind);
     if (list == nullptr || !IsGridCellInside(e.GridCell)) {
-      out.push_back(where + ": entered without a side's list");
+      out.push_back(where() + ": entered without a side's list");
       continue;
     }
     const List<Integer>& shots = GridCellAt(e.GridCell).*list;
-    if (!shots.Valid(e.GridSlot) || shots[e.GridSlot] != i) out.push_back(where + ": not found in its list");
+    if (!shots.Valid(e.GridSlot) || shots[e.GridSlot] != i) out.push_back(where() + ": not found in its list");
   }
 }
 
 void CheckEffectReferences(std::vector<std::string>& out) {
   for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
     const EffectRec& e = ActiveEffects[i];
-    const std::string where = EffectName(i) + " (kind " + std::to_string(e.Kind) + ")";
-    const std::string owner = " owner (" + std::to_string(e.OwnerKind) + ", " + std::to_string(e.OwnerIndex) + ", " +
-                              std::to_string(e.OwnerSub) + ")";
+    auto where = [&] { return EffectName(i) + " (kind " + std::to_string(e.Kind) + ")"; };
+    auto owner = [&] {
+      return where() + " owner (" + std::to_string(e.OwnerKind) + ", " + std::to_string(e.OwnerIndex) + ", " +
+             std::to_string(e.OwnerSub) + ")";
+    };
+    auto target = [&] {
+      return where() + " target (" + std::to_string(e.TargetKind) + ", " + std::to_string(e.TargetIndex) + ")";
+    };
     if (e.Kind == EffectProjectile || e.Kind == EffectArea) {
       if (e.OwnerKind == ObjectShip && e.OwnerIndex != 0 && !EnemyShips.Valid(e.OwnerIndex))
-        out.push_back(where + owner + ": no such ship");
+        out.push_back(owner() + ": no such ship");
     } else if (!ReferenceExists(e.OwnerKind, e.OwnerIndex, e.OwnerSub)) {
-      out.push_back(where + owner + ": no such object");
+      out.push_back(owner() + ": no such object");
     }
-    const std::string target = " target (" + std::to_string(e.TargetKind) + ", " + std::to_string(e.TargetIndex) + ")";
     if (e.TargetIndex >= 1) {
       switch (e.TargetKind) {
         case ObjectShip:
-          if (!IsLiveShip(e.TargetIndex)) out.push_back(where + target + ": not a live ship");
+          if (!IsLiveShip(e.TargetIndex)) out.push_back(target() + ": not a live ship");
           break;
         case ObjectComet:
         case ObjectDebris:
-          if (!ReferenceExists(e.TargetKind, e.TargetIndex, 0)) out.push_back(where + target + ": no such object");
+          if (!ReferenceExists(e.TargetKind, e.TargetIndex, 0)) out.push_back(target() + ": no such object");
           break;
         case ObjectEffect:
-          if (!IsProjectile(e.TargetIndex)) out.push_back(where + target + ": no such projectile");
+          if (!IsProjectile(e.TargetIndex)) out.push_back(target() + ": no such projectile");
           break;
         default:
           break;
       }
     }
     if (e.LastHitKind == ObjectShip && !EnemyShips.Valid(e.LastHitIndex))
-      out.push_back(where + ": its contact record names ship " + std::to_string(e.LastHitIndex) + ", which does not exist");
+      out.push_back(where() + ": its contact record names ship " + std::to_string(e.LastHitIndex) +
+                    ", which does not exist");
   }
 }
 
@@ -247,25 +257,25 @@ void CheckEffectLinks(std::vector<std::string>& out) {
     for (Integer k : kinds) kindFits = kindFits || e.OwnerKind == k;
     return kindFits && e.OwnerIndex == index && (sub < 0 || e.OwnerSub == sub);
   };
-  auto targetFine = [&](const TargetCandidate& t, const std::string& name) {
+  auto targetFine = [&](const TargetCandidate& t, auto name) {
     if (t.Kind == ObjectEffect && t.Index != 0 && !IsEffect(t.Index))
-      out.push_back(name + " targets effect " + std::to_string(t.Index) + ", which does not exist");
+      out.push_back(name() + " targets effect " + std::to_string(t.Index) + ", which does not exist");
   };
   const StationRec& station = Mission.Station;
   for (Long hp = 1; hp <= station.Hardpoints.Upper(); ++hp) {
     const Hardpoint& h = station.Hardpoints[hp];
-    const std::string name = "hardpoint " + std::to_string(hp);
+    auto name = [hp] { return "hardpoint " + std::to_string(hp); };
     if (h.EffectLink != 0 && !ownedBy(h.EffectLink, {ObjectModule, ObjectModuleTurret}, hp, -1))
-      out.push_back(name + " links effect " + std::to_string(h.EffectLink) + ", which is not its own");
+      out.push_back(name() + " links effect " + std::to_string(h.EffectLink) + ", which is not its own");
     targetFine(h.Target, name);
   }
   for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
     const List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
     for (Long w = 1; w <= weapons.Upper(); ++w) {
-      const std::string name = "ship " + std::to_string(s) + " weapon " + std::to_string(w);
+      auto name = [s, w] { return "ship " + std::to_string(s) + " weapon " + std::to_string(w); };
       const Long link = weapons[w].EffectLink;
       if (link != 0 && !ownedBy(link, {ObjectShipMount, ObjectShipBarrel}, s, w))
-        out.push_back(name + " links effect " + std::to_string(link) + ", which is not its own");
+        out.push_back(name() + " links effect " + std::to_string(link) + ", which is not its own");
       targetFine(weapons[w].Target, name);
     }
   }
