@@ -166,7 +166,8 @@ D3DVECTOR HullRadii(Integer kind, Integer index);
 // Makes weapon go off at pos: a blast area effect of the given side (or an EMP pulse), an
 // explosion and a sound, by its Radius. Changes weapon (Type 0, DropOff 5): callers pass a copy.
 void Detonate(D3DVECTOR pos, Integer hue, Weapon& weapon, Integer ownerKind);
-// Sends a projectile back the way it came as a shot of the other side, at full strength.
+// Sends a projectile back the way it came as a shot of the other side, at full strength, into that
+// side's list of its cell; a shot in no list (outside the grid) stays in none.
 void DeflectProjectile(Integer effectIndex, Integer ownerKind, Integer ownerIndex);
 // The flash of a hit or of a small ship's death, with sparks, debris and a second flash by
 // EffectsDetail.
