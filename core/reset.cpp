@@ -9,7 +9,6 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "effects/effects.h"
-#include "effects/wreckage_standin.h"
 #include "enemies/enemies.h"
 #include "enemies/weapons_standin.h"
 #include "engine/camera.h"
@@ -57,7 +56,6 @@ void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
   ShipWeaponCalls.clear();
-  WreckageCalls.clear();
   Mission = MissionRec{};
   ResetBackdropState();
 }

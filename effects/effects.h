@@ -1,15 +1,29 @@
-// The combat effects: the live effects, their sprite batches and their per-frame update.
+// The combat effects: every transient object of a battle (explosions, particles, area pulses, beams
+// and projectiles) as one record of ActiveEffects, the weapon each damaging effect carries, the
+// spawners that create them, their removal, their registration in the proximity grid, their
+// per-frame update, detonation, deflection, hit flashes, wreckage and destruction sequences.
 //
 // ActiveEffects is 1-based (element 0 exists and stays empty); an effect is removed by moving the
 // last effect into the hole, and the remover clears or renames every link to the two. Effect
-// indexes are held in 16-bit references, grid lists and holders. An effect points at its owner
-// and its target through object references (core/references.h): a reference with kind 0 or an
-// index below 1 makes its point a world point.
+// indexes are held in 16-bit references, grid lists and holders, so the list never holds more
+// than kMaxEffects records. Spawning appends: hold indexes, never references, across any spawn.
+// An effect points at its owner and its target through object references (core/references.h): a
+// reference with kind 0 or an index below 1 makes its point a world point. The side of a
+// projectile or area effect is its OwnerKind: 1 the station's, 4 an enemy ship's.
 // Booleans are VBool (-1 / 0) because the wave snapshots store them as 16-bit values.
 #pragma once
 
 #include "core/types.h"
 #include "core/weapon.h"
+
+// EffectRec.Kind.
+enum EffectKind : Integer {
+  EffectAnimation = 0,
+  EffectParticle = 1,
+  EffectArea = 2,
+  EffectBeam = 3,
+  EffectProjectile = 4,
+};
 
 // One live effect. Kind (EffectKind): 0 animation, 1 particle, 2 area effect, 3 beam, 4 projectile.
 struct EffectRec {
@@ -55,15 +69,117 @@ struct EffectRec {
 // Every live effect, used from index 1; removal moves the last effect into the hole.
 extern List<EffectRec> ActiveEffects;
 
-// Per-frame update of every effect; the main loop calls it while the simulation runs.
-void UpdateEffects();
-// Empties the effect sprite batches (at start-up and at the start of each effects drawing).
-void ClearSpriteBatches();
-// Advances the destruction sequence of the station (index 1, kind 1) or of a dying enemy ship
-// (its EnemyShips index, kind 4) by the frame: a step every 200 ms, nothing from step 50.
-void UpdateDestructionSequence(Integer index, Integer kind);
+// The 16-bit references bound the list. Explosions and particles are only looks: they are refused
+// once the list holds kCosmeticEffectLimit records, so that shots and beams still find room.
+constexpr Long kMaxEffects = 32767;
+constexpr Long kCosmeticEffectLimit = 30000;
+
 // The animation rate per ms of effect graphic gfx (1 .. 55); 0 for any other number.
 Single GetEffectAnimRate(Integer gfx);
-// Breaks a destroyed ship into drifting wreckage that shares its salvage value (nothing for a
-// negative value: a ship that left without a kill).
-void SpawnWreckage(const D3DVECTOR& pos, Single value, Single size);
+
+// ---- Weapons and spawners -----------------------------------------------------------------------
+//
+// Each spawner appends one record and returns its index, or 0 when it created nothing: a graphic
+// of the wrong family (52 .. 55 are beams, and only beams), or a full list. A refused spawn makes
+// no extras and sets no link. Positions are world points; AgeRate is GetEffectAnimRate(gfx) x
+// rateScale. Spawners validate nothing else. Vectors and weapons are taken by value, so an
+// argument read from ActiveEffects itself survives the append.
+
+// A run-time weapon (tractor and mining beams, the science lab's pulse and well); non-zero seek
+// homes; UpdateTimer 0.
+Weapon MakeWeapon(Integer type, Integer damage, Single radius, Single range, Single speed, Single arc, Integer hp,
+                  Integer seek, Integer dropOff, Single penetration, Integer emp, Integer ion, Integer armrDmg,
+                  Single updateTime);
+// An animation moving with its owner, then 10 x (EffectsDetail - 1) sparks and 5 x (EffectsDetail
+// - 1) debris particles when asked. Owner kind 2 (a hardpoint) and 5 or 6 (a ship weapon) get the
+// explosion as their EffectLink.
+Integer SpawnExplosion(Integer gfx, Integer hue, Single saturation, Single value, Single size, D3DVECTOR pos,
+                       D3DVECTOR axis, Single angle, D3DVECTOR angleAxis, Single rateScale,
+                       Integer loops, Integer ownerKind, Integer ownerIndex, Integer ownerSub, bool particles,
+                       bool debris);
+// A particle moving along dir at speed units per ms in its owner's frame, accelerating along drift
+// by driftRate / 1000 per ms.
+Integer SpawnParticle(Integer gfx, Integer hue, Single saturation, Single value, Single size, D3DVECTOR pos,
+                      D3DVECTOR axis, Single angle, D3DVECTOR angleAxis, Single speed,
+                      D3DVECTOR dir, Single driftRate, D3DVECTOR drift, Single rateScale, Integer loops,
+                      Integer ownerKind, Integer ownerIndex, Integer ownerSub);
+// A projectile leaving muzzleLocal of its owner's frame along the unit dir, aimed at targetLocal
+// of its target's frame, entered in its cell's shot list. A drone spreads up to 22.5 degrees each
+// way and starts its 2500 ms launch phase. With trail and EffectsDetail above 1 a launch flash
+// (graphic 39, or 40 at detail 3) rides on the shooter's muzzle.
+Integer SpawnProjectile(Integer gfx, Integer hue, Single saturation, Single value, Single size,
+                        D3DVECTOR muzzleLocal, Integer ownerKind, Integer ownerIndex,
+                        D3DVECTOR targetLocal, Integer targetKind, Integer targetIndex, D3DVECTOR dir,
+                        Weapon weapon, D3DVECTOR axis, Single angle, Single rateScale, bool trail);
+// A pulsing area effect (blast, EMP pulse, gravity well) at a world point; in no grid list.
+Integer SpawnAreaEffect(Integer gfx, Integer hue, Single saturation, Single value, Single size, D3DVECTOR pos,
+                        Weapon weapon, D3DVECTOR axis, Single angle, D3DVECTOR angleAxis,
+                        Single rateScale, Integer loops, Integer ownerKind, Integer ownerIndex);
+// A beam from originLocal of its owner's frame to targetLocal of its target's frame (graphics 52 ..
+// 55 only). Owner kinds 2, 3 (hardpoints) and 5, 6 (ship weapons) get it as their EffectLink; a
+// comet (8) or debris piece (9) target gets it as its Holder.
+Integer SpawnBeam(Integer gfx, Integer hue, Single saturation, Single value, Single size,
+                  D3DVECTOR originLocal, Integer ownerKind, Integer ownerIndex, Integer ownerSub,
+                  D3DVECTOR targetLocal, Integer targetKind, Integer targetIndex, Integer targetSub,
+                  Weapon weapon, Single rateScale, Integer loops);
+
+// ---- Removal and the proximity grid ---------------------------------------------------------------
+
+// Removes effect index (1 .. upper bound): releases the links and targets that name it, moves the
+// last effect into the hole and renames every link to that one. The caller examines index again.
+// Each removal scans every hardpoint, ship weapon and effect.
+void RemoveEffect(Integer index);
+
+// A projectile's registration in its cell's PlayerShots (kind 1) or EnemyShots (kind 4) list. Each
+// call updates the effect's own GridCell and GridSlot; cells outside the grid are ignored.
+// Enters the effect at slot (0 appends); another kind stores the cell with slot 0.
+void AddEffectToGrid(Integer effectIndex, Integer kind, const D3DVECTOR& cell, Integer slot);
+// Takes the effect out of cell's list (the last entry moves into its slot); then slot 0, cell 0.
+void RemoveEffectFromGrid(Integer effectIndex, Integer kind, const D3DVECTOR& cell);
+// Removes, then appends at newCell, only when newCell differs from cell on x or z.
+void MoveEffectInGrid(Integer effectIndex, Integer kind, const D3DVECTOR& cell, Integer slot,
+                      const D3DVECTOR& newCell);
+
+// ---- Per-frame update -----------------------------------------------------------------------------
+
+// Walks ActiveEffects once: removes inactive records, ages animations, moves particles, pulses
+// area effects and beams and flies projectiles. Effects spawned during the walk are updated in it.
+void UpdateEffects();
+// One frame of a projectile: expiry, drone phases, homing, flight through the grid, hits on ships
+// (player side) or the station (enemy side), threat registration and shooting projectiles down.
+void UpdateProjectile(Integer index);
+// One frame of an area effect: its pulse on every ship (player side) or the station (enemy side),
+// the wear-down of enemy missiles by a player pulse, and its own age rule (28 -> 29 -> 30).
+void UpdateAreaEffect(Integer index);
+// One frame of a beam: both ends follow their objects, and a pulse hurts the station, a ship or a
+// missile, or mines a comet into ore. The caller ages the beam afterwards.
+void UpdateBeam(Integer index);
+
+// The collision shapes of the station (kind 1, unturned) and of ship index (kind 4, turned by its
+// Angles): the shield bubble's radii, 1.23 x its model's shield extents, and the hull's, 1.35 x
+// its hull extents. A model the tables do not name has no extents.
+D3DVECTOR ShieldRadii(Integer kind, Integer index);
+D3DVECTOR HullRadii(Integer kind, Integer index);
+
+// ---- Detonation, deflection, hit flashes, wreckage ------------------------------------------------
+
+// Makes weapon go off at pos: a blast area effect of the given side (or an EMP pulse), an
+// explosion and a sound, by its Radius. Changes weapon (Type 0, DropOff 5): callers pass a copy.
+void Detonate(D3DVECTOR pos, Integer hue, Weapon& weapon, Integer ownerKind);
+// Sends a projectile back the way it came as a shot of the other side, at full strength, into that
+// side's list of its cell; a shot in no list (outside the grid) stays in none.
+void DeflectProjectile(Integer effectIndex, Integer ownerKind, Integer ownerIndex);
+// The flash of a hit or of a small ship's death, with sparks, debris and a second flash by
+// EffectsDetail.
+void SpawnHitFlash(D3DVECTOR pos, bool sparks, bool doubleFlash, bool debris, Single size, Integer ownerKind,
+                   Integer ownerIndex);
+// Breaks a destroyed ship into 3 to 20 drifting debris pieces sharing value; none for a value
+// below 0 (a ship removed without a kill).
+void SpawnWreckage(D3DVECTOR pos, Single value, Single size);
+// One frame of the destruction sequence of the station (kind 1, index 1) or a dying ship (kind 4):
+// a step every 200 ms until step 50, with explosions, debris, modules blown off the station from
+// step 10 and the final blast at step 45.
+void UpdateDestructionSequence(Integer index, Integer kind);
+
+// Empties the effect sprite batches (at start-up and at the start of each effects drawing).
+void ClearSpriteBatches();

@@ -1,7 +1,4 @@
-// Stand-in until the combat effects land: remove when effects/*.cpp provide these.
+// Stand-in until the effects drawing lands: remove when effects/*.cpp provide this.
 #include "effects/effects.h"
 
-List<EffectRec> ActiveEffects;
-
-void UpdateEffects() {}
 void ClearSpriteBatches() {}

@@ -221,3 +221,14 @@ void DestroyEnemy(Integer ship, VBool silent);
 // Deletes a finished ship (DeathStep 50): the last ship moves into its index and every reference
 // to the moved ship is renamed.
 void RemoveEnemy(Integer ship);
+
+// ---- Hits on ships ------------------------------------------------------------------------------
+//
+// The effects update calls these for a projectile, area effect or beam it found touching ship:
+// the shield first, then the hull when the shield let the effect through.
+
+// True when the shield stopped the effect (absorbed it, or a blast went off on it); False when it
+// goes on to the hull: the shield is down, the ship is dying, the effect pierced or broke through.
+bool HitShipShield(Integer ship, Integer effectIndex);
+// Applies the effect to the hull (a kill runs DestroyEnemy); always True.
+bool HitShipHull(Integer ship, Integer effectIndex);

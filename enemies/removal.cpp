@@ -4,11 +4,13 @@
 // RemoveEnemy, which moves the last ship into the hole and renames every reference to it.
 //
 // Ship indexes live in the grid entries, the selection, the hardpoints' targets and target lists,
-// the station's target list and the effects; each is cleared or renamed here.
+// the station's target list and the effects (targets, owners, contact records, and the weapons'
+// links to their beams); each is cleared or renamed here. Every removal scans every effect.
 #include <utility>
 
 #include "core/mission.h"
 #include "core/references.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/sound.h"
 #include "station/station.h"
@@ -17,18 +19,22 @@ namespace {
 
 constexpr Integer kFinished = 50;  // DeathStep of a ship to remove
 
-// Where the ship's death starts: small ships burst at once, large ones burn first.
+// Where the ship's death starts: small ships burst at once in a flash, large ones burn first.
+// The flash appends to ActiveEffects, never to EnemyShips, so s stays valid.
 void StartDeath(EnemyShip& s) {
   const bool audible = Mission.Sector != 0;
+  const D3DVECTOR at = s.Position;
   switch (s.Info.Class) {
     case 1:
       s.DeathStep = kFinished;
       if (audible) PlaySound(SoundExplode02, 0, kFalse);
+      SpawnHitFlash(at, true, false, false, 0.5f, 0, 0);
       break;
     case 2:
     case 3:
       s.DeathStep = kFinished;
       if (audible) PlaySound(SoundExplode03, 0, kFalse);
+      SpawnHitFlash(at, true, true, true, 1.0f, 0, 0);
       break;
     case 4:
     case 5:
@@ -37,6 +43,69 @@ void StartDeath(EnemyShip& s) {
       break;
     default:
       break;
+  }
+}
+
+bool OwnedByShip(const EffectRec& e, Integer ship) {
+  return (e.OwnerKind == ObjectShip || e.OwnerKind == ObjectShipMount || e.OwnerKind == ObjectShipBarrel) &&
+         e.OwnerIndex == ship;
+}
+
+// The effects let go of a ship that dies or goes: shots aimed at it fly on to its last aim
+// point; its explosions, particles and beams stay where they are in the world and no longer move
+// with it. Its projectiles and area effects keep their owner reference (the side).
+void ReleaseShipEffects(Integer ship) {
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    EffectRec& e = ActiveEffects[i];
+    if (e.TargetKind == ObjectShip && e.TargetIndex == ship) {
+      e.TargetKind = 0;
+      e.TargetIndex = 0;
+      e.TargetSub = 0;
+      e.TargetPoint = e.AimPoint;
+    }
+    if (OwnedByShip(e, ship) && e.Kind != EffectArea && e.Kind != EffectProjectile) {
+      if (e.Kind == EffectBeam) e.OwnerPoint = ObjectPosition(e.OwnerPoint, e.OwnerKind, e.OwnerIndex, e.OwnerSub);
+      else e.Position = ObjectPosition(e.Position, e.OwnerKind, e.OwnerIndex, e.OwnerSub);
+      e.OwnerKind = 0;
+      e.OwnerIndex = 0;
+      e.OwnerSub = 0;
+    }
+  }
+}
+
+// Each weapon's current effect (its beam) plays out its cycle and ends; the weapon lets go of it,
+// so no link of a dying ship can later name another effect.
+void EndShipBeams(Integer ship) {
+  List<ShipWeapon>& weapons = EnemyShips[ship].Weapons;
+  for (Long w = 1; w <= weapons.Upper(); ++w) {
+    const Long link = weapons[w].EffectLink;
+    if (ActiveEffects.Valid(link)) ActiveEffects[link].Loops = 0;
+    weapons[w].EffectLink = 0;
+  }
+}
+
+// Before a ship's index is given to another: projectiles and area effects it fired keep their
+// side but no longer name it, and no effect keeps a contact record of it.
+void ForgetRemovedShip(Integer ship) {
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    EffectRec& e = ActiveEffects[i];
+    if (OwnedByShip(e, ship)) e.OwnerIndex = 0;
+    if (e.LastHitKind == ObjectShip && e.LastHitIndex == ship) {
+      e.LastHitKind = 0;
+      e.LastHitIndex = 0;
+      e.ShieldPassed = kFalse;
+      e.HullPassed = kFalse;
+    }
+  }
+}
+
+// The effects that name ship `from` name ship `to`: targets, owners and contact records.
+void RenameShipEffects(Integer from, Integer to) {
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    EffectRec& e = ActiveEffects[i];
+    if (e.TargetKind == ObjectShip && e.TargetIndex == from) e.TargetIndex = to;
+    if (OwnedByShip(e, from)) e.OwnerIndex = to;
+    if (e.LastHitKind == ObjectShip && e.LastHitIndex == from) e.LastHitIndex = to;
   }
 }
 
@@ -81,6 +150,8 @@ void DestroyEnemy(Integer ship, VBool silent) {
   s.Shield = 0;
   s.ShieldFraction = 0;
   s.Candidates.Clear();
+  EndShipBeams(ship);
+  ReleaseShipEffects(ship);
 
   for (Integer part = 1; part <= 4; ++part) RemoveShipPartFromGrid(ship, part);
   // A ship killed by its own move this frame must not be entered again by the registration
@@ -102,10 +173,13 @@ void DestroyEnemy(Integer ship, VBool silent) {
 void RemoveEnemy(Integer ship) {
   const Long last = EnemyShips.Upper();
   if (ship < 1 || ship > last) return;
+  ReleaseShipEffects(ship);
+  ForgetRemovedShip(ship);
   if (ship < last) {
     const Integer from = static_cast<Integer>(last);
     EnemyShips[ship] = std::move(EnemyShips[last]);
     RenameShipAtStation(from, ship);
+    RenameShipEffects(from, ship);
     // Each entered part keeps its slot: entering it again renames the entry in place. A part that
     // was never entered (the ship outside the grid) stays out.
     if (IsTrue(EnemyShips[ship].Info.Alive)) {

@@ -288,3 +288,24 @@ TEST(Technology, ShieldsRecoverFillInTimeAndProductionNeverPays) {
   for (const auto& e : TechTables.EngineeringTechs.items)
     if (e.Common.ID) { EXPECT_GE(e.AddProduction, 0) << e.Common.ID; }
 }
+
+// A drone turns away for another run after a hull hit for UpdateTime x its target's shield depth
+// (ms): without a positive UpdateTime it would ram the same hull again in the next frame.
+TEST(Technology, EveryDroneTurnsAwayAfterAHullHit) {
+  LoadBuiltTables();
+  const List<OrdnanceTech>& ordnance = TechTables.OrdnanceTechs;
+  for (Long i = 1; i <= ordnance.Upper(); ++i) {
+    if (ordnance[i].Weapon.Type == 5) {
+      EXPECT_GT(ordnance[i].Weapon.UpdateTime, 0) << ordnance[i].Name;
+    }
+  }
+  const List<EnemyDesign>& designs = GameData.EnemyDesigns;
+  for (Long d = 1; d <= designs.Upper(); ++d) {
+    const List<EnemyTurret>& turrets = designs[d].Turrets;
+    for (Long t = 1; t <= turrets.Upper(); ++t) {
+      if (turrets[t].Weapon.Type == 5) {
+        EXPECT_GT(turrets[t].Weapon.UpdateTime, 0) << designs[d].Name << " turret " << t;
+      }
+    }
+  }
+}

@@ -15,7 +15,6 @@
 
 #include "core/log.h"
 #include "core/paths.h"
-#include "effects/wreckage_standin.h"
 
 namespace {
 
@@ -173,7 +172,7 @@ TEST_F(FleetRunTest, WaveGroupsArriveTakeUpTheirPatternsAndLeaveWhenTheStationIs
 
   // The station is lost: every ship flies out on its bearing and is removed without a score.
   const Single points = Mission.Points;
-  const size_t wrecks = WreckageCalls.size();
+  const Long wrecks = Scene.Debris.Upper();
   Mission.Station.Exists = kFalse;
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
     EnemyShip& s = EnemyShips[i];
@@ -193,5 +192,5 @@ TEST_F(FleetRunTest, WaveGroupsArriveTakeUpTheirPatternsAndLeaveWhenTheStationIs
   for (const auto& row : Scene.ProximityGrid)
     for (const GridCell& cell : row) EXPECT_TRUE(cell.ShipParts.Empty());
   EXPECT_EQ(Mission.Points, points);
-  for (size_t k = wrecks; k < WreckageCalls.size(); ++k) EXPECT_EQ(WreckageCalls[k].Value, -1);
+  EXPECT_EQ(Scene.Debris.Upper(), wrecks) << "ships that left leave no wreckage";
 }

@@ -2,7 +2,7 @@
 // and banking, gravity, leaving after the station is lost, and the search for a free waypoint.
 #include "tests/enemies/fleet_test_support.h"
 
-#include "effects/wreckage_standin.h"
+#include "backdrop/backdrop.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST_F(FlightTest, ShipsLeaveSilentlyOnceTheStationIsLost) {
   for (const Integer sector : {0, 2}) {
     Mission.Sector = sector;
     EnemyShips.Clear();
-    WreckageCalls.clear();
+    Scene.Debris.Clear();
     EnemyDesign d = MakeDesign(4, 1, AIModeAssault);
     d.Speed = 0.05f;
     d.RotSpeed = 0.5f;
@@ -288,8 +288,7 @@ TEST_F(FlightTest, ShipsLeaveSilentlyOnceTheStationIsLost) {
     // The last state seen is 1: the silent destruction parks the ship for its removal.
     EXPECT_EQ(states, (std::vector<Integer>{-2, 12, 13, 14, 1}));
     EXPECT_EQ(Mission.Points, 0);
-    ASSERT_EQ(WreckageCalls.size(), 1u);
-    EXPECT_EQ(WreckageCalls[0].Value, -1);  // the wreckage leaves nothing for it
+    EXPECT_TRUE(Scene.Debris.Empty()) << "a ship that left leaves no wreckage";
     EXPECT_EQ(sounds.ids, sector == 0 ? std::vector<Integer>{} : std::vector<Integer>{20});
   }
 }

@@ -3,7 +3,7 @@
 #include "tests/enemies/fleet_test_support.h"
 
 #include "core/references.h"
-#include "effects/wreckage_standin.h"
+#include "backdrop/backdrop.h"
 #include "enemies/weapons_standin.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(UpdateTest, AFinishedShipLeavesWreckageOnlyOnTheMissionScreen) {
   for (const Case c : {Case{6, 0.3f, true, 0.6f}, Case{6, 0.5f, true, 1}, Case{6, 2, true, 1}, Case{0, 0.3f, false, 0},
                        Case{5, 0.3f, false, 0}}) {
     Screen = c.screen;
-    WreckageCalls.clear();
+    Scene.Debris.Clear();
     const Integer ship = HoldingShip(D3DVECTOR{5, 0, -30}, {}, c.scaleZ);
     EnemyShips[ship].Info.Value = 1234;
     EnemyShips[ship].Info.Alive = kFalse;
@@ -75,11 +75,14 @@ TEST_F(UpdateTest, AFinishedShipLeavesWreckageOnlyOnTheMissionScreen) {
     const D3DVECTOR at = EnemyShips[ship].Position;
     UpdateEnemies();
     EXPECT_EQ(EnemyShips.Upper(), 0);
-    ASSERT_EQ(WreckageCalls.size(), c.wreck ? 1u : 0u) << c.screen << " " << c.scaleZ;
-    if (c.wreck) {
-      ExpectNear(WreckageCalls[0].Position, at, 0);
-      EXPECT_EQ(WreckageCalls[0].Value, 1234);
-      EXPECT_FLOAT_EQ(WreckageCalls[0].Size, c.size);
+    // A value of 1234 breaks into 5 pieces (1234 x 0.004 rounded) about the wreck, drifting at
+    // the wreckage size / 1000.
+    ASSERT_EQ(Scene.Debris.Upper(), c.wreck ? 5 : 0) << c.screen << " " << c.scaleZ;
+    for (Long k = 1; k <= Scene.Debris.Upper(); ++k) {
+      const DebrisPiece& piece = Scene.Debris[k];
+      EXPECT_FLOAT_EQ(piece.Value, 1234.0f / 5);
+      EXPECT_FLOAT_EQ(piece.Speed, static_cast<Single>(c.size * 0.001));
+      EXPECT_LE(Length(VecSubtract(piece.Position, at)), 0.5 * c.size + 1e-4);
     }
   }
 }
@@ -99,8 +102,9 @@ TEST_F(UpdateTest, ADyingShipStepsItsSequenceAndNothingElse) {
   // 49 steps of 200 ms at 20 ms a frame, then the removal pass.
   EXPECT_NEAR(frames, 49 * 10 + 1, 3);
   EXPECT_TRUE(ShipWeaponCalls.empty());
-  ASSERT_EQ(WreckageCalls.size(), 1u);
-  ExpectNear(WreckageCalls[0].Position, at, 0);
+  // Its salvage value of 100 breaks into three pieces about the wreck.
+  ASSERT_EQ(Scene.Debris.Upper(), 3);
+  for (Long k = 1; k <= 3; ++k) EXPECT_LE(Length(VecSubtract(Scene.Debris[k].Position, at)), 0.5 + 1e-4);
 }
 
 TEST_F(UpdateTest, StatusTimersRunDownAndStopAtZero) {

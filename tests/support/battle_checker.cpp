@@ -5,6 +5,7 @@
 #include "backdrop/backdrop.h"
 #include "core/mission.h"
 #include "core/references.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 
 namespace {
@@ -126,6 +127,175 @@ void CheckStationReferences(std::vector<std::string>& out) {
   }
 }
 
+// ---- Effect side ----------------------------------------------------------------------------------
+
+std::string EffectName(Long i) { return "effect " + std::to_string(i); }
+
+bool IsEffect(Long index) { return ActiveEffects.Valid(index); }
+
+bool IsProjectile(Long index) { return IsEffect(index) && ActiveEffects[index].Kind == EffectProjectile; }
+
+// An owner or target reference names an existing object of its kind (index 0 names none).
+bool ReferenceExists(Integer kind, Integer index, Integer sub) {
+  if (kind == ObjectNone || index < 1) return true;
+  const StationRec& station = Mission.Station;
+  switch (kind) {
+    case ObjectStation: return index == 1;
+    case ObjectModule:
+    case ObjectModuleTurret: return station.Hardpoints.Valid(index);
+    case ObjectShip: return EnemyShips.Valid(index);
+    case ObjectShipMount:
+    case ObjectShipBarrel: return EnemyShips.Valid(index) && EnemyShips[index].Weapons.Valid(sub);
+    case ObjectJumpPoint: return Scene.JumpPoints.Valid(index);
+    case ObjectComet: return Scene.Comets.Valid(index);
+    case ObjectDebris: return Scene.Debris.Valid(index);
+    case ObjectEffect: return IsEffect(index);
+    default: return false;
+  }
+}
+
+void CheckEffectList(std::vector<std::string>& out) {
+  if (ActiveEffects.Upper() > kMaxEffects) out.push_back("ActiveEffects holds more than 32767 effects");
+  const EffectRec& zero = ActiveEffects.items[0];
+  if (zero.Kind != 0 || IsTrue(zero.Active) || zero.OwnerKind != 0 || zero.TargetKind != 0 || zero.GridSlot != 0 ||
+      zero.Gfx != 0)
+    out.push_back("ActiveEffects(0) is not empty");
+}
+
+void CheckShotLists(std::vector<std::string>& out) {
+  for (int x = kGridLow; x <= kGridHigh; ++x) {
+    for (int z = kGridLow; z <= kGridHigh; ++z) {
+      const D3DVECTOR cell{Single(x), 0, Single(z)};
+      for (const Integer side : {1, 4}) {
+        const List<Integer>& shots = GridCellAt(cell).*ShotListOf(side);
+        for (Long k = 1; k <= shots.Upper(); ++k) {
+          const Integer e = shots[k];
+          auto where = [&] {
+            return "cell " + Text(cell) + (side == 1 ? " PlayerShots " : " EnemyShots ") + std::to_string(k) +
+                   " (effect " + std::to_string(e) + ")";
+          };
+          if (!IsProjectile(e)) {
+            out.push_back(where() + ": no such projectile");
+            continue;
+          }
+          const EffectRec& shot = ActiveEffects[e];
+          if (shot.OwnerKind != side)
+            out.push_back(where() + ": the projectile's side is " + std::to_string(shot.OwnerKind));
+          if (shot.GridSlot != k || !SameCell(shot.GridCell, cell))
+            out.push_back(where() + ": the projectile records slot " + std::to_string(shot.GridSlot) + " in cell " +
+                          Text(shot.GridCell));
+        }
+      }
+    }
+  }
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    const EffectRec& e = ActiveEffects[i];
+    if (e.GridSlot == 0) continue;
+    auto where = [&] {
+      return EffectName(i) + " (slot " + std::to_string(e.GridSlot) + " in cell " + Text(e.GridCell) + ")";
+    };
+    if (e.Kind != EffectProjectile) {
+      out.push_back(where() + ": only projectiles are entered in the grid");
+      continue;
+    }
+    const GridListOf<Integer> list = ShotListOf(e.OwnerKind);
+    if (list == nullptr || !IsGridCellInside(e.GridCell)) {
+      out.push_back(where() + ": entered without a side's list");
+      continue;
+    }
+    const List<Integer>& shots = GridCellAt(e.GridCell).*list;
+    if (!shots.Valid(e.GridSlot) || shots[e.GridSlot] != i) out.push_back(where() + ": not found in its list");
+  }
+}
+
+void CheckEffectReferences(std::vector<std::string>& out) {
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    const EffectRec& e = ActiveEffects[i];
+    auto where = [&] { return EffectName(i) + " (kind " + std::to_string(e.Kind) + ")"; };
+    auto owner = [&] {
+      return where() + " owner (" + std::to_string(e.OwnerKind) + ", " + std::to_string(e.OwnerIndex) + ", " +
+             std::to_string(e.OwnerSub) + ")";
+    };
+    auto target = [&] {
+      return where() + " target (" + std::to_string(e.TargetKind) + ", " + std::to_string(e.TargetIndex) + ")";
+    };
+    if (e.Kind == EffectProjectile || e.Kind == EffectArea) {
+      if (e.OwnerKind == ObjectShip && e.OwnerIndex != 0 && !EnemyShips.Valid(e.OwnerIndex))
+        out.push_back(owner() + ": no such ship");
+    } else if (!ReferenceExists(e.OwnerKind, e.OwnerIndex, e.OwnerSub)) {
+      out.push_back(owner() + ": no such object");
+    }
+    if (e.TargetIndex >= 1) {
+      switch (e.TargetKind) {
+        case ObjectShip:
+          if (!IsLiveShip(e.TargetIndex)) out.push_back(target() + ": not a live ship");
+          break;
+        case ObjectComet:
+        case ObjectDebris:
+          if (!ReferenceExists(e.TargetKind, e.TargetIndex, 0)) out.push_back(target() + ": no such object");
+          break;
+        case ObjectEffect:
+          if (!IsProjectile(e.TargetIndex)) out.push_back(target() + ": no such projectile");
+          break;
+        default:
+          break;
+      }
+    }
+    if (e.LastHitKind == ObjectShip && !EnemyShips.Valid(e.LastHitIndex))
+      out.push_back(where() + ": its contact record names ship " + std::to_string(e.LastHitIndex) +
+                    ", which does not exist");
+  }
+}
+
+// Links to effects (a slot's or ship weapon's current effect, a comet's or debris piece's beam)
+// name effects that name them back; weapons shooting at effects name existing ones.
+void CheckEffectLinks(std::vector<std::string>& out) {
+  auto ownedBy = [](Long link, std::initializer_list<Integer> kinds, Long index, Long sub) {
+    if (!IsEffect(link)) return false;
+    const EffectRec& e = ActiveEffects[link];
+    bool kindFits = false;
+    for (Integer k : kinds) kindFits = kindFits || e.OwnerKind == k;
+    return kindFits && e.OwnerIndex == index && (sub < 0 || e.OwnerSub == sub);
+  };
+  auto targetFine = [&](const TargetCandidate& t, auto name) {
+    if (t.Kind == ObjectEffect && t.Index != 0 && !IsEffect(t.Index))
+      out.push_back(name() + " targets effect " + std::to_string(t.Index) + ", which does not exist");
+  };
+  const StationRec& station = Mission.Station;
+  for (Long hp = 1; hp <= station.Hardpoints.Upper(); ++hp) {
+    const Hardpoint& h = station.Hardpoints[hp];
+    auto name = [hp] { return "hardpoint " + std::to_string(hp); };
+    if (h.EffectLink != 0 && !ownedBy(h.EffectLink, {ObjectModule, ObjectModuleTurret}, hp, -1))
+      out.push_back(name() + " links effect " + std::to_string(h.EffectLink) + ", which is not its own");
+    targetFine(h.Target, name);
+  }
+  for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
+    const List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
+    for (Long w = 1; w <= weapons.Upper(); ++w) {
+      auto name = [s, w] { return "ship " + std::to_string(s) + " weapon " + std::to_string(w); };
+      const Long link = weapons[w].EffectLink;
+      if (link != 0 && !ownedBy(link, {ObjectShipMount, ObjectShipBarrel}, s, w))
+        out.push_back(name() + " links effect " + std::to_string(link) + ", which is not its own");
+      targetFine(weapons[w].Target, name);
+    }
+  }
+  auto heldBy = [](Integer holder, Integer kind, Long index) {
+    return IsEffect(holder) && ActiveEffects[holder].TargetKind == kind && ActiveEffects[holder].TargetIndex == index;
+  };
+  for (Long c = 1; c <= Scene.Comets.Upper(); ++c) {
+    const Integer holder = Scene.Comets[c].Holder;
+    if (holder != 0 && !heldBy(holder, ObjectComet, c))
+      out.push_back("comet " + std::to_string(c) + " is held by effect " + std::to_string(holder) +
+                    ", which does not aim at it");
+  }
+  for (Long d = 1; d <= Scene.Debris.Upper(); ++d) {
+    const Integer holder = Scene.Debris[d].Holder;
+    if (holder != 0 && !heldBy(holder, ObjectDebris, d))
+      out.push_back("debris " + std::to_string(d) + " is held by effect " + std::to_string(holder) +
+                    ", which does not aim at it");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckBattleReferences() {
@@ -134,6 +304,10 @@ std::vector<std::string> CheckBattleReferences() {
   CheckGridEntries(out);
   CheckShipParts(out);
   CheckStationReferences(out);
+  CheckEffectList(out);
+  CheckShotLists(out);
+  CheckEffectReferences(out);
+  CheckEffectLinks(out);
   return out;
 }
 

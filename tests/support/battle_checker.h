@@ -9,6 +9,14 @@
 // registration has run), and is missing only outside the grid or in the centre-cell case (a part
 // never entered whose cell is (0, 0)); the selection, the hardpoints' ship targets and the
 // station's target lists name live ships.
+//
+// Effect side: element 0 of ActiveEffects is empty and the list holds at most 32767 effects; every
+// PlayerShots / EnemyShots entry names an existing projectile of that side registered at that
+// slot, and every registered projectile is found there; owners of animations, particles and beams
+// are existing objects of their kind, enemy projectiles and area effects have owner index 0 or an
+// existing ship; targets of kind 4 are live ships, of kinds 8 and 9 existing comets and debris, of
+// kind 10 existing projectiles; every EffectLink and Holder names an effect that names it back,
+// and weapons aiming at effects name existing ones; contact records name existing ships.
 #pragma once
 
 #include <gtest/gtest.h>

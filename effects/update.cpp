@@ -1,0 +1,285 @@
+// The effects' per-frame walk and the flight of projectiles.
+//
+// UpdateEffects walks ActiveEffects once with the upper bound read again at every step: a removal
+// moves the last record into the current index, which is examined again, and records spawned
+// during the walk are updated in the same walk. Every hit, detonation and flash may append, so
+// the code below takes ActiveEffects[i] afresh after each call that can spawn.
+//
+// Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
+// Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
+// against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
+#include "backdrop/backdrop.h"
+#include "core/mainloop.h"
+#include "core/mission.h"
+#include "core/references.h"
+#include "core/settings.h"
+#include "effects/effects_internal.h"
+#include "enemies/enemies.h"
+#include "engine/math.h"
+#include "station/station.h"
+
+namespace {
+
+constexpr Single kShotRadiusShip = 0.1f;
+constexpr Single kSingularityRadiusShip = 0.5f;
+constexpr Single kShotRadiusStation = 0.2f;
+constexpr Single kShotRadiusShot = 0.3f;
+
+// The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
+const Model& ShapeModel(Integer kind, Integer index) {
+  if (kind == ObjectShip) return GeometryModel(EnemyShips.Valid(index) ? EnemyShips[index].Info.Model : 0);
+  return GeometryModel(GeomStationModel);
+}
+
+bool IsThreatType(Integer type) { return type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone; }
+
+bool InsideGrid(const D3DVECTOR& cell) { return IsGridCellInside(cell); }
+
+// G: a missile, torpedo or drone near a ship is a candidate for the ship's defensive weapons.
+void RegisterShipThreat(Integer i, Integer ship, Single distance) {
+  if (!IsThreatType(ActiveEffects[i].Weapon.Type)) return;
+  TargetCandidate threat;
+  threat.Index = i;
+  threat.Kind = ObjectEffect;
+  threat.Distance = distance;
+  EnemyShips[ship].Candidates.Append(threat);
+}
+
+// E: the same for the station, within the range of its point defence.
+void RegisterStationThreat(Integer i, Single distance) {
+  StationRec& station = Mission.Station;
+  if (!IsThreatType(ActiveEffects[i].Weapon.Type) || distance > station.PointDefenceRange) return;
+  TargetCandidate threat;
+  threat.Index = i;
+  threat.Kind = ObjectEffect;
+  threat.Distance = distance;
+  station.IncomingThreats.Append(threat);
+}
+
+// A: a player projectile against the ship parts of its cell.
+void HitShipsInCell(Integer i) {
+  const D3DVECTOR cell = ActiveEffects[i].GridCell;
+  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
+  const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
+  // A kill takes the ship's parts out of this very list, so its length is read at every step.
+  for (Long k = 1; k <= parts.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
+    const Integer s = parts[k].Ship;
+    if (!EnemyShips.Valid(s)) continue;
+    Single distance = 0;
+    {
+      const EffectRec& e = ActiveEffects[i];
+      const EnemyShip& ship = EnemyShips[s];
+      const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectShip && e.LastHitIndex == s;
+      if (ship.Shield > 0 && !shieldMet) {
+        if (EllipsoidHit(ship.Position, ship.Angles, ShieldRadii(ObjectShip, s), e.Position, r, distance)) {
+          // Whatever the shield did, the hull step follows; a stopped shot only gets its contact marked.
+          if (!HitShipShield(s, i)) RegisterShipThreat(i, s, distance);
+        } else {
+          RegisterShipThreat(i, s, distance);
+          continue;
+        }
+      }
+    }
+    const EffectRec& e = ActiveEffects[i];
+    const bool hullMet = IsTrue(e.HullPassed) && e.LastHitKind == ObjectShip && e.LastHitIndex == s;
+    if (hullMet) continue;
+    const EnemyShip& ship = EnemyShips[s];
+    if (EllipsoidHit(ship.Position, ship.Angles, HullRadii(ObjectShip, s), e.Position, r, distance)) {
+      if (!HitShipHull(s, i)) RegisterShipThreat(i, s, distance);
+    } else {
+      RegisterShipThreat(i, s, distance);
+    }
+  }
+}
+
+// C: an enemy projectile against the station's shield and hull.
+void HitStation(Integer i) {
+  const D3DVECTOR centre = Mission.Station.Position;
+  const D3DVECTOR angles{};
+  Single distance = 0;
+  {
+    const EffectRec& e = ActiveEffects[i];
+    const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
+    if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
+      if (EllipsoidHit(centre, angles, ShieldRadii(ObjectStation, 1), e.Position, kShotRadiusStation, distance)) {
+        if (!HitStationShield(i)) RegisterStationThreat(i, distance);
+      } else {
+        RegisterStationThreat(i, distance);
+        return;
+      }
+    }
+  }
+  const EffectRec& e = ActiveEffects[i];
+  if (IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation) return;
+  if (EllipsoidHit(centre, angles, HullRadii(ObjectStation, 1), e.Position, kShotRadiusStation, distance)) {
+    if (!HitStationHull(i)) RegisterStationThreat(i, distance);
+  } else {
+    RegisterStationThreat(i, distance);
+  }
+}
+
+// B and D: a projectile aimed at a projectile against the other side's shots in its cell. Only a
+// missile attacks any projectile; an energy bolt attacks missiles only.
+void ShootDownInCell(Integer i, Integer ownerKind) {
+  const D3DVECTOR cell = ActiveEffects[i].GridCell;
+  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  const List<Integer>& victims = GridCellAt(cell).*ShotListOf(ownerKind == 1 ? 4 : 1);
+  for (Long k = 1; k <= victims.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
+    const Integer j = victims[k];
+    if (!ActiveEffects.Valid(j)) continue;
+    const EffectRec& attacker = ActiveEffects[i];
+    const EffectRec& victim = ActiveEffects[j];
+    Single distance;
+    if (!SpheresOverlap(attacker.Position, kShotRadiusShot, victim.Position, kShotRadiusShot, distance)) continue;
+    const Integer type = attacker.Weapon.Type;
+    const bool attacks = type == WeaponMissile || (type == WeaponEnergyBolt && victim.Weapon.Type == WeaponMissile);
+    if (!attacks || !(victim.Weapon.HP > 0) || !IsTrue(victim.Active)) continue;
+    if (attacker.Weapon.Radius > 0) {
+      // The blast does the harm.
+      ActiveEffects[i].Active = kFalse;
+      Weapon blast = attacker.Weapon;
+      const D3DVECTOR at = attacker.Position;
+      const Integer hue = attacker.Hue;
+      Detonate(at, hue, blast, ownerKind);
+      continue;
+    }
+    EffectRec& target = ActiveEffects[j];
+    target.Weapon.HP = static_cast<Single>(double(target.Weapon.HP) - attacker.Weapon.Damage);
+    const D3DVECTOR at = target.Position;
+    if (target.Weapon.HP <= 0) {
+      target.Active = kFalse;
+      ActiveEffects[i].Active = kFalse;
+      SpawnHitFlash(at, false, false, false, 0.25f, 0, 0);
+    } else if (type == WeaponMissile) {
+      // A missile is spent on its victim; an energy bolt flies on and may hit again.
+      ActiveEffects[i].Active = kFalse;
+      SpawnHitFlash(at, false, false, false, 0.25f, 0, 0);
+    }
+  }
+}
+
+// Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
+// because it runs for every particle every frame.
+void MoveParticle(EffectRec& e, Single ms) {
+  D3DVECTOR& v = e.Velocity;
+  D3DVECTOR& p = e.Position;
+  v.x = static_cast<Single>(v.x + double(e.Drift.x) * ms);
+  v.y = static_cast<Single>(v.y + double(e.Drift.y) * ms);
+  v.z = static_cast<Single>(v.z + double(e.Drift.z) * ms);
+  p.x = static_cast<Single>(p.x + double(v.x) * ms);
+  p.y = static_cast<Single>(p.y + double(v.y) * ms);
+  p.z = static_cast<Single>(p.z + double(v.z) * ms);
+}
+
+}  // namespace
+
+D3DVECTOR ShieldRadii(Integer kind, Integer index) { return VecScale(ShapeModel(kind, index).ShieldExtents, 1.23f); }
+
+D3DVECTOR HullRadii(Integer kind, Integer index) { return VecScale(ShapeModel(kind, index).HullExtents, 1.35f); }
+
+void UpdateEffects() {
+  // A Long counter: a full list of 32767 records would overflow a 16-bit one.
+  Long i = 1;
+  while (i <= ActiveEffects.Upper()) {
+    const Integer index = static_cast<Integer>(i);
+    EffectRec& e = ActiveEffects[i];
+    if (!IsTrue(e.Active)) {
+      RemoveEffect(index);
+      continue;
+    }
+    switch (e.Kind) {
+      case EffectAnimation:
+        AgeEffect(e);
+        break;
+      case EffectParticle:
+        AgeEffect(e);
+        MoveParticle(e, static_cast<Single>(FrameMs));
+        break;
+      case EffectArea:
+        UpdateAreaEffect(index);
+        break;
+      case EffectBeam:
+        UpdateBeam(index);
+        AgeEffect(ActiveEffects[i]);
+        break;
+      case EffectProjectile:
+        AgeEffect(e);
+        UpdateProjectile(index);
+        break;
+      default:
+        break;
+    }
+    ++i;
+  }
+}
+
+void UpdateProjectile(Integer index) {
+  const Integer i = index;
+  const double ms = FrameMs;
+  {
+    EffectRec& e = ActiveEffects[i];
+    // 1. Out of range: missiles, torpedoes and blast weapons go off, the rest just vanish.
+    if (e.Travelled > e.Weapon.Range) {
+      e.Active = kFalse;
+      if (e.Weapon.Radius > 0 || e.Weapon.Type < WeaponEnergyBolt) {
+        Weapon blast = e.Weapon;
+        blast.Range = blast.Radius;
+        const D3DVECTOR at = e.Position;
+        const Integer hue = e.Hue;
+        const Integer side = e.OwnerKind;
+        Detonate(at, hue, blast, side);
+      }
+      return;
+    }
+    Weapon& w = e.Weapon;
+    // 2. A drone's phases: launch (below 0, rising), attack (0), turn-away (above 0, falling).
+    if (w.Type == WeaponDrone) {
+      if (w.UpdateTimer > 0) {
+        w.UpdateTimer = static_cast<Single>(w.UpdateTimer - ms);
+        if (w.UpdateTimer <= 0) {
+          w.UpdateTimer = 0;
+          e.Strength = 1;
+          e.HullPassed = kFalse;
+        }
+      } else {
+        w.UpdateTimer = static_cast<Single>(w.UpdateTimer + ms);
+        if (w.UpdateTimer > 0) w.UpdateTimer = 0;
+      }
+    }
+    // 3. Homing; a launching drone's turn rate ramps up from 0 to Arc over 2500 ms.
+    if (w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0) {
+      e.AimPoint = ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
+      Single length;
+      const D3DVECTOR toward = VecNormalize(VecSubtract(e.AimPoint, e.Position), length);
+      const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
+      e.Direction = VecNormalize(TurnTowards(e.Direction, toward, turn), length);
+      e.AngleAxis = e.Direction;
+    }
+    // 4. Movement, never less than 0.01 a frame.
+    Single step = static_cast<Single>(double(e.Speed) * ms);
+    if (step < 0.01f) step = 0.01f;
+    e.Velocity = VecScale(e.Direction, step);
+    e.Position = VecAdd(e.Position, e.Velocity);
+    // 5. Range used: a drone with a target spends half its flight outside the turn-away and none
+    // in it; without a target three times its flight.
+    double used = step;
+    if (w.Type == WeaponDrone) {
+      if (e.TargetKind == 0 || e.TargetIndex == 0) used = 3.0 * step;
+      else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
+    }
+    e.Travelled = static_cast<Single>(e.Travelled + used);
+    // 6. The grid follows.
+    const D3DVECTOR newCell = SnapToGrid(e.Position);
+    MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  }
+  // 7. Collisions by side.
+  const Integer side = ActiveEffects[i].OwnerKind;
+  if (side == ObjectStation) {
+    HitShipsInCell(i);
+    if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
+  } else if (side == ObjectShip) {
+    HitStation(i);
+    if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
+  }
+}
