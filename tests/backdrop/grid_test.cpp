@@ -10,7 +10,7 @@ namespace {
 // One owner of a shot entry: its stored cell and slot, named by its effect index.
 struct Shot {
   Integer index = 0;
-  D3DVECTOR cell;
+  D3DVECTOR cell{};
   Integer slot = 0;
 };
 
