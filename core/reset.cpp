@@ -14,6 +14,7 @@
 #include "engine/music.h"
 #include "engine/sound.h"
 #include "gui/gui.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
@@ -25,6 +26,7 @@ void ResetPlatform() {
   Platform.windowOpen = windowOpen;
   SetClockSeam(nullptr, nullptr);
   SetFarewellWindowSeam(nullptr);
+  LastWriteFailure = WriteFailure{};
 }
 
 void ResetCore() {

@@ -312,7 +312,8 @@ void FlipDisplay() { PresentFrame(); }
 bool WaitForDisplay() {
   PumpEvents();
   DisplayLost = kFalse;
-  while (!IsDisplayOk() && !Platform.quitRequested) {
+  // A pending quit ends the wait even when this frame's input step has already taken it.
+  while (!IsDisplayOk() && !Platform.quitPending) {
     WaitForEvents(kLostDisplayWaitMs);
     DisplayLost = kTrue;
     PauseMusic();

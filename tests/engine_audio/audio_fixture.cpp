@@ -41,12 +41,8 @@ void WriteWaveFile(const std::string& path, double seconds, int rate, int channe
   }
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 5) {
-    if (done()) return true;
-    SDL_Delay(5);
-  }
-  return done();
+void WaitUntil(const std::function<bool()>& done) {
+  while (!done()) SDL_Delay(5);
 }
 
 void AudioFolderTest::SetUp() {

@@ -18,8 +18,9 @@ extern const char* const kEffectFiles[24];
 // Writes a 16-bit PCM wave file of a quiet tone.
 void WriteWaveFile(const std::string& path, double seconds, int rate = 22050, int channels = 2);
 
-// Waits (sleeping) until done() holds or timeoutMs passes; true when it held.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Sleeps until done() holds, however long the mixer takes on a busy machine (the test's own
+// time-out catches a condition that never comes).
+void WaitUntil(const std::function<bool()>& done);
 
 class AudioFolderTest : public ::testing::Test {
  protected:
