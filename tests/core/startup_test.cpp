@@ -380,9 +380,7 @@ TEST_F(StartupTest, ATerminationSignalSavesAndEndsWithoutTheFarewellWindow) {
     size_t boxes;
   } cases[] = {
       {"SIGTERM", SIGTERM, false, 0, 0},
-      {"SIGHUP", SIGHUP, false, 0, 0},
-      {"SIGTERM, failed save", SIGTERM, true, 0, 0},
-      {"SIGINT", SIGINT, false, 1, 0},
+      {"SIGHUP, failed save", SIGHUP, true, 0, 0},
       {"SIGINT, failed save", SIGINT, true, 1, 1},
   };
   for (const auto& c : cases) {

@@ -45,6 +45,18 @@ void WaitUntil(const std::function<bool()>& done) {
   while (!done()) SDL_Delay(5);
 }
 
+// The mixer's device is the one open output device that plays (the mixer does not name it).
+MixerHeld::MixerHeld() {
+  for (SDL_AudioDeviceID id = 1; id <= 32 && device == 0; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
+  EXPECT_NE(device, 0u) << "no mixer device plays";
+  if (device != 0) SDL_LockAudioDevice(device);
+}
+
+MixerHeld::~MixerHeld() {
+  if (device != 0) SDL_UnlockAudioDevice(device);
+}
+
 void AudioFolderTest::SetUp() {
   for (const char* name : kEffectFiles) WriteWaveFile(folder.Path(std::string("Sound/") + name + ".wav"), 0.05);
   SFXVolume = 100;

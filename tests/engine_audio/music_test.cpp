@@ -39,12 +39,12 @@ TEST_F(MusicTest, ItLoopsAtItsEnd) {
   ASSERT_TRUE(PlayMusic("Short.wav"));
   ASSERT_TRUE(UpdateMusic(0, 1.0f));
   // Left alone the track ends; the next update starts it again from its beginning.
-  WaitUntil([] { return Mix_PlayingMusic() == 0; });
-  EXPECT_TRUE(UpdateMusic(0, 1.0f));
-  EXPECT_TRUE(Playing());
-  WaitUntil([] { return Mix_PlayingMusic() == 0; });
-  EXPECT_TRUE(UpdateMusic(0, 1.0f));
-  EXPECT_TRUE(Playing());
+  for (int loop = 0; loop < 2; ++loop) {
+    WaitUntil([] { return Mix_PlayingMusic() == 0; });
+    MixerHeld held;  // the 100 ms track must not end again before it is seen playing
+    EXPECT_TRUE(UpdateMusic(0, 1.0f));
+    EXPECT_TRUE(Playing());
+  }
 }
 
 TEST_F(MusicTest, ATrackOfUnknownLengthPlaysToItsEndBeforeItLoops) {
@@ -57,6 +57,7 @@ TEST_F(MusicTest, ATrackOfUnknownLengthPlaysToItsEndBeforeItLoops) {
     return finishedTracks > 0;
   });
   Mix_HookMusicFinished(nullptr);
+  MixerHeld held;
   EXPECT_TRUE(UpdateMusic(0, 1.0f));
   EXPECT_TRUE(Playing());
 }
@@ -64,14 +65,13 @@ TEST_F(MusicTest, ATrackOfUnknownLengthPlaysToItsEndBeforeItLoops) {
 TEST_F(MusicTest, PlayingTheSameTrackAgainStartsItOver) {
   ASSERT_TRUE(PlayMusic("Long.wav"));
   ASSERT_TRUE(UpdateMusic(0, 1.0f));
-  // A second of margin: however slow the machine, the restarted track cannot have played that
-  // far again by the next statement.
-  WaitUntil([] { return Mix_GetMusicPosition(nullptr) > 1.0; });
+  WaitUntil([] { return Mix_GetMusicPosition(nullptr) > 0.2; });
+  MixerHeld held;  // the restarted track cannot play on before its position is read
   ASSERT_TRUE(PlayMusic("Long.wav"));
   EXPECT_FALSE(Playing());
   EXPECT_TRUE(UpdateMusic(0, 1.0f));
   EXPECT_TRUE(Playing());
-  EXPECT_LT(Mix_GetMusicPosition(nullptr), 1.0);
+  EXPECT_LT(Mix_GetMusicPosition(nullptr), 0.2);
 }
 
 TEST_F(MusicTest, AMissingFileReturnsFalseAndLeavesSilence) {

@@ -125,6 +125,7 @@ TEST_F(AudioTest, ChannelDirTurnsEveryPanAndTheResultStaysInRange) {
 }
 
 TEST_F(AudioTest, PlayingAnEffectAgainRestartsItsOneChannel) {
+  MixerHeld held;  // the 50 ms one-shot must not end before it is counted
   Mix_ChannelFinished(CountFinishedPlay);
   PlaySound(SoundShield, 0, kTrue);
   EXPECT_EQ(Mix_Playing(SoundShield), 1);
