@@ -8,7 +8,6 @@
 
 #include "core/paths.h"
 #include "gui/gui.h"
-#include "gui/gui_input.h"
 #include "gui/gui_internal.h"
 
 namespace {
