@@ -2,6 +2,7 @@
 #include "core/records.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -135,6 +136,7 @@ void CreateRecordFile(RecordFile& file, const std::string& path, Long length) {
 
 bool CloseRecordFile(RecordFile& file) {
   bool ok = !file.failed;
+  if (!ok && (file.dirty || file.replace)) NoteWriteFailure(file.path, "a value does not fit the file's records");
   if (ok && file.dirty) {
     if (file.replace) {
       // "Kalvyn.dat" is written as "KalvynTemp.dat" beside it, then renamed over it.
@@ -146,6 +148,7 @@ bool CloseRecordFile(RecordFile& file) {
         ok = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out) == file.bytes.size();
         ok = (std::fclose(out) == 0) && ok;
       }
+      if (!ok) NoteWriteFailure(file.path, std::strerror(errno));
     }
   }
   file.dirty = false;

@@ -19,6 +19,7 @@
 #include "engine/sound.h"
 #include "gui/gui.h"
 #include "hud/hud.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
@@ -30,6 +31,7 @@ void ResetPlatform() {
   Platform.windowOpen = windowOpen;
   SetClockSeam(nullptr, nullptr);
   SetFarewellWindowSeam(nullptr);
+  LastWriteFailure = WriteFailure{};
 }
 
 void ResetCore() {

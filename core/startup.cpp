@@ -12,6 +12,7 @@
 #include "engine/models.h"
 #include "engine/music.h"
 #include "engine/sound.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/window.h"
 
@@ -39,15 +40,26 @@ int AbandonStartup(bool soundTried, bool inputTried, bool graphicsTried) {
 }
 }  // namespace
 
-bool SaveOnExit() {
+bool SaveOnExit(std::string& failures) {
+  failures.clear();
   bool saved = true;
+  // Each failed save adds one line: the file it was writing and the system's reason.
+  auto attempt = [&](bool (*save)()) {
+    LastWriteFailure = WriteFailure{};
+    if (save()) return;
+    saved = false;
+    if (LastWriteFailure.path.empty())
+      failures += "Unable to save the game data\n";
+    else
+      failures += "Unable to save " + LastWriteFailure.path + ": " + LastWriteFailure.reason + "\n";
+  };
   if (DeveloperMode) {
-    saved = Startup.SaveSettingsIni() && saved;
-    saved = Startup.SaveSettingsDat() && saved;
-    saved = Startup.SaveTechDat() && saved;
-    saved = Startup.SaveEnemiesDat() && saved;
+    attempt(Startup.SaveSettingsIni);
+    attempt(Startup.SaveSettingsDat);
+    attempt(Startup.SaveTechDat);
+    attempt(Startup.SaveEnemiesDat);
   } else {
-    saved = Startup.SaveSettingsDat();
+    attempt(Startup.SaveSettingsDat);
   }
   Startup.CloseMusic();
   return saved;
@@ -70,13 +82,18 @@ int Main() {
   MainLoop();
 
   // Saved before any platform object is released. A failed save does not stop the shutdown.
-  bool saved = SaveOnExit();
-  if (!saved) std::fprintf(stderr, "Kalvyn: the game data could not be saved at exit\n");
+  std::string failures;
+  bool saved = SaveOnExit(failures);
+  if (!saved) std::fprintf(stderr, "Kalvyn: the game data could not be saved at exit\n%s", failures.c_str());
   Startup.ShutdownGraphics();
   Startup.ShutdownInput();
   Startup.ShutdownSound();
   CloseGameWindow();
-  if (!DeveloperMode) RunFarewellWindow(kFarewellCaption, GraphicsPath + kFarewellPicture);
+  // A session or service manager that ends the game waits for it: nothing may wait for a click
+  // then, neither the report of a failed save nor the farewell window.
+  bool terminated = TerminationRequested();
+  if (!saved && !terminated) ShowMessageBox(kGameCaption, failures.substr(0, failures.size() - 1));
+  if (!DeveloperMode && !terminated) RunFarewellWindow(kFarewellCaption, GraphicsPath + kFarewellPicture);
   ShutdownPlatform();
   return saved ? 0 : kExitFailure;
 }

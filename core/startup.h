@@ -29,14 +29,16 @@ constexpr const char* kFarewellPicture = "Farewell.bmp";  // in Graphics/
 constexpr const char* kIconPicture = "Icon.bmp";          // in Graphics/
 
 // The program: start-up, main loop, shutdown. Returns the process's exit code (0 after a normal
-// quit; non-zero after a failed start-up or a failed save at exit).
+// quit; non-zero after a failed start-up or a failed save at exit). SIGTERM and SIGHUP end it as
+// a quit does, but without the farewell window and without waiting on a message box.
 int Main();
 // Loads everything the game needs and writes "InitLog.txt". False after a failure, which has
 // written its "FAILED" line (when the log could be created) and shown the one message box.
 bool InitGame();
 // Saves at exit (in developer mode also regenerates the compiled files), then closes the music.
-// Every save is attempted; false when any of them failed.
-bool SaveOnExit();
+// Every save is attempted; false when any of them failed, with one line in failures for each
+// (the file and the reason), which Main shows in one message box.
+bool SaveOnExit(std::string& failures);
 
 // The calls of the start-up and shutdown into the data tables and the platform start-ups, as
 // Main, InitGame and SaveOnExit make them. Tests replace entries to make a step fail or to record

@@ -40,8 +40,9 @@ void FlipDisplay();             // presents the frame into the window
 
 // The frame renderers' wait for a lost display: yields to the event queue once and, while the
 // display is lost, blocks on events (with a timeout) with DisplayLost set and the music paused.
-// A quit event ends the wait. True when the display was lost and is back: the caller then
-// restarts the graphics, restores the window surfaces, restarts the frame timer and the music.
+// A pending quit (Platform.quitPending, whoever took its request) ends the wait at once. True
+// when the display was lost and is back: the caller then restarts the graphics, restores the
+// window surfaces, restarts the frame timer and the music.
 bool WaitForDisplay();
 
 // One record of "ddErrors.dat": the report a failure writes.

@@ -319,7 +319,8 @@ void FlipDisplay() {
 bool WaitForDisplay() {
   PumpEvents();
   DisplayLost = kFalse;
-  while (!IsDisplayOk() && !Platform.quitRequested) {
+  // A pending quit ends the wait even when this frame's input step has already taken it.
+  while (!IsDisplayOk() && !Platform.quitPending) {
     WaitForEvents(kLostDisplayWaitMs);
     DisplayLost = kTrue;
     PauseMusic();

@@ -1,8 +1,9 @@
 // The nine constructors: accept rules, slot choice, parent lookup and each kind's own fields.
 //
 // A control constructor reuses the index of a control of the same kind with the same ID and
-// replaces it completely (fresh state, items and lines); otherwise it appends. A window with an
-// ID already present is refused and the old one stays as it is. A refused call changes nothing.
+// replaces it completely (fresh state, items and lines, no capture); otherwise it appends. A
+// window with an ID already present is refused and the old one stays as it is. A refused call
+// changes nothing.
 #include <algorithm>
 
 #include "core/paths.h"
@@ -10,11 +11,14 @@
 #include "gui/gui_internal.h"
 
 namespace {
-// The index a new control of this ID takes, its record reset; 0 when the list is full.
+// The index a new control of this ID takes, its record reset; 0 when the list is full. A
+// replaced control loses any capture on its index, as a removed one does: the new control knows
+// nothing of the old one's edit, drop-down or drag.
 template <typename T>
 Integer ChooseSlot(List<T>& list, Integer id) {
   Integer match = FindIndexByID(list, id);
   if (match != 0) {
+    FollowRemoval(list, match, 0);
     list[match] = T{};
     return match;
   }

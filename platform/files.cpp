@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
-
-#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+WriteFailure LastWriteFailure;
 
 namespace {
 // ASCII only: file names from the data files are Windows-1252 bytes, and the match must not
@@ -27,7 +28,9 @@ bool SyncFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
+  int error = errno;
   ::close(fd);
+  errno = error;
   return ok;
 }
 
@@ -78,6 +81,9 @@ bool ReadAt(int fd, int64_t offset, size_t count, std::string& bytes) {
   return true;
 }
 
+// Notes errno's text for target; the temporary file's clean-up must not change it first.
+void NoteSystemFailure(const std::string& target) { NoteWriteFailure(target, std::strerror(errno)); }
+
 void SyncFolder(const std::string& path) {
   fs::path folder = fs::path(path).parent_path();
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -113,8 +119,14 @@ bool IsPlainFileName(const std::string& name) {
          name.find("..") == std::string::npos;
 }
 
+void NoteWriteFailure(const std::string& path, const std::string& reason) {
+  LastWriteFailure.path = path;
+  LastWriteFailure.reason = reason;
+}
+
 bool ReplaceFileAtomically(const std::string& temporary, const std::string& target) {
   if (!SyncFile(temporary) || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    NoteSystemFailure(target);
     std::remove(temporary.c_str());
     return false;
   }
@@ -128,10 +140,14 @@ bool WriteFileAtomically(const std::string& target, const std::string& bytes) {
 
 bool WriteFileAtomically(const std::string& target, const std::string& bytes, const std::string& temporary) {
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
+  if (!file) {
+    NoteSystemFailure(target);
+    return false;
+  }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) {
+    NoteSystemFailure(target);
     std::remove(temporary.c_str());
     return false;
   }

@@ -14,6 +14,16 @@ bool FolderExists(const std::string& path);
 // folder (a slash or backslash in it, or "..").
 bool IsPlainFileName(const std::string& name);
 
+// The last write that failed: the file it was meant for and the reason (the system's error
+// text). Every failed write sets it; a caller that reports failures to the player clears it
+// before the write it watches.
+struct WriteFailure {
+  std::string path;
+  std::string reason;
+};
+extern WriteFailure LastWriteFailure;
+void NoteWriteFailure(const std::string& path, const std::string& reason);
+
 // Writes bytes to a temporary file beside target, fsyncs it and renames it over target.
 bool WriteFileAtomically(const std::string& target, const std::string& bytes);
 // The same through the named temporary file, which must lie in target's folder.

@@ -97,6 +97,12 @@ int32_t TakeWheelNotches() {
   return counts;
 }
 
+uint32_t TakeButtonPresses() {
+  uint32_t pressed = Platform.buttonsPressed;
+  Platform.buttonsPressed = 0;
+  return pressed;
+}
+
 bool OpenInputSystem() { return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
 
 bool OpenKeyboardDevice() { return SDL_GetKeyboardState(nullptr) != nullptr; }
@@ -122,6 +128,7 @@ bool AcquireMouse() {
   // Counts start afresh, as a newly acquired device reports nothing from before.
   SDL_GetRelativeMouseState(nullptr, nullptr);
   Platform.wheelAccumulated = 0;
+  Platform.buttonsPressed = 0;
   mouseAcquired = true;
   return true;
 }
@@ -131,13 +138,14 @@ bool ReadKeyboardDevice(KeyboardStateBytes& state) {
     state = ScriptedInput.keys;
     return true;
   }
-  SDL_PumpEvents();
+  PumpEvents();
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
   if (!keys) return false;
   state.fill(0);
   for (const KeyPair& pair : kKeyTable)
-    if (pair.scancode < count && keys[pair.scancode]) state[pair.code] = 0x80;
+    if ((pair.scancode < count && keys[pair.scancode]) || Platform.keysPressed[pair.code]) state[pair.code] = 0x80;
+  Platform.keysPressed.fill(0);
   return true;
 }
 
@@ -148,13 +156,13 @@ bool ReadMouseDevice(DIMOUSESTATE& state) {
     ScriptedInput.mouse.lX = ScriptedInput.mouse.lY = ScriptedInput.mouse.lZ = 0;
     return true;
   }
-  SDL_PumpEvents();
+  PumpEvents();
   if (!mouseAcquired || !GameWindowHasFocus() || !SDL_GetRelativeMouseMode()) {
     mouseAcquired = false;
     return false;
   }
   int dx = 0, dy = 0;
-  Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
+  Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy) | TakeButtonPresses();
   state.lX = dx;
   state.lY = dy;
   state.lZ = TakeWheelNotches();

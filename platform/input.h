@@ -1,7 +1,9 @@
 // Keyboard and mouse devices as the input module expects them: a 256-byte key state indexed by
 // DirectInput key code (SDL scancodes are translated by one table; both are physical key
 // positions) and the mouse as relative counts since the previous read (SDL's relative mode),
-// with the wheel in whole notches of 120 and two button bytes.
+// with the wheel in whole notches of 120 and two button bytes. Each read first runs the event
+// pump; a key or button that went down since the previous read reads as down even when it is
+// already up again.
 //
 // The mouse is "acquired" while relative mode is on and the game window has the input focus;
 // a read of a mouse that is not acquired fails, and the caller acquires it again.
@@ -51,6 +53,10 @@ void CloseInputSystem();
 
 // Whole wheel notches (in counts of 120) taken from the event pump's sum; the rest stays.
 int32_t TakeWheelNotches();
+// The mouse buttons (an SDL button mask) the event pump saw go down since the last call, up
+// again or not; a mouse read adds them to the buttons held, so a click shorter than a frame is
+// read once.
+uint32_t TakeButtonPresses();
 
 // The DirectInput key code (1 .. 237) of an SDL scancode, 0 for keys the table does not know.
 uint8_t DirectInputKeyCode(int sdlScancode);

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include "platform/input.h"
 #include "platform/window_internal.h"
 
 PlatformState Platform;
@@ -14,14 +15,29 @@ namespace {
 SDL_Window* gameWindow = nullptr;
 FarewellWindowSeam farewellSeam;
 volatile std::sig_atomic_t quitSignalled = 0;
+volatile std::sig_atomic_t terminationSignalled = 0;
 
-extern "C" void OnQuitSignal(int) { quitSignalled = 1; }
+extern "C" void OnQuitSignal(int signal) {
+  if (signal != SIGINT) terminationSignalled = 1;
+  quitSignalled = 1;
+}
 
 // A signal that arrived since the last call; only the event loops read it.
 bool TakeQuitSignal() {
   if (!quitSignalled) return false;
   quitSignalled = 0;
   return true;
+}
+
+void TakeTerminationSignal() {
+  if (!terminationSignalled) return;
+  terminationSignalled = 0;
+  Platform.terminateRequested = true;
+}
+
+void RequestQuit() {
+  Platform.quitRequested = true;
+  Platform.quitPending = true;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,14 +65,22 @@ void PinLoadedLibraries() {
 void HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      Platform.quitRequested = true;
+      RequestQuit();
       break;
-    case SDL_MOUSEWHEEL:
-      Platform.wheelAccumulated += event.wheel.y * 120;
+    case SDL_MOUSEWHEEL: {
+      int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      Platform.wheelAccumulated += notches * 120;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      Platform.buttonsPressed |= SDL_BUTTON(event.button.button);
+      break;
+    case SDL_KEYDOWN:
+      if (uint8_t code = DirectInputKeyCode(event.key.keysym.scancode)) Platform.keysPressed[code] = 1;
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: Platform.quitRequested = true; break;
+        case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
         case SDL_WINDOWEVENT_MINIMIZED: Platform.windowMinimized = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: Platform.windowMinimized = false; break;
@@ -82,6 +106,12 @@ void CatchQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+bool TerminationRequested() {
+  TakeTerminationSignal();
+  return Platform.terminateRequested;
 }
 
 bool InitPlatform() {
@@ -121,7 +151,8 @@ void CloseGameWindow() {
 }
 
 void PumpEvents() {
-  if (TakeQuitSignal()) Platform.quitRequested = true;
+  TakeTerminationSignal();
+  if (TakeQuitSignal()) RequestQuit();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -294,5 +296,115 @@ TEST_F(StartupTest, AFailedSaveAtExitStillShutsDownAndExitsNonZero) {
   std::vector<std::string> tail(Calls.end() - 5, Calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"SaveSettingsDat", "CloseMusic", "ShutdownGraphics", "ShutdownInput",
                                             "ShutdownSound"}));
+  EXPECT_EQ(boxes.boxes.size(), 1u);  // the player is told, even without the reason
   EXPECT_EQ(Farewells.size(), 1u);
+}
+
+namespace {
+// During the main loop the settings files become folders, which no file can be renamed over.
+void BlockTheSettingsFilesAfterThreeFrames() {
+  MainLoopSteps.RenderFrame = [] {
+    RealFrameSteps().RenderFrame();
+    if (++Frames == 3) {
+      for (const std::string& settings : {DataPath + "Kalvyn.dat", DevPath + "Kalvyn.ini"}) {
+        fs::remove(settings);
+        fs::create_directory(settings);
+        WriteTextFile(settings + "/keep", "x");
+      }
+      SDL_Event quit = {};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  };
+}
+}  // namespace
+
+TEST_F(StartupTest, AFailedSaveAtExitNamesTheFileAndTheReasonInOneMessageBox) {
+  BlockTheSettingsFilesAfterThreeFrames();
+  testing::internal::CaptureStderr();
+  int exitCode = Main();
+  std::string stderrText = testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(exitCode, 0);
+  std::string expected = "Unable to save " + game.Path("Data/Kalvyn.dat") + ": Is a directory";
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Kalvyn");
+  EXPECT_EQ(boxes.boxes[0].text, expected);
+  EXPECT_NE(stderrText.find(expected), std::string::npos) << stderrText;
+  EXPECT_FALSE(fs::exists(game.Path("Data/KalvynTemp.dat")));
+  EXPECT_EQ(Farewells.size(), 1u);  // after the box, as on any quit
+}
+
+TEST_F(StartupTest, InDeveloperModeEveryFailedSaveHasItsLine) {
+  DeveloperModeAtStart = true;
+  BlockTheSettingsFilesAfterThreeFrames();
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Main(), 0);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Unable to save " + game.Path("Data/Developer/Kalvyn.ini") + ": Is a directory\n" +
+                                     "Unable to save " + game.Path("Data/Kalvyn.dat") + ": Is a directory");
+}
+
+// A minimised or hidden window can still be closed (from the taskbar, or by the session): one
+// quit must end the game although the frame's input step takes its request before the renderer
+// waits for the display (a hang here is the failure).
+TEST_F(StartupTest, OneQuitEndsTheGameWhileItsWindowIsHidden) {
+  MainLoopSteps.RenderFrame = [] {
+    RealFrameSteps().RenderFrame();
+    if (++Frames == 3) {
+      SDL_HideWindow(SDL_GL_GetCurrentWindow());  // the game window, which holds the GL context
+      SDL_Event quit = {};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  };
+
+  EXPECT_EQ(Main(), 0);  // which includes a successful save
+
+  EXPECT_TRUE(Platform.windowHidden);
+  EXPECT_FALSE(GameRunning);
+  EXPECT_NE(std::find(Calls.begin(), Calls.end(), "SaveSettingsDat"), Calls.end());
+  EXPECT_EQ(Farewells.size(), 1u);
+}
+
+// SIGTERM and SIGHUP come from a session or a service manager that waits for the game to end:
+// it saves as on a quit and ends without the farewell window, even when the save fails (whose
+// report then goes to stderr only). Ctrl+C keeps the farewell window.
+TEST_F(StartupTest, ATerminationSignalSavesAndEndsWithoutTheFarewellWindow) {
+  static int signal = 0;
+  struct Case {
+    const char* name;
+    int signal;
+    bool saveFails;
+    size_t farewells;
+    size_t boxes;
+  } cases[] = {
+      {"SIGTERM", SIGTERM, false, 0, 0},
+      {"SIGHUP, failed save", SIGHUP, true, 0, 0},
+      {"SIGINT, failed save", SIGINT, true, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordStartupCalls();
+    if (c.saveFails) Startup.SaveSettingsDat = [] { Record("SaveSettingsDat"); return false; };
+    Calls.clear();
+    Farewells.clear();
+    boxes.boxes.clear();
+    Frames = 0;
+    signal = c.signal;
+    MainLoopSteps.RenderFrame = [] {
+      RealFrameSteps().RenderFrame();
+      if (++Frames == 3) std::raise(signal);
+    };
+
+    testing::internal::CaptureStderr();
+    int exitCode = Main();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(exitCode, c.saveFails ? 1 : 0);  // 0: the real save succeeded
+    EXPECT_NE(std::find(Calls.begin(), Calls.end(), "SaveSettingsDat"), Calls.end());
+    EXPECT_EQ(Farewells.size(), c.farewells);
+    EXPECT_EQ(boxes.boxes.size(), c.boxes);
+  }
 }

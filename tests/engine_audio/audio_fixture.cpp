@@ -41,12 +41,20 @@ void WriteWaveFile(const std::string& path, double seconds, int rate, int channe
   }
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 5) {
-    if (done()) return true;
-    SDL_Delay(5);
-  }
-  return done();
+void WaitUntil(const std::function<bool()>& done) {
+  while (!done()) SDL_Delay(5);
+}
+
+// The mixer's device is the one open output device that plays (the mixer does not name it).
+MixerHeld::MixerHeld() {
+  for (SDL_AudioDeviceID id = 1; id <= 32 && device == 0; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
+  EXPECT_NE(device, 0u) << "no mixer device plays";
+  if (device != 0) SDL_LockAudioDevice(device);
+}
+
+MixerHeld::~MixerHeld() {
+  if (device != 0) SDL_UnlockAudioDevice(device);
 }
 
 void AudioFolderTest::SetUp() {

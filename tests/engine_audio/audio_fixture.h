@@ -18,8 +18,24 @@ extern const char* const kEffectFiles[24];
 // Writes a 16-bit PCM wave file of a quiet tone.
 void WriteWaveFile(const std::string& path, double seconds, int rate = 22050, int channels = 2);
 
-// Waits (sleeping) until done() holds or timeoutMs passes; true when it held.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Sleeps until done() holds, however long the mixer takes on a busy machine (the test's own
+// time-out catches a condition that never comes).
+void WaitUntil(const std::function<bool()>& done);
+
+// Holds the mixer still while it lives: the audio thread mixes nothing, so an effect or track
+// started inside is still playing when the test looks, however long a busy machine keeps this
+// thread waiting between two statements. SDL's device lock is recursive, so the mixer's own
+// calls from this thread go through. Never wait for the mixer inside.
+class MixerHeld {
+ public:
+  MixerHeld();
+  ~MixerHeld();
+  MixerHeld(const MixerHeld&) = delete;
+  MixerHeld& operator=(const MixerHeld&) = delete;
+
+ private:
+  uint32_t device = 0;
+};
 
 class AudioFolderTest : public ::testing::Test {
  protected:

@@ -38,17 +38,21 @@ void WriteMp3File(const std::string& path) {
 
 TEST_F(AudioTest, AWaveEffectAndAnMp3TrackPlay) {
   ASSERT_NO_FATAL_FAILURE(WriteMp3File(folder.Path("Music/Intro.mp3")));
-  PlaySound(SoundBeep, 0, kFalse);
-  EXPECT_EQ(Mix_Playing(SoundBeep), 1);
+  {
+    MixerHeld held;
+    PlaySound(SoundBeep, 0, kFalse);
+    EXPECT_EQ(Mix_Playing(SoundBeep), 1);
 
-  ASSERT_TRUE(PlayMusic("Intro.mp3"));
-  EXPECT_NEAR(MusicDuration, 1.0f, 0.1f);
-  EXPECT_EQ(Mix_PlayingMusic(), 0);
-  ASSERT_TRUE(UpdateMusic(0, 1.0f));
-  EXPECT_EQ(Mix_PlayingMusic(), 1);
-  EXPECT_TRUE(WaitUntil([] { return Mix_GetMusicPosition(nullptr) > 0; }));
+    ASSERT_TRUE(PlayMusic("Intro.mp3"));
+    EXPECT_NEAR(MusicDuration, 1.0f, 0.1f);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    ASSERT_TRUE(UpdateMusic(0, 1.0f));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+  }
+  WaitUntil([] { return Mix_GetMusicPosition(nullptr) > 0; });
   // Played through, the next update loops it.
-  ASSERT_TRUE(WaitUntil([] { return Mix_PlayingMusic() == 0; }));
+  WaitUntil([] { return Mix_PlayingMusic() == 0; });
+  MixerHeld held;
   EXPECT_TRUE(UpdateMusic(0, 1.0f));
   EXPECT_EQ(Mix_PlayingMusic(), 1);
 }

@@ -125,6 +125,7 @@ TEST_F(AudioTest, ChannelDirTurnsEveryPanAndTheResultStaysInRange) {
 }
 
 TEST_F(AudioTest, PlayingAnEffectAgainRestartsItsOneChannel) {
+  MixerHeld held;  // the 50 ms one-shot must not end before it is counted
   Mix_ChannelFinished(CountFinishedPlay);
   PlaySound(SoundShield, 0, kTrue);
   EXPECT_EQ(Mix_Playing(SoundShield), 1);
@@ -141,9 +142,9 @@ TEST_F(AudioTest, PlayingAnEffectAgainRestartsItsOneChannel) {
 TEST_F(AudioTest, ALoopingEffectPlaysUntilStopped) {
   PlaySound(SoundDrone, -500, kTrue);
   PlaySound(SoundBeep, 0, kFalse);
-  // Each effect lasts 50 ms: the one-shot ends, the loop goes on.
-  EXPECT_TRUE(WaitUntil([] { return Mix_Playing(SoundBeep) == 0; }));
-  SDL_Delay(100);
+  // Each effect lasts 50 ms and the drone started first: once the one-shot has ended, the drone
+  // has passed its end too, and plays on only because it loops.
+  WaitUntil([] { return Mix_Playing(SoundBeep) == 0; });
   EXPECT_EQ(Mix_Playing(SoundDrone), 1);
   StopSound(SoundDrone);
   EXPECT_EQ(Mix_Playing(SoundDrone), 0);

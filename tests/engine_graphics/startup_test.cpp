@@ -2,6 +2,7 @@
 // lost display.
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -235,7 +236,10 @@ TEST_F(StartupTest, MissingBitmapFailsItsLoadingStep) {
   EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
+std::atomic<bool> quitPushed{false};
+
 Uint32 PushQuit(Uint32, void*) {
+  quitPushed = true;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -245,17 +249,34 @@ Uint32 PushQuit(Uint32, void*) {
 TEST_F(StartupTest, LostDisplayWaitBlocksUntilQuit) {
   ASSERT_TRUE(InitGraphics(true));
   EXPECT_FALSE(IsDisplayOk());  // the test window is hidden
+  quitPushed = false;
   SDL_AddTimer(400, PushQuit, nullptr);
   auto start = std::chrono::steady_clock::now();
   std::clock_t cpuStart = std::clock();
   EXPECT_FALSE(WaitForDisplay());
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   double busy = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-  EXPECT_GT(waited, 0.3);
-  EXPECT_LT(waited, 3.0);
-  EXPECT_LT(busy, waited / 2);  // it waits on events, it does not spin
+  EXPECT_TRUE(quitPushed);  // only the quit ended the wait
+  // It sleeps on events: a spinning wait would take most of a core even on a loaded machine,
+  // while a load only lowers the share of a sleeping one.
+  EXPECT_LT(busy, waited / 2);
   EXPECT_TRUE(IsTrue(DisplayLost));
   EXPECT_TRUE(Platform.quitRequested);
+}
+
+// The input step of the frame takes the quit request; the renderer's wait must not then wait for
+// another one (a hang here is the failure).
+TEST_F(StartupTest, APendingQuitEndsTheWaitWhoeverTookItsRequest) {
+  ASSERT_TRUE(InitGraphics(true));
+  ASSERT_FALSE(IsDisplayOk());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  PumpEvents();
+  ASSERT_TRUE(Platform.quitRequested);
+  Platform.quitRequested = false;  // as the screens' input step takes it
+  EXPECT_FALSE(WaitForDisplay());
+  EXPECT_TRUE(Platform.quitPending);
 }
 
 TEST_F(StartupTest, DisplayThatIsThereNeedsNoWait) {

@@ -1,5 +1,5 @@
 // The input start-up log, the keyboard counts, the Ctrl rule and the scancode table.
-#include <SDL_keyboard.h>
+#include <SDL.h>
 
 #include "core/paths.h"
 #include "input_fixture.h"
@@ -60,6 +60,24 @@ TEST_F(InputTest, AKeyCountsTheFramesItIsHeld) {
     EXPECT_TRUE(IsTrue(AnyKeyDown));
   }
   SetKey(30, false);
+  Frame();
+  EXPECT_EQ(KeyHeldFrames[30], 0);
+  EXPECT_FALSE(IsTrue(AnyKeyDown));
+}
+
+// The SDL keyboard itself, driven by events: a tap shorter than a frame still counts once.
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesCountsInTheNextFrameOnly) {
+  ScriptedInput.active = false;
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_A;
+    SDL_PushEvent(&event);
+  }
+  Frame();
+  EXPECT_EQ(KeyHeldFrames[30], 1);
+  EXPECT_TRUE(IsTrue(AnyKeyDown));
   Frame();
   EXPECT_EQ(KeyHeldFrames[30], 0);
   EXPECT_FALSE(IsTrue(AnyKeyDown));

@@ -1,5 +1,7 @@
 // The input step: hit window, strict edges, modality, window dragging, arrivals, hotkeys and the
 // capture indexes across InitGUI and removals.
+#include <functional>
+
 #include "tests/gui_input/input_fixture.h"
 
 namespace {
@@ -322,6 +324,93 @@ TEST_F(GUIInputTest, RemovingACapturedElementEndsTheCaptureAndAMovedOneKeepsIt) 
   DragSliderIndex = 1;
   RemoveSlider(0);
   EXPECT_EQ(DragSliderIndex, 0);
+}
+
+// The screens rebuild their pages every frame: a control rebuilt under a capture is a new control
+// and must not inherit the old one's edit, drop-down or drag.
+TEST_F(GUIInputTest, RebuildingACapturedControlEndsItsCapture) {
+  constexpr int kEscapeKey = 1;
+  Single value = 30;
+  auto comboWithItems = [] {
+    MakeComboBox(1, 0);  // (10, 10) 150 x 24, dropping down
+    for (Integer k = 1; k <= 3; ++k) AddComboItem(1, k, StyleNone, 0, 0, "Row", 0, 0, 0, 10, 0, Double{0}, false);
+  };
+  auto listWithItems = [] {
+    MakeList(1, 0);  // (10, 10) 200 wide, 5 rows of 20; the thumb's zone starts at x 188
+    FillList(1, 20);
+  };
+  struct Case {
+    const char* kind;
+    Integer* capture;
+    std::function<void()> build;    // the same call builds the control and rebuilds it
+    std::function<void()> start;    // takes the capture with the pointer (button left down)
+    std::function<void()> proceed;  // what the capture would have reacted to
+    std::function<void()> check;
+  } cases[] = {
+      {"focused text box", &FocusTextBoxIndex, [] { MakeTextBox(1, 0, 3, 20, "Draft"); },
+       [&] { ClickAt(20, 20); },
+       [&] { Tap(kEscapeKey); },  // cancelling an edit the box no longer has restores nothing
+       [] {
+         EXPECT_EQ(GUITextBoxes[1].Lines[1], "Draft");
+         EXPECT_EQ(GUITextBoxes[1].State, 0);
+       }},
+      {"open combo box", &OpenComboIndex, comboWithItems,
+       [&] {
+         At(50, 20);
+         left = true;
+         Frame();
+       },
+       [&] {
+         left = false;
+         Frame();
+       },
+       [] {
+         EXPECT_EQ(ComboBoxEvent, 0);
+         EXPECT_EQ(GUIComboBoxes[1].SelectedItem, 0);
+       }},
+      {"dragged slider", &DragSliderIndex, [&] { MakeSlider(1, 0, 0, 100, value, 10); },
+       [&] {
+         At(150, 15);
+         left = true;
+         Frame();
+       },
+       [&] {
+         FrameAt(200, 40);
+         left = false;
+         Frame();
+       },
+       [&] {
+         EXPECT_EQ(SliderEvent, 0);
+         EXPECT_EQ(GUISliders[1].Value, 30);
+         EXPECT_EQ(GUISliders[1].State, 0);
+       }},
+      {"dragged list thumb", &DragListIndex, listWithItems,
+       [&] {
+         At(196, 20);
+         left = true;
+         Frame();
+       },
+       [&] { FrameAt(196, 60); },
+       [] {
+         EXPECT_EQ(GUILists[1].ScrollPos, 1);
+         EXPECT_EQ(GUILists[1].ScrollBarState, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    InitGUI();
+    left = false;
+    c.build();
+    c.start();
+    ASSERT_EQ(*c.capture, 1);
+    c.build();
+    EXPECT_EQ(*c.capture, 0);
+    c.proceed();
+    EXPECT_EQ(*c.capture, 0);
+    c.check();
+    left = false;
+    Frame();
+  }
 }
 
 TEST_F(GUIInputTest, ACaptureIndexNamingNoElementIsDroppedUntouched) {
