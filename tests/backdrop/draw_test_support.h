@@ -89,6 +89,8 @@ class BackdropDrawTest : public ::testing::Test {
     ResetAllState();
     ClearModels();
   }
+
+ public:
   // The three passes in the frame renderers' order.
   static void DrawBackdrop() {
     DrawSkybox(0, 0, 1024, 768);
@@ -133,6 +135,52 @@ inline Quad ScreenQuadAt(const TLVertexList& v, size_t q) {
   quad.u1 = last.tu;
   quad.v1 = last.tv;
   return quad;
+}
+
+// A point of the current view: distance along the line of sight, shifted across and up by the
+// given shares of that distance.
+inline D3DVECTOR InView(Single across, Single up, Single distance) {
+  D3DVECTOR p = VecAdd(Camera.Eye, VecScale(Camera.Forward, distance));
+  p = VecAdd(p, VecScale(Camera.Right, across * distance));
+  return VecAdd(p, VecScale(Camera.Up, up * distance));
+}
+
+// A scene that holds every kind of backdrop object in the view of the menu's camera: far stars
+// and two suns, two planets (one ringed, with an asteroid belt), a black hole, a bright and a dark
+// nebula, jump points of both styles (one open), a comet of each type and debris of every type.
+inline void BuildSampleScene() {
+  SeedRandom(11);
+  InitTerrain(1);
+  SunLightIntensity = 1.0f;
+  LookFrom(10, 45, 12);
+  for (int i = 0; i < 160; ++i)
+    AddStar(AnglesToDirection(RandomSingle(0, 360), RandomSingle(-60, 60), 512), RandomInteger(4, 14),
+            RandomInteger(1, 7), kFalse);
+  for (int i = 0; i < 40; ++i)
+    AddStar(InView(RandomSingle(-0.45f, 0.45f), RandomSingle(-0.35f, 0.35f), 512), RandomInteger(4, 14),
+            RandomInteger(1, 7), kFalse);
+  AddStar(InView(-0.28f, 0.2f, 5000), 12, 5, kTrue);
+  const D3DVECTOR sun = Scene.Stars[Scene.Stars.Upper()].Position;
+  AddStar(InView(0.4f, 0.3f, 6000), 6, 1, kTrue);
+  AddPlanet(InView(0.16f, -0.1f, 300), 5, 6, sun, -10, 1, kTrue, kTrue);
+  AddPlanet(InView(-0.3f, -0.18f, 160), 2, 1, sun, 20, 1, kTrue, kFalse);
+  AddAsteroidBelt(Scene.Planets[1].Position, 200, 360, 5, 125, 17.5f, 1.0f, 8);
+  AddBlackHole(InView(0.3f, 0.22f, 20000), 2, 25, 1);
+  AddNebula(InView(-0.12f, 0.22f, 25000), 4000, 1, 0.4f);
+  AddNebula(InView(0.2f, 0.02f, 24000), 3000, 0, 0.3f);
+  AddJumpPoint(InView(-0.22f, 0, 45), 1);
+  AddJumpPoint(InView(0.26f, 0.02f, 60), 2);
+  JumpPoint& open = Scene.JumpPoints[2];
+  open.Active = kTrue;
+  open.Opening = 1.2f;
+  const D3DVECTOR cometAt[2] = {InView(0.12f, 0.14f, 30), InView(-0.12f, 0.16f, 26)};
+  for (Integer type = 0; type <= 1; ++type) {
+    AddComet(D3DVECTOR{}, sun, type, 1, 100, 80, 0.5f, 0, 0);
+    Scene.Comets[type + 1].Position = cometAt[type];  // the orbit's first step would put it there
+  }
+  for (int i = 0; i < 16; ++i)
+    AddDebris(VecAdd(InView(0.06f, -0.12f, 14), D3DVECTOR{RandomSingle(-2, 2), RandomSingle(-1, 1), RandomSingle(-2, 2)}),
+              D3DVECTOR{}, i % 4, 100, 6);
 }
 
 // A world point straight ahead of the camera at distance (the camera looks along +z at yaw 0).
