@@ -47,15 +47,14 @@ inline bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) { return std::mem
 constexpr Long kZero = 1, kOne = 2, kSrcColour = 3, kInvSrcColour = 4, kSrcAlpha = 5, kInvSrcAlpha = 6;
 constexpr Long kCullNone = 1, kCullCCW = 3;
 
-// The built asset table and every model the backdrop draws, read into their slots of Models.
-inline void LoadBackdropContent() {
-  BuildGamePaths(KALVYN_GAME_DIR);
-  ASSERT_TRUE(LoadSettingsDat()) << InitStep;
+// Every model the backdrop draws, read from folder (with its trailing separator) into its slot of
+// Models.
+inline void LoadBackdropModelsFrom(const std::string& folder) {
   Models.Clear();
   Models.Resize(ModelFiles.Upper() + 5);
-  auto read = [](Integer slot) {
+  auto read = [&folder](Integer slot) {
     if (slot <= 5 || Models[slot].Objects.Upper() >= 1) return;
-    ASSERT_TRUE(ReadModelFile(Models[slot], ModelsPath + ModelFiles[slot - 5] + ".m3d")) << slot;
+    ASSERT_TRUE(ReadModelFile(Models[slot], folder + ModelFiles[slot - 5] + ".m3d")) << slot;
   };
   std::vector<Long> rows = {GeomAsteroid};
   for (Long k = 1; k <= 9; ++k) rows.push_back(GeomPlanets + k);
@@ -64,6 +63,13 @@ inline void LoadBackdropContent() {
     read(Geometry[row].Model1);
     read(Geometry[row].Model2);
   }
+}
+
+// The built asset table and the backdrop's models, read from the built game folder.
+inline void LoadBackdropContent() {
+  BuildGamePaths(KALVYN_GAME_DIR);
+  ASSERT_TRUE(LoadSettingsDat()) << InitStep;
+  LoadBackdropModelsFrom(ModelsPath);
 }
 
 // The camera at distance from target, turned by pitch and yaw (the sky view too).
@@ -159,28 +165,30 @@ inline void BuildSampleScene() {
   for (int i = 0; i < 40; ++i)
     AddStar(InView(RandomSingle(-0.45f, 0.45f), RandomSingle(-0.35f, 0.35f), 512), RandomInteger(4, 14),
             RandomInteger(1, 7), kFalse);
-  AddStar(InView(-0.28f, 0.2f, 5000), 12, 5, kTrue);
+  // A sun over the camera's shoulder lights the scene; two more shine in the view.
+  AddStar(InView(1.2f, 0.6f, -5000), 12, 4, kTrue);
   const D3DVECTOR sun = Scene.Stars[Scene.Stars.Upper()].Position;
-  AddStar(InView(0.4f, 0.3f, 6000), 6, 1, kTrue);
-  AddPlanet(InView(0.16f, -0.1f, 300), 5, 6, sun, -10, 1, kTrue, kTrue);
-  AddPlanet(InView(-0.3f, -0.18f, 160), 2, 1, sun, 20, 1, kTrue, kFalse);
+  AddStar(InView(-0.32f, 0.22f, 5000), 12, 5, kTrue);
+  AddStar(InView(0.38f, 0.3f, 6000), 6, 1, kTrue);
+  AddPlanet(InView(0.18f, -0.1f, 320), 5, 6, sun, -10, 1, kTrue, kTrue);
+  AddPlanet(InView(-0.3f, -0.2f, 180), 2, 1, sun, 20, 1, kTrue, kFalse);
   AddAsteroidBelt(Scene.Planets[1].Position, 200, 360, 5, 125, 17.5f, 1.0f, 8);
-  AddBlackHole(InView(0.3f, 0.22f, 20000), 2, 25, 1);
-  AddNebula(InView(-0.12f, 0.22f, 25000), 4000, 1, 0.4f);
-  AddNebula(InView(0.2f, 0.02f, 24000), 3000, 0, 0.3f);
-  AddJumpPoint(InView(-0.22f, 0, 45), 1);
-  AddJumpPoint(InView(0.26f, 0.02f, 60), 2);
+  AddBlackHole(InView(0.28f, 0.24f, 20000), 2, 25, 1);
+  AddNebula(InView(-0.1f, 0.24f, 25000), 4000, 1, 0.4f);
+  AddNebula(InView(0.12f, 0.08f, 24000), 3000, 0, 0.3f);
+  AddJumpPoint(InView(-0.24f, 0.02f, 120), 1);
+  AddJumpPoint(InView(0.3f, 0.06f, 200), 2);
   JumpPoint& open = Scene.JumpPoints[2];
   open.Active = kTrue;
   open.Opening = 1.2f;
-  const D3DVECTOR cometAt[2] = {InView(0.12f, 0.14f, 30), InView(-0.12f, 0.16f, 26)};
+  const D3DVECTOR cometAt[2] = {InView(0.12f, 0.16f, 40), InView(-0.14f, 0.14f, 34)};
   for (Integer type = 0; type <= 1; ++type) {
     AddComet(D3DVECTOR{}, sun, type, 1, 100, 80, 0.5f, 0, 0);
     Scene.Comets[type + 1].Position = cometAt[type];  // the orbit's first step would put it there
   }
   for (int i = 0; i < 16; ++i)
-    AddDebris(VecAdd(InView(0.06f, -0.12f, 14), D3DVECTOR{RandomSingle(-2, 2), RandomSingle(-1, 1), RandomSingle(-2, 2)}),
-              D3DVECTOR{}, i % 4, 100, 6);
+    AddDebris(VecAdd(InView(0.04f, -0.14f, 22), D3DVECTOR{RandomSingle(-3, 3), RandomSingle(-1, 1), RandomSingle(-3, 3)}),
+              D3DVECTOR{}, i % 4, 100, 2);
 }
 
 // A world point straight ahead of the camera at distance (the camera looks along +z at yaw 0).
