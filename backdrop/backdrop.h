@@ -11,6 +11,7 @@
 #include <array>
 
 #include "core/types.h"
+#include "engine/vertices.h"
 
 // ---- Proximity grid -----------------------------------------------------------------------------
 //
@@ -317,6 +318,67 @@ void RemoveDebris(Integer index);
 
 // Per-frame backdrop update (comets, debris, salvage); first of the five simulation updates.
 void UpdateTerrain();
+
+// ---- Drawing ----------------------------------------------------------------------------------------
+//
+// The frame renderers draw the backdrop first, in this order, each with the frame's viewport:
+// DrawSkybox, DrawFarTerrain, ClearZBuffer, RestoreView, DrawNearTerrain. The far pass draws the
+// bodies far outside the battle (planets, asteroids, nebulae, black holes, stars); the depth clear
+// lets the near pass (jump points, comets, debris) lie over them whatever their distances.
+// TerrainDetail (1 .. 3) adds layers and decides which asteroids and clouds are drawn (DetailClass
+// at most TerrainDetail). Drawing advances the objects' animation phases and opens and closes
+// the jump points, except while SimulationHalted is set: then everything is drawn and nothing
+// moves. Every pass sets its whole render state and its stage-0 texture itself.
+
+// The six faces of skybox set Scene.SkyboxSet around the eye (the sky view, so it never comes
+// nearer) and the star field over them: seven draws.
+void DrawSkybox(Integer x1, Integer y1, Integer x2, Integer y2);
+// Twinkles and turns the stars and suns and draws them in one batch; at detail 2 and 3 every
+// visible sun adds its lens flare, drawn after them as one batch of screen quads.
+void DrawStars();
+// Appends the 17 flare sprites of one sun on the line from the sun through the viewport's centre,
+// nothing when the sun lies outside the viewport or behind the eye. intensity comes back faded by
+// the sun's distance from the centre.
+void DrawLensFlare(TLVertexList& flares, const D3DVECTOR& sunPosition, Single scale, Single& intensity);
+// The stars' pass (additive, depth-tested, no depth write) and one draw of the list.
+void DrawStarSprites(const LVertexList& sprites);
+
+// Spins every planet about its own axis and draws it with DrawPlanet.
+void DrawPlanets();
+// One planet: the sun-side halo (detail 3) and atmosphere (detail 2, 3) sharing its glow by the
+// view, the lit sphere (coarse model at detail 1, fine above) and, when it has one, its ring.
+// flag2 and the three ring Singles are not read: the packed ring colour is.
+void DrawPlanet(const D3DVECTOR& position, Integer type, Single scale, const D3DMATRIX& world,
+                const D3DVECTOR& sunDirection, VBool flag2, Single glowRed, Single glowGreen, Single glowBlue,
+                VBool hasRings, Single ringRed, Single ringGreen, Single ringBlue, ColorARGBValue ringColour);
+// Spins the black holes' discs and draws every black hole in at most three batches.
+void DrawBlackHoles();
+// The darkening pass of the discs (detail 3), their glowing pass, and the cores, which black out
+// what lies behind them and write depth.
+void DrawBlackHoleBatches(const LVertexList& discs, const LVertexList& cores);
+// Tumbles every asteroid; draws those in view whose DetailClass is at most TerrainDetail, one draw
+// each.
+void DrawAsteroids();
+// Shifts the clouds' colours and turns them; draws the bright and the dark clouds in one batch each.
+void DrawNebulae();
+
+// The far pass: viewport, then planets (far 2560), asteroids and nebulae, black holes and stars
+// (far 51200). The view of this pass is its visibility tests' CullMatrix.
+void DrawFarTerrain(Integer x1, Integer y1, Integer x2, Integer y2);
+// The near pass (far 512): jump points, comets, debris.
+void DrawNearTerrain(Integer x1, Integer y1, Integer x2, Integer y2);
+// Opens, holds and closes every active jump point (2 s opening, 2 s open, 2 s closing) and draws
+// the visible ones in one batch. A Type 0 point is neither animated nor drawn.
+void DrawJumpPoints();
+// The billboards of one vortex (swirl, core, TerrainDetail + 1 rings; style 2 adds a glow) at
+// opening open (0 .. 1).
+void DrawJumpPointStyle1(LVertexList& list, const D3DVECTOR& position, Single size, Single spinPhase, Single open);
+void DrawJumpPointStyle2(LVertexList& list, const D3DVECTOR& position, Single size, Single spinPhase, Single open);
+// Spins the comet nuclei, lets comets of Type 0 and 1 shed tail particles away from their sun by
+// chance, and draws the nuclei in view, one draw each.
+void DrawComets();
+// Tumbles the debris pieces and draws those in view, one draw each.
+void DrawDebris();
 
 // The scene, the sun intensity and the nebula colours back to their start values (tests).
 void ResetBackdropState();
