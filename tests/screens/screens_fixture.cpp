@@ -31,7 +31,10 @@ void ScreensTest::TearDown() {
   SetDraw2DRecorder(nullptr);
   SetDraw3DRecorder(nullptr);
   SetMusicRecorder(nullptr);
+  // Windows built without a display still hold their surfaces' images.
   if (displayStarted) ShutdownGraphics();
+  else
+    for (Integer slot = 1; slot < kSurfaceSlots; ++slot) ReleaseSurface(slot);
   ScriptedInput = ScriptedInputDevices{};
   ResetAllState();
 }
