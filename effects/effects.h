@@ -181,5 +181,14 @@ void SpawnWreckage(D3DVECTOR pos, Single value, Single size);
 // step 10 and the final blast at step 45.
 void UpdateDestructionSequence(Integer index, Integer kind);
 
+// ---- Sprite sheets --------------------------------------------------------------------------------
+
+// The texture rectangle (u0, v0)-(u1, v1) of one cell of a 4 x 4 block of square cells of side
+// cellSize whose top-left corner lies at (originU, originV). Cells run row by row; cell -1 takes
+// the cell from phase (phase x 15 truncated: cell 15 only at phase 1). A cell outside 0 .. 15
+// writes nothing.
+void GetSpriteSheetCell(Single phase, Single& u0, Single& v0, Single& u1, Single& v1, Integer cell,
+                        Single cellSize, Single originU, Single originV);
+
 // Empties the effect sprite batches (at start-up and at the start of each effects drawing).
 void ClearSpriteBatches();
