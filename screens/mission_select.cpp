@@ -67,6 +67,33 @@ void AddAcceptButton() {
 
 bool ValidMission(Integer m) { return m >= 1 && m <= 4; }
 
+// The rank medals: one list reused every frame, so a frame allocates nothing once it has grown.
+TLVertexList Medals;
+
+// The medal of a rank (0 .. 15): cell (rank mod 4, rank div 4) of the 4 x 4 medal sheet.
+void AddMedal(Integer rank, Single x, Single y, Single halfSize) {
+  Single u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  GetSpriteSheetCell(0, u0, v0, u1, v1, rank, 0.25f, 0, 0);
+  AddScreenQuad(Medals, QuadCorners, D3DVECTOR{x, y, 0}, D3DVECTOR{halfSize, halfSize, 0}, ColorHSV(-1, 1, 1, 1), u0,
+                v0, u1, v1);
+}
+
+// Small medals over the lower right of the four sector buttons, a large one beside the
+// statistics of the chosen sector; point filtered so the sheet's pixels stay sharp.
+void DrawMedals() {
+  if (Medals.empty()) Medals = NewVertexList<D3DTLVERTEX>();
+  ClearVertexList(Medals);
+  for (Integer m = 1; m <= 4; ++m)
+    AddMedal(HighScores[static_cast<size_t>(m)].BestRank, static_cast<Single>(190 * m + 107), 368, 32);
+  if (ValidMission(SelectedMission)) AddMedal(HighScores[static_cast<size_t>(SelectedMission)].BestRank, 810, 500, 64);
+  SetRenderStates(LastViewMatrix, 2, 1, false, true, ColorARGB(1, 1, 1, 1), D3DVECTOR{}, false, false, false, false,
+                  1.0f, 3, 1, false, false, false, 4, false, ColorARGBValue{0}, 0.004f);
+  SetDeviceTexture(RowTexture(GeomGUIMedals));
+  SetRenderState(RenderStateId::MagFilter, 1);
+  SetRenderState(RenderStateId::MinFilter, 1);
+  DrawTLVertices(Medals, VertexUpper(Medals), 4, 0);
+}
+
 std::string DifficultyCaption(Single value) {
   for (size_t d = 0; d < kDifficultyCaptions.size(); ++d)
     if (value == static_cast<Single>(d)) return kDifficultyCaptions[d];
@@ -145,5 +172,5 @@ void DrawMissionSelectFrame() {
   DrawMenuBackdrop(false);
   DrawMenuTitleOverlay();
   DrawGUI();
-  // AWAITING the sprite sheet cells: the rank medals.
+  DrawMedals();
 }
