@@ -82,3 +82,16 @@ std::vector<Draw2DCall> ScreensTest::Texts(Integer surface) const {
     if (call.kind == Draw2DCall::Text && call.surface == surface) texts.push_back(call);
   return texts;
 }
+
+void ExpectSprite(const GUISprite& s, const GUISprite& expected, const std::string& what) {
+  EXPECT_EQ(s.GeometryIndex, expected.GeometryIndex) << what;
+  EXPECT_EQ(s.Mode, expected.Mode) << what;
+  EXPECT_EQ(s.U0, expected.U0) << what;
+  EXPECT_EQ(s.V0, expected.V0) << what;
+  EXPECT_EQ(s.U1, expected.U1) << what;
+  EXPECT_EQ(s.V1, expected.V1) << what;
+  EXPECT_EQ(s.A, expected.A) << what;
+  EXPECT_EQ(s.R, expected.R) << what;
+  EXPECT_EQ(s.G, expected.G) << what;
+  EXPECT_EQ(s.B, expected.B) << what;
+}

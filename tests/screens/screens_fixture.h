@@ -56,5 +56,8 @@ ScreenPoint ControlCentre(const T& control) {
   return ControlPoint(control, control.Width / 2, control.Height / 2);
 }
 
+// Every field of sprite s equals the one of expected.
+void ExpectSprite(const GUISprite& s, const GUISprite& expected, const std::string& what);
+
 // Records whether the frame timer was restarted: the clock seam reads Now (microseconds).
 inline uint64_t TestClockNow = 0;
