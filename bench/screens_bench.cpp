@@ -1,8 +1,9 @@
 // The main menu on the built content, offscreen at 1024 x 768: a whole menu frame (the backdrop
 // pass, the logo, the lines, the GUI, the cursor and the flip) against the backdrop pass alone, so
 // the screen layer's own share is their difference; and entering the menu fresh (scene, display
-// station, backdrop battle). Each frame ends with a one-pixel read so that the GL work is done
-// inside the measured time.
+// station, backdrop battle); the repaint of the options and mission select pages; and a mission
+// select frame with and without the title overlay and the medals. Each frame ends with a
+// one-pixel read so that the GL work is done inside the measured time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "engine/graphics.h"
+#include "gui/gui.h"
 #include "platform/gl_display.h"
 #include "platform/window.h"
 #include "screens/screens.h"
@@ -74,4 +76,48 @@ void EnterMainMenuFresh(benchmark::State& state) {
   for (auto _ : state) ShowMainMenu(true);
 }
 BENCHMARK(EnterMainMenuFresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A slider drag repaints its page on every frame: the options page and the mission select page.
+void RepaintOptionsPage(benchmark::State& state) {
+  Game();
+  ShowOptionsMenu();
+  for (auto _ : state) RedrawWindow(200);
+}
+BENCHMARK(RepaintOptionsPage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void RepaintMissionSelectPage(benchmark::State& state) {
+  Game();
+  ShowMissionSelect(false);
+  for (auto _ : state) RedrawWindow(300);
+}
+BENCHMARK(RepaintMissionSelectPage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A mission select frame against the same frame without the title overlay and the medals: their
+// share is the difference.
+void MissionSelectFrame(benchmark::State& state) {
+  Game();
+  ShowMissionSelect(false);
+  FrameMs = 16;
+  for (auto _ : state) {
+    ClearScreen(0, 1.0f, 0);
+    DrawMissionSelectFrame();
+    FlipDisplay();
+    FinishFrame();
+  }
+}
+BENCHMARK(MissionSelectFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void MissionSelectFrameWithoutOverlays(benchmark::State& state) {
+  Game();
+  ShowMissionSelect(false);
+  FrameMs = 16;
+  for (auto _ : state) {
+    ClearScreen(0, 1.0f, 0);
+    DrawMenuBackdrop(false);
+    DrawGUI();
+    FlipDisplay();
+    FinishFrame();
+  }
+}
+BENCHMARK(MissionSelectFrameWithoutOverlays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace

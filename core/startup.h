@@ -41,7 +41,7 @@ bool InitGame();
 bool SaveOnExit(std::string& failures);
 
 // The calls of the start-up and shutdown into the data tables and the platform start-ups, as
-// Main, InitGame and SaveOnExit make them. Tests replace entries to make a step fail or to record
+// Main, InitGame and SaveOnExit make them (the screens save the settings through them too). Tests replace entries to make a step fail or to record
 // the order of the calls; ResetAllState restores the real ones.
 struct StartupCalls {
   bool (*LoadSettingsDat)();

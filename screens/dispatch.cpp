@@ -6,6 +6,8 @@
 // do nothing. The screens that own the other codes add their rows here.
 #include "core/mainloop.h"
 #include "core/mission.h"
+#include "core/settings.h"
+#include "core/startup.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
 #include "screens/screens.h"
@@ -39,6 +41,27 @@ void ReturnToMainMenu(Integer) {
   ShowMainMenu(true);
 }
 
+// 101: Play Game. While lessons remain (outside developer mode) the player is asked first whether
+// to skip the tutorial: Yes is 109, Cancel starts the tutorial (108).
+void PlayGame(Integer) {
+  if (Tutorial < 8 && !DeveloperMode) {
+    ShowQuestionBox(342, 309, 109, kSkipTutorialCommand, "Kalvyn.Msg", "Skip Tutorial", false, kTutorialCommand);
+    return;
+  }
+  ShowMissionSelect(false);
+}
+
+// 104: the options over the running backdrop battle.
+void OpenOptions(Integer) { ShowOptionsMenu(); }
+
+// 109: every lesson counts as done from now on, and the settings file says so at once.
+void SkipTutorial(Integer) {
+  Tutorial = 8;
+  if (DeveloperMode) Startup.SaveSettingsIni();
+  Startup.SaveSettingsDat();
+  ShowMissionSelect(false);
+}
+
 // 107: the Shipyard runs its own loop inside this frame; the menu then returns over the battle.
 void EnterShipyard(Integer) {
   InitShipyard();
@@ -60,8 +83,16 @@ constexpr CommandRow kCommandTable[] = {
     {kFadeAndQuitCommand, kFadeAndQuitCommand, false, FadeOutAndQuit},
     {kCloseMessageCommand, kCloseMessageCommand, false, CloseMessageWindow},
     {kMainMenuCommand, kMainMenuCommand, true, ReturnToMainMenu},
+    {kPlayGameCommand, kPlayGameCommand, false, PlayGame},
+    {kOptionsCommand, kOptionsCommand, false, OpenOptions},
     {kShipyardCommand, kShipyardCommand, false, EnterShipyard},
+    {kSkipTutorialCommand, kSkipTutorialCommand, false, SkipTutorial},
     {kBackToMenuCommand, kBackToMenuCommand, false, BackToMainMenu},
+    {kSaveAndBackCommand, kSaveAndBackCommand, false, SaveSettingsAndLeave},
+    {kResetQuestionCommand, kResetQuestionCommand, false, AskResetHighScores},
+    {kResetHighScoresCommand, kResetHighScoresCommand, false, ResetHighScores},
+    {kFirstMissionCommand, kLastMissionCommand, false, ChooseMission},
+    {kAcceptMissionCommand, kAcceptMissionCommand, true, AcceptMission},
 };
 }  // namespace
 

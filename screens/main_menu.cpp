@@ -49,32 +49,14 @@ constexpr int kTutorialRow = 3;
 constexpr const char* kPresenterLine = "O R V A N T A   P R E S E N T S ";
 constexpr const char* kDeveloperLine = "D E V E L O P E R'S   E D I T I O N ";
 
-// The logo's two halves (left part in the texture's upper half, right part in its lower half),
-// once as the shadow and once as the logo; built at the first menu frame.
-TLVertexList LogoShadow, Logo;
-
-void AddLogoQuads(TLVertexList& list, Single dx, Single dy, ColorARGBValue colour) {
-  list = NewVertexList<D3DTLVERTEX>();
-  const D3DVECTOR half{250, 85, 0};
-  AddScreenQuad(list, QuadCorners, D3DVECTOR{280 + dx, 285 + dy, 0}, half, colour, 0, 0, 1, 0.5f);
-  AddScreenQuad(list, QuadCorners, D3DVECTOR{695 + dx, 285 + dy, 0}, half, colour, 0, 0.5f, 1, 1);
-}
+// The large logo: halves of 500 x 170 centred at (280, 285) and (695, 285); built at the first
+// menu frame.
+LogoQuads MenuLogo;
 
 void DrawLogo() {
-  if (Logo.size() <= 1) {
-    AddLogoQuads(LogoShadow, 2, 2, ColorHSV(-1, 1, 0, 0.8f));
-    AddLogoQuads(Logo, 0, 0, ColorHSV(-1, 1, 1, 1));
-  }
-  const Integer texture = RowTexture(GeomGUIMenu + 2);
-  const ColorARGBValue white = ColorHSV(-1, 1, 1, 1);
-  SetRenderStates(LastViewMatrix, 5, 6, true, true, white, D3DVECTOR{}, false, false, false, false, 0.1f, 3, 1, false,
-                  false, false, 4, false, ColorARGBValue{0}, 0.004f);
-  SetDeviceTexture(texture);
-  DrawTLVertices(LogoShadow, VertexUpper(LogoShadow), 4, 0);
-  SetRenderStates(LastViewMatrix, 2, 1, false, true, white, D3DVECTOR{}, false, false, false, false, 1.0f, 3, 1, false,
-                  false, false, 4, false, ColorARGBValue{0}, 0.004f);
-  SetDeviceTexture(texture);
-  DrawTLVertices(Logo, VertexUpper(Logo), 4, 0);
+  if (MenuLogo.Logo.size() <= 1)
+    BuildLogoQuads(MenuLogo, D3DVECTOR{280, 285, 0}, D3DVECTOR{695, 285, 0}, D3DVECTOR{250, 85, 0});
+  DrawLogoQuads(MenuLogo);
 }
 
 // The presenter, the two credit lines and the version, set when the menu is built.
@@ -111,13 +93,10 @@ void AddMenuButtons() {
 }  // namespace
 
 void AddRecoverIcon() {
-  const GUISprite disabled = MakeSprite(GeomGUIMenu, 1, 0.5f, 0.875f, 0.625f, 1, 0.5f, 0.5f, 0.5f, 0.5f);
-  const GUISprite normal = MakeSprite(GeomGUIMenu, 1, 0.5f, 0.875f, 0.625f, 1, 1, 0.3f, 0.5f, 0.8f);
-  const GUISprite hover = MakeSprite(GeomGUIMenu, 1, 0.5f, 0.875f, 0.625f, 1, 1, 0.7f, 0.85f, 1);
-  const GUISprite pressed = MakeSprite(GeomGUIMenu, 1, 0.5f, 0.875f, 0.625f, 1, 1, 1, 0.7f, 0.7f);
-  const GUISprite icon = MakeSprite(GeomGUIBasic, 2, 0.5f, 0.625f, 0.625f, 0.75f, 1, 1, 1, 1);
-  CreateButton(120, 120, 0, 20, 683, 65, 65, disabled, normal, hover, pressed, icon, 49, 49, 0, 0, 0, "",
-               "Recover previous game", true);
+  const ButtonLook look =
+      MenuButtonLook(0.5f, 0.875f, 0.625f, 1, MakeSprite(GeomGUIBasic, 2, 0.5f, 0.625f, 0.625f, 0.75f, 1, 1, 1, 1));
+  CreateButton(120, 120, 0, 20, 683, 65, 65, look.Disabled, look.Normal, look.Hover, look.Pressed, look.Icon, 49, 49,
+               0, 0, 0, "", "Recover previous game", true);
 }
 
 void ShowMainMenu(bool firstEntry) {

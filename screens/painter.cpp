@@ -6,6 +6,7 @@
 // side windows' 601 among them) paints nothing and leaves the surface as the toolkit made it.
 #include "engine/graphics.h"
 #include "screens/screens.h"
+#include "screens/screens_internal.h"
 
 namespace {
 using PageContent = void (*)(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);
@@ -17,9 +18,9 @@ struct MenuPage {
 
 // The pages of the game screens' windows, each with its screen's content painter.
 constexpr MenuPage kMenuPages[] = {
-    {200, nullptr},  // options menu: window 200, (112, 134), 800 x 500, slot 3
+    {200, PaintOptionsPage},  // options menu: window 200, (112, 134), 800 x 500, slot 3
     {201, nullptr},  // in-game options: window 200 in a mission, (385, 120), 255 x 415, slot 8
-    {300, nullptr},  // mission select: window 300, (112, 134), 800 x 500, slot 3
+    {300, PaintMissionSelectPage},  // mission select: window 300, (112, 134), 800 x 500, slot 3
     {400, nullptr},  // engineering database, by SubMode: window 400, (112, 134), 800 x 500, slot 3
     {500, nullptr},  // intelligence database: window 500, (112, 134), 800 x 500, slot 3
     {600, nullptr},  // HUD centre frame: window 600, (240, 589), 544 x 160, slot 3

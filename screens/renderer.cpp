@@ -20,11 +20,7 @@ bool KeepDisplay() {
   // Once the quit has run there is nothing left to wait for.
   if (!GameRunning) return true;
   if (!WaitForDisplay()) return true;
-  if (!RestartGraphics()) {
-    RunCommand(kQuitCommand);
-    return false;
-  }
-  RestoreWindowSurfaces();
+  if (!RestartDisplay()) return false;
   InitFrameTimer();  // the time away is no frame
   ResumeMusic();
   return true;
@@ -34,6 +30,8 @@ void DrawScreen() {
   switch (Screen) {
     case -1: DrawTitleFrame(); break;
     case 0: DrawMainMenuFrame(); break;
+    case 1: DrawOptionsFrame(); break;
+    case 2: DrawMissionSelectFrame(); break;
     default: break;  // the other screens add their cases here
   }
 }

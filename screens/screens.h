@@ -43,8 +43,18 @@ constexpr Integer kQuitCommand = 1;          // GameRunning False at the end of 
 constexpr Integer kFadeAndQuitCommand = 3;   // fades to black, then quits
 constexpr Integer kCloseMessageCommand = 50; // closes the message or question window
 constexpr Integer kMainMenuCommand = 100;    // gated: main menu with a new backdrop battle
+constexpr Integer kPlayGameCommand = 101;    // the skip-tutorial question or mission select
+constexpr Integer kOptionsCommand = 104;     // the options screen
 constexpr Integer kShipyardCommand = 107;    // the Shipyard's own loop, then the main menu
+constexpr Integer kTutorialCommand = 108;    // gated: the first unfinished tutorial lesson
+constexpr Integer kSkipTutorialCommand = 109;  // every lesson done, settings saved, mission select
 constexpr Integer kBackToMenuCommand = 110;  // main menu over the running backdrop
+constexpr Integer kSaveAndBackCommand = 200; // settings saved, main menu over the running backdrop
+constexpr Integer kResetQuestionCommand = 201;    // asks whether to reset the high scores
+constexpr Integer kResetHighScoresCommand = 205;  // high scores zeroed and saved
+constexpr Integer kFirstMissionCommand = 301;  // 301 .. 304 choose sector 1 .. 4 on mission select
+constexpr Integer kLastMissionCommand = 304;
+constexpr Integer kAcceptMissionCommand = 305; // gated: launches the chosen sector at the chosen difficulty
 
 // ---- Screen builders -------------------------------------------------------------------------
 
@@ -59,6 +69,16 @@ void InitTitleScreen();
 void ShowMainMenu(bool firstEntry);
 // The backdrop battle behind the menu screens and the four camera views they use.
 void SetupMenuBackdrop();
+// The options screen over the running backdrop battle: one control per setting, no fade.
+void ShowOptionsMenu();
+// Mission select: four sectors, the briefing and statistics, the difficulty. From the menu
+// (firstEntry false) Gemini at Normal over the running battle; after a mission or the unlock
+// screen (firstEntry true) the last sector and difficulty, a new backdrop battle, the menu music
+// and a fade-in.
+void ShowMissionSelect(bool firstEntry);
+// Starts the chosen sector (1 Gemini .. 4 Omega) at the difficulty (0 Practise .. 4 Very Hard)
+// and builds the mission screen.
+void LaunchMission(Integer mission, Integer difficulty);
 
 // ---- Input and commands ----------------------------------------------------------------------
 
@@ -91,6 +111,9 @@ void RenderFrame();
 // window kind - 1000) on surface SurfaceSlot within (X1, Y1)-(X2, Y2). A known page starts with a
 // black clear; an unknown page paints nothing.
 void PaintMenuPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Page, Integer SurfaceSlot);
+// The small logo in the upper left corner, with its shadow, that screens 1 to 5 draw over the
+// world and under their windows. Anything else that shows the same banner calls this.
+void DrawMenuTitleOverlay();
 
 // Tests: every screen global back to its start value.
 void ResetScreenState();

@@ -2,7 +2,11 @@
 // per-screen cases and the backdrop pass, and the screens' calls into the battle modules.
 #pragma once
 
+#include <vector>
+
 #include "core/types.h"
+#include "engine/vertices.h"
+#include "gui/gui.h"
 
 // ---- Builders --------------------------------------------------------------------------------
 
@@ -21,15 +25,65 @@ Integer RowTexture(Integer row);
 // at brightness 0 it clears the parked command and returns true: the action runs now.
 bool PassFadeGate(Integer code);
 
+// The screens' own command actions, rows of the dispatcher's code table.
+void SaveSettingsAndLeave(Integer code);  // 200: settings saved, main menu over the battle
+void AskResetHighScores(Integer code);    // 201: the reset question
+void ResetHighScores(Integer code);       // 205: high scores zeroed and saved, the notice
+void ChooseMission(Integer code);         // 301-304: the sector, its briefing and page
+void AcceptMission(Integer code);         // 305, past the fade gate: the launch
+
+// Restarts the graphics after a display setting changed and repaints every window surface. A
+// failed restart has reported itself: the game quits (false).
+bool RestartDisplay();
+
 // ---- Renderer cases ----------------------------------------------------------------------------
 
 void DrawTitleFrame();     // Screen -1: the title timer and the title picture
 void DrawMainMenuFrame();  // Screen 0: backdrop, logo, the four text lines, GUI
+void DrawOptionsFrame();   // Screen 1: backdrop, small logo, GUI
+void DrawMissionSelectFrame();  // Screen 2: backdrop, small logo, GUI, rank medals
+
+// The logo's two halves (left in the texture's upper half, right in its lower half) around the
+// two centres, once black at alpha 0.8 two pixels lower and further right as the shadow, once
+// white; built once, drawn in two passes.
+struct LogoQuads {
+  TLVertexList Shadow, Logo;
+};
+void BuildLogoQuads(LogoQuads& quads, const D3DVECTOR& leftCentre, const D3DVECTOR& rightCentre,
+                    const D3DVECTOR& halfSize);
+void DrawLogoQuads(const LogoQuads& quads);
 
 // The menus' backdrop pass: the slow camera turn (skipped while the simulation is halted, and
 // with respectUserControl also while the mouse controls the camera), the camera set, then the
 // backdrop layers.
 void DrawMenuBackdrop(bool respectUserControl);
+
+// ---- Window pages (the painter's table calls them after the page's black clear) ----------------
+
+void PaintOptionsPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);        // 200
+void PaintMissionSelectPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);  // 300
+
+// ---- Looks shared by the menu screens ----------------------------------------------------------
+
+// A picture button's five sprites: the four states in mode 1 on GeomGUIMenu's cell (u0, v0)-(u1,
+// v1), tinted disabled grey, normal blue, hover light blue and pressed pink, and its icon.
+struct ButtonLook {
+  GUISprite Disabled, Normal, Hover, Pressed, Icon;
+};
+ButtonLook MenuButtonLook(Single u0, Single v0, Single u1, Single v1, const GUISprite& icon);
+// The back arrow on the wide cell: the back buttons of the menu screens and the in-game options.
+ButtonLook BackButtonLook();
+// A back button: 80 x 35 with the back look, icon 32 x 32, push, Esc, no caption, no tooltip.
+void CreateBackButton(Integer ID, Integer Command, Integer ParentID, Integer X, Integer Y);
+// Horizontal sliders, command = ID. The knob slider has no bar and an option-button knob of
+// 24 x 24; the bar slider fills its track and draws no knob (5 x 5). Value is the caller's
+// variable: a value outside Min..Max becomes Min there.
+void CreateKnobSlider(Integer ID, Integer ParentID, Integer X, Integer Y, Integer W, Integer H, Single Min,
+                      Single Max, Single& Value, Single Step, bool Enabled);
+void CreateBarSlider(Integer ID, Integer ParentID, Integer X, Integer Y, Integer W, Integer H, Single Min,
+                     Single Max, Single& Value, Single Step, bool Enabled);
+// A 16 x 16 check box without caption, command = ID, enabled.
+void CreateMenuCheckBox(Integer ID, Integer ParentID, Integer X, Integer Y, bool Checked);
 
 // ---- Main menu -------------------------------------------------------------------------------
 
@@ -52,3 +106,15 @@ void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single
 void BuildDisplayStation();
 // True when the recovery pointer and the snapshot it names can be restored.
 bool RecoveryPointerAccepted();
+
+// ---- Stand-ins for screens still to come ------------------------------------------------------
+//
+// AWAITING the mission start: LaunchMission records its arguments here and builds nothing.
+struct MissionLaunch {
+  Integer Mission = 0, Difficulty = 0;
+};
+extern std::vector<MissionLaunch> MissionLaunches;
+// AWAITING the intelligence database: its record list builder, called by the wave filter
+// slider's handlers, only counts its calls.
+void BuildEnemyRecordList();
+extern Long EnemyRecordListBuilds;

@@ -108,4 +108,6 @@ void ResetScreenState() {
   ScreenClock = ScreenClock2 = EmblemClock = 0;
   DatabaseTechId = SubSelection = 0;
   IntelRace = IntelClass = IntelRecord = IntelLevel = 0;
+  MissionLaunches.clear();
+  EnemyRecordListBuilds = 0;
 }

@@ -70,20 +70,26 @@ TEST_F(PainterTest, ARepaintLeavesNoOldTextAndTheSideWindowsKeepTheirSurface) {
   StartDisplay();
   CreateWindow(3, 300, 112, 134, 800, 500, StyleFrameWide, 10, 10, 1300, false, 0, 0, 1, 1, 0);
   CreateWindow(4, 601, 10, 538, 220, 220, StyleFrameWide, 10, 10, 1601, false, 0, 0, 1, 1, 0);
-  calls2D.clear();
-  for (Integer slot : {3, 4}) DrawText2D(slot, 20, 20, "OLD TEXT", 1, 12, RGB(255, 255, 255), false);
-  auto litPixels = [](Integer slot) {
-    std::vector<uint32_t> pixels;
-    ReadImagePixels(Surfaces[slot].Surface, 0, 0, 200, 60, pixels);
+  auto pixels = [](Integer slot) {
+    std::vector<uint32_t> read;
+    ReadImagePixels(Surfaces[slot].Surface, 0, 0, 200, 60, read);
+    for (uint32_t& p : read) p &= 0xFFFFFFu;
+    return read;
+  };
+  auto litPixels = [&](Integer slot) {
     long n = 0;
-    for (uint32_t p : pixels) n += (p & 0xFFFFFFu) != 0;
+    for (uint32_t p : pixels(slot)) n += p != 0;
     return n;
   };
-  ASSERT_GT(litPixels(3), 0);
+  const std::vector<uint32_t> painted = pixels(3);
+  ASSERT_EQ(litPixels(4), 0);
+  calls2D.clear();
+  for (Integer slot : {3, 4}) DrawText2D(slot, 20, 20, "OLD TEXT", 1, 12, RGB(255, 255, 255), false);
+  ASSERT_NE(pixels(3), painted);
   ASSERT_GT(litPixels(4), 0);
   RedrawWindow(300);
   RedrawWindow(601);
-  EXPECT_EQ(litPixels(3), 0) << "the page's clear leaves no old text";
+  EXPECT_EQ(pixels(3), painted) << "the page's clear leaves no old text";
   EXPECT_GT(litPixels(4), 0) << "a side window's surface is not painted";
   EXPECT_EQ(Clears(calls2D, 3, GUIWindows[FindWindowIndex(300)].Width, GUIWindows[FindWindowIndex(300)].Height), 1);
 }

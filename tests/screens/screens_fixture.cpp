@@ -31,9 +31,10 @@ void ScreensTest::TearDown() {
   SetDraw2DRecorder(nullptr);
   SetDraw3DRecorder(nullptr);
   SetMusicRecorder(nullptr);
+  // Windows built without a display still hold their surfaces' images.
   if (displayStarted) ShutdownGraphics();
-  // Without a display the GUI's window surfaces are still CPU images: give them back.
-  for (Integer slot = 1; slot < kSurfaceSlots; ++slot) ReleaseSurface(slot);
+  else
+    for (Integer slot = 1; slot < kSurfaceSlots; ++slot) ReleaseSurface(slot);
   ScriptedInput = ScriptedInputDevices{};
   ResetAllState();
 }
@@ -47,8 +48,10 @@ void ScreensTest::StartDisplay() {
 }
 
 void ScreensTest::InputFrame(int x, int y, bool left, const std::set<int>& keys) {
-  ScriptedInput.mouse.lX = static_cast<int32_t>(x - MouseX);
-  ScriptedInput.mouse.lY = static_cast<int32_t>(y - MouseY);
+  // The device counts are scaled by the cursor speed on their way to the pointer.
+  const double speed = MouseSpeed != 0 ? double(MouseSpeed) : 1.0;
+  ScriptedInput.mouse.lX = static_cast<int32_t>(RoundLong((x - double(MouseXExact)) / speed));
+  ScriptedInput.mouse.lY = static_cast<int32_t>(RoundLong((y - double(MouseYExact)) / speed));
   ScriptedInput.mouse.rgbButtons[0] = left ? 0x80 : 0;
   ScriptedInput.keys.fill(0);
   for (int key : keys) ScriptedInput.keys[static_cast<size_t>(key)] = 0x80;
@@ -78,4 +81,17 @@ std::vector<Draw2DCall> ScreensTest::Texts(Integer surface) const {
   for (const Draw2DCall& call : calls2D)
     if (call.kind == Draw2DCall::Text && call.surface == surface) texts.push_back(call);
   return texts;
+}
+
+void ExpectSprite(const GUISprite& s, const GUISprite& expected, const std::string& what) {
+  EXPECT_EQ(s.GeometryIndex, expected.GeometryIndex) << what;
+  EXPECT_EQ(s.Mode, expected.Mode) << what;
+  EXPECT_EQ(s.U0, expected.U0) << what;
+  EXPECT_EQ(s.V0, expected.V0) << what;
+  EXPECT_EQ(s.U1, expected.U1) << what;
+  EXPECT_EQ(s.V1, expected.V1) << what;
+  EXPECT_EQ(s.A, expected.A) << what;
+  EXPECT_EQ(s.R, expected.R) << what;
+  EXPECT_EQ(s.G, expected.G) << what;
+  EXPECT_EQ(s.B, expected.B) << what;
 }

@@ -12,6 +12,7 @@
 #include "engine/graphics.h"
 #include "engine/music.h"
 #include "engine/renderstate.h"
+#include "gui/gui.h"
 #include "tests/support/test_support.h"
 
 class ScreensTest : public ::testing::Test {
@@ -27,8 +28,8 @@ class ScreensTest : public ::testing::Test {
 
   // The display: the game window (hidden, but counted as shown) and the full graphics start-up.
   void StartDisplay();
-  // One frame of input through HandleInput: the pointer brought to (x, y), the left button and
-  // the keys (DirectInput codes) as given.
+  // One frame of input through HandleInput: the pointer brought to (x, y) at the current cursor
+  // speed, the left button and the keys (DirectInput codes) as given.
   void InputFrame(int x, int y, bool left = false, const std::set<int>& keys = {});
   // A press and its release at (x, y): two frames.
   void ClickAt(int x, int y);
@@ -40,6 +41,23 @@ class ScreensTest : public ::testing::Test {
 
   bool displayStarted = false;
 };
+
+// The screen point (dx, dy) from the corner of a control, whose place is relative to its window.
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+template <typename T>
+ScreenPoint ControlPoint(const T& control, int dx, int dy) {
+  const GUIWindow& w = GUIWindows[control.ParentIndex];  // element 0: a top-level control
+  return ScreenPoint{w.X + control.X + dx, w.Y + control.Y + dy};
+}
+template <typename T>
+ScreenPoint ControlCentre(const T& control) {
+  return ControlPoint(control, control.Width / 2, control.Height / 2);
+}
+
+// Every field of sprite s equals the one of expected.
+void ExpectSprite(const GUISprite& s, const GUISprite& expected, const std::string& what);
 
 // Records whether the frame timer was restarted: the clock seam reads Now (microseconds).
 inline uint64_t TestClockNow = 0;
