@@ -5,6 +5,7 @@
 // the calls that join it when their module lands; until then it does what the landed code allows.
 #include <array>
 
+#include "backdrop/backdrop.h"
 #include "core/mission.h"
 #include "effects/effects.h"
 #include "engine/graphics.h"
@@ -33,10 +34,12 @@ constexpr Integer kSectorsPerShield = 12;
 
 void DrawBackdropLayers() {
   ClearSpriteBatches();
-  // AWAITING backdrop drawing: DrawSkybox(0, 0, 1024, 768); DrawFarTerrain(0, 0, 1024, 768);
+  DrawSkybox(0, 0, 1024, 768);
+  DrawFarTerrain(0, 0, 1024, 768);
   ClearZBuffer();
-  // AWAITING backdrop, station and battle drawing: DrawNearTerrain(0, 0, 1024, 768);
-  // DrawStation(0, 0, 1024, 768); DrawEnemies(0, 0, 1024, 768); DrawEffects(0, 0, 1024, 768);
+  DrawNearTerrain(0, 0, 1024, 768);
+  // AWAITING station and battle drawing: DrawStation(0, 0, 1024, 768); DrawEnemies(0, 0, 1024, 768);
+  // DrawEffects(0, 0, 1024, 768);
 }
 
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation) {

@@ -391,3 +391,19 @@ TEST_F(MainMenuTest, ASecondFreshEntryBuildsTheSameSceneAndViews) {
   }
   EXPECT_EQ(Camera.Angles.y, 45) << "the camera starts its turn afresh";
 }
+
+TEST_F(MainMenuTest, TheBackdropDrawsTheSkyAndFarPassThenClearsOnlyDepthForTheNearPass) {
+  SetupMenuBackdrop();
+  ClearRecords();
+  DrawMenuBackdrop(false);
+  size_t depthClear = calls3D.size();
+  for (size_t k = 0; k < calls3D.size(); ++k)
+    if (calls3D[k].kind == Draw3DCall::Clear && calls3D[k].clearZ && !calls3D[k].clearColour) {
+      depthClear = k;
+      break;
+    }
+  ASSERT_LT(depthClear, calls3D.size()) << "the far bodies must never hide the near ones";
+  int farDraws = 0;
+  for (size_t k = 0; k < depthClear; ++k) farDraws += calls3D[k].kind == Draw3DCall::Draw;
+  EXPECT_GE(farDraws, 7) << "six sky faces and the star field at least";
+}
