@@ -48,8 +48,8 @@ void LookForComet(EngineeringModule& e, Hardpoint& h) {
   if (e.Comet == 0) ReturnHeadToRest(h, static_cast<Single>(kRestPerMs * FrameMs));
 }
 
-// Steers onto the module's comet and starts or holds the beam; lets go once it is out of reach
-// or cone, or not yet lined up.
+// Steers onto the module's comet and starts or holds the beam; lets go once the comet is out of
+// reach or cone, or the held beam slipped more than 5 degrees off it.
 void MineComet(Integer m, EngineeringModule& e, Hardpoint& h) {
   const Integer hp = e.Hp;
   const Integer c = e.Comet;
@@ -61,7 +61,11 @@ void MineComet(Integer m, EngineeringModule& e, Hardpoint& h) {
   const D3DVECTOR d = VecNormalize(local, length);
   if (!IsWithinAngle(h.ArcAxis, 1, d, 1, kMiningCone)) return ReleaseMiningBeam(m);
   const D3DVECTOR turned = TurnHeadToward(h, d, static_cast<Single>(kTrackPerMs * FrameMs));
-  if (!IsWithinAngle(turned, 1, d, 1, kFiringCone)) return ReleaseMiningBeam(m);
+  if (!IsWithinAngle(turned, 1, d, 1, kFiringCone)) {
+    // A held beam that slipped off lets go; a head still turning onto its comet keeps it.
+    if (h.EffectLink != 0) ReleaseMiningBeam(m);
+    return;
+  }
   if (h.EffectLink == 0) {
     if (Mission.Sector != 0) PlaySound(kMiningSound, 0, kFalse);
     Integer first = 1;
