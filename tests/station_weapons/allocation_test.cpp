@@ -2,29 +2,9 @@
 // target choice keeps no list, and the station's per-frame lists keep their storage.
 //
 // This executable counts every allocation made through operator new.
-#include <cstdlib>
-#include <new>
 
+#include "tests/support/allocation_counter.h"
 #include "weapons_test_support.h"
-
-namespace {
-long gAllocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST_F(WeaponsTest, AStationUpdateOfIdleWeaponsAmongShipsAndThreatsAllocatesNothing) {
   ApplyTech(kTurretSlot, 720, false, false);
