@@ -1,12 +1,13 @@
 // The engineering modules, once per frame and after every change of engineering modules: repair
-// capacity, the salvage factor, the ordnance production and the modules' demand.
+// capacity, the salvage factor, the ordnance production, the modules' demand and the mining beams
+// (mining.cpp).
 //
 // Production runs in steps: each step advances one active ordnance type by FrameMs x 0.00002 and
 // costs ProductionCostFactor times as much money; a frame's steps (ProductionRate of them) cycle
 // through the active types, and production stops at once when the money runs out.
 #include "core/mainloop.h"
 #include "core/mission.h"
-#include "station/station.h"
+#include "station/station_internal.h"
 
 namespace {
 
@@ -65,12 +66,14 @@ void UpdateEngineering(bool update) {
   double rate = 0;
   double costDivisor = 5;
   for (Long m = 1; m <= e.EngineeringModules.Upper(); ++m) {
+    // The lists are not resized below: a mining beam appends to ActiveEffects only.
     const EngineeringModule& module = e.EngineeringModules[m];
     if (!Station.Hardpoints.Valid(module.Hp)) continue;
     Hardpoint& slot = Station.Hardpoints[module.Hp];
     const bool off = slot.PendingTech == FamilyEmpty || slot.PowerPriority <= -1;
     if (off || slot.PowerAllocated < slot.PowerDemand) {
       slot.PowerLevel = 0;
+      if (IsTrue(module.Mining)) ReleaseMiningBeam(static_cast<Integer>(m));
     } else {
       slot.PowerLevel = 1;
       repair += module.Repair;
@@ -83,6 +86,7 @@ void UpdateEngineering(bool update) {
     if (module.Comet != 0) level += 0.3;
     if (queued) level += 0.3;
     slot.PowerDemand = off ? 0 : static_cast<Single>(module.EnergyReq * level);
+    if (update && IsTrue(module.Mining) && slot.PowerLevel != 0) UpdateMining(static_cast<Integer>(m));
   }
   e.RepairRate = static_cast<Single>(repair);
   e.SalvageFactor = static_cast<Single>(salvage * 0.05);

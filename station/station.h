@@ -358,14 +358,39 @@ void UpdateStation();
 void UpdatePower(bool charge);
 // The shield generators on their sectors: hardness, power, recharge, collapse and recovery.
 void UpdateShields(bool recharge);
-// Repair, salvage factor, ordnance production and the engineering modules' demand.
+// Repair, salvage factor, ordnance production, the engineering modules' demand and, with update,
+// the mining modules' beams on passing comets (an unpowered miner lets go in either case).
 void UpdateEngineering(bool update);
 // The science lab's device and the station's status timers.
 void UpdateScienceLab();
-// One weapon module of each family, by its index in Turrets, Beams or Launchers.
+// One weapon module of each family, by its index in Turrets, Beams or Launchers: power and
+// reload, keeping or choosing a target, turning the head, firing. A module index or slot outside
+// its list does nothing.
 void UpdateTurret(Integer index);
 void UpdateBeamModule(Integer index);
 void UpdateLauncher(Integer index);
+
+// ---- Target selection ---------------------------------------------------------------------------
+//
+// A target is valid for slot hp when its world position, taken into the slot's frame (object kind
+// 2, five times finer than the world), lies within range / 0.2 of the slot and within arc degrees
+// of the slot's ArcAxis; Distance is then that slot-frame distance.
+
+// The best valid target for the weapon of slot hp from, in order and each only while nothing was
+// found: incoming threats (canDefend and PointDefence set), the station's ordered targets, the
+// slot's ordered targets, every live ship of an allowed class (AutoTarget), incoming threats
+// (canDefend, PointDefence clear). Ships are scored by the switches; a threat scores its damage
+// and is taken by weapon type 1 (all kinds) or 0, 3 (missiles only). Highest score wins, then the
+// smaller distance, then the earlier entry. On a ship of class 3 or more up to 50 random points of
+// its hull box are tried and the first valid one is aimed at; none gives no target. Threat
+// entries that no longer name a live enemy missile, torpedo or drone are skipped. The empty
+// candidate (Index 0) when nothing qualifies.
+TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Integer arc, Single range,
+                                   Integer weaponType, bool canDefend, Single radius);
+// The OrdnanceTechs index a launcher on slot hp fires at target: in stock, allowed by TechLevel + 1,
+// reaching the target's centre with its range + rangeBonus (no arc), best scored by its own
+// switches; the earlier of equal scores; 0 when none scores above 0.
+Integer SelectOrdnance(Integer hp, const TargetCandidate& target, Integer rangeBonus);
 
 // ---- Hits on the station ------------------------------------------------------------------------
 //

@@ -3,6 +3,8 @@
 
 #include "station/station.h"
 
+struct Model;  // engine/models.h
+
 // The slot's frame from its Position and RestAngles: yaw only, scale 1.
 void SetSlotFrame(Hardpoint& slot);
 // A new slot's targeting switches: automatic targeting on every ship class, nothing preferred.
@@ -25,3 +27,45 @@ void RemoveFamilyRecord(List<T>& list, Integer i) {
   const Long moved = list.RemoveSwapLast(i);
   if (moved != 0 && Station.Hardpoints.Valid(list[i].Hp)) Station.Hardpoints[list[i].Hp].FamilyIndex = i;
 }
+
+// ---- Weapon heads (aiming.cpp, targeting.cpp) ----------------------------------------------------
+//
+// A module's head (barrel cluster, beam emitter, launch tubes, mining laser) turns in the slot's
+// frame: AimAngles hold its yaw and pitch in the station's frame (the slot's mounting yaw added),
+// AimDirection the matching direction.
+
+// The firing arc of every weapon module around ArcAxis, and the cone within which it fires.
+constexpr Integer kWeaponArc = 75;
+constexpr Integer kFiringCone = 5;
+
+// The head model of a module technology: the Model2 slot of asset row GeomHardpoints + AuxModel;
+// an empty model when the tables name none.
+const Model& ModuleHeadModel(Integer techId);
+// Light point `point` of the model, in the head's own frame (object kind 3): muzzles, tubes, beam
+// origins. A point outside the model's list becomes 1; a model without light points fires from
+// its origin.
+D3DVECTOR ModuleMuzzle(const Model& model, Integer& point);
+// The next light point, back to 1 after the last.
+void AdvanceMuzzle(const Model& model, Integer& point);
+// Turns the head toward the unit direction d of the slot's frame by at most degrees; returns the
+// turned direction (slot frame).
+D3DVECTOR TurnHeadToward(Hardpoint& slot, const D3DVECTOR& d, Single degrees);
+// Turns the head back toward its rest direction by at most degrees.
+void ReturnHeadToRest(Hardpoint& slot, Single degrees);
+// No current target: Index, Kind, Distance, Score 0, Point (0, 0, 0).
+void DropTarget(Hardpoint& slot);
+// A powered point-defence weapon's range raises the station's point-defence range.
+void RaisePointDefenceRange(VBool pointDefence, Single range);
+
+// The world point taken into the slot's frame: local. True when it lies within range (world
+// units) of the slot; distance receives the slot-frame distance.
+bool IsWithinReach(Integer hp, const D3DVECTOR& world, Single range, D3DVECTOR& local, Single& distance);
+// IsWithinReach and, besides, within arc degrees of the slot's ArcAxis.
+bool IsValidTarget(Integer hp, const D3DVECTOR& world, Single range, Integer arc, Single& distance);
+
+// ---- Comet mining (mining.cpp), run by UpdateEngineering for engineering module m -----------------
+
+// One frame of a powered mining module: look for a comet, steer onto it, hold the beam.
+void UpdateMining(Integer m);
+// Lets go of the module's comet: the comet is free again and the beam fades where it last reached.
+void ReleaseMiningBeam(Integer m);

@@ -1,0 +1,54 @@
+// The heads of the station's weapon and mining modules: their models and light points, turning
+// toward an aim and back to rest, and the slot's current target.
+//
+// A head turns in the slot's frame (yawed by the slot's mounting, RestAngles.y) while AimAngles
+// and AimDirection are kept in the station's frame, so the head's direction in the slot's frame
+// is AimAngles minus RestAngles. Every module turns by the same rule at its own rate.
+#include "core/mission.h"
+#include "core/settings.h"
+#include "engine/math.h"
+#include "engine/models.h"
+#include "station/station_internal.h"
+
+const Model& ModuleHeadModel(Integer techId) {
+  static const Model kNone;
+  Integer familyIndex = 0;
+  const TechCommon& tech = GetTechCommon(familyIndex, techId);
+  const Long row = static_cast<Long>(GeomHardpoints) + tech.AuxModel;
+  if (!Geometry.Valid(row)) return kNone;
+  const Integer slot = Geometry[row].Model2;
+  return Models.Valid(slot) ? Models[slot] : kNone;
+}
+
+D3DVECTOR ModuleMuzzle(const Model& model, Integer& point) {
+  const List<ModelLight>& lights = model.Points.Lights;
+  if (!lights.Valid(point)) point = 1;
+  return lights.Valid(point) ? lights[point].Position : D3DVECTOR{};
+}
+
+void AdvanceMuzzle(const Model& model, Integer& point) {
+  ++point;
+  if (point > model.Points.Lights.Upper()) point = 1;
+}
+
+D3DVECTOR TurnHeadToward(Hardpoint& slot, const D3DVECTOR& d, Single degrees) {
+  D3DVECTOR c = AnglesToDirection(slot.AimAngles.y - slot.RestAngles.y, slot.AimAngles.x - slot.RestAngles.x, 1);
+  c = TurnTowards(c, d, degrees);
+  Single yaw, pitch;
+  DirectionToAngles(yaw, pitch, c);
+  slot.AimAngles.y = yaw + slot.RestAngles.y;
+  slot.AimAngles.x = pitch + slot.RestAngles.x;
+  slot.AimDirection = AnglesToDirection(slot.AimAngles.y, slot.AimAngles.x, 1);
+  return c;
+}
+
+void ReturnHeadToRest(Hardpoint& slot, Single degrees) {
+  slot.AimDirection = TurnTowards(slot.AimDirection, slot.RestDirection, degrees);
+  DirectionToAngles(slot.AimAngles.y, slot.AimAngles.x, slot.AimDirection);
+}
+
+void DropTarget(Hardpoint& slot) { slot.Target = TargetCandidate{}; }
+
+void RaisePointDefenceRange(VBool pointDefence, Single range) {
+  if (IsTrue(pointDefence) && range > Station.PointDefenceRange) Station.PointDefenceRange = range;
+}
