@@ -30,24 +30,8 @@
 #include "screens/screens.h"
 #include "tests/support/test_support.h"
 #include "bench/gl_counter.h"
+#include "tests/support/allocation_counter.h"
 
-// Every heap allocation of the benchmark executable is counted, so a frame's can be read. The
-// replacements pair malloc with free, which the compiler takes for a mismatch of the built-in pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<uint64_t> HeapAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  HeapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -150,13 +134,13 @@ void BackdropPasses(benchmark::State& state) {
   for (int warm = 0; warm < 3; ++warm) DrawPasses();
   const Long draws = CountDraws();
   DrawPasses();
-  const uint64_t before = HeapAllocations.load();
+  const uint64_t before = gAllocations.load();
   uint64_t frames = 0;
   for (auto _ : state) {
     DrawPasses();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = frames ? double(HeapAllocations.load() - before) / frames : 0;
+  state.counters["allocs_per_frame"] = frames ? double(gAllocations.load() - before) / frames : 0;
   state.counters["draws"] = draws;
   state.counters["asteroids"] = Scene.Asteroids.Upper();
 }

@@ -3,6 +3,7 @@
 //
 // This executable counts every allocation made through operator new.
 
+#define KALVYN_DEFINE_ALLOCATION_COUNTER
 #include "tests/support/allocation_counter.h"
 #include "weapons_test_support.h"
 
