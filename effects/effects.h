@@ -200,6 +200,13 @@ extern LVertexList SpriteBatch0, SpriteBatch1, SpriteBatch2, SpriteBatch3;
 // The shield looks' phase 0 .. 4: GeomEffectsShield + trunc(ShieldShimmer) is the look drawn.
 extern Single ShieldShimmer;
 
+// The texture rectangle (u0, v0)-(u1, v1) of one cell of a 4 x 4 block of square cells of side
+// cellSize whose top-left corner lies at (originU, originV). Cells run row by row; cell -1 takes
+// the cell from phase (phase x 15 truncated: cell 15 only at phase 1). A cell outside 0 .. 15
+// writes nothing.
+void GetSpriteSheetCell(Single phase, Single& u0, Single& v0, Single& u1, Single& v1, Integer cell,
+                        Single cellSize, Single originU, Single originV);
+
 // Empties the four batches (at start-up, at a screen reset and at the start of every 3D pass).
 void ClearSpriteBatches();
 // Appends the quads of graphic gfx at world point pos, animation phase phase (0 .. 1), to its

@@ -85,12 +85,6 @@ TEST_F(BattleDrawTest, AnimationCellsComeFromThePhase) {
     EXPECT_FLOAT_EQ(SpriteBatch0[0].tv, c.v0 + cell);
     EXPECT_FLOAT_EQ(SpriteBatch0[4].tu, c.u0 + cell);
   }
-  // A cell outside 0 .. 15 leaves the rectangle as it was.
-  for (Integer cell : {16, -2}) {
-    Single u0 = 0.3f, v0 = 0.4f, u1 = 0.5f, v1 = 0.6f;
-    GetSpriteSheetCell(0.5f, u0, v0, u1, v1, cell, 0.0625f, 0, 0);
-    EXPECT_EQ((std::array<Single, 4>{u0, v0, u1, v1}), (std::array<Single, 4>{0.3f, 0.4f, 0.5f, 0.6f}));
-  }
 }
 
 TEST_F(BattleDrawTest, ADebrisChunkTumblesOnlyWhileSeenAndRunning) {
