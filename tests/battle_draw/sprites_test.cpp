@@ -140,7 +140,7 @@ TEST_F(BattleDrawTest, StretchedQuadsLieAlongTheirDirectionAndStreaksHangBehindT
   ExpectVector(VertexAt(SpriteBatch0[0]), D3DVECTOR{-1, 1, 0});
   ExpectVector(VertexAt(SpriteBatch0[4]), D3DVECTOR{1, -1, 0});
   EXPECT_EQ(SpriteBatch0[0].color.value, ColorHSV(0, 1, 0.75f, 1).value);
-  EXPECT_EQ(SpriteBatch0[6].color.value, ColorHSV(0, 0.3f, 0.9f, 1).value);
+  EXPECT_EQ(SpriteBatch0[6].color.value, ColorHSV(0, 0.3f, Single(double(1.2f) * 0.75), 1).value);
   // Graphic 14 with SizeX 1 and SizeZ 10: a streak 0.075 wide, stretched by 2 x SizeZ, reaching
   // 2 x 20 x 0.075 units back from the point.
   ClearSpriteBatches();
