@@ -5,9 +5,11 @@
 // The barrel frame drawn here is the frame the ship weapons aim and fire from: DrawShipWeapon
 // stores it in the ship's weapon (AimMatrix, InverseAim) for a live ship, never for a preview.
 //
-// Pass presets: the two states every part is drawn in. A preset is set only when the device does
-// not already hold it with the same arguments, so consecutive draws in one preset change only
-// their world, material and texture.
+// Pass presets: the two states every part is drawn in. A preset, a material or a texture is set
+// only when the device does not already hold it, so consecutive draws in one preset change only
+// what differs between them.
+#include <cstring>
+
 #include "backdrop/backdrop.h"
 #include "core/gamedata.h"
 #include "core/mainloop.h"
@@ -33,6 +35,8 @@ struct PassPreset {
   D3DVECTOR lightPoint;
   Single brightness = 0;
   Integer texture = -1;  // the stage-0 texture set since, -1 unknown
+  bool material = false;  // the material set since is lastMaterial
+  D3DMATERIAL7 lastMaterial;
 };
 PassPreset Applied;
 
@@ -43,7 +47,8 @@ void SetBasePass(const D3DVECTOR& lightPoint) {
   if (Applied.kind == PassPreset::Base && SamePoint(Applied.lightPoint, lightPoint)) return;
   SetRenderStates(ViewMatrix, 5, 6, true, true, ColorHSV(-1, 1, 0.05f, 1), lightPoint, true, true, true, true, 1.0f, 3, 3,
                   true, true, true, 4, false, ColorARGBValue{}, 0.004f);
-  Applied = PassPreset{PassPreset::Base, lightPoint, 0, Applied.texture};
+  Applied.kind = PassPreset::Base;
+  Applied.lightPoint = lightPoint;
 }
 
 // The glow pass: additive, unkeyed, lights off, lit by an ambient of the given brightness alone.
@@ -52,7 +57,16 @@ void SetGlowPass(Single brightness, const D3DVECTOR& lightPoint) {
     return;
   SetRenderStates(ViewMatrix, 2, 2, true, false, ColorHSV(-1, 1, brightness, 1), lightPoint, false, true, false, false,
                   1.0f, 3, 3, true, true, true, 4, false, ColorARGBValue{}, 0.004f);
-  Applied = PassPreset{PassPreset::Glow, lightPoint, brightness, Applied.texture};
+  Applied.kind = PassPreset::Glow;
+  Applied.lightPoint = lightPoint;
+  Applied.brightness = brightness;
+}
+
+void SetPassMaterial(const D3DMATERIAL7& material) {
+  if (Applied.material && std::memcmp(&Applied.lastMaterial, &material, sizeof material) == 0) return;
+  SetMaterial(material);
+  Applied.material = true;
+  Applied.lastMaterial = material;
 }
 
 void SetPassTexture(Integer texture) {
@@ -84,7 +98,7 @@ void DrawTurretPart(Integer slot, const D3DMATRIX& frame, const GeometryRec& row
   if (!mesh) return;
   SetBasePass(light);
   SetWorldTransform(frame);
-  SetMaterial(PartMaterial(slot, alpha));
+  SetPassMaterial(PartMaterial(slot, alpha));
   SetPassTexture(row.Texture1);
   DrawMesh(*mesh);
   // A glow pass without a glow texture would draw the whole part white.
@@ -144,7 +158,7 @@ void DrawHull(Integer ship, Integer slot, const GeometryRec& row) {
   if (!mesh) return;
   SetBasePass(s.Position);
   SetWorldTransform(s.World);
-  SetMaterial(PartMaterial(slot, 1.0f));
+  SetPassMaterial(PartMaterial(slot, 1.0f));
   SetPassTexture(row.Texture1);
   DrawMesh(*mesh);
   if (row.Texture2 == 0) return;  // no glow texture: the pass would draw the hull white
