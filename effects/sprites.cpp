@@ -182,6 +182,18 @@ D3DMATRIX LayerFrame(const SpriteLayer& l, const D3DVECTOR& point, const Sprite&
   return BillboardCorners;
 }
 
+// Two layers whose frames come out the same at the same point (a beam's length depends on the
+// layer's size).
+bool SameFrame(const SpriteLayer& a, const SpriteLayer& b) {
+  if (a.frame != b.frame) return false;
+  switch (a.frame) {
+    case SpriteFrame::Spin: return a.spin == b.spin && a.spinAxisZ == b.spinAxisZ;
+    case SpriteFrame::Stretch:
+      return a.corners == b.corners && a.length == b.length && (a.length != StretchLength::Beam || a.size == b.size);
+    default: return true;
+  }
+}
+
 D3DVECTOR LayerSize(const SpriteLayer& l, const Sprite& sp) {
   const double k = double(l.size) * sp.s;
   switch (l.shape) {
@@ -280,11 +292,15 @@ void BuildLayers(const SpriteLook& look, const Sprite& sp) {
   D3DVECTOR points[3];
   const int copies = CopyPoints(look, sp, points);
   for (int c = 0; c < copies; ++c) {
+    D3DMATRIX frame;
+    const SpriteLayer* framed = nullptr;  // the layer whose frame `frame` is
     for (uint8_t i = 0; i < look.layerCount; ++i) {
       const SpriteLayer& l = look.layers[i];
       if (EffectsDetail < l.minDetail) continue;
-      AddQuad(l.batch, LayerFrame(l, points[c], sp), points[c], LayerSize(l, sp), LayerColour(l, sp, alpha),
-              LayerTexels(l, sp.phase));
+      // The core layer mostly shares the outer layer's frame: build it once.
+      if (!framed || !SameFrame(*framed, l)) frame = LayerFrame(l, points[c], sp);
+      framed = &l;
+      AddQuad(l.batch, frame, points[c], LayerSize(l, sp), LayerColour(l, sp, alpha), LayerTexels(l, sp.phase));
     }
   }
 }
