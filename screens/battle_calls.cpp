@@ -7,6 +7,7 @@
 
 #include "core/mission.h"
 #include "effects/effects.h"
+#include "enemies/enemies.h"
 #include "engine/graphics.h"
 #include "screens/screens_internal.h"
 #include "station/station.h"
@@ -35,8 +36,9 @@ void DrawBackdropLayers() {
   ClearSpriteBatches();
   // AWAITING backdrop drawing: DrawSkybox(0, 0, 1024, 768); DrawFarTerrain(0, 0, 1024, 768);
   ClearZBuffer();
-  // AWAITING backdrop, station and battle drawing: DrawNearTerrain(0, 0, 1024, 768);
-  // DrawStation(0, 0, 1024, 768); DrawEnemies(0, 0, 1024, 768); DrawEffects(0, 0, 1024, 768);
+  // AWAITING backdrop and station drawing: DrawNearTerrain(0, 0, 1024, 768); DrawStation(0, 0, 1024, 768);
+  DrawEnemies(0, 0, 1024, 768);
+  DrawEffects(0, 0, 1024, 768);
 }
 
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation) {
