@@ -34,11 +34,20 @@ Integer SheetTexture(Integer k) {
   return GeomEffectsSpecial > 0 && Geometry.Valid(row) ? Geometry[row].Texture1 : 0;
 }
 
-void DrawBatch(Integer batch, const LVertexList& verts) {
+bool SameStyle(const BatchStyle& a, const BatchStyle& b) {
+  return a.srcBlend == b.srcBlend && a.destBlend == b.destBlend && a.zWrite == b.zWrite &&
+         a.colourKey == b.colourKey && a.cull == b.cull;
+}
+
+// applied: the style the device holds from the flush's last draw (nullptr before the first); the
+// two glow batches share theirs, so the second sets no state again.
+void DrawBatch(Integer batch, const LVertexList& verts, const BatchStyle*& applied) {
   const BatchStyle& s = kBatchStyles[batch];
-  SetRenderStates(LastViewMatrix, s.srcBlend, s.destBlend, true, s.colourKey, ColorARGBValue{0xFFFFFFFFu}, D3DVECTOR{},
-                  false, false, false, false, 1.0f, 3, s.cull, false, true, s.zWrite, 4, false, ColorARGBValue{},
-                  0.004f);
+  if (!applied || !SameStyle(*applied, s))
+    SetRenderStates(LastViewMatrix, s.srcBlend, s.destBlend, true, s.colourKey, ColorARGBValue{0xFFFFFFFFu}, D3DVECTOR{},
+                    false, false, false, false, 1.0f, 3, s.cull, false, true, s.zWrite, 4, false, ColorARGBValue{},
+                    0.004f);
+  applied = &s;
   DrawLVertices(verts, VertexUpper(verts), 4, 0);
 }
 
@@ -53,17 +62,18 @@ void ClearSpriteBatches() {
 
 void FlushSpriteBatches() {
   const bool solids = VertexUpper(SpriteBatch2) > 0, smoke = VertexUpper(SpriteBatch1) > 0;
+  const BatchStyle* applied = nullptr;
   if (solids || smoke) {
     SetDeviceTexture(SheetTexture(1));
-    if (solids) DrawBatch(2, SpriteBatch2);
-    if (smoke) DrawBatch(1, SpriteBatch1);
+    if (solids) DrawBatch(2, SpriteBatch2, applied);
+    if (smoke) DrawBatch(1, SpriteBatch1, applied);
   }
   if (VertexUpper(SpriteBatch0) > 0) {
     SetDeviceTexture(SheetTexture(0));
-    DrawBatch(0, SpriteBatch0);
+    DrawBatch(0, SpriteBatch0, applied);
   }
   if (VertexUpper(SpriteBatch3) > 0) {
     SetDeviceTexture(SheetTexture(2));
-    DrawBatch(3, SpriteBatch3);
+    DrawBatch(3, SpriteBatch3, applied);
   }
 }

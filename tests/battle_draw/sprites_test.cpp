@@ -277,6 +277,14 @@ TEST_F(BattleDrawTest, TheFlushDrawsTheSolidsTheSmokeThenTheGlowsEachWithItsShee
   const auto draws = rec.Draws();
   ASSERT_EQ(draws.size(), 4u);
   EXPECT_EQ(rec.Count(RenderStateId::Texture), 3);
+  // The two glow batches share their style: between their draws only the sheet changes.
+  size_t glow0 = 0, glow1 = 0;
+  for (size_t k = 0; k < rec.calls.size(); ++k)
+    if (&rec.calls[k] == draws[2]) glow0 = k;
+    else if (&rec.calls[k] == draws[3]) glow1 = k;
+  for (size_t k = glow0 + 1; k < glow1; ++k)
+    EXPECT_EQ(rec.calls[k].which, RenderStateId::Texture) << "state " << static_cast<int>(rec.calls[k].which);
+  EXPECT_EQ(glow1 - glow0, 2u);
   struct Style {
     Integer texture;
     Long src, dest, zWrite, cull;
