@@ -32,6 +32,8 @@ void ScreensTest::TearDown() {
   SetDraw3DRecorder(nullptr);
   SetMusicRecorder(nullptr);
   if (displayStarted) ShutdownGraphics();
+  // Without a display the GUI's window surfaces are still CPU images: give them back.
+  for (Integer slot = 1; slot < kSurfaceSlots; ++slot) ReleaseSurface(slot);
   ScriptedInput = ScriptedInputDevices{};
   ResetAllState();
 }
