@@ -57,6 +57,8 @@ void ResetCore() {
 void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
+  ClearSpriteBatches();
+  ShieldShimmer = 0;
   ShipWeaponCalls.clear();
   Mission = MissionRec{};
   ResetBackdropState();

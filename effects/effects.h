@@ -15,6 +15,7 @@
 
 #include "core/types.h"
 #include "core/weapon.h"
+#include "engine/vertices.h"
 
 // EffectRec.Kind.
 enum EffectKind : Integer {
@@ -181,7 +182,23 @@ void SpawnWreckage(D3DVECTOR pos, Single value, Single size);
 // step 10 and the final blast at step 45.
 void UpdateDestructionSequence(Integer index, Integer kind);
 
-// ---- Sprite sheets --------------------------------------------------------------------------------
+// ---- Effect sprites and their batches --------------------------------------------------------------
+//
+// Every look of the battle is one of the effect graphics 1 .. 55 (EffectRec.Gfx; 52 .. 55 are
+// beams): one or more camera-facing, flat, spun, stretched or tumbling quads cut from the three
+// effect sheets (the Texture1 of the Geometry rows GeomEffectsSpecial + 0, + 1, + 2). The quads of
+// a frame collect in four batches of lit vertices, each with its sheet and blend:
+//   SpriteBatch0  sheet 0  additive glow (source colour, one)
+//   SpriteBatch1  sheet 1  darkening smoke (zero, inverse source colour), counter-clockwise culled
+//   SpriteBatch2  sheet 1  solid alpha-blended chunks and missile bodies, writing depth, keyed
+//   SpriteBatch3  sheet 2  additive glow
+// A batch is a vertex list (engine/vertices.h: its upper bound is its vertex count). Per frame:
+// ClearSpriteBatches, any number of AddEffectSprite and direct AddBillboard calls, then
+// FlushSpriteBatches. Clearing keeps the lists' capacity, so a frame allocates nothing once the
+// batches have grown to the battle's size.
+extern LVertexList SpriteBatch0, SpriteBatch1, SpriteBatch2, SpriteBatch3;
+// The shield looks' phase 0 .. 4: GeomEffectsShield + trunc(ShieldShimmer) is the look drawn.
+extern Single ShieldShimmer;
 
 // The texture rectangle (u0, v0)-(u1, v1) of one cell of a 4 x 4 block of square cells of side
 // cellSize whose top-left corner lies at (originU, originV). Cells run row by row; cell -1 takes
@@ -190,5 +207,58 @@ void UpdateDestructionSequence(Integer index, Integer kind);
 void GetSpriteSheetCell(Single phase, Single& u0, Single& v0, Single& u1, Single& v1, Integer cell,
                         Single cellSize, Single originU, Single originV);
 
-// Empties the effect sprite batches (at start-up and at the start of each effects drawing).
+// Empties the four batches (at start-up, at a screen reset and at the start of every 3D pass).
 void ClearSpriteBatches();
+// Appends the quads of graphic gfx at world point pos, animation phase phase (0 .. 1), to its
+// batches; nothing when the graphic's sphere is out of CullMatrix's view or beyond 512 units, and
+// nothing for 40, 47 .. 50, 54, 55 (DrawEffects composes them) or a number outside 1 .. 55.
+// sizeZ doubles as the length of streaks and beams; axis holds angles (x pitch, y yaw, z roll) and
+// the debris chunks 19 .. 22 turn it while seen and the simulation runs; stretch is a unit
+// direction; hue -1 is white. The owner reference matters to the graphics fixed to it (17, 18, 27).
+// A graphic with a flicker or a random brightness draws its random number only when seen.
+void AddEffectSprite(const D3DVECTOR& pos, Integer gfx, Integer hue, Single sizeX, Single sizeY, Single sizeZ,
+                     Single phase, D3DVECTOR& axis, const D3DVECTOR& stretch, Single saturation, Single value,
+                     Integer ownerKind, Integer ownerIndex);
+// Draws the batches that hold vertices, one draw each, in the order 2, 1 (sheet 1), 0 (sheet 0),
+// 3 (sheet 2): at most four draws and three texture binds. It does not empty them.
+void FlushSpriteBatches();
+
+// ---- Effects drawing and shield bubbles -----------------------------------------------------------
+
+// Every active effect as sprites into the view rectangle (screen pixels), the smoke trails of
+// missiles (spawned here and drawn in the same pass), the flush of the batches, then the shield
+// bubbles. Stores each drawn beam's AngleAxis (unit start-to-end) and Angle (half its length).
+void DrawEffects(Integer x1, Integer y1, Integer x2, Integer y2);
+// Advances ShieldShimmer and draws the bubble of every enemy ship and of the station.
+void DrawShieldHits();
+// Decays glow (0.0008 per ms while the simulation runs), stores it clamped to 0 .. 1 and, while it
+// is above 0, draws one bubble of the shield extents around world with chance `chance`.
+// Detailed picks the look's detailed sphere from EffectsDetail 2. One draw call; none and no
+// random number at glow 0.
+void DrawShieldBubble(const D3DMATRIX& world, const D3DVECTOR& shieldExtent, Single& glow, Single chance,
+                      bool detailed);
+
+// ---- Model emitters -------------------------------------------------------------------------------
+//
+// Decorations of a model as it is drawn (model is a Models index, world its model-to-world
+// frame). Sprites go to the batches; particles and spark bursts become effects that ride on the
+// owner reference. None of them spawns anything while the simulation is halted.
+
+// Dark patches fixed to the hull at the damage points (kinds 1 .. 5), growing as hullFraction
+// falls, and, with ShowDamage, fire and smoke particles from kinds 3 .. 5 of a badly hurt hull.
+// One random number per damage point whatever its kind. hueA, hueB, hueC colour kinds 5, 3, 4.
+void DrawModelEmitters(Integer model, Single hullFraction, const D3DMATRIX& world, Integer ownerKind,
+                       Integer ownerIndex, Integer hueA, Integer hueB, Integer hueC, Single brightness,
+                       Single cloudRoll, Single scale, bool noParticles);
+// A flare and (unless singleFlare is 1) an exhaust streak along stretch on every engine point;
+// idle engines puff exhaust. Nothing at throttle 0.
+void DrawEngineGlow(Integer model, const D3DMATRIX& world, const D3DVECTOR& stretch, Integer ownerKind,
+                    Integer ownerIndex, Integer hue, Single throttle, Single scale, bool noParticles,
+                    Integer singleFlare);
+// Now and then a spark burst somewhere on a hull of damage level `damage` (0 intact: nothing, and
+// no random number). flag selects the second view weighting and a flatter spark shell.
+void SpawnHullSparks(Integer model, Single damage, const D3DMATRIX& world, const D3DVECTOR& facing,
+                     Integer ownerKind, Integer ownerIndex, bool flag, Single sizeScale);
+// The tesseract field's flickering shell: the model's mesh around world, jittered and swollen
+// anew at every call, drawn additively in the GeomGUINull texture. One draw call.
+void DrawTesseractField(Integer model, const D3DMATRIX& world);

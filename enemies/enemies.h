@@ -232,3 +232,18 @@ void RemoveEnemy(Integer ship);
 bool HitShipShield(Integer ship, Integer effectIndex);
 // Applies the effect to the hull (a kill runs DestroyEnemy); always True.
 bool HitShipHull(Integer ship, Integer effectIndex);
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+// Draws every ship but those on a warp-in run (state 9), alive or dying, into the view rectangle
+// (screen pixels): hull, turrets, warp flash, engine glow, damage fire and smoke, ion sparks.
+// Advances the running lights while the simulation runs and refreshes every drawn turret's aim
+// frames.
+void DrawEnemies(Integer x1, Integer y1, Integer x2, Integer y2);
+// Draws one turret of Geometry row model on its mount (mountWorld: mount to world): the base turned
+// by the aim's yaw from rest, the barrel also pitched and raised by the row's barrel height. With
+// shipIndex and weaponIndex of a ship's weapon (both 1 or more) it stores the barrel frame in the
+// weapon's AimMatrix and InverseAim; 0 (a design preview) changes no record. glow > 0 adds the
+// glow pass at that brightness (clamped); alpha is the parts' material alpha.
+void DrawShipWeapon(Integer model, const D3DMATRIX& mountWorld, const D3DVECTOR& restAngles, const D3DVECTOR& aimAngles,
+                    Single scale, Single glow, Integer shipIndex, Integer weaponIndex, Integer race, Single alpha);

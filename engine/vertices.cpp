@@ -79,11 +79,19 @@ void AddLine(LVertexList& verts, const D3DVECTOR& p1, ColorARGBValue c1, const D
 
 void AddBillboard(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos, const D3DVECTOR& size,
                   ColorARGBValue colour, Single tu0, Single tv0, Single tu1, Single tv1) {
-  struct Entry { int row; Single tu, tv; };
-  const Entry order[6] = {{1, tu0, tv1}, {2, tu0, tv0}, {3, tu1, tv1}, {2, tu0, tv0}, {4, tu1, tv0}, {3, tu1, tv1}};
+  // Each corner once: the effects build tens of thousands of these a frame.
+  const D3DLVERTEX c1 = MakeLVertex(Corner(corners, 1, pos, size), colour, tu0, tv1);
+  const D3DLVERTEX c2 = MakeLVertex(Corner(corners, 2, pos, size), colour, tu0, tv0);
+  const D3DLVERTEX c3 = MakeLVertex(Corner(corners, 3, pos, size), colour, tu1, tv1);
+  const D3DLVERTEX c4 = MakeLVertex(Corner(corners, 4, pos, size), colour, tu1, tv0);
   size_t n = Grow(verts, 6);
-  for (int i = 0; i < 6; ++i)
-    verts[n + i] = MakeLVertex(Corner(corners, order[i].row, pos, size), colour, order[i].tu, order[i].tv);
+  D3DLVERTEX* v = verts.data() + n;
+  v[0] = c1;
+  v[1] = c2;
+  v[2] = c3;
+  v[3] = c2;
+  v[4] = c4;
+  v[5] = c3;
 }
 
 void AddBillboardOutline(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos,

@@ -8,6 +8,7 @@
 #include "backdrop/backdrop.h"
 #include "core/mission.h"
 #include "effects/effects.h"
+#include "enemies/enemies.h"
 #include "engine/graphics.h"
 #include "screens/screens_internal.h"
 #include "station/station.h"
@@ -38,8 +39,9 @@ void DrawBackdropLayers() {
   DrawFarTerrain(0, 0, 1024, 768);
   ClearZBuffer();
   DrawNearTerrain(0, 0, 1024, 768);
-  // AWAITING station and battle drawing: DrawStation(0, 0, 1024, 768); DrawEnemies(0, 0, 1024, 768);
-  // DrawEffects(0, 0, 1024, 768);
+  // AWAITING station drawing: DrawStation(0, 0, 1024, 768);
+  DrawEnemies(0, 0, 1024, 768);
+  DrawEffects(0, 0, 1024, 768);
 }
 
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation) {

@@ -61,6 +61,8 @@ TEST(AssetRows, TheBackdropAndEffectRowsHoldWhatTheirDrawingReads) {
               "shield look " + std::to_string(look));
   for (int handle = 0; handle <= 2; ++handle)
     ExpectRow(GeomGUI3DHandle + handle, {.model1 = true}, "manipulator handle " + std::to_string(handle));
+  // The tesseract field's shell is drawn in the plain GUI texture.
+  ExpectRow(GeomGUINull, {.texture1 = true}, "GUI Null (the tesseract field's look)");
 }
 
 TEST(AssetRows, TheStationRowsHoldTheHullWindowsAndWreck) {

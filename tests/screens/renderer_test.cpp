@@ -7,8 +7,11 @@
 
 #include "core/mainloop.h"
 #include "core/settings.h"
+#include "effects/effects.h"
+#include "enemies/enemies.h"
 #include "engine/camera.h"
 #include "engine/input.h"
+#include "engine/models.h"
 #include "gui/gui.h"
 #include "platform/gl_display.h"
 #include "platform/gl_images.h"
@@ -73,6 +76,40 @@ TEST_F(RendererTest, AMainMenuFrameDrawsItsPartsInOrder) {
       "clear", "z clear", "logo shadow", "logo", "text " + lines[0], "text " + lines[1], "text " + lines[2],
       "text " + lines[3], "gui", "cursor", "flip"};
   EXPECT_EQ(order, expected);
+}
+
+// The backdrop's battle: a ship and an explosion where the menu camera looks are drawn after the
+// depth clear (over the far layers) and before the menu's own screen quads.
+TEST_F(RendererTest, TheMenuBackdropDrawsTheBattlesShipsAndEffectsAfterTheDepthClear) {
+  ASSERT_TRUE(LoadModels());  // the fixture's start-up leaves them out
+  ShowMainMenu(false);
+  SpawnEnemy(Camera.Target, D3DVECTOR{}, 1, 1, 0, ArrivalFormation);
+  ASSERT_EQ(EnemyShips.Upper(), 1);
+  EffectRec blast;
+  blast.Kind = EffectAnimation;
+  blast.Active = kTrue;
+  blast.Gfx = 12;
+  blast.Position = Camera.Target;
+  blast.Size = 2;
+  blast.Value = blast.Saturation = 1;
+  ActiveEffects.Append(blast);
+  ClearRecords();
+  std::vector<std::string> order;
+  SetDraw3DRecorder([&order](const Draw3DCall& c) {
+    if (c.kind == Draw3DCall::Clear && !c.clearColour) order.push_back("z clear");
+    if (c.kind != Draw3DCall::Draw) return;
+    const char* what = c.record == Draw3DCall::ModelVertex ? "model" : c.record == Draw3DCall::LitVertex ? "sprites"
+                                                                                                       : "screen";
+    if (order.empty() || order.back() != what) order.push_back(what);
+  });
+  RenderFrame();
+  std::string seen;
+  for (const std::string& s : order) seen += s + ", ";
+  ASSERT_GE(order.size(), 4u) << seen;
+  EXPECT_EQ(order[0], "z clear");
+  EXPECT_EQ(order[1], "model") << "the ship's hull and turrets";
+  EXPECT_EQ(order[2], "sprites") << "its engines and the explosion, in the sprite batches";
+  EXPECT_EQ(order[3], "screen");
 }
 
 TEST_F(RendererTest, TheMenuCameraTurnsSlowlyUnlessHaltedOrUnderTheMouse) {
