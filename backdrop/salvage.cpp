@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr Single kDriftDecay = 2e-7f;    // speed lost per ms while drifting
+constexpr double kDriftDecay = 2e-7;    // speed lost per ms while drifting
 constexpr double kPullRate = 0.0002;     // units per ms toward the hull point
 constexpr double kLessonPullRate = 0.0005;
 constexpr double kHeldPullRate = 0.0015;
@@ -62,7 +62,7 @@ void UpdateDebris() {
     {
       DebrisPiece& piece = Scene.Debris[i];
       if (piece.Speed > 0) {
-        piece.Speed = static_cast<Single>(double(piece.Speed) - double(kDriftDecay) * FrameMs);
+        piece.Speed = static_cast<Single>(double(piece.Speed) - kDriftDecay * FrameMs);
         if (piece.Speed > 0) {
           piece.Position = VecAdd(piece.Position, VecScale(piece.Direction, static_cast<Single>(piece.Speed * FrameMs)));
         } else {
