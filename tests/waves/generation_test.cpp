@@ -18,10 +18,12 @@ TEST_F(GenerationTest, WaveNumbersAsExactSingles) {
       {1, 2, 1, 1.7f, " 275", 1, 1275},
       {1, 2, 10, 1.7f, " 1502.968", 1, 3750},
       {1, 2, 31, 1.71f, " 9125.004", 2, 9525},
-      {1, 2, 50, 1.9000001f, " 42515.22", 3, 14750},  // 1.6 + 0.1, then + 0.2
-      {1, 2, 51, 1.8999999f, " 44135.73", 3, 15025},  // 1.8 + 0.1
+      // The two Singles either side of 1.9: 1.6 + 0.1 stored, then + 0.2, rounds up; 1.8 + 0.1
+      // rounds down.
+      {1, 2, 50, 1.90000010f, " 42515.22", 3, 14750},
+      {1, 2, 51, 1.89999998f, " 44135.73", 3, 15025},
       {1, 2, 61, 1.91f, " 64506.93", 3, 17775},
-      {4, 4, 10, 1.82f, " 1901.733", 1, 3250},
+      {4, 4, 10, 1.81999993f, " 1901.733", 1, 3250},  // the Single 1.8, then + 0.02
   };
   for (const Case& c : cases) {
     const WaveNumbers n = ComputeWaveNumbers(c.sector, c.difficulty, c.wave);

@@ -14,6 +14,8 @@ class MissionStartTest : public WavesTest {
   void SetUp() override {
     WavesTest::SetUp();
     AddFullFixtureFleet();
+    // Prices rise with the wave, as the real fleet's do, so that late groups stay small.
+    for (Long d = 1; d <= EnemyDesigns.Upper(); ++d) EnemyDesigns[d].ValueLvl = EnemyDesigns[d].Value;
     AddFourJumpPoints(1, 1, 2, 2);
     TechTables.OrdnanceTechs.Resize(9);
   }
