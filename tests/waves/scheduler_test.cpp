@@ -91,8 +91,9 @@ TEST_F(SchedulerTest, ALaunchSpawnsEveryShipOfTheGroupAndOpensItsJumpPoint) {
     EXPECT_EQ(ship.Info.Value, Single(10 * s)) << i;
     EXPECT_EQ(ship.Info.Level, 2) << "wave 2 of a design from wave 1";
     EXPECT_EQ(ship.Info.Model, EnemyDesigns[design].Model);
-    // The group faces the station from -z: the offset (s, 0, 0) turns to (-s, 0, 0).
-    ExpectVectorNear(ship.Anchor, D3DVECTOR{-Single(s), 0, 0});
+    // The first group comes from -z and turns to face the station: its offset (s, 0, 0) turns to
+    // (-s, 0, 0). Jump point 3 lies on +z, where the group already faces the station.
+    ExpectVectorNear(ship.Anchor, D3DVECTOR{i <= 3 ? -Single(s) : Single(s), 0, 0});
     ExpectVectorNear(ship.Position, i <= 3 ? D3DVECTOR{-Single(s), 0, -40} : Scene.JumpPoints[3].Position);
   }
 }

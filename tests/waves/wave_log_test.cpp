@@ -11,6 +11,7 @@ class WaveLogTest : public WavesTest {
  protected:
   void SetUp() override {
     WavesTest::SetUp();
+    BuildGamePaths(game.root);  // the reset above cleared the paths the folder had set
     Mission.ScoreMultiplier = 1;
     Mission.PointScale = 1;
     const Single kills[] = {20, 50, 100, 250, 500, 1000};
