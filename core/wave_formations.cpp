@@ -76,8 +76,9 @@ void InitTable(CellTable& table, Single size, Long ships) {
   table.Radius = size;
   // Slightly over twice the size, so a neighbour that touches is never two cells away.
   table.Cell = double(size) * 2 * 1.001;
+  // A sparse table keeps the probe runs short: most probes look at empty cells.
   size_t slots = 16;
-  while (slots < static_cast<size_t>(ships) * 2) slots *= 2;
+  while (slots < static_cast<size_t>(ships) * 8) slots *= 2;
   table.Keys.assign(slots, 0);
   table.Heads.assign(slots, 0);
   table.Mask = slots - 1;
@@ -119,7 +120,8 @@ bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& 
 bool IsFree(const Formation& f, Long pick, const D3DVECTOR& candidate, Single size) {
   Single distance;
   if (SpheresOverlap(D3DVECTOR{}, size, candidate, size, distance)) return false;
-  for (Long p = 1; p <= pick; ++p)
+  // Most refusals come from the ships just placed around the same shell: test them first.
+  for (Long p = pick; p >= 1; --p)
     if (OverlapsTable(f, f.Tables[static_cast<size_t>(p)], candidate, size)) return false;
   return true;
 }
