@@ -316,8 +316,22 @@ void AddDebris(const D3DVECTOR& position, const D3DVECTOR& velocity, Long type, 
 // at its last world point), and the last piece moves into the hole with its beam renamed.
 void RemoveDebris(Integer index);
 
-// Per-frame backdrop update (comets, debris, salvage); first of the five simulation updates.
+// ---- Comet and debris motion, salvage --------------------------------------------------------------
+//
+// Comets run their elliptic orbits for the whole scene. A debris piece drifts to a stop, is then
+// pulled in a straight line toward the station's hull point (0, -1, 0 in the station's frame),
+// caught by a tractor beam within 12.5 units of the station's centre and pulled faster, and
+// collected at the hull point into money, salvage total, points and rank. Both walks are linear in
+// their lists; a collected piece leaves the list through RemoveDebris.
+
+// Per-frame backdrop update: UpdateComets, then UpdateDebris; first of the five simulation updates.
 void UpdateTerrain();
+// Each comet's phase advances (three times as fast at phase 0 as at +-1, wrapping within -1 .. 1)
+// and its Position follows on the orbit.
+void UpdateComets();
+// Drift, pull, capture and collection of every piece. While the station does not exist, pieces
+// that no longer drift stand still and nothing is caught or collected.
+void UpdateDebris();
 
 // ---- Drawing ----------------------------------------------------------------------------------------
 //

@@ -79,6 +79,18 @@ struct MissionRec {
 
 extern MissionRec Mission;
 
+// ---- Mission start ------------------------------------------------------------------------------
+
+// Turns Mission into a fresh battle in the scene that the caller has already built (its jump
+// points included): the pointer and selection reset, the score cleared, the difficulty's scoring
+// constants and 3500 money, the station built (CreateStation with the position, sector,
+// difficulty and rotation in degrees), the wave clock reset and the opening waves generated: 100
+// in a campaign sector, 5 for the menu backdrop (sector 0), 1 that starts at once on the
+// technology-unlocked screen, none in a tutorial lesson (which ends the start there). Then the
+// developer wave log is written and the snapshot of wave 0 saved. A sector or difficulty outside
+// 0 .. 4 changes nothing. Sector 0 keeps the StartRank of the last campaign.
+void StartMission(D3DVECTOR position, Integer sector, Integer difficulty, Single rotationDeg);
+
 // ---- Player rank --------------------------------------------------------------------------------
 //
 // Ranks run from 0 "Cadet" to 15 "Admiral"; each difficulty 1 .. 4 reaches up to its TargetRank

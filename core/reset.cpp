@@ -7,7 +7,9 @@
 #include "core/mission.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/snapshots_stub.h"
 #include "core/startup.h"
+#include "core/waves.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "enemies/weapons_standin.h"
@@ -61,6 +63,8 @@ void ResetBattleLists() {
   ShieldShimmer = 0;
   ShipWeaponCalls.clear();
   Mission = MissionRec{};
+  ResetWaveLog();
+  SaveWaveSnapshotCalls.clear();
   ResetBackdropState();
 }
 

@@ -45,7 +45,7 @@ void DrawBackdropLayers() {
 }
 
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation) {
-  // AWAITING missions and waves: StartMission(stationPos, 0, difficulty, rotation);
+  StartMission(stationPos, 0, difficulty, rotation);
 }
 
 void BuildDisplayStation() {

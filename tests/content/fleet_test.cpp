@@ -9,7 +9,13 @@
 #include <set>
 #include <utility>
 
+#include "backdrop/backdrop.h"
 #include "core/log.h"
+#include "core/mission.h"
+#include "core/waves.h"
+#include "engine/math.h"
+#include "engine/models.h"
+#include "screens/screens.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 
@@ -281,5 +287,47 @@ TEST(Fleet, BriefingsNameTheRacesStrongestAndWeakestTraitsAsTheDesignsHaveThem) 
                          << "s, but its range " << own.first << "-" << own.second << " against race " << other
                          << "'s " << theirs.first << "-" << theirs.second << " says otherwise";
     }
+  }
+}
+
+// The real generator over the real fleet, with fixed seeds: every group of the opening waves of
+// every campaign sector and difficulty finds ships, and none runs into the ship limit; the
+// showcase fields one ship of the first Terran cruiser.
+TEST(Fleet, TheOpeningWavesOfEveryMissionFindShipsForEveryGroup) {
+  LoadBuiltTables();
+  ASSERT_TRUE(LoadModels()) << InitStep;
+  InitTrigTables();
+  InitTerrain(1);
+  for (Integer i = 0; i < 4; ++i)
+    AddJumpPoint(AnglesToDirection(Single(90 * i + 20), 0, 52.5f), i < 2 ? Long{1} : Long{2});
+  Screen = 6;
+  for (Integer sector = 1; sector <= 4; ++sector)
+    for (Integer difficulty = 0; difficulty <= 4; ++difficulty) {
+      SeedRandom(static_cast<uint64_t>(100 * sector + difficulty));
+      StartMission(D3DVECTOR{}, sector, difficulty, 180);
+      const List<Wave>& waves = Mission.WaveState.Waves;
+      ASSERT_EQ(waves.Upper(), 100);
+      for (Long w = 1; w <= 100; ++w)
+        for (Long g = 1; g <= waves[w].Groups.Upper(); ++g) {
+          const Long ships = waves[w].Groups[g].Ships.Upper();
+          EXPECT_GE(ships, 1) << "sector " << sector << ", difficulty " << difficulty << ", wave " << w << ", group " << g;
+          EXPECT_LT(ships, kMaxGroupShips) << "sector " << sector << ", difficulty " << difficulty << ", wave " << w;
+        }
+    }
+
+  Screen = 5;
+  SeedRandom(5);
+  StartMission(D3DVECTOR{}, 0, 4, -30);
+  Integer cruiser = 0;
+  for (Long d = EnemyDesigns.Upper(); d >= 1; --d)
+    if (EnemyDesigns[d].Race == 1 && EnemyDesigns[d].Class == 4) cruiser = static_cast<Integer>(d);
+  ASSERT_NE(cruiser, 0);
+  const List<Wave>& waves = Mission.WaveState.Waves;
+  ASSERT_EQ(waves.Upper(), 1);
+  ASSERT_GE(waves[1].Groups.Upper(), 1);
+  for (Long g = 1; g <= waves[1].Groups.Upper(); ++g) {
+    ASSERT_EQ(waves[1].Groups[g].Ships.Upper(), 1) << g;
+    EXPECT_EQ(waves[1].Groups[g].Ships[1].Design, cruiser) << g;
+    EXPECT_EQ(waves[1].Groups[g].ArrivalMode, 1) << g;
   }
 }

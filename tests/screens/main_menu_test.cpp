@@ -6,6 +6,7 @@
 #include "core/mainloop.h"
 #include "core/mission.h"
 #include "core/settings.h"
+#include "core/snapshots_stub.h"
 #include "core/startup.h"
 #include "engine/camera.h"
 #include "engine/math.h"
@@ -330,6 +331,35 @@ TEST_F(MainMenuTest, TheDisplayStationSharesTheShieldCircleInThirdsAndIgnoresWor
   for (int s = 1; s <= 36; ++s) EXPECT_EQ(sectors[static_cast<size_t>(s)], (s - 1) / 12 + 1) << s;
   EXPECT_EQ(Mission.PointerState.ClickAction, -1);
   EXPECT_EQ(FrameMs, 1.0);
+}
+
+TEST_F(MainMenuTest, TheBackdropStartsAVeryHardSectorZeroBattleOfFiveRingWaves) {
+  Screen = 0;
+  SetupMenuBackdrop();
+  EXPECT_EQ(Mission.Sector, 0);
+  EXPECT_EQ(Mission.Difficulty, 4);
+  EXPECT_EQ(Mission.Resources, 3500);
+  EXPECT_TRUE(IsTrue(Mission.Station.Exists));
+  EXPECT_TRUE(Near(Mission.Station.Position, D3DVECTOR{0, -1.25f, 0}));
+  const D3DMATRIX turned = BuildWorldMatrix(1, 1, 1, 0, -30, 0, 0, -1.25f, 0, 0, 0, 0);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(Mission.Station.World.m[r][c], turned.m[r][c]) << r << c;
+  const WaveState& clock = Mission.WaveState;
+  ASSERT_EQ(clock.Waves.Upper(), 5);
+  EXPECT_EQ(clock.CurrentWave, 0);
+  EXPECT_EQ(clock.WaveTimer, 0);
+  for (Long w = 1; w <= 5; ++w) {
+    EXPECT_EQ(clock.Waves[w].Race, 2) << w;
+    for (Long g = 1; g <= clock.Waves[w].Groups.Upper(); ++g) {
+      const WaveGroup& group = clock.Waves[w].Groups[g];
+      EXPECT_EQ(group.ArrivalMode, 9) << w << " " << g;
+      EXPECT_EQ(group.JumpPoint, 0) << w << " " << g;
+      EXPECT_NEAR(std::sqrt(group.Position.x * group.Position.x + group.Position.z * group.Position.z), 50, 1e-3);
+    }
+  }
+  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 1u);
+  EXPECT_EQ(SaveWaveSnapshotCalls[0].Wave, 0);
+  EXPECT_EQ(Mission.PointerState.ClickAction, -1) << "set after the start";
 }
 
 TEST_F(MainMenuTest, TheBackdropStoresFourViewsAndRestoresTheFirst) {

@@ -1,0 +1,9 @@
+// Wave snapshots: the whole battle saved at mission start and at every campaign wave start, for
+// rewind and recovery.
+#pragma once
+
+#include "core/types.h"
+
+// Saves the battle as the snapshot of wave `wave` (0: the mission before its first wave). True
+// when the snapshot was written or none is due.
+bool SaveWaveSnapshot(Integer wave);

@@ -1,0 +1,255 @@
+// Formations: where each ship of a group stands relative to the group's point, in the group's
+// own frame (-z toward the station once SpawnEnemy turns it to the group's bearing).
+//
+// The first pick leads: large ships in a fixed pattern (up to 5) or a cluster, small craft in a
+// wedge or a cluster; later picks take escort shells around them, or a wedge behind them. A is
+// the formation's depth: each pick pushes it out, so later picks stand farther out. Cluster and
+// escort ships try random places on the sphere of radius A until one overlaps no ship of the
+// expanded list so far (the unplaced ones still standing at the origin), and A grows by one
+// spacing after every 20 refusals.
+//
+// The overlap test looks only at the ships near the candidate through one cell table per pick
+// (cells of twice the pick's size), which gives the same answer as testing every ship: only ships
+// in the cells that the candidate's reach touches can overlap it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/waves_internal.h"
+#include "engine/math.h"
+
+namespace {
+
+enum class Shape { Wedge, Fixed, Cluster, Escort };
+
+constexpr int kRefusalsPerStep = 20;
+
+// Wedge places by pair of ships (k = 2, 3 the first pair ...): sideways and back in spacings,
+// and the spread of the random height (0: level).
+struct WedgeRow {
+  Single X, Z, Spread;
+};
+constexpr WedgeRow kSmallWedge[4] = {{0, 0, 0}, {1, 1, 0.25f}, {2, 2, 0.35f}, {3, 3, 0.5f}};
+constexpr WedgeRow kLargeWedge[8] = {{0, 0, 0}, {1, 1, 0.25f}, {2, 2, 0.35f}, {5, 3, 0},
+                                     {6, 4, 0.25f}, {4, 4, 0.25f}, {7, 5, 0.35f}, {3, 5, 0.35f}};
+// The fixed pattern of 4 and 5 ships, in spacings.
+constexpr Single kFixedFive[5][2] = {{1, -0.5f}, {-1, -0.5f}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {0, 0.5f}};
+
+// The ships placed so far, by pick, in hashed cells; a cell's ships are chained through Next.
+struct CellTable {
+  double Cell = 1;
+  Single Radius = 0;            // the pick's size: every ship of the table has it
+  std::vector<uint64_t> Keys;   // 0 marks a free slot
+  std::vector<Long> Heads;      // a cell's latest ship
+  uint64_t Mask = 0;
+};
+
+struct Formation {
+  Single A = 0;
+  std::vector<CellTable> Tables;  // by pick, from 1
+  std::vector<Long> Next;         // by ship: the previous ship of its cell, 0 none
+  const List<DesignPick>* Ships = nullptr;
+};
+
+constexpr int64_t kCellLimit = (int64_t{1} << 20) - 1;
+
+int64_t CellIndex(double v, double cell) {
+  double q = std::floor(v / cell);
+  if (!(q > double(-kCellLimit))) q = double(-kCellLimit);  // NaN as well
+  if (q > double(kCellLimit)) q = double(kCellLimit);
+  return static_cast<int64_t>(q);
+}
+
+uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
+  auto field = [](int64_t v) { return static_cast<uint64_t>(v + kCellLimit + 1); };  // 1 .. 2^21 - 1
+  return field(x) << 42 | field(y) << 21 | field(z);
+}
+
+size_t SlotOf(const CellTable& table, uint64_t key) {
+  size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & table.Mask;
+  while (table.Keys[slot] != 0 && table.Keys[slot] != key) slot = (slot + 1) & table.Mask;
+  return slot;
+}
+
+void InitTable(CellTable& table, Single size, Long ships) {
+  table.Radius = size;
+  // Slightly over twice the size, so a neighbour that touches is never two cells away.
+  table.Cell = double(size) * 2 * 1.001;
+  // A sparse table keeps the probe runs short: most probes look at empty cells.
+  size_t slots = 16;
+  while (slots < static_cast<size_t>(ships) * 8) slots *= 2;
+  table.Keys.assign(slots, 0);
+  table.Heads.assign(slots, 0);
+  table.Mask = slots - 1;
+}
+
+void Enter(Formation& f, Long pick, Long ship, const D3DVECTOR& at) {
+  CellTable& table = f.Tables[static_cast<size_t>(pick)];
+  const uint64_t key =
+      CellKey(CellIndex(at.x, table.Cell), CellIndex(at.y, table.Cell), CellIndex(at.z, table.Cell));
+  const size_t slot = SlotOf(table, key);
+  table.Keys[slot] = key;
+  f.Next[static_cast<size_t>(ship)] = table.Heads[slot];
+  table.Heads[slot] = ship;
+}
+
+// True when the candidate (radius size) overlaps a placed ship of the table; touching counts.
+bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& candidate, Single size) {
+  if (table.Keys.empty()) return false;
+  // A margin over the reach keeps rounding at a cell border from hiding a touching ship.
+  const double reach = (double(size) + table.Radius) * (1 + 1e-5) + 1e-6;
+  const int64_t x0 = CellIndex(candidate.x - reach, table.Cell), x1 = CellIndex(candidate.x + reach, table.Cell);
+  const int64_t y0 = CellIndex(candidate.y - reach, table.Cell), y1 = CellIndex(candidate.y + reach, table.Cell);
+  const int64_t z0 = CellIndex(candidate.z - reach, table.Cell), z1 = CellIndex(candidate.z + reach, table.Cell);
+  for (int64_t x = x0; x <= x1; ++x)
+    for (int64_t y = y0; y <= y1; ++y)
+      for (int64_t z = z0; z <= z1; ++z) {
+        const size_t slot = SlotOf(table, CellKey(x, y, z));
+        if (table.Keys[slot] == 0) continue;
+        for (Long m = table.Heads[slot]; m != 0; m = f.Next[static_cast<size_t>(m)]) {
+          Single distance;
+          if (SpheresOverlap((*f.Ships)[m].Offset, table.Radius, candidate, size, distance)) return true;
+        }
+      }
+  return false;
+}
+
+// The overlap test against every ship of the expanded list so far: the placed ones, and the ship
+// itself with the rest of its pick still at the origin.
+bool IsFree(const Formation& f, Long pick, const D3DVECTOR& candidate, Single size) {
+  Single distance;
+  if (SpheresOverlap(D3DVECTOR{}, size, candidate, size, distance)) return false;
+  // Most refusals come from the ships just placed around the same shell: test them first.
+  for (Long p = pick; p >= 1; --p)
+    if (OverlapsTable(f, f.Tables[static_cast<size_t>(p)], candidate, size)) return false;
+  return true;
+}
+
+// Random places on the sphere of radius A (pitch 0 .. pitchMax) until one is free.
+D3DVECTOR FindFreePlace(Formation& f, Long pick, Single size, Single spacing, Single pitchMax) {
+  for (Long refused = 0;;) {
+    const Single yaw = RandomSingle(0, 360);
+    const Single pitch = RandomSingle(0, pitchMax);
+    const D3DVECTOR candidate = AnglesToDirection(yaw, pitch, f.A);
+    if (IsFree(f, pick, candidate, size)) return candidate;
+    if (++refused % kRefusalsPerStep == 0) f.A = static_cast<Single>(double(f.A) + spacing);
+  }
+}
+
+void Deepen(Formation& f, double by) { f.A = static_cast<Single>(double(f.A) + by); }
+
+D3DVECTOR WedgeOffset(Formation& f, Long k, Long count, Single size) {
+  const Single s = static_cast<Single>(1.5 * size);
+  if (k == 1) Deepen(f, 2.0 * s);
+  D3DVECTOR o;
+  if (count == 2) {
+    o.x = k == 1 ? s : -s;
+  } else if (count >= 3) {
+    const bool large = count >= 8;
+    const WedgeRow& row = large ? kLargeWedge[k / 2] : kSmallWedge[k / 2];
+    const double side = k % 2 == 0 ? 1 : -1;
+    o.x = static_cast<Single>(side * row.X * s);
+    o.z = static_cast<Single>(double(row.Z) * s);
+    if (row.Spread > 0) {
+      const Single r = RandomSingle(-row.Spread, row.Spread);
+      o.y = large ? r : static_cast<Single>(double(r) * s);
+    }
+  }
+  o.z = static_cast<Single>(double(o.z) - f.A);
+  return o;
+}
+
+D3DVECTOR FixedOffset(Formation& f, Long k, Long count, Single size) {
+  const Single s = static_cast<Single>(1.5 * size);
+  switch (count) {
+    case 1:
+      f.A = s;
+      return D3DVECTOR{};
+    case 2:
+      f.A = static_cast<Single>(2.0 * s);
+      return D3DVECTOR{k == 1 ? s : -s, 0, 0};
+    case 3:
+      f.A = static_cast<Single>(2.0 * s);
+      return AnglesToDirection(static_cast<Single>((k - 1) * 120), 0, f.A);
+    default: {
+      f.A = static_cast<Single>(3.0 * s);
+      const Single* place = kFixedFive[k - 1];
+      return D3DVECTOR{static_cast<Single>(double(place[0]) * s), 0, static_cast<Single>(double(place[1]) * s)};
+    }
+  }
+}
+
+Shape ChooseShape(Long pick, Long picks, Integer shipClass, Long count) {
+  const bool small = shipClass <= 2;
+  if (pick == 1) {
+    if (!small) return count <= 5 ? Shape::Fixed : Shape::Cluster;
+    if (picks == 1) {
+      if (count <= 7) return Shape::Wedge;
+      const Single r = Rnd();
+      return r < 0.5f && shipClass == 1 && count <= 15 ? Shape::Wedge : Shape::Cluster;
+    }
+    return count <= 5 ? Shape::Fixed : Shape::Cluster;
+  }
+  if (!small) return Shape::Escort;
+  const bool last = pick == picks;
+  if (last && count <= 7) return Shape::Wedge;
+  const Single r = Rnd();
+  return count <= 15 && last && shipClass == 1 && r < 0.5f ? Shape::Wedge : Shape::Escort;
+}
+
+}  // namespace
+
+void PlaceFormations(const List<DesignPick>& picks, List<DesignPick>& ships) {
+  ships.Clear();
+  Long total = 0;
+  for (Long i = 1; i <= picks.Upper(); ++i) total += TruncLong(picks[i].Count);
+  ships.items.reserve(static_cast<size_t>(total) + 1);
+
+  Formation f;
+  f.Ships = &ships;
+  f.Tables.resize(static_cast<size_t>(picks.Upper()) + 1);
+  f.Next.assign(static_cast<size_t>(total) + 1, 0);
+  const Long last = picks.Upper();
+  for (Long i = 1; i <= last; ++i) {
+    const DesignPick& pick = picks[i];
+    const Long count = TruncLong(pick.Count);
+    const Single size = pick.Cost;
+    InitTable(f.Tables[static_cast<size_t>(i)], size, count);
+    const Long first = ships.Upper() + 1;
+    for (Long k = 1; k <= count; ++k) {
+      ships.Append(pick);
+      ships[ships.Upper()].Offset = D3DVECTOR{};
+    }
+    for (Long k = 1; k <= count; ++k) {
+      const Long j = first + k - 1;
+      D3DVECTOR offset;
+      switch (ChooseShape(i, last, pick.Class, count)) {
+        case Shape::Wedge:
+          offset = WedgeOffset(f, k, count, size);
+          break;
+        case Shape::Fixed:
+          offset = FixedOffset(f, k, count, size);
+          break;
+        case Shape::Cluster: {
+          const Single s = static_cast<Single>(1.15 * size);
+          if (j == 1 || count == 1) {
+            f.A = s;
+            break;
+          }
+          if (k == 1) Deepen(f, s);
+          offset = FindFreePlace(f, i, size, s, 90);
+          break;
+        }
+        case Shape::Escort: {
+          const Single s = static_cast<Single>(1.15 * size);
+          if (k == 1) Deepen(f, s);
+          offset = FindFreePlace(f, i, size, s, static_cast<Single>(2 * count));
+          break;
+        }
+      }
+      ships[j].Offset = offset;
+      Enter(f, i, j, offset);
+    }
+  }
+}
