@@ -57,6 +57,7 @@ void ResetBattleLists() {
   ActiveEffects.Clear();
   ShipWeaponCalls.clear();
   Mission = MissionRec{};
+  SelectionActive = false;
   ResetBackdropState();
 }
 
