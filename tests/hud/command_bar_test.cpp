@@ -168,6 +168,7 @@ TEST_F(HudTest, ATurretAndALauncherShareTheirCommonOrdersOnly) {
   Build(2, {720});
   Build(3, {740});
   Build(4, {720, 721});  // gives the turret upgrades, so a strip would show if laid
+  HighScores[4].Unlocked = false;
   SelectSlots({4, 3});
   const Cell power = Cmd(660, "Toggle module active [E]", 18, 3, 7, 0, 2);
   const Cell priority = Cmd(663, "Set power priority to low [P]", 25, 0, 7, 3);
@@ -191,6 +192,25 @@ TEST_F(HudTest, ATurretAndALauncherShareTheirCommonOrdersOnly) {
   EXPECT_FALSE(SelectionActive);
   EXPECT_EQ(Grid()[0], Cmd(660, "Toggle module active [E]", 18, 3, 7, 0, 0));
   EXPECT_EQ(Grid()[1], Cmd(662, "Set power priority to medium [P]", 25, 0, 7, 1));
+
+  // Focused on the launcher (as Tab does): its own bar with ordnance and its build list; the target
+  // row still goes by the first entry; no strip while two are selected.
+  Station.Hardpoints[3].PowerPriority = 1;
+  Selected().SelectionFocus = 2;
+  BuildCommandBar();
+  const std::vector<Integer> focused = UpperCommands();
+  ASSERT_GE(focused.size(), 7u);
+  EXPECT_EQ(std::vector<Integer>(focused.begin(), focused.begin() + 4), (std::vector<Integer>{660, 663, 672, 640}));
+  EXPECT_EQ(Grid()[2].Tooltip, "Select target [A]");
+  EXPECT_EQ(Grid()[7].Command, 620) << "(2, 4)";
+  EXPECT_EQ(Grid()[6].Command, 665) << "(2, 3)";
+  for (Long k = 1; k <= Station.Hardpoints[3].Options.Upper(); ++k) {
+    const Integer id = Station.Hardpoints[3].Options[k];
+    if (id == 746) continue;  // waits for the fourth sector
+    EXPECT_NE(BarButton(id), nullptr) << id;
+  }
+  EXPECT_EQ(FindButtonIndex(621), 0);
+  Station.Hardpoints[3].PowerPriority = -3;
 
   // A focus past the end of the selection counts as none.
   Selected().SelectionFocus = 7;
