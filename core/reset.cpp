@@ -65,6 +65,7 @@ void ResetBattleLists() {
   Mission = MissionRec{};
   ResetWaveLog();
   SaveWaveSnapshotCalls.clear();
+  SelectionActive = false;
   ResetBackdropState();
 }
 

@@ -153,14 +153,10 @@ void HandleButtonHotkeys() {
         b.State = 2;
         if (first) Click();
         break;
-      case 3:  // toggle: only turning on publishes
+      case 3:  // toggle: each press flips it and publishes, as a click does (its owner acts both ways)
         if (!first) break;
-        if (b.State == 2) {
-          b.State = 0;
-        } else {
-          ButtonEvent = static_cast<Integer>(i);
-          b.State = 2;
-        }
+        ButtonEvent = static_cast<Integer>(i);
+        b.State = b.State == 2 ? Integer{0} : Integer{2};
         Click();
         break;
       default:

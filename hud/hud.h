@@ -1,9 +1,23 @@
 // The in-mission interface and the tutorial: the command bar, the HUD panels, the popups, the
-// radar view and the eight tutorial lessons. So far it holds the tutorial's state, the last field
-// of the mission record (core/mission.h), and stand-ins for the command bar and the popups.
+// radar view and the eight tutorial lessons. So far it holds the tutorial's state (the last field
+// of the mission record, core/mission.h), the command bar and the popups' common routines.
+//
+// Rules a caller must know:
+// - The command bar is never patched: BuildCommandBar throws the 4 x 4 grid away and builds it
+//   again from the selection, the open popup, the station and the tutorial, so every change of
+//   those is followed by a rebuild. Between rebuilds only the priced buttons change, through
+//   UpdateCommandAffordability, which the mission's per-frame input calls every frame.
+// - The grid's cell (r, c) (row 1 at the top) is button 600 + 4 (r - 1) + c in window 602; row 4
+//   is fixed (rewind, options, leave). A build button's tooltip ends with ": $" and its price;
+//   the purchase and the affordability check read the price back after the first "$".
+// - A popup is SubMode 1 .. 4 plus its controls in window 600; ClosePopups is the only way back to
+//   SubMode 0. Buttons 621 .. 629 of window 600 are shared by the popups' ordnance items and the
+//   bar's upgrade strip, which exists only while no popup is open.
 #pragma once
 
 #include "core/types.h"
+
+struct TargetingPrefs;
 
 // The running tutorial lesson. While TutorialMode is on, no waves run and the station, the
 // backdrop and the screens follow the tutorial's rules.
@@ -15,9 +29,28 @@ struct TutorialState {
   List<Integer> TutorialAllowed;  // command codes and technology ids the command bar may enable; 0 empty
 };
 
-// Times the command bar was rebuilt (tests count the rebuilds through it).
+// The HUD windows of the mission screen: the centre panel (popups and the upgrade strip), the left
+// panel with the radar, and the command bar.
+constexpr Integer kCentrePanelWindow = 600;
+constexpr Integer kLeftPanelWindow = 601;
+constexpr Integer kCommandBarWindow = 602;
+
+// ---- Command bar --------------------------------------------------------------------------------
+
+// Times the command bar was asked to rebuild, on any screen (tests count the rebuilds through it).
 extern Long CommandBarBuilds;
-// Rebuilds the in-mission command bar for the current selection.
+// Rebuilds the whole grid (and the upgrade strip) on the mission screen; elsewhere only counts.
 void BuildCommandBar();
-// Removes the in-mission popups (SubMode 0) and, when asked, rebuilds the command bar.
+// Enables each priced button of the grid whose price the money covers (and, in the tutorial, whose
+// command the lesson step allows, row 4 excepted) and disables the others; leaves every button
+// without a "$" in its tooltip alone.
+void UpdateCommandAffordability();
+
+// ---- Popups -------------------------------------------------------------------------------------
+
+// Removes the ordnance items or upgrade strip (621 .. 629) and the open popup's controls, sets
+// SubMode to 0 and, when asked, rebuilds the command bar.
 void ClosePopups(bool rebuildBar);
+// Shows prefs on the targeting toggles 641 .. 651 (2 on, 0 off); 650 is disabled without point
+// defence. A toggle that does not exist is skipped.
+void SetTargetingToggles(const TargetingPrefs& prefs, bool hasPointDefence);

@@ -9,6 +9,8 @@
 #include "hud/hud.h"
 #include "station/station.h"
 
+bool SelectionActive = false;
+
 namespace {
 
 constexpr Long kMaxSelection = 5;

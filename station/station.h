@@ -419,6 +419,11 @@ void Deselect(Integer id, bool refresh);
 // Empties the selection (focus and kind 0); Full also resets the marker pulse and rebuilds.
 void ClearSelection(bool full);
 
+// Whether a module the orders touch is switched on, as the command bar's last build found it; the
+// toggle-active order switches the touched modules off while it is true, on while it is false, and
+// then inverts it.
+extern bool SelectionActive;
+
 // ---- Target lists -------------------------------------------------------------------------------
 //
 // Station.Targets (station-wide) and each slot's Targets: ship entries (kind 4) in the order

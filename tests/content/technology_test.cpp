@@ -59,6 +59,8 @@ TEST(Technology, OptionsNameDefinedTechnologiesAndIconsAreCells) {
     EXPECT_TRUE(c.Icon.U1 >= 0 && c.Icon.U2 <= 1 && c.Icon.V1 >= 0 && c.Icon.V2 <= 1) << c.ID;
     EXPECT_TRUE(c.LinePref >= 1 && c.LinePref <= 3) << c.ID << ": the command bar row";
     EXPECT_GT(c.Time, 0) << c.ID;
+    // A build button's price is read back after the first "$" of its tooltip.
+    EXPECT_EQ(c.UpgradeName.find('$'), std::string::npos) << c.ID << ": the command bar reads the price after it";
   });
 }
 

@@ -126,13 +126,19 @@ TEST_F(GUIInputTest, HotkeysByBehaviour) {
   keys.clear();
   Frame();
 
-  GUIButtons[1].Behaviour = 3;  // toggle: on publishes, off does not
+  GUIButtons[1].Behaviour = 3;  // toggle: each press publishes, on and off alike; holding does not
   GUIButtons[1].State = 0;
-  Tap(kKeyA);
-  EXPECT_EQ(GUIButtons[1].State, 2);
   keys = {kKeyA};
   Frame();
-  EXPECT_EQ(ButtonEvent, 0);
+  EXPECT_EQ(ButtonEvent, 1);
+  EXPECT_EQ(GUIButtons[1].State, 2);
+  Frame();
+  EXPECT_EQ(ButtonEvent, 0) << "held, not pressed again";
+  keys.clear();
+  Frame();
+  keys = {kKeyA};
+  Frame();
+  EXPECT_EQ(ButtonEvent, 1) << "turned off by its key, it publishes as a click does";
   EXPECT_EQ(GUIButtons[1].State, 0);
   keys.clear();
   Frame();

@@ -1,27 +1,14 @@
-// The stand-ins other modules call before their owners land: the command bar and popups, the
-// hits on the station and the destruction sequence's stepping.
+// The stand-ins other modules call before their owners land: the hits on the station and the
+// destruction sequence's stepping.
 #include "core/mainloop.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
-#include "hud/hud.h"
-#include "screens/screens.h"
 #include "station_test_support.h"
 
 class StandInTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetAllState(); }
 };
-
-TEST_F(StandInTest, ClosePopupsClearsTheSubModeAndRebuildsWhenAsked) {
-  SubMode = 3;
-  ClosePopups(false);
-  EXPECT_EQ(SubMode, 0);
-  EXPECT_EQ(CommandBarBuilds, 0);
-  SubMode = 4;
-  ClosePopups(true);
-  EXPECT_EQ(SubMode, 0);
-  EXPECT_EQ(CommandBarBuilds, 1);
-}
 
 TEST_F(StandInTest, TheShieldStopsNothingAndTheHullMarksAndEndsAProjectile) {
   EffectRec shot;
