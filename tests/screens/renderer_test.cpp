@@ -105,11 +105,20 @@ TEST_F(RendererTest, TheMenuBackdropDrawsTheBattlesShipsAndEffectsAfterTheDepthC
   RenderFrame();
   std::string seen;
   for (const std::string& s : order) seen += s + ", ";
-  ASSERT_GE(order.size(), 4u) << seen;
-  EXPECT_EQ(order[0], "z clear");
-  EXPECT_EQ(order[1], "model") << "the ship's hull and turrets";
-  EXPECT_EQ(order[2], "sprites") << "its engines and the explosion, in the sprite batches";
-  EXPECT_EQ(order[3], "screen");
+  // The sky and the far bodies come before the depth clear, the near bodies just after it.
+  auto next = [&order](size_t from, const char* what) {
+    for (size_t k = from; k < order.size(); ++k)
+      if (order[k] == what) return k;
+    return order.size();
+  };
+  const size_t clear = next(0, "z clear");
+  const size_t ship = next(clear, "model");
+  const size_t sprites = next(ship, "sprites");
+  const size_t screen = next(sprites, "screen");
+  EXPECT_LT(clear, order.size()) << seen;
+  EXPECT_LT(ship, order.size()) << "the ship's hull and turrets after the depth clear: " << seen;
+  EXPECT_LT(sprites, order.size()) << "its engines and the explosion, in the sprite batches: " << seen;
+  EXPECT_LT(screen, order.size()) << "the menu's screen quads last: " << seen;
 }
 
 TEST_F(RendererTest, TheMenuCameraTurnsSlowlyUnlessHaltedOrUnderTheMouse) {
