@@ -108,35 +108,9 @@ void UpdateLauncher(Integer index) {
   if (h.PowerLevel == 0 || w.Type == 0) return;
   RaisePointDefenceRange(m.PointDefence, w.Range);
 
-  if (h.Target.Index == 0 || h.Target.Kind == 0) {
-    h.Target = SelectModuleTarget(hp, h.Prefs, kWeaponArc, w.Range, w.Type, IsTrue(m.PointDefence), w.Radius);
-    if (h.Target.Index == 0) {
-      ReturnHeadToRest(h, turn);
-      m.Tube = 1;
-    }
-    return;
-  }
-
   // Engaging as a turret does, with a shot speed of 0: the intercept then aims at where the target
   // was a millisecond ago.
-  const TargetCandidate target = h.Target;
-  D3DVECTOR local;
-  Single distance;
-  const D3DVECTOR at = ObjectPosition(target.Point, target.Kind, target.Index, 0);
-  if (!IsWithinReach(hp, at, w.Range, local, distance)) {
-    DropTarget(h);
-    return;
-  }
-  Single shotSpeed = w.Speed;
-  D3DVECTOR aimDirection, aimPoint;
-  ComputeObjectIntercept(tube, ObjectModuleTurret, hp, 0, target.Point, target.Kind, target.Index, 0, shotSpeed,
-                         aimDirection, aimPoint, -1);
-  Single length;
-  const D3DVECTOR d = VecNormalize(WorldToObject(aimPoint, ObjectModule, hp, 0), length);
-  if (!IsWithinAngle(h.ArcAxis, 1, d, 1, kWeaponArc)) {
-    DropTarget(h);
-    return;
-  }
-  const D3DVECTOR c = TurnHeadToward(h, d, turn);
-  if (m.Charge == 1 && IsWithinAngle(c, 1, d, 1, kFiringCone)) Launch(m, h, tube, aimDirection);
+  Engagement e;
+  if (!EngageTarget(hp, w, m.PointDefence, tube, turn, m.Tube, e)) return;
+  if (m.Charge == 1 && IsWithinAngle(e.facing, 1, e.toAim, 1, kFiringCone)) Launch(m, h, tube, e.aimDirection);
 }

@@ -57,6 +57,18 @@ void DropTarget(Hardpoint& slot);
 // A powered point-defence weapon's range raises the station's point-defence range.
 void RaisePointDefenceRange(VBool pointDefence, Single range);
 
+// A shot head's engagement this frame: the shot's direction from the muzzle, the direction to the
+// aim point and the head's turned facing (both in the slot's frame).
+struct Engagement {
+  D3DVECTOR aimDirection, toAim, facing;
+};
+// The turret and launcher rule. A head without a target chooses one (engaged from the next frame),
+// or, finding none, turns back to rest and starts again at muzzle 1. A head with a target follows
+// it: reach, lead from the muzzle (shot speed w.Speed), arc, turn by at most turn degrees; leaving
+// reach or arc drops it. True while it is engaged, with e filled.
+bool EngageTarget(Integer hp, const Weapon& w, VBool pointDefence, const D3DVECTOR& muzzle, Single turn,
+                  Integer& muzzleIndex, Engagement& e);
+
 // The world point taken into the slot's frame: local. True when it lies within range (world
 // units) of the slot; distance receives the slot-frame distance.
 bool IsWithinReach(Integer hp, const D3DVECTOR& world, Single range, D3DVECTOR& local, Single& distance);

@@ -48,48 +48,23 @@ void UpdateTurret(Integer index) {
   if (h.PowerLevel == 0) return;
   RaisePointDefenceRange(m.PointDefence, w.Range);
 
-  if (h.Target.Index == 0 || h.Target.Kind == 0) {
-    h.Target = SelectModuleTarget(hp, h.Prefs, kWeaponArc, w.Range, w.Type, IsTrue(m.PointDefence), w.Radius);
-    if (h.Target.Index == 0) {
-      ReturnHeadToRest(h, turn);
-      m.Barrel = 1;
-    }
-    return;
-  }
-
   // Engaging: reach, lead, arc, turn.
+  Engagement e;
+  if (!EngageTarget(hp, w, m.PointDefence, muzzle, turn, m.Barrel, e)) return;
   const TargetCandidate target = h.Target;
-  D3DVECTOR local;
-  Single distance;
-  const D3DVECTOR at = ObjectPosition(target.Point, target.Kind, target.Index, 0);
-  if (!IsWithinReach(hp, at, w.Range, local, distance)) {
-    DropTarget(h);
-    return;
-  }
-  Single shotSpeed = w.Speed;
-  D3DVECTOR aimDirection, aimPoint;
-  ComputeObjectIntercept(muzzle, ObjectModuleTurret, hp, 0, target.Point, target.Kind, target.Index, 0, shotSpeed,
-                         aimDirection, aimPoint, -1);
-  Single length;
-  const D3DVECTOR d = VecNormalize(WorldToObject(aimPoint, ObjectModule, hp, 0), length);
-  if (!IsWithinAngle(h.ArcAxis, 1, d, 1, kWeaponArc)) {
-    DropTarget(h);
-    return;
-  }
-  const D3DVECTOR c = TurnHeadToward(h, d, turn);
   Integer familyIndex = 0;
   if (GetTechCommon(familyIndex, h.TechId).AuxModel == kSpinningBarrel) {
     h.AimAngles.z = static_cast<Single>(h.AimAngles.z + kSpinPerMs * FrameMs);
     if (h.AimAngles.z > 360) h.AimAngles.z -= 360;
   }
-  if (m.Charge != 1 || !IsWithinAngle(c, 1, d, 1, kFiringCone)) return;
+  if (m.Charge != 1 || !IsWithinAngle(e.facing, 1, e.toAim, 1, kFiringCone)) return;
 
   // Firing.
   if (Mission.Sector != 0) PlaySound(m.Sfx, 0, kFalse);
   const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectModuleTurret, hp, 0), ObjectStation, 1, 0);
   const Graphic& g = m.Graphic;
   SpawnProjectile(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, muzzleLocal, ObjectStation, 1, target.Point, target.Kind,
-                  target.Index, aimDirection, w, D3DVECTOR{}, 1.0f, 1.0f, true);
+                  target.Index, e.aimDirection, w, D3DVECTOR{}, 1.0f, 1.0f, true);
   AdvanceMuzzle(model, m.Barrel);
   m.Charge = 0;
   DropTarget(h);
