@@ -23,6 +23,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
+#include "shipyard/shipyard.h"
 
 namespace {
 void ResetPlatform() {
@@ -73,6 +74,11 @@ void ResetScreens() {
   PaintMenuWindow = PaintMenuPage;
   CommandBarBuilds = 0;
 }
+
+void ResetShipyard() {
+  ResetShipyardState();
+  PaintShipyardWindow = PaintShipyardPage;
+}
 }  // namespace
 
 void ResetAllState() {
@@ -88,4 +94,5 @@ void ResetAllState() {
   ResetGameData();
   ResetBattleLists();
   ResetScreens();
+  ResetShipyard();
 }
