@@ -19,6 +19,7 @@
 #include "gui/gui.h"
 #include "platform/system.h"
 #include "screens/screens.h"
+#include "shipyard/shipyard.h"
 
 std::string Version;
 bool DeveloperMode = false;
@@ -64,6 +65,7 @@ bool LoadTech() { return DeveloperMode ? Startup.LoadTechIni() : Startup.LoadTec
 bool StartGUI() {
   InitGUI();
   PaintMenuWindow = PaintMenuPage;  // the game screens paint their window pages
+  PaintShipyardWindow = PaintShipyardPage;  // and the Shipyard its pages
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
+#include "shipyard/shipyard.h"
 
 namespace {
 void ResetPlatform() {
@@ -80,6 +81,11 @@ void ResetScreens() {
   PaintMenuWindow = PaintMenuPage;
   CommandBarBuilds = 0;
 }
+
+void ResetShipyard() {
+  ResetShipyardState();
+  PaintShipyardWindow = PaintShipyardPage;
+}
 }  // namespace
 
 void ResetAllState() {
@@ -95,4 +101,5 @@ void ResetAllState() {
   ResetGameData();
   ResetBattleLists();
   ResetScreens();
+  ResetShipyard();
 }

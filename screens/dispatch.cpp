@@ -63,10 +63,15 @@ void SkipTutorial(Integer) {
 }
 
 // 107: the Shipyard runs its own loop inside this frame; the menu then returns over the battle.
+// A window closed in the Shipyard quits once the menu is back, so the settings are saved.
 void EnterShipyard(Integer) {
   InitShipyard();
   RunShipyard();
   ShowMainMenu(false);
+  if (ShipyardQuitPending) {
+    ShipyardQuitPending = false;
+    Quit(kQuitCommand);
+  }
 }
 
 // 110: back from a sub-screen, over the running backdrop battle.

@@ -111,6 +111,10 @@ void RenderFrame();
 // window kind - 1000) on surface SurfaceSlot within (X1, Y1)-(X2, Y2). A known page starts with a
 // black clear; an unknown page paints nothing.
 void PaintMenuPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Page, Integer SurfaceSlot);
+// The backdrop layers in the full-screen viewport: sprite batches emptied, skybox and far
+// terrain, the Z-buffer cleared, near terrain, station, enemy ships and effects. The menus and
+// the Shipyard draw the battle behind them with it.
+void DrawBackdropLayers();
 // The small logo in the upper left corner, with its shadow, that screens 1 to 5 draw over the
 // world and under their windows. Anything else that shows the same banner calls this.
 void DrawMenuTitleOverlay();

@@ -97,9 +97,6 @@ extern const char* const kCreditLines[2];
 // Every call of the screens into a battle module that the menus need goes through these, in
 // screens/battle_calls.cpp, so the pieces still to come join in one file.
 
-// The backdrop layers in the full-screen viewport: sprite batches emptied, skybox and far
-// terrain, the Z-buffer cleared, near terrain, station, enemy ships and effects.
-void DrawBackdropLayers();
 // The backdrop battle: the mission state reset for sector 0 with the station at stationPos.
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation);
 // The display station: its modules and upgrades, and its shield sectors by hand.

@@ -21,7 +21,7 @@ struct Panel {
 // The records the game reads and the panel each is shown in.
 const std::vector<Panel> kUsedRecords = {
     {1, 1, 40, 3},     {3, 4, 40, 3},     {5, 8, 50, 8},     {9, 9, 40, 3},     {100, 100, 40, 3},
-    {101, 104, 50, 8}, {109, 109, 40, 3}, {110, 213, 50, 8}, {220, 224, 40, 3},
+    {101, 104, 50, 8}, {109, 109, 40, 3}, {110, 213, 50, 8}, {220, 226, 40, 3},
 };
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "engine/input.h"
 #include "gui/gui.h"
 #include "platform/window.h"
+#include "platform/input.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
+#include "shipyard/shipyard.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace {
@@ -253,7 +255,16 @@ TEST_F(DispatchTest, ShipyardRunsThenTheMenuReturnsOverTheSameBattle) {
   Scene.Stars[1].Size = 77;  // a mark a rebuilt scene would lose
   const Single yaw = Camera.Angles.y = 123;
   ClearRecords();
+  // One Shipyard frame with Escape down (its leave button's key) and a quiet battle.
+  ShipyardSteps.Input = [] {
+    ScriptedInput.keys[1] = 0x80;
+    ShipyardInput();
+  };
+  for (auto* update : {&MainLoopSteps.UpdateTerrain, &MainLoopSteps.UpdateStation, &MainLoopSteps.UpdateEnemies,
+                       &MainLoopSteps.UpdateEffects, &MainLoopSteps.UpdateWaves})
+    *update = [] {};
   RunCommand(kShipyardCommand);
+  EXPECT_FALSE(ShipyardRunning);
   EXPECT_EQ(Screen, 0);
   EXPECT_NE(FindButtonIndex(107), 0);
   EXPECT_EQ(ActiveEffects.Upper(), 1) << "the battle runs on";
@@ -265,7 +276,7 @@ TEST_F(DispatchTest, ShipyardRunsThenTheMenuReturnsOverTheSameBattle) {
   int canvasResets = 0;
   for (const Draw2DCall& call : calls2D)
     if (call.kind == Draw2DCall::Box && call.surface == 2) ++canvasResets;
-  EXPECT_EQ(canvasResets, 2) << "the Shipyard's reset, then the menu's";
+  EXPECT_EQ(canvasResets, 3) << "the Shipyard's two set-ups (the command's and its loop's), then the menu's";
 }
 
 TEST_F(DispatchTest, BackToMenuKeepsTheBattleAndZeroAndUnknownCodesDoNothing) {

@@ -203,11 +203,11 @@ TEST_F(StateTest, TheTitlePictureIsOneWhiteQuadWithTheTitleTextureAndItsPassStat
   EXPECT_EQ(d.state.TextureFactor, 0xFFFFFFFFu);
 }
 
-TEST_F(StateTest, TheShipyardStandInResetsTheScreenButKeepsTheBattle) {
+TEST_F(StateTest, TheShipyardResetsTheScreenButKeepsTheBattle) {
   ActiveEffects.Append();
   AddTopButton(7, 110);
   InitShipyard();
-  RunShipyard();
-  EXPECT_TRUE(GUIButtons.Empty());
+  EXPECT_EQ(FindButtonIndex(7), 0);
+  EXPECT_NE(FindWindowIndex(100), 0);
   EXPECT_FALSE(ActiveEffects.Empty());
 }

@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
+#include "shipyard/shipyard.h"
 
 namespace {
 constexpr uint64_t kMicroseconds = 1000000;
@@ -112,8 +113,8 @@ void DriverInput() {
   HandleInput();
 }
 
-void DriverRender() {
-  RenderFrame();
+// A frame drawn, by the main loop's renderer or the Shipyard's: the hook, the clock, the limit.
+void EndDriverFrame() {
   Capture.frame = Active->frames;
   if (Active->onFrame) Active->onFrame(Capture);
   Capture.Clear();
@@ -123,6 +124,24 @@ void DriverRender() {
     Active->hung = true;
     GameRunning = false;
   }
+}
+
+void DriverRender() {
+  RenderFrame();
+  EndDriverFrame();
+}
+
+// The Shipyard's own loop runs its frames inside one main-loop frame; each counts as a frame.
+void DriverShipyardInput() {
+  ++Active->frames;
+  FeedInput(Active->frames);
+  ShipyardInput();
+}
+
+void DriverShipyardRender() {
+  RenderShipyardFrame();
+  EndDriverFrame();
+  if (Active->hung) ShipyardRunning = false;
 }
 }  // namespace
 
@@ -183,6 +202,8 @@ int GameDriver::Run() {
   GUIDraw = kRecordingDevice;
   MainLoopSteps.HandleInput = DriverInput;
   MainLoopSteps.RenderFrame = DriverRender;
+  ShipyardSteps.Input = DriverShipyardInput;
+  ShipyardSteps.Render = DriverShipyardRender;
 
   int exitCode = Main();
 
@@ -192,6 +213,7 @@ int GameDriver::Run() {
   SetSoundRecorder(nullptr);
   SetMusicRecorder(nullptr);
   MainLoopSteps = RealFrameSteps();
+  ShipyardSteps = RealShipyardSteps();
   Active = nullptr;
   return exitCode;
 }

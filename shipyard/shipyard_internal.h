@@ -1,0 +1,63 @@
+// What the Shipyard's own files share: small control helpers of the commands and pages.
+#pragma once
+
+#include <string>
+
+#include "core/designs.h"
+#include "core/types.h"
+
+// Runs one command code through the Shipyard's code table; a code without a row does nothing.
+void RunShipyardCommand(Integer code);
+// The button's State when the button exists.
+void SetButtonState(Integer id, Integer state);
+// Closes the window of the button just pressed (the message or question box).
+void CloseBoxWindow();
+// A message box of the Shipyard: record of "Kalvyn.Msg" at (358, 330) with its Close (50).
+void ShowShipyardMessage(Integer record);
+// The page preview's camera (view 5) at its default angle and distance for the design's hull,
+// with the camera controls' limits; then view 1 again.
+void ResetPreviewCamera();
+// The page input of the Weapons page (the preview camera, weapon picking and placement). True when
+// the mouse moved the preview camera: the frame's input is then used up.
+// AWAITING the Weapons page: never uses the frame.
+bool WeaponsPageInput();
+
+// ---- The painter's pieces, shared by the pages ----------------------------------------------------
+
+// The rectangle being painted and its surface slot; page positions are offsets from X1, Y1.
+struct PaintArea {
+  Integer X1, Y1, X2, Y2, Slot;
+};
+extern const SurfaceColor kPaintWhite, kPaintYellow, kPaintRed, kPaintFrameBlue, kPaintBlack;
+
+// "Terran ", "Velari ", "Arcalian " (with their blank); "" outside 1 .. 3.
+std::string RaceWord(Integer race);
+// "Fighter" .. "Command Ship"; "" outside 1 .. 6.
+std::string ClassWord(Integer shipClass);
+// The role of CurrentDesign by its AI mode (and class and hangar for Assault).
+std::string RoleText();
+// Race word, name, "-Class " and class word.
+std::string DesignTitle();
+// A number as plain text, without a leading blank: 5, 0.5, -0.25, 12.25.
+std::string NumberAsText(Long value);
+std::string NumberAsText(Single value);
+// The three written forms of a per-level rise: "+1 per 4 lvls", "+1/4 lvls", "+1/4 Lv" ...
+enum class RiseForm { Long, Short, Level };
+std::string RiseText(Single rise, RiseForm form);
+// The armour and shield-strength rows at the level viewed, with damage share and mitigation.
+std::string ArmourText();
+std::string StrengthText();
+// A text at (x, y) of the area, over its shadow; an empty text draws nothing.
+void PaintText(const PaintArea& area, Integer x, Integer y, const std::string& text, Integer font, Integer size,
+               SurfaceColor colour);
+// A statistics row: the white text at x 250 and its yellow rise ending at x 580.
+void PaintStatRow(const PaintArea& area, Integer y, const std::string& text, const std::string& rise);
+// The heading of pages 100, 200 and 500: title, role, minimum deployment wave.
+void PaintDesignHeading(const PaintArea& area);
+
+// ---- Preview -------------------------------------------------------------------------------------
+
+// Whether the preview draws a mount at the level viewed on page, and with which alpha: a mount
+// the level carries is drawn opaque; on the Weapons page (4) every mount is drawn, the others
+// with alpha 0 (only their lights show).
+bool MountDrawn(const EnemyTurret& mount, Integer level, Integer page, Single& alpha);
