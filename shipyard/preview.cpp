@@ -4,6 +4,7 @@
 // weapon placement use.
 #include "core/settings.h"
 #include "effects/effects.h"
+#include "enemies/enemies.h"
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/math.h"
@@ -52,10 +53,13 @@ void DrawDesignPreview() {
     const EnemyTurret& mount = CurrentDesign.Turrets[i];
     Single alpha = 0;
     if (!MountDrawn(mount, ViewLevel, SubMode, alpha)) continue;
-    // AWAITING the ship weapons' drawing: DrawShipWeapon(mount.Model, BuildObjectMatrix(1, 1, 1, 0,
-    // mount.Rotation.y, mount.Rotation.z, mount.Position...) x identity, mount.Rotation, mount.Rotation,
-    // mount.Scale, glow, 0, 0, CurrentDesign.Race, alpha);
+    // The turret stands at rest on the unmoved hull; ship and weapon 0 store no aim frames.
+    const D3DMATRIX mountWorld = BuildObjectMatrix(1, 1, 1, 0, mount.Rotation.y, mount.Rotation.z, mount.Position.x,
+                                                   mount.Position.y, mount.Position.z);
+    DrawShipWeapon(mount.Model, mountWorld, mount.Rotation, mount.Rotation, mount.Scale, glow, 0, 0,
+                   CurrentDesign.Race, alpha);
   }
-  // AWAITING the effects' sprite batches: DrawEngineGlow(slot, IdentityMatrix(), D3DVECTOR{0, 0, -1}, 0, 0, 210,
-  // 1.0f, 1.0f, true, false); FlushSpriteBatches();
+  // The flares go over the hull; their visibility test keeps the backdrop camera's CullMatrix.
+  DrawEngineGlow(slot, IdentityMatrix(), D3DVECTOR{0, 0, -1}, 0, 0, 210, 1.0f, 1.0f, true, 0);
+  FlushSpriteBatches();
 }
