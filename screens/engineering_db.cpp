@@ -298,6 +298,7 @@ void RemoveLastUpgrade(Integer) {
 }
 
 void DrawEngineeringFrame() {
+  ModulePreviews.clear();  // the records hold one frame; clearing keeps their storage
   TurnMenuCamera(false);
   SaveView(1);
   AdvancePreviewClock();

@@ -209,6 +209,8 @@ void ChooseIntelRace(Integer code) {
 }
 
 void DrawIntelligenceFrame() {
+  ShipWeaponPreviews.clear();  // the records hold one frame; clearing keeps their storage
+  EngineGlowPreviews.clear();
   TurnMenuCamera(false);
   SaveView(1);
   AdvancePreviewClock();

@@ -177,7 +177,7 @@ void BuildDisplayStation();
 bool RecoveryPointerAccepted();
 
 // The previews of the two databases. Until the station view, the ship weapons and the effect
-// sprites land, each call is also recorded here for the tests.
+// sprites land, each call of the last preview frame is also recorded here for the tests.
 struct ModulePreviewCall {
   Integer TechId = 0;
   D3DMATRIX World;

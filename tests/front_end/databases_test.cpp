@@ -70,7 +70,6 @@ TEST(FrontEnd, TheEngineeringAndIntelligenceDatabases) {
 
   int engineeringFrame = 0, beamFrame = 0, variantFrame = 0, baseAgainFrame = 0, menuFrame = 0, intelFrame = 0,
       levelFrame = 0, velariFrame = 0, backFrame = 0;
-  size_t previewsAtVariant = 0;
   Integer variantPreview = 0;
   std::vector<uint32_t> before, after;
   long lit = 0;
@@ -84,10 +83,8 @@ TEST(FrontEnd, TheEngineeringAndIntelligenceDatabases) {
     if (!beamFrame && Screen == 3 && PageShowsStart(f, "Charge:     ")) beamFrame = f.frame;
     if (!variantFrame && PageShows(f, "Pulse Laser", 250, 80)) {
       variantFrame = f.frame;
-      previewsAtVariant = ModulePreviews.size();
+      if (!ModulePreviews.empty()) variantPreview = ModulePreviews.back().TechId;
     }
-    if (variantFrame && f.frame == variantFrame + 1 && ModulePreviews.size() > previewsAtVariant)
-      variantPreview = ModulePreviews.back().TechId;
     if (variantFrame && !baseAgainFrame && PageShows(f, "Laser Turret", 250, 80)) baseAgainFrame = f.frame;
     if (baseAgainFrame && !menuFrame && Screen == 0) menuFrame = f.frame;
     if (!intelFrame && Screen == 4) {

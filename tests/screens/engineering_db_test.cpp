@@ -316,14 +316,15 @@ TEST_F(EngineeringTest, ThePreviewTurnsOncePer20SecondsEvenWhileHaltedAndFlicker
   GiveModuleModel(710, 2, true);
   SimulationHalted = true;
   FrameMs = 50;
-  for (int i = 0; i < 100; ++i) DrawEngineeringFrame();
-  EXPECT_NEAR(ScreenClock, 0.25, 1e-5) << "5 s of 20";
-  ASSERT_EQ(ModulePreviews.size(), 100u);
-  for (const ModulePreviewCall& p : ModulePreviews) {
+  for (int i = 0; i < 100; ++i) {
+    DrawEngineeringFrame();
+    ASSERT_EQ(ModulePreviews.size(), 1u) << "one module a frame";
+    const ModulePreviewCall& p = ModulePreviews[0];
     EXPECT_GE(p.Glow, 0.65f);
     EXPECT_LE(p.Glow, 0.85f);
     EXPECT_EQ(p.TechId, Station.Hardpoints[1].TechId);
   }
+  EXPECT_NEAR(ScreenClock, 0.25, 1e-5) << "5 s of 20";
   // The tower has a second model and an id below 780: its size is one and a half times its width.
   EXPECT_FLOAT_EQ(ModulePreviews.back().Scale, static_cast<Single>(1.2 / 3.0));
   const D3DMATRIX& w = ModulePreviews.back().World;

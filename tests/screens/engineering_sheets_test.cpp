@@ -81,7 +81,7 @@ TEST_F(SheetsTest, TheTowerSheetOnEntering) {
   EXPECT_TRUE(Yellow().empty());
   for (const Draw2DCall& c : page) {
     EXPECT_TRUE(c.shadow) << c.text;
-    if (c.y1 > 80) EXPECT_EQ(c.size, 10) << c.text;
+    if (c.y1 > 80) { EXPECT_EQ(c.size, 10) << c.text; }
   }
   // The frame and the gap the category buttons cross.
   bool frame = false, gap = false;
