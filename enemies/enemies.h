@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "core/designs.h"
 #include "core/types.h"
 #include "core/weapon.h"
 #include "station/station.h"  // TargetCandidate
@@ -170,6 +171,13 @@ void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wa
 // The model of an asset row (the Models entry of its Model1); an empty model for a row or slot
 // outside its table, so a bad design file cannot crash the battle.
 const Model& GeometryModel(Integer row);
+// Whole points a figure gains over `levels` levels at `perLevel` each (the product taken as a
+// Single, then truncated): the rise of a design's hull, armour and shields above level 1.
+double LevelRise(Integer levels, Single perLevel);
+// A mount is fitted from its LvlMin up to, but not at, its LvlMax (-1: no upper limit).
+bool TurretFitted(const EnemyTurret& turret, Integer level);
+// A mount's damage at a level: its base damage plus DMGLvl for each level above its LvlMin.
+Single LevelledDamage(const EnemyTurret& turret, Integer level);
 
 // ---- Per-frame update ---------------------------------------------------------------------------
 //

@@ -21,6 +21,20 @@ const Model& GeometryModel(Integer row) {
   return Models.Valid(slot) ? Models[slot] : kNone;
 }
 
+// The product is a Single, as the designer's fractions (0.7 x 10 levels) mean whole numbers.
+double LevelRise(Integer levels, Single perLevel) {
+  return std::trunc(static_cast<Single>(double(levels) * perLevel));
+}
+
+bool TurretFitted(const EnemyTurret& turret, Integer level) {
+  return turret.LvlMin <= level && (level < turret.LvlMax || turret.LvlMax == -1);
+}
+
+Single LevelledDamage(const EnemyTurret& turret, Integer level) {
+  const Integer rise = ClampToInteger(Long{level} - turret.LvlMin);
+  return static_cast<Single>(double(turret.Weapon.Damage) + static_cast<Single>(double(rise) * turret.DMGLvl));
+}
+
 namespace {
 
 // The design mode lowered by the mission's difficulty: the easier levels fly the simpler patterns.
@@ -34,15 +48,6 @@ Integer AdjustedAIMode(Integer mode, Integer difficulty) {
   return mode;
 }
 
-// Whole points gained over `levels` levels at `perLevel` each; the product is a Single, as the
-// designer's fractions (0.7 x 10 levels) mean whole numbers.
-double Rise(Integer levels, Single perLevel) {
-  return std::trunc(static_cast<Single>(double(levels) * perLevel));
-}
-
-bool TurretFitted(const EnemyTurret& turret, Integer level) {
-  return turret.LvlMin <= level && (level < turret.LvlMax || turret.LvlMax == -1);
-}
 
 ShipWeapon EquipTurret(const EnemyTurret& turret, Integer level) {
   ShipWeapon w;
@@ -70,8 +75,8 @@ ShipWeapon EquipTurret(const EnemyTurret& turret, Integer level) {
   w.InverseAim = InvertMatrix(w.AimMatrix, determinant);
   w.Weapon = turret.Weapon;
   const Integer rise = ClampToInteger(Long{level} - turret.LvlMin);
-  w.Weapon.HP = static_cast<Single>(double(w.Weapon.HP) + Rise(rise, turret.HPLvl));
-  w.Weapon.Damage = static_cast<Single>(double(w.Weapon.Damage) + static_cast<Single>(double(rise) * turret.DMGLvl));
+  w.Weapon.HP = static_cast<Single>(double(w.Weapon.HP) + LevelRise(rise, turret.HPLvl));
+  w.Weapon.Damage = LevelledDamage(turret, level);
   w.EffectLink = 0;
   w.Barrel = 1;
   w.Charge = 0;
@@ -192,15 +197,15 @@ void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wa
   ship.InverseWorld = InvertMatrix(ship.World, determinant);
 
   const Integer levels = ClampToInteger(Long{info.Level} - 1);
-  ship.HullMax = static_cast<Single>(double(d.Hull) + Rise(levels, d.HullLvl));
+  ship.HullMax = static_cast<Single>(double(d.Hull) + LevelRise(levels, d.HullLvl));
   ship.Hull = ship.HullMax;
   ship.HullFraction = 1;
-  ship.Armour = TruncInt(double(d.Armour) + Rise(levels, d.ArmrLvl));
-  ship.ShieldMax = static_cast<Single>(double(d.Shield) + Rise(levels, d.ShldLvl));
+  ship.Armour = TruncInt(double(d.Armour) + LevelRise(levels, d.ArmrLvl));
+  ship.ShieldMax = static_cast<Single>(double(d.Shield) + LevelRise(levels, d.ShldLvl));
   ship.Shield = ship.ShieldMax;
   ship.ShieldFraction = 1;
   ship.ShieldGlow = 0;
-  ship.ShieldStrength = TruncInt(double(d.ShldStr) + Rise(levels, d.ShldStrLvl));
+  ship.ShieldStrength = TruncInt(double(d.ShldStr) + LevelRise(levels, d.ShldStrLvl));
 
   for (Long s = 1; s <= d.Hangar.Upper(); ++s) {
     const HangarSquadron& squadron = d.Hangar[s];

@@ -67,3 +67,31 @@ bool RecoveryPointerAccepted() {
   // AWAITING wave snapshots: return ReadRecoveryPointer(sector, difficulty, wave);
   return false;
 }
+
+// ---- The databases' previews ---------------------------------------------------------------------
+
+std::vector<ModulePreviewCall> ModulePreviews;
+std::vector<ShipWeaponPreviewCall> ShipWeaponPreviews;
+std::vector<EngineGlowPreviewCall> EngineGlowPreviews;
+Long SpriteBatchFlushes = 0;
+
+void DrawPreviewModule(Integer techId, const D3DMATRIX& world, Single scale, Single glow) {
+  ModulePreviews.push_back(ModulePreviewCall{techId, world, scale, glow});
+  // AWAITING station view: DrawModule(techId, world, D3DVECTOR{}, D3DVECTOR{}, scale, glow, 0, 0);
+}
+
+void DrawPreviewShipWeapon(Integer model, const D3DMATRIX& matrix, const D3DVECTOR& angles, Single scale, Single glow,
+                           Integer race) {
+  ShipWeaponPreviews.push_back(ShipWeaponPreviewCall{model, matrix, angles, scale, glow, race});
+  // AWAITING battle drawing: DrawShipWeapon(model, matrix, angles, angles, scale, glow, 0, 0, race, 1.0f);
+}
+
+void DrawPreviewEngineGlow(Integer modelSlot, const D3DMATRIX& world, const D3DVECTOR& stretch, Single scale) {
+  EngineGlowPreviews.push_back(EngineGlowPreviewCall{modelSlot, world, stretch, scale});
+  // AWAITING battle drawing: DrawEngineGlow(modelSlot, world, stretch, 0, 0, 210, 1.0f, scale, false, false);
+}
+
+void FlushPreviewSprites() {
+  ++SpriteBatchFlushes;
+  // AWAITING battle drawing: FlushSpriteBatches();
+}

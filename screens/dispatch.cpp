@@ -89,6 +89,8 @@ constexpr CommandRow kCommandTable[] = {
     {kCloseMessageCommand, kCloseMessageCommand, false, CloseMessageWindow},
     {kMainMenuCommand, kMainMenuCommand, true, ReturnToMainMenu},
     {kPlayGameCommand, kPlayGameCommand, false, PlayGame},
+    {kEngineeringCommand, kEngineeringCommand, false, OpenEngineeringDatabase},
+    {kIntelligenceCommand, kIntelligenceCommand, false, OpenIntelligenceDatabase},
     {kOptionsCommand, kOptionsCommand, false, OpenOptions},
     {kShipyardCommand, kShipyardCommand, false, EnterShipyard},
     {kSkipTutorialCommand, kSkipTutorialCommand, false, SkipTutorial},
@@ -98,6 +100,13 @@ constexpr CommandRow kCommandTable[] = {
     {kResetHighScoresCommand, kResetHighScoresCommand, false, ResetHighScores},
     {kFirstMissionCommand, kLastMissionCommand, false, ChooseMission},
     {kAcceptMissionCommand, kAcceptMissionCommand, true, AcceptMission},
+    {400, 400, false, RemoveLastUpgrade},
+    {401, 408, false, ChooseModuleCategory},
+    {410, 419, false, ChooseFamilyIcon},
+    {420, 429, false, ChooseUpgradeIcon},
+    {430, 439, false, ChooseOrdnanceIcon},
+    {501, 506, false, ChooseIntelClass},
+    {511, 513, false, ChooseIntelRace},
 };
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 namespace {
 constexpr double kMenuCameraTurn = 0.002;  // degrees per ms: one turn in 180 s
+constexpr double kPreviewTurn = 0.00005;   // preview clock per ms: one turn in 20 s
 
 // Waits out a lost display and brings the graphics back. False when they could not be restarted:
 // the restart has reported its failure, the game then quits and nothing more is drawn.
@@ -32,6 +33,8 @@ void DrawScreen() {
     case 0: DrawMainMenuFrame(); break;
     case 1: DrawOptionsFrame(); break;
     case 2: DrawMissionSelectFrame(); break;
+    case 3: DrawEngineeringFrame(); break;
+    case 4: DrawIntelligenceFrame(); break;
     default: break;  // the other screens add their cases here
   }
 }
@@ -49,10 +52,19 @@ void RenderFrame() {
 }
 
 void DrawMenuBackdrop(bool respectUserControl) {
+  TurnMenuCamera(respectUserControl);
+  DrawBackdropLayers();
+}
+
+void TurnMenuCamera(bool respectUserControl) {
   bool turn = !SimulationHalted && !(respectUserControl && IsTrue(Camera.UserControl));
   if (turn) Camera.Angles.y = static_cast<Single>(Camera.Angles.y + kMenuCameraTurn * FrameMs);
   if (Camera.Angles.y < 0) Camera.Angles.y = static_cast<Single>(Camera.Angles.y + 360.0);
   const CameraRec camera = Camera;  // SetCameraView writes the very fields it is given
   SetCameraView(camera.Target, camera.Angles, camera.Offset, camera.Distance, camera.Turn, camera.SkyViewUpdate);
-  DrawBackdropLayers();
+}
+
+void AdvancePreviewClock() {
+  ScreenClock = static_cast<Single>(ScreenClock + kPreviewTurn * FrameMs);
+  if (ScreenClock > 1.0f) ScreenClock = 1.0f - ScreenClock;
 }

@@ -32,6 +32,10 @@ extern Single ScreenClock;     // animation phase of the screen, 0 at every scre
 extern Single ScreenClock2;    // second phase (the mission popups' turning ordnance models)
 extern Single EmblemClock;     // phase of the rank emblem while the results window is open
 extern Integer DatabaseTechId; // engineering database: the chosen upgrade's index in its list, 0 none
+// The list DatabaseTechId indexes, by its family base: 710 .. 780 a family's own list (StationTechs
+// .. ScienceTechs), 790 UpgradeTechs, 0 none. A sheet shows the chosen upgrade only when this is
+// the list it reads its upgrades from.
+extern Integer DatabaseTechList;
 extern Integer SubSelection;   // entry chosen inside the sub-mode (upgrade, ordnance or production item)
 extern Integer IntelRace;      // intelligence database: race 1-3
 extern Integer IntelClass;     // intelligence database: ship class 1-6
@@ -44,6 +48,8 @@ constexpr Integer kFadeAndQuitCommand = 3;   // fades to black, then quits
 constexpr Integer kCloseMessageCommand = 50; // closes the message or question window
 constexpr Integer kMainMenuCommand = 100;    // gated: main menu with a new backdrop battle
 constexpr Integer kPlayGameCommand = 101;    // the skip-tutorial question or mission select
+constexpr Integer kEngineeringCommand = 102;   // the engineering database over the running battle
+constexpr Integer kIntelligenceCommand = 103;  // the intelligence database over the running battle
 constexpr Integer kOptionsCommand = 104;     // the options screen
 constexpr Integer kShipyardCommand = 107;    // the Shipyard's own loop, then the main menu
 constexpr Integer kTutorialCommand = 108;    // gated: the first unfinished tutorial lesson
@@ -76,6 +82,19 @@ void ShowOptionsMenu();
 // screen (firstEntry true) the last sector and difficulty, a new backdrop battle, the menu music
 // and a fade-in.
 void ShowMissionSelect(bool firstEntry);
+// The engineering database: eight module categories, a sample module of the chosen one on an
+// extra hardpoint of the backdrop station (one more per visit), its next technologies as icons,
+// the description panel and the data sheet.
+void ShowEngineeringDatabase();
+// Rebuilds the engineering database's icon column and ordnance row for the current category and
+// repaints its sheet.
+void BuildUpgradeIcons();
+// The intelligence database: race and class buttons, the wave filter, the design list and the
+// level slider; Terran fighters at level 1 with the wave filter at 50 on every entry.
+void ShowIntelligenceDatabase();
+// Refills the design list for IntelRace, IntelClass and the wave filter, selects its first design
+// (IntelRecord, 0 for an empty list) and repaints the page. The level stays.
+void BuildEnemyRecordList();
 // Starts the chosen sector (1 Gemini .. 4 Omega) at the difficulty (0 Practise .. 4 Very Hard)
 // and builds the mission screen.
 void LaunchMission(Integer mission, Integer difficulty);

@@ -2,9 +2,12 @@
 // per-screen cases and the backdrop pass, and the screens' calls into the battle modules.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "core/tech.h"
 #include "core/types.h"
+#include "engine/graphics.h"
 #include "engine/vertices.h"
 #include "gui/gui.h"
 
@@ -31,6 +34,15 @@ void AskResetHighScores(Integer code);    // 201: the reset question
 void ResetHighScores(Integer code);       // 205: high scores zeroed and saved, the notice
 void ChooseMission(Integer code);         // 301-304: the sector, its briefing and page
 void AcceptMission(Integer code);         // 305, past the fade gate: the launch
+void OpenEngineeringDatabase(Integer code);   // 102
+void OpenIntelligenceDatabase(Integer code);  // 103
+void RemoveLastUpgrade(Integer code);     // 400: the last variant off the sample, or the choice dropped
+void ChooseModuleCategory(Integer code);  // 401-408: the category, its base module on the sample
+void ChooseFamilyIcon(Integer code);      // 410-419: a variant tried on the sample, or a family upgrade
+void ChooseUpgradeIcon(Integer code);     // 420-429: an upgrade technology shown on the sheet
+void ChooseOrdnanceIcon(Integer code);    // 430-439: the ordnance the missile sheet shows
+void ChooseIntelClass(Integer code);      // 501-506
+void ChooseIntelRace(Integer code);       // 511-513
 
 // Restarts the graphics after a display setting changed and repaints every window surface. A
 // failed restart has reported itself: the game quits (false).
@@ -42,6 +54,8 @@ void DrawTitleFrame();     // Screen -1: the title timer and the title picture
 void DrawMainMenuFrame();  // Screen 0: backdrop, logo, the four text lines, GUI
 void DrawOptionsFrame();   // Screen 1: backdrop, small logo, GUI
 void DrawMissionSelectFrame();  // Screen 2: backdrop, small logo, GUI, rank medals
+void DrawEngineeringFrame();    // Screen 3: backdrop, small logo, GUI, the sample module's preview
+void DrawIntelligenceFrame();   // Screen 4: backdrop, small logo, GUI, the design's preview
 
 // The logo's two halves (left in the texture's upper half, right in its lower half) around the
 // two centres, once black at alpha 0.8 two pixels lower and further right as the shadow, once
@@ -57,11 +71,66 @@ void DrawLogoQuads(const LogoQuads& quads);
 // with respectUserControl also while the mouse controls the camera), the camera set, then the
 // backdrop layers.
 void DrawMenuBackdrop(bool respectUserControl);
+// Its first half: the camera turn and the camera set.
+void TurnMenuCamera(bool respectUserControl);
+// The databases' preview clock: one unit per 20 s, also while the simulation is halted; past 1 it
+// becomes 1 minus itself.
+void AdvancePreviewClock();
 
 // ---- Window pages (the painter's table calls them after the page's black clear) ----------------
 
 void PaintOptionsPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);        // 200
 void PaintMissionSelectPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);  // 300
+void PaintEngineeringPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);    // 400
+void PaintIntelligencePage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);   // 500
+
+// ---- Engineering database ------------------------------------------------------------------------
+
+// The sample module's hardpoint: the station's highest.
+Integer SampleHardpoint();
+// The chosen upgrade's common block when DatabaseTechId indexes the list `family` (a family base,
+// or 790 for UpgradeTechs) and lies inside it; null otherwise, and the sheet then shows no upgrade.
+const TechCommon* ChosenUpgrade(Integer family);
+// The sheets of the module families, each after the page's frame. The tower, turret, beam and
+// missile sheets; the reactor, shield, engineering and science sheets.
+void PaintTowerSheet(Integer surface);
+void PaintTurretSheet(Integer surface);
+void PaintBeamSheet(Integer surface);
+void PaintMissileSheet(Integer surface);
+void PaintReactorSheet(Integer surface);
+void PaintShieldSheet(Integer surface);
+void PaintEngineeringSheet(Integer surface);
+void PaintScienceSheet(Integer surface);
+
+// One line of a sheet: the white label and figure at x 250, and beside it in yellow the chosen
+// upgrade's addition, shown only when `Tested` (the upgrade field it depends on) is not 0.
+struct SheetRow {
+  Integer Y = 0;
+  std::string Text;  // label and figure
+  std::string Plus;  // the addition without its "+"
+  double Tested = 0;
+};
+void SheetText(Integer surface, Integer x, Integer y, const std::string& text, bool bold, SurfaceColor colour);
+// The rows in white, then the additions at plusX in yellow while an upgrade is chosen.
+void PaintSheetRows(Integer surface, const SheetRow* rows, size_t count, Integer plusX, bool upgradeChosen);
+// The title at (250, 80).
+void PaintSheetTitle(Integer surface, const std::string& title);
+// The effects list under "Weapon Effects:" at y; returns the y of its last line.
+Integer PaintEffectsList(Integer surface, Integer y, const std::vector<std::string>& effects);
+// The effect lines a weapon's pulse, disruption and armour piercing give, in that order.
+void AddWeaponEffects(std::vector<std::string>& effects, const Weapon& weapon);
+// The cost block with its rows at fixed places (y0: heading or base cost; the level 22 below it, or
+// 36 below with an upgrade), or running below the last line (y0 = that line + the gap).
+void PaintCostBlock(Integer surface, Integer y0, const TechCommon& module, const TechCommon* upgrade, bool running);
+
+// ---- Intelligence database -----------------------------------------------------------------------
+
+// A design's name as the list shows it: the second of three or more words with its blank, else
+// empty ("Terran Hornet-Class Fighter" lists as "Hornet-Class ").
+std::string ShortDesignName(const std::string& name);
+// The growth note of a levelled figure: wording 1 "per lvl(s)", 2 "/lvl(s)", 3 "/Lv"; empty for a
+// growth of 0 or less.
+std::string GrowthNote(Single growth, int wording);
 
 // ---- Looks shared by the menu screens ----------------------------------------------------------
 
@@ -104,6 +173,40 @@ void BuildDisplayStation();
 // True when the recovery pointer and the snapshot it names can be restored.
 bool RecoveryPointerAccepted();
 
+// The previews of the two databases. Until the station view, the ship weapons and the effect
+// sprites land, each call of the last preview frame is also recorded here for the tests.
+struct ModulePreviewCall {
+  Integer TechId = 0;
+  D3DMATRIX World;
+  Single Scale = 0, Glow = 0;
+};
+struct ShipWeaponPreviewCall {
+  Integer Model = 0;
+  D3DMATRIX Matrix;
+  D3DVECTOR Angles;
+  Single Scale = 0, Glow = 0;
+  Integer Race = 0;
+};
+struct EngineGlowPreviewCall {
+  Integer ModelSlot = 0;
+  D3DMATRIX World;
+  D3DVECTOR Stretch;
+  Single Scale = 0;
+};
+extern std::vector<ModulePreviewCall> ModulePreviews;
+extern std::vector<ShipWeaponPreviewCall> ShipWeaponPreviews;
+extern std::vector<EngineGlowPreviewCall> EngineGlowPreviews;
+extern Long SpriteBatchFlushes;
+// The station view's module drawing in the preview: mode 0, hardpoint 0, rest and aim (0, 0, 0).
+void DrawPreviewModule(Integer techId, const D3DMATRIX& world, Single scale, Single glow);
+// A design's mount at rest (aim = rest), ship 0, weapon 0, alpha 1.
+void DrawPreviewShipWeapon(Integer model, const D3DMATRIX& matrix, const D3DVECTOR& angles, Single scale, Single glow,
+                           Integer race);
+// The design's engine flares: owner 0, hue 210, throttle 1, no particles, not a single flare.
+void DrawPreviewEngineGlow(Integer modelSlot, const D3DMATRIX& world, const D3DVECTOR& stretch, Single scale);
+// Draws the effect sprites batched since the last ClearSpriteBatches.
+void FlushPreviewSprites();
+
 // ---- Stand-ins for screens still to come ------------------------------------------------------
 //
 // AWAITING the mission start: LaunchMission records its arguments here and builds nothing.
@@ -111,7 +214,3 @@ struct MissionLaunch {
   Integer Mission = 0, Difficulty = 0;
 };
 extern std::vector<MissionLaunch> MissionLaunches;
-// AWAITING the intelligence database: its record list builder, called by the wave filter
-// slider's handlers, only counts its calls.
-void BuildEnemyRecordList();
-extern Long EnemyRecordListBuilds;

@@ -25,6 +25,7 @@ Single ScreenClock = 0;
 Single ScreenClock2 = 0;
 Single EmblemClock = 0;
 Integer DatabaseTechId = 0;
+Integer DatabaseTechList = 0;
 Integer SubSelection = 0;
 Integer IntelRace = 0;
 Integer IntelClass = 0;
@@ -106,8 +107,11 @@ void ResetScreenState() {
   SelectedMission = 0;
   SimulationHalted = false;
   ScreenClock = ScreenClock2 = EmblemClock = 0;
-  DatabaseTechId = SubSelection = 0;
+  DatabaseTechId = DatabaseTechList = SubSelection = 0;
   IntelRace = IntelClass = IntelRecord = IntelLevel = 0;
   MissionLaunches.clear();
-  EnemyRecordListBuilds = 0;
+  ModulePreviews.clear();
+  ShipWeaponPreviews.clear();
+  EngineGlowPreviews.clear();
+  SpriteBatchFlushes = 0;
 }

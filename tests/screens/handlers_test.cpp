@@ -384,9 +384,25 @@ TEST_F(HandlersTest, TheIntelligenceAndDeviceSliders) {
   ReleaseSliderAt(500, 23);
   EXPECT_EQ(IntelLevel, 23);
 
-  const Long builds = EnemyRecordListBuilds;
-  DragSlider(510, {30, 20});
-  EXPECT_EQ(EnemyRecordListBuilds, builds + 4) << "press, two drag frames, release";
+  // The wave filter rebuilds the record list on every frame of its drag: each rebuild selects the
+  // first design again, so a row picked meanwhile does not stay.
+  CreateList(500, 500, 900, 300, 300, 180, StyleListRowDisabled, StyleListRowNormal, StyleListRowHover,
+             StyleListRowSelected, StyleListFirstDisabled, StyleListFirstNormal, StyleListFirstHover,
+             StyleListRowSelected, StyleListLastDisabled, StyleListLastNormal, StyleListLastHover,
+             StyleListLastSelected, StyleOptionDisabled, StyleOptionNormal, StyleOptionHover, StyleOptionSelected,
+             StyleOptionMarkOn, GeomGUIBasic, 16, 20, 21, 20, 20, true, true, true);
+  IntelRace = IntelClass = 1;
+  const Integer records = FindListIndex(500);
+  PressSlider(510);
+  for (Single wave : {30.0f, 20.0f}) {
+    GUILists[records].SelectedItem = 3;
+    HoldSliderAt(510, wave);
+    EXPECT_EQ(GUILists[records].Items[1].Text, "TERRAN FIGHTERS") << wave;
+    EXPECT_EQ(GUILists[records].SelectedItem, 2) << wave;
+  }
+  GUILists[records].SelectedItem = 3;
+  ReleaseSliderAt(510, 20);
+  EXPECT_EQ(GUILists[records].SelectedItem, 2);
 
   DragSlider(690, {5, 0});
   EXPECT_EQ(GUISliders[FindSliderIndex(690)].Value, 1);
