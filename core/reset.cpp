@@ -65,6 +65,7 @@ void ResetBattleLists() {
   Mission = MissionRec{};
   ResetWaveLog();
   SaveWaveSnapshotCalls.clear();
+  DeleteRecoveryPointerCalls = 0;
   SelectionActive = false;
   ResetBackdropState();
 }
