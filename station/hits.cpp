@@ -186,10 +186,11 @@ void DrainShieldGenerators(Integer g, double damage) {
     hit.Charge = -20;
   }
   // What the generator could not hold is spread one point at a time over those that still hold
-  // charge, pass after pass; a collapsed generator sits at -20 until it recovers.
+  // charge, pass after pass, until it is spent; a collapsed generator sits at -20 until it
+  // recovers. Stopping within a pass keeps the points taken equal to the damage.
   while (damage > 0) {
     bool found = false;
-    for (Long s = 1; s <= shields.Upper(); ++s) {
+    for (Long s = 1; s <= shields.Upper() && damage > 0; ++s) {
       ShieldModule& other = shields[s];
       if (!(other.Charge > 0)) continue;
       found = true;
