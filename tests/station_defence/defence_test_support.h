@@ -108,7 +108,10 @@ inline Integer AddArmedShip(const D3DVECTOR& at) {
   w.Scale = 1;
   w.MountMatrix = w.InverseMount = w.AimMatrix = w.InverseAim = IdentityMatrix();
   s.Weapons.Append(w);
-  return static_cast<Integer>(EnemyShips.Append(s));
+  const Integer ship = static_cast<Integer>(EnemyShips.Append(s));
+  EnemyShips[ship].GridDirty = kTrue;
+  RegisterShipInGrid(ship);
+  return ship;
 }
 
 // Moves a ship record with its frames.
@@ -119,6 +122,8 @@ inline void MoveShipForTest(Integer ship, const D3DVECTOR& at) {
   s.World = BuildWorldMatrix(1, 1, 1, 0, 0, 0, at.x, at.y, at.z, 0, 0, 0);
   Single determinant;
   s.InverseWorld = InvertMatrix(s.World, determinant);
+  s.GridDirty = kTrue;
+  RegisterShipInGrid(ship);
 }
 
 // A beam from ship's barrel to the station, its end given in the station's frame.
