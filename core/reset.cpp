@@ -66,6 +66,7 @@ void ResetBattleLists() {
   Mission = MissionRec{};
   ResetWaveLog();
   SaveWaveSnapshotCalls.clear();
+  DeleteRecoveryPointerCalls = 0;
   SelectionActive = false;
   ResetBackdropState();
 }

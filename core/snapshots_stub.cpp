@@ -5,8 +5,14 @@
 #include "core/mission.h"
 
 std::vector<SaveWaveSnapshotCall> SaveWaveSnapshotCalls;
+Long DeleteRecoveryPointerCalls = 0;
 
 bool SaveWaveSnapshot(Integer wave) {
   SaveWaveSnapshotCalls.push_back({wave, Mission.WaveState.Waves.Upper()});
+  return true;
+}
+
+bool DeleteRecoveryPointer() {
+  ++DeleteRecoveryPointerCalls;
   return true;
 }

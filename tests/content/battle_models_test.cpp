@@ -4,6 +4,7 @@
 #include "battle_tables.h"
 
 #include "core/log.h"
+#include "engine/math.h"
 
 namespace {
 
@@ -124,4 +125,26 @@ TEST(BattleModels, RoundModelsHaveTheRadiiTheirDrawingAssumes) {
   const Model& rock = SlotModel(Row(GeomAsteroid).Model1);
   EXPECT_GT(rock.ScaleX, 0.5);  // the cull radius of an asteroid is ScaleX x its scale
   for (int type = 0; type <= 3; ++type) EXPECT_GT(SlotModel(Row(GeomDebris + type).Model1).ScaleX, 0.3) << type;
+}
+
+TEST(BattleModels, AShotMeetsTheStationsShieldBeforeItsHullAndTheHullHoldsEverySlot) {
+  LoadBuiltTables();
+  const Model& station = SlotModel(Row(GeomStationModel).Model1);
+  const D3DVECTOR shield = VecScale(station.ShieldExtents, 1.23f);
+  const D3DVECTOR hull = VecScale(station.HullExtents, 1.35f);
+  EXPECT_GT(shield.x, hull.x);
+  EXPECT_GT(shield.y, hull.y);
+  EXPECT_GT(shield.z, hull.z);
+  for (bool full : {false, true}) {
+    const SlotPlace* layout = StationSlotLayout(full);
+    for (Long i = 0; i < (full ? kFullSlotCount : kCompactSlotCount); ++i) {
+      const SlotPlace& s = layout[i];
+      const double a = s.PlaceYaw * kPi / 180;
+      const double x = std::sin(a) * s.Radius * station.ScaleZ, z = -std::cos(a) * s.Radius * station.ScaleZ;
+      const double y = s.Height * station.ScaleZ;
+      const double q = x * x / (double(hull.x) * hull.x) + y * y / (double(hull.y) * hull.y) +
+                       z * z / (double(hull.z) * hull.z);
+      EXPECT_LE(q, 1.0) << "slot at yaw " << s.PlaceYaw << ", radius " << s.Radius << " lies outside the hull";
+    }
+  }
 }

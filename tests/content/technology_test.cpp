@@ -311,3 +311,21 @@ TEST(Technology, EveryDroneTurnsAwayAfterAHullHit) {
     }
   }
 }
+
+TEST(Technology, EachLabDeviceIsOneDeviceThatTheTowerAndOneReactorCanPower) {
+  LoadBuiltTables();
+  const TechCatalog& t = TechTables;
+  for (Long i = 0; i <= t.ScienceTechs.Upper(); ++i) {
+    const ScienceTech& s = t.ScienceTechs.items[static_cast<size_t>(i)];
+    if (s.Common.ID == 0) continue;
+    const int flags = int(s.EnableEMP) + int(s.EnableGravWell) + int(s.EnableTessaract);
+    const bool device = s.Common.ID >= 784 && s.Common.ID <= 786;
+    EXPECT_EQ(flags, device ? 1 : 0) << s.Common.ID;
+    // The lab's power need is the sum of what was applied to it; a device must run on the tower and
+    // one reactor, or the opening cannot use it.
+    if (device)
+      EXPECT_LE(s.AddEReq, t.StationTechs[0].AddPower + t.ReactorTechs[0].AddPower) << s.Common.ID;
+  }
+  // The well's strength is round(station level x 0.5): 0 below level 2.
+  EXPECT_GE(Common(785).Tech, 3);
+}

@@ -1,5 +1,4 @@
-// The stand-ins other modules call before their owners land: the hits on the station and the
-// destruction sequence's stepping.
+// The destruction sequence's stepping, which the station's loss hands every frame to.
 #include "core/mainloop.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
@@ -9,29 +8,6 @@ class StandInTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetAllState(); }
 };
-
-TEST_F(StandInTest, TheShieldStopsNothingAndTheHullMarksAndEndsAProjectile) {
-  EffectRec shot;
-  shot.Kind = 4;
-  shot.Active = kTrue;
-  ActiveEffects.Append(shot);
-  EffectRec beam = shot;
-  beam.Kind = 3;
-  ActiveEffects.Append(beam);
-  EXPECT_FALSE(HitStationShield(1));
-  for (Integer e : {1, 2}) {
-    EXPECT_TRUE(HitStationHull(e));
-    EXPECT_EQ(ActiveEffects[e].LastHitKind, 1);
-    EXPECT_EQ(ActiveEffects[e].LastHitIndex, 1);
-    EXPECT_TRUE(IsTrue(ActiveEffects[e].HullPassed));
-  }
-  EXPECT_FALSE(IsTrue(ActiveEffects[1].Active)) << "a projectile ends";
-  EXPECT_TRUE(IsTrue(ActiveEffects[2].Active)) << "a beam goes on";
-  EXPECT_TRUE(HitStationHull(7)) << "an effect outside the list is done with";
-  Station.Exists = kTrue;
-  StationDestroyed();
-  EXPECT_TRUE(IsTrue(Station.Exists)) << "the stand-in never loses the station";
-}
 
 TEST_F(StandInTest, TheDestructionSequenceStepsEvery200MsAndStopsAtFifty) {
   FrameMs = 50;

@@ -1,4 +1,0 @@
-// Stand-in until the science lab's devices land: the lab does nothing yet.
-#include "station/station.h"
-
-void UpdateScienceLab() {}
