@@ -83,15 +83,15 @@ void DrawPreviewModule(Integer techId, const D3DMATRIX& world, Single scale, Sin
 void DrawPreviewShipWeapon(Integer model, const D3DMATRIX& matrix, const D3DVECTOR& angles, Single scale, Single glow,
                            Integer race) {
   ShipWeaponPreviews.push_back(ShipWeaponPreviewCall{model, matrix, angles, scale, glow, race});
-  // AWAITING battle drawing: DrawShipWeapon(model, matrix, angles, angles, scale, glow, 0, 0, race, 1.0f);
+  DrawShipWeapon(model, matrix, angles, angles, scale, glow, 0, 0, race, 1.0f);
 }
 
 void DrawPreviewEngineGlow(Integer modelSlot, const D3DMATRIX& world, const D3DVECTOR& stretch, Single scale) {
   EngineGlowPreviews.push_back(EngineGlowPreviewCall{modelSlot, world, stretch, scale});
-  // AWAITING battle drawing: DrawEngineGlow(modelSlot, world, stretch, 0, 0, 210, 1.0f, scale, false, false);
+  DrawEngineGlow(modelSlot, world, stretch, 0, 0, 210, 1.0f, scale, false, 0);
 }
 
 void FlushPreviewSprites() {
   ++SpriteBatchFlushes;
-  // AWAITING battle drawing: FlushSpriteBatches();
+  FlushSpriteBatches();
 }
