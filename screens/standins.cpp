@@ -2,11 +2,16 @@
 //
 // AWAITING the mission start: LaunchMission records its arguments and builds nothing yet.
 // AWAITING the intelligence database: BuildEnemyRecordList only counts its calls.
+// AWAITING the mission screen: the shield-arc placement state lives here until its input does.
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 
 std::vector<MissionLaunch> MissionLaunches;
 Long EnemyRecordListBuilds = 0;
+Integer ShieldArcStart = 0;
+Integer ShieldArcEnd = 0;
+Integer ShieldArcDirection = 0;
+Integer ShieldArcPhase = 0;
 
 void LaunchMission(Integer mission, Integer difficulty) { MissionLaunches.push_back(MissionLaunch{mission, difficulty}); }
 

@@ -108,6 +108,7 @@ void ResetScreenState() {
   ScreenClock = ScreenClock2 = EmblemClock = 0;
   DatabaseTechId = SubSelection = 0;
   IntelRace = IntelClass = IntelRecord = IntelLevel = 0;
+  ShieldArcStart = ShieldArcEnd = ShieldArcDirection = ShieldArcPhase = 0;
   MissionLaunches.clear();
   EnemyRecordListBuilds = 0;
 }
