@@ -51,9 +51,11 @@ TEST_F(StationDraw, PassesRunInOrderWithTheirStates) {
   EXPECT_EQ(windows.state.DestBlend, 2);
   EXPECT_FALSE(windows.state.ColorKey);
   EXPECT_EQ(windows.state.Ambient, ColorHSV(220, 0.4f, 0.75f, 1).value);
-  // Then the modules slot by slot (the tower's base, the turret's base), then the lists.
+  // Then the modules slot by slot (the tower's base lit and glowing, the turret's base), then the
+  // lists.
   EXPECT_EQ(draws[2]->texture, ModuleTexture(1));
-  EXPECT_EQ(draws[3]->texture, ModuleTexture(2));
+  EXPECT_EQ(draws[3]->texture, ModuleGlowTexture(1));
+  EXPECT_EQ(draws[4]->texture, ModuleTexture(2));
   const std::vector<const Draw3DCall*> plates = rec.DrawsOfTexture(kPlateTexture);
   ASSERT_EQ(plates.size(), 2u);  // the plates, then the markers of the two empty slots
   EXPECT_EQ(plates[0]->count, 4 * 6);
