@@ -98,7 +98,9 @@ TEST_F(WorldClicks, TheCasesOfAClick) {
     ASSERT_FALSE(recorder->ids.empty()) << c.name;
     EXPECT_EQ(recorder->ids.back(), c.sound) << c.name;
     EXPECT_EQ(CursorMode, c.cursorAfter) << c.name;
-    if (c.pick == 0 && c.action == 1) EXPECT_GT(CommandBarBuilds, builds) << c.name;
+    if (c.pick == 0 && c.action == 1) {
+      EXPECT_GT(CommandBarBuilds, builds) << c.name;
+    }
   }
 }
 

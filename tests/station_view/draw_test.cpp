@@ -102,7 +102,9 @@ TEST_F(StationDraw, HeadAndBarrelHeightsFollowTheTable) {
     ASSERT_EQ(parts.size(), HasBarrel(c.aux) ? 2u : 1u) << c.aux;
     EXPECT_NEAR(parts[0]->state.World.m[3][1], c.head * 0.5, 1e-6);
     EXPECT_NEAR(parts[0]->state.World.m[0][0], 0.5, 1e-6);
-    if (HasBarrel(c.aux)) EXPECT_NEAR(parts[1]->state.World.m[3][1], c.barrel * 0.5, 1e-6);
+    if (HasBarrel(c.aux)) {
+      EXPECT_NEAR(parts[1]->state.World.m[3][1], c.barrel * 0.5, 1e-6);
+    }
   }
 }
 

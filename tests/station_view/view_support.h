@@ -143,13 +143,13 @@ inline void SetModels(Integer techId, Integer base, Integer aux) {
 // The station tree's modules and their models.
 constexpr Integer kTurretHead = 12, kBeamHead = 18, kLauncherHead = 5;
 
-class StationViewTest : public ::testing::Test {
- protected:
+// What every station view test starts from, on a reset game: the rows, the models, the tree, the
+// mission screen and a camera looking down at the station.
+struct ViewFixture {
   Integer hullModel = 0;
   std::vector<Integer> moduleModel = std::vector<Integer>(31), barrelModel = std::vector<Integer>(31);
 
-  void SetUp() override {
-    ResetAllState();
+  void Build() {
     InitTrigTables();
     InitQuadCorners();
     Models.Append(Model{});  // slot 1 stays empty, as the engine's first slots do
@@ -172,7 +172,6 @@ class StationViewTest : public ::testing::Test {
     EffectsDetail = 2;
     LookAt(D3DVECTOR{}, 60, 0, 12);
   }
-  void TearDown() override { ResetAllState(); }
 
   // The station tests' tree with the module models of the fixture's rows.
   static void LoadTree() {
@@ -223,4 +222,13 @@ class StationViewTest : public ::testing::Test {
     s.InverseWorld = TranslationMatrix(-at.x, -at.y, -at.z);
     return static_cast<Integer>(EnemyShips.Append(s));
   }
+};
+
+class StationViewTest : public ::testing::Test, public ViewFixture {
+ protected:
+  void SetUp() override {
+    ResetAllState();
+    Build();
+  }
+  void TearDown() override { ResetAllState(); }
 };
