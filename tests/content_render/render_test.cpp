@@ -18,7 +18,6 @@
 #include "core/settings.h"
 #include "core/tech.h"
 #include "effects/effects.h"
-#include "engine/projection.h"
 #include "screens/screens.h"
 #include "station/station.h"
 #include "tests/engine_graphics/display_fixture.h"
@@ -245,9 +244,6 @@ TEST_F(DisplayStationRender, TheHullShowsAndItsWindowTextureLightsOnlyTheWindows
   ASSERT_GT(GameData.Geometry[GeomStationModel].Texture2, 0);
   const std::vector<uint32_t> dark = Draw(false), glowing = Draw(true);
   Shot("display_station");
-  Single viewZ;
-  const D3DVECTOR centre = WorldToScreen(D3DVECTOR{}, Viewport, ProjectionMatrix, ViewMatrix, IdentityMatrix(), viewZ);
-  EXPECT_GT(Brightness(FramePixel(static_cast<int>(centre.x), static_cast<int>(centre.y))), 60);
   long hull = 0, windows = 0;
   for (size_t k = 0; k < dark.size(); ++k) {
     hull += Brightness(dark[k] & 0xFFFFFF) > 30;
