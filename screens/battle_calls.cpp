@@ -39,7 +39,7 @@ void DrawBackdropLayers() {
   DrawFarTerrain(0, 0, 1024, 768);
   ClearZBuffer();
   DrawNearTerrain(0, 0, 1024, 768);
-  // AWAITING station drawing: DrawStation(0, 0, 1024, 768);
+  DrawStation(0, 0, 1024, 768);
   DrawEnemies(0, 0, 1024, 768);
   DrawEffects(0, 0, 1024, 768);
 }

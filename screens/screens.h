@@ -41,6 +41,13 @@ extern Integer IntelRace;      // intelligence database: race 1-3
 extern Integer IntelClass;     // intelligence database: ship class 1-6
 extern Integer IntelRecord;    // intelligence database: EnemyDesigns index shown, 0 none
 extern Integer IntelLevel;     // intelligence database: enemy level shown, 1-50
+// The shield arc the player is placing on the mission screen (CursorMode 2): its first and last
+// sector (1 .. 36, 0 not yet placed), the direction of the walk between them (+1 or -1) and the
+// placement's step. The mission screen's input writes them; the shield-arc markers read them.
+extern Integer ShieldArcStart;
+extern Integer ShieldArcEnd;
+extern Integer ShieldArcDirection;
+extern Integer ShieldArcPhase;
 
 // Command codes the front end itself names.
 constexpr Integer kQuitCommand = 1;          // GameRunning False at the end of the frame

@@ -109,6 +109,7 @@ void ResetScreenState() {
   ScreenClock = ScreenClock2 = EmblemClock = 0;
   DatabaseTechId = DatabaseTechList = SubSelection = 0;
   IntelRace = IntelClass = IntelRecord = IntelLevel = 0;
+  ShieldArcStart = ShieldArcEnd = ShieldArcDirection = ShieldArcPhase = 0;
   MissionLaunches.clear();
   ModulePreviews.clear();
   ShipWeaponPreviews.clear();

@@ -7,7 +7,7 @@
 #include "core/mission.h"
 #include "engine/sound.h"
 #include "hud/hud.h"
-#include "station/station.h"
+#include "station/station_internal.h"
 
 bool SelectionActive = false;
 
@@ -61,4 +61,9 @@ void ClearSelection(bool full) {
     s.SelectionPulse = 0;
     BuildCommandBar();
   }
+}
+
+Integer FocusedEntry() {
+  const SelectionState& s = Selected();
+  return s.Selection.Valid(s.SelectionFocus) ? s.SelectionFocus : Integer{0};
 }

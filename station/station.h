@@ -439,3 +439,34 @@ void RemoveStationTarget(Integer enemyId);
 void ToggleModuleTarget(Integer enemyId, Integer hp);
 void RenameModuleTarget(Integer oldId, Integer newId, Integer hp);
 void RemoveModuleTarget(Integer enemyId, Integer hp);
+
+// ---- Drawing the station ------------------------------------------------------------------------
+//
+// Once per frame, after the backdrop and before the enemy ships: the hull and its window glow, every
+// slot's plate, module and overlays, the module effects, then the hull's fire, smoke and sparks.
+// The plates, empty-slot markers and overlays of all slots go out in at most three draw calls.
+
+// Draws the station into the viewport (X1, Y1)-(X2, Y2); advances RotationPhase unless the
+// simulation is halted.
+void DrawStation(Integer x1, Integer y1, Integer x2, Integer y2);
+// One technology's models (base, turret head, barrel) placed by world: baseAngles and aimAngles are
+// the mounting and aim angles in degrees (x pitch, y yaw, z roll); a glow above 0 (raised by 0.1)
+// tinted by mode, the power priority (-1 .. 3). hp above 0 names the slot whose TurretWorld and
+// TurretInverse receive the barrel's frame; the single-module views pass 0 and touch no slot.
+void DrawModule(Integer techId, const D3DMATRIX& world, const D3DVECTOR& baseAngles, const D3DVECTOR& aimAngles,
+                Single scale, Single glow, Long mode, Integer hp);
+
+// ---- World clicks and markers -------------------------------------------------------------------
+
+// A click in the 3D view along the pick ray (PointerState.PickOrigin, PickDirection): the first
+// existing slot under it, else the first live ship, selects (action 0 and any other value) or, for
+// a ship with action 1, toggles a target of the selected modules (when the command bar offers
+// module targeting) or of the station. A click on nothing clears the selection (action 0) or ends
+// the target pick (action 1), with the fail sound.
+void HandleWorldClick(Integer action);
+// The mission screen's overlays, drawn in this order after the station, the ships and the effects:
+// rings under the ordered targets and the pick cursor; rings around the selected slots or ship
+// with the ship's hull and shield bars; the ring of 36 shield sectors with the arc being placed.
+void DrawTargetMarkers();
+void DrawSelectionMarkers();
+void DrawShieldArcs();

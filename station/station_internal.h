@@ -81,3 +81,25 @@ bool IsValidTarget(Integer hp, const D3DVECTOR& world, Single range, Integer arc
 void UpdateMining(Integer m);
 // Lets go of the module's comet: the comet is free again and the beam fades where it last reached.
 void ReleaseMiningBeam(Integer m);
+
+// ---- Drawing and the world pointer (draw*.cpp, markers.cpp, clicks.cpp) ---------------------------
+
+// The four passes the station is drawn in, as SetRenderStates arguments (draw_module.cpp).
+enum StationPass { PassLit, PassGlow, PassPlates, PassOverlay };
+// Sets the whole device state of a pass; ambient matters to the glow pass only (the others fix
+// their own). Every pass takes ViewMatrix and the station's Position as the light point.
+void SetStationPass(StationPass pass, ColorARGBValue ambient);
+// Heights of a module's turret head and barrel above its base, in units of the module's scale, by
+// the technology's AuxModel. A value the models do not use gives 1.0.
+Single ModuleHeadHeight(Integer auxModel);
+Single ModuleBarrelHeight(Integer auxModel);
+
+// The entry of the selection that orders apply to: SelectionFocus while it names an entry, else 0
+// (the whole selection), whoever left the focus past the end.
+Integer FocusedEntry();
+// The command bar offers module targeting (it shows a button with command 672): target picks then
+// go to the selected modules' own lists instead of the station's.
+bool ModuleTargetingOffered();
+// The effects of a powered module on slot hp whose world frame is w (draw_effects.cpp):
+// engineering steam and repair sparks, EMP sparks, the gravity well's vortex, the tesseract field.
+void DrawModuleEffects(Integer hp, const D3DMATRIX& w);

@@ -14,7 +14,14 @@
 #include "engine/models.h"
 #include "engine/renderstate.h"
 #include "platform/gl_display.h"
+#include "backdrop/backdrop.h"
+#include "core/settings.h"
+#include "core/tech.h"
+#include "effects/effects.h"
+#include "screens/screens.h"
+#include "station/station.h"
 #include "tests/engine_graphics/display_fixture.h"
+#include "tests/support/scripted_random.h"
 
 namespace fs = std::filesystem;
 
@@ -190,4 +197,59 @@ TEST_F(ContentRender, PicturesOfTheStationHullsAndPlanets) {
                  BuildWorldMatrix(0.02f, 0.02f, 0.02f, 0, 30, 0, ((type - 1) % 3 - 1) * 2.4f, (1 - (type - 1) / 3) * 2.4f, 0, 0, 0, 0));
   }
   Shot("planets");
+}
+
+namespace {
+
+// The display station as the game draws it: the built models and technologies, a module of every
+// kind on the compact layout, seen from above by a mission camera in a scene with one sun.
+class DisplayStationRender : public ContentRender {
+ protected:
+  void SetUp() override {
+    ContentRender::SetUp();
+    ModelsPath = std::string(KALVYN_GAME_DIR) + "/Models";
+    ASSERT_TRUE(LoadModels()) << InitStep;
+    ASSERT_TRUE(LoadTechDat()) << InitStep;
+    InitQuadCorners();
+    InitTerrain(1);
+    AddLight(D3DVECTOR{-500, 400, -300}, 3, 1000, 1, 1, 0.95f, 1, 0, 0, 0, 1);
+    Screen = 6;
+    CreateStation(D3DVECTOR{}, 0, 4, 0);
+    const Integer modules[] = {720, 730, 740, 750, 760, 770, 780};
+    for (Integer k = 0; k < 7; ++k) ApplyTech(static_cast<Integer>(k + 2), modules[k], false, false);
+    ApplyTech(8, 784, false, false);  // the lab's EMP generator
+    for (Long hp = 1; hp <= Station.Hardpoints.Upper(); ++hp) Station.Hardpoints[hp].PowerPriority = 1;
+    SetCameraView(D3DVECTOR{}, D3DVECTOR{40, 210, 0}, D3DVECTOR{}, 14, 0, kFalse);
+    LastViewMatrix = ViewMatrix;
+  }
+  // The frame with or without the window pass (a hull row without its window texture skips it).
+  std::vector<uint32_t> Draw(bool windows) {
+    static const Integer windowTexture = GameData.Geometry[GeomStationModel].Texture2;
+    GameData.Geometry[GeomStationModel].Texture2 = windows ? windowTexture : Integer{0};
+    SimulationHalted = true;
+    ScriptedDraws same{0.5f};
+    ClearScreen(0x000000, 1, 0);
+    ClearSpriteBatches();
+    DrawStation(0, 0, 1024, 768);
+    FlushSpriteBatches();
+    std::vector<uint32_t> pixels;
+    ReadFramePixels(0, 0, 1024, 768, pixels);
+    return pixels;
+  }
+};
+
+}  // namespace
+
+TEST_F(DisplayStationRender, TheHullShowsAndItsWindowTextureLightsOnlyTheWindows) {
+  ASSERT_GT(GameData.Geometry[GeomStationModel].Texture2, 0);
+  const std::vector<uint32_t> dark = Draw(false), glowing = Draw(true);
+  Shot("display_station");
+  long hull = 0, windows = 0;
+  for (size_t k = 0; k < dark.size(); ++k) {
+    hull += Brightness(dark[k] & 0xFFFFFF) > 30;
+    windows += Brightness(glowing[k] & 0xFFFFFF) > Brightness(dark[k] & 0xFFFFFF) + 30;
+  }
+  EXPECT_GT(hull, 20000);
+  EXPECT_GT(windows, 50);
+  EXPECT_LT(windows, hull / 4);  // the windows, not the whole hull
 }
