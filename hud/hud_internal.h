@@ -132,6 +132,9 @@ struct TutorialScript {
   std::vector<TutorialEffect> Beyond;   // a click past the end step, besides the set-back
 };
 
+// Runs the effects in order for lesson `lesson`, as a passing step does after its check.
+void RunTutorialEffects(const std::vector<TutorialEffect>& effects, Integer lesson);
+
 // The script of lesson 1 .. 8; nullptr for any other lesson.
 const TutorialScript* FindTutorialScript(Integer lesson);
 constexpr Integer kTutorialLessons = 8;

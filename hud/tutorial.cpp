@@ -225,10 +225,6 @@ void RunEffect(const TutorialEffect& e, Integer lesson) {
   }
 }
 
-void RunEffects(const std::vector<TutorialEffect>& effects, Integer lesson) {
-  for (const TutorialEffect& e : effects) RunEffect(e, lesson);
-}
-
 // ---- Checks -------------------------------------------------------------------------------------
 
 // The technology of the entry at the upper bound of the slot's recorded upgrades (entry 0, id 0,
@@ -339,6 +335,10 @@ bool CheckPasses(const std::vector<TutorialCondition>& check) {
 
 }  // namespace
 
+void RunTutorialEffects(const std::vector<TutorialEffect>& effects, Integer lesson) {
+  for (const TutorialEffect& e : effects) RunEffect(e, lesson);
+}
+
 void RunTutorialStep(Integer& lesson, Integer& step) {
   FrameMs = 1.0;
   const TutorialScript* script = FindTutorialScript(lesson);
@@ -350,7 +350,7 @@ void RunTutorialStep(Integer& lesson, Integer& step) {
     step = endStep;
     FailureSound();
     tutorial.TutorialMessage = script->Steps.back().Message;
-    RunEffects(script->Beyond, lesson);
+    RunTutorialEffects(script->Beyond, lesson);
     return;
   }
 
@@ -358,9 +358,9 @@ void RunTutorialStep(Integer& lesson, Integer& step) {
   if (!CheckPasses(row.Check)) {
     step = static_cast<Integer>(step - 1);
     FailureSound();
-    RunEffects(row.SetBack, lesson);
+    RunTutorialEffects(row.SetBack, lesson);
     return;
   }
   tutorial.TutorialMessage = row.Message;
-  RunEffects(row.Effects, lesson);
+  RunTutorialEffects(row.Effects, lesson);
 }
