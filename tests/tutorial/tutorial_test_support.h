@@ -61,6 +61,7 @@ class TutorialTest : public ::testing::Test {
   // lesson buttons above lessonsDone + 1 are disabled.
   void StartLesson(Integer lesson, Integer lessonsDone = 0) {
     Tutorial = lessonsDone;
+    ResetScreen(true);
     Screen = 6;
     SubMode = 0;
     CursorMode = 0;
