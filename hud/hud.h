@@ -41,11 +41,9 @@ struct TutorialState {
 // a step below 1, does nothing. Sets FrameMs to 1 (the set-up work counts as one millisecond).
 void RunTutorialStep(Integer& lesson, Integer& step);
 
-// The tutorial window and its controls: the window, "Click to proceed" (command 800), the text
-// panel showing TutorialMessage, and lesson i's button 800 + i (command 800 + i).
+// The tutorial window; lesson i's button in it has the ID 800 + i.
 constexpr Integer kTutorialWindow = 800;
-constexpr Integer kProceedCommand = 800;
-constexpr Integer kTutorialTextPanel = 800;
+// The messages of a lesson's end and of the tutorial's.
 constexpr Integer kLessonEndMessage = 110;
 constexpr Integer kTutorialEndMessage = 213;
 
