@@ -4,7 +4,6 @@
 // by one with the failure sound and nothing else changes but the row's set-back effects), or the
 // lesson's end step (its last, possibly also a check); a click past the end step returns to it
 // with the failure sound. Each effect and check word has one small procedure here.
-#include <cmath>
 #include <cstdlib>
 
 #include "backdrop/backdrop.h"
