@@ -1,6 +1,7 @@
 // The in-mission interface and the tutorial: the command bar, the HUD panels, the popups, the
 // radar view and the eight tutorial lessons. So far it holds the tutorial's state (the last field
-// of the mission record, core/mission.h), the command bar and the popups' common routines.
+// of the mission record, core/mission.h) with its lesson interpreter, the command bar and the
+// popups' common routines.
 //
 // Rules a caller must know:
 // - The command bar is never patched: BuildCommandBar throws the 4 x 4 grid away and builds it
@@ -13,6 +14,9 @@
 // - A popup is SubMode 1 .. 4 plus its controls in window 600; ClosePopups is the only way back to
 //   SubMode 0. Buttons 621 .. 629 of window 600 are shared by the popups' ordnance items and the
 //   bar's upgrade strip, which exists only while no popup is open.
+// - A tutorial lesson is a script of numbered steps (data, hud/tutorial_lessons.cpp). Command 800
+//   adds 1 to TutorialStep and runs that step; a step whose check fails sets TutorialStep back by
+//   one with the failure sound, so the player stays on the message that asked for the task.
 #pragma once
 
 #include "core/types.h"
@@ -28,6 +32,20 @@ struct TutorialState {
   Integer TutorialMessage = 0;    // message-file record shown in the tutorial window, 110 .. 213
   List<Integer> TutorialAllowed;  // command codes and technology ids the command bar may enable; 0 empty
 };
+
+// Runs step `step` of lesson `lesson` (1 .. 8): checks what the step checks, shows its message
+// (TutorialMessage), sets the money, the allowed commands, the visible hardpoints, builds and spawns
+// as the script says; at the lesson's end records the progress in Tutorial, enables the next
+// lesson's button 800 + lesson + 1 and writes the settings file. A failed check, and a step past
+// the end, write the step back through `step` (the callers pass TutorialStep). Another lesson, or
+// a step below 1, does nothing. Sets FrameMs to 1 (the set-up work counts as one millisecond).
+void RunTutorialStep(Integer& lesson, Integer& step);
+
+// The tutorial window; lesson i's button in it has the ID 800 + i.
+constexpr Integer kTutorialWindow = 800;
+// The messages of a lesson's end and of the tutorial's.
+constexpr Integer kLessonEndMessage = 110;
+constexpr Integer kTutorialEndMessage = 213;
 
 // The HUD windows of the mission screen: the centre panel (popups and the upgrade strip), the left
 // panel with the radar, and the command bar.
