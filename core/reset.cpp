@@ -79,6 +79,7 @@ void ResetScreens() {
   ResetScreenState();
   PaintMenuWindow = PaintMenuPage;
   CommandBarBuilds = 0;
+  SetHudStandInRecorder(nullptr);
 }
 }  // namespace
 

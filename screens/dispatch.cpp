@@ -86,13 +86,17 @@ constexpr CommandRow kCommandTable[] = {
     {kPlayGameCommand, kPlayGameCommand, false, PlayGame},
     {kOptionsCommand, kOptionsCommand, false, OpenOptions},
     {kShipyardCommand, kShipyardCommand, false, EnterShipyard},
+    {kTutorialCommand, kTutorialCommand, true, StartFirstLesson},
     {kSkipTutorialCommand, kSkipTutorialCommand, false, SkipTutorial},
     {kBackToMenuCommand, kBackToMenuCommand, false, BackToMainMenu},
     {kSaveAndBackCommand, kSaveAndBackCommand, false, SaveSettingsAndLeave},
     {kResetQuestionCommand, kResetQuestionCommand, false, AskResetHighScores},
     {kResetHighScoresCommand, kResetHighScoresCommand, false, ResetHighScores},
+    {kInGameOptionsCommand, kInGameOptionsCommand, false, OpenInGameOptions},
+    {kCloseInGameOptionsCommand, kCloseInGameOptionsCommand, false, CloseInGameOptions},
     {kFirstMissionCommand, kLastMissionCommand, false, ChooseMission},
     {kAcceptMissionCommand, kAcceptMissionCommand, true, AcceptMission},
+    {kUnpauseCommand, kUnpauseCommand, false, Unpause},
 };
 }  // namespace
 

@@ -32,6 +32,7 @@ void DrawScreen() {
     case 0: DrawMainMenuFrame(); break;
     case 1: DrawOptionsFrame(); break;
     case 2: DrawMissionSelectFrame(); break;
+    case 6: DrawMissionFrame(); break;
     default: break;  // the other screens add their cases here
   }
 }

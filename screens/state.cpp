@@ -108,6 +108,6 @@ void ResetScreenState() {
   ScreenClock = ScreenClock2 = EmblemClock = 0;
   DatabaseTechId = SubSelection = 0;
   IntelRace = IntelClass = IntelRecord = IntelLevel = 0;
-  MissionLaunches.clear();
+  ShieldArcPhase = ShieldArcDirection = ShieldArcStart = ShieldArcEnd = 0;
   EnemyRecordListBuilds = 0;
 }
