@@ -81,6 +81,7 @@ void ResetScreens() {
   ResetScreenState();
   PaintMenuWindow = PaintMenuPage;
   CommandBarBuilds = 0;
+  SetHudStandInRecorder(nullptr);
 }
 
 void ResetShipyard() {

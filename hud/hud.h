@@ -19,6 +19,8 @@
 //   one with the failure sound, so the player stays on the message that asked for the task.
 #pragma once
 
+#include <functional>
+
 #include "core/types.h"
 
 struct TargetingPrefs;
@@ -72,3 +74,21 @@ void ClosePopups(bool rebuildBar);
 // Shows prefs on the targeting toggles 641 .. 651 (2 on, 0 off); 650 is disabled without point
 // defence. A toggle that does not exist is skipped.
 void SetTargetingToggles(const TargetingPrefs& prefs, bool hasPointDefence);
+
+// ---- HUD panels and the tutorial script ---------------------------------------------------------
+
+// The HUD texts over the world, drawn every mission frame before the GUI.
+void DrawHudText();
+// The radar view in the rectangle (X1, Y1)-(X2, Y2) of the left panel, over the GUI.
+void DrawRadarPanel(Integer X1, Integer Y1, Integer X2, Integer Y2);
+// The live content of the centre panel (the selection's panels or the open popup), over the GUI.
+void DrawHudPanel();
+
+// AWAITING the HUD panels and the tutorial script: the three procedures above are stand-ins that
+// draw and do nothing; each reports its call here while a recorder is set (tests order them among
+// the frame's draws).
+struct HudStandInCall {
+  const char* Name = "";
+  Integer Args[4] = {};
+};
+void SetHudStandInRecorder(std::function<void(const HudStandInCall&)> recorder);  // nullptr stops

@@ -93,11 +93,14 @@ constexpr CommandRow kCommandTable[] = {
     {kIntelligenceCommand, kIntelligenceCommand, false, OpenIntelligenceDatabase},
     {kOptionsCommand, kOptionsCommand, false, OpenOptions},
     {kShipyardCommand, kShipyardCommand, false, EnterShipyard},
+    {kTutorialCommand, kTutorialCommand, true, StartFirstLesson},
     {kSkipTutorialCommand, kSkipTutorialCommand, false, SkipTutorial},
     {kBackToMenuCommand, kBackToMenuCommand, false, BackToMainMenu},
     {kSaveAndBackCommand, kSaveAndBackCommand, false, SaveSettingsAndLeave},
     {kResetQuestionCommand, kResetQuestionCommand, false, AskResetHighScores},
     {kResetHighScoresCommand, kResetHighScoresCommand, false, ResetHighScores},
+    {kInGameOptionsCommand, kInGameOptionsCommand, false, OpenInGameOptions},
+    {kCloseInGameOptionsCommand, kCloseInGameOptionsCommand, false, CloseInGameOptions},
     {kFirstMissionCommand, kLastMissionCommand, false, ChooseMission},
     {kAcceptMissionCommand, kAcceptMissionCommand, true, AcceptMission},
     {400, 400, false, RemoveLastUpgrade},
@@ -107,6 +110,7 @@ constexpr CommandRow kCommandTable[] = {
     {430, 439, false, ChooseOrdnanceIcon},
     {501, 506, false, ChooseIntelClass},
     {511, 513, false, ChooseIntelRace},
+    {kUnpauseCommand, kUnpauseCommand, false, Unpause},
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "gui/gui.h"
 #include "platform/window.h"
 #include "screens/screens.h"
+#include "screens/screens_internal.h"
 
 namespace {
 // The camera, only while no modal window is open and the simulation runs. True when the mouse
@@ -15,6 +16,7 @@ namespace {
 bool MoveCamera() {
   if (ModalFloor != 0 || SimulationHalted) return false;
   if (Screen >= 0 && Screen <= 5) return MouseCameraControl();
+  if (Screen == 6) return HandleMissionStripAndCamera();
   return false;
 }
 
@@ -47,4 +49,6 @@ void HandleInput() {
   }
   // What the GUI did not use becomes world input on the mission screen, while no modal window is
   // open and the simulation runs; the menus have none.
+  if (ModalFloor != 0 || SimulationHalted) return;
+  HandleWorldInput();
 }

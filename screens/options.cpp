@@ -45,10 +45,15 @@ void AddDropDown(Integer id, Integer y, const std::array<const char*, 3>& items,
   if (index != 0) GUIComboBoxes[index].SelectedItem = selected;
 }
 
-// The value a slider shows, 0 when the slider is missing.
+std::string GammaText() {
+  if (!IsTrue(GammaSupported)) return "Gamma Not supported";
+  const Long g = RoundLong(SliderValue(204));
+  return (g >= 0 ? "Gamma Correction: +" : "Gamma Correction: ") + FormatNumber(g, "0");
+}
+}  // namespace
+
 Single SliderValue(Integer id) { return GUISliders[FindSliderIndex(id)].Value; }
 
-// " Low", " Medium", " High" for the detail levels 1 .. 3; nothing for another value.
 std::string DetailLabel(Integer level) {
   switch (level) {
     case 1: return " Low";
@@ -57,13 +62,6 @@ std::string DetailLabel(Integer level) {
     default: return "";
   }
 }
-
-std::string GammaText() {
-  if (!IsTrue(GammaSupported)) return "Gamma Not supported";
-  const Long g = RoundLong(SliderValue(204));
-  return (g >= 0 ? "Gamma Correction: +" : "Gamma Correction: ") + FormatNumber(g, "0");
-}
-}  // namespace
 
 void ShowOptionsMenu() {
   BeginScreen(false, 1, false);

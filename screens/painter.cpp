@@ -19,15 +19,15 @@ struct MenuPage {
 // The pages of the game screens' windows, each with its screen's content painter.
 constexpr MenuPage kMenuPages[] = {
     {200, PaintOptionsPage},  // options menu: window 200, (112, 134), 800 x 500, slot 3
-    {201, nullptr},  // in-game options: window 200 in a mission, (385, 120), 255 x 415, slot 8
+    {201, PaintInGameOptionsPage},  // in-game options: window 200 in a mission, (385, 120), 255 x 415, slot 8
     {300, PaintMissionSelectPage},  // mission select: window 300, (112, 134), 800 x 500, slot 3
     {400, PaintEngineeringPage},  // engineering database, by SubMode: window 400, (112, 134), 800 x 500, slot 3
     {500, PaintIntelligencePage},  // intelligence database: window 500, (112, 134), 800 x 500, slot 3
-    {600, nullptr},  // HUD centre frame: window 600, (240, 589), 544 x 160, slot 3
+    {600, PaintHudCentrePage},  // HUD centre frame: window 600, (240, 589), 544 x 160, slot 3
     {605, nullptr},  // mission results: window 605, 500 x 275, slot 6
-    {610, nullptr},  // pause: window 20, (450, 350), 124 x 68, slot 10
+    {610, PaintPausePage},  // pause: window 20, (450, 350), 124 x 68, slot 10
     {700, nullptr},  // technology unlocked: window 700, (112, 134), 800 x 500, slot 3
-    {800, nullptr},  // tutorial: window 800, (20, 90), 440 x 190, slot 6
+    {800, PaintTutorialPage},  // tutorial: window 800, (20, 90), 440 x 190, slot 6
 };
 
 const MenuPage* FindPage(Integer page) {

@@ -41,13 +41,6 @@ extern Integer IntelRace;      // intelligence database: race 1-3
 extern Integer IntelClass;     // intelligence database: ship class 1-6
 extern Integer IntelRecord;    // intelligence database: EnemyDesigns index shown, 0 none
 extern Integer IntelLevel;     // intelligence database: enemy level shown, 1-50
-// The shield arc the player is placing on the mission screen (CursorMode 2): its first and last
-// sector (1 .. 36, 0 not yet placed), the direction of the walk between them (+1 or -1) and the
-// placement's step. The mission screen's input writes them; the shield-arc markers read them.
-extern Integer ShieldArcStart;
-extern Integer ShieldArcEnd;
-extern Integer ShieldArcDirection;
-extern Integer ShieldArcPhase;
 
 // Command codes the front end itself names.
 constexpr Integer kQuitCommand = 1;          // GameRunning False at the end of the frame
@@ -68,6 +61,9 @@ constexpr Integer kResetHighScoresCommand = 205;  // high scores zeroed and save
 constexpr Integer kFirstMissionCommand = 301;  // 301 .. 304 choose sector 1 .. 4 on mission select
 constexpr Integer kLastMissionCommand = 304;
 constexpr Integer kAcceptMissionCommand = 305; // gated: launches the chosen sector at the chosen difficulty
+constexpr Integer kInGameOptionsCommand = 210;       // opens the in-game options over the halted battle
+constexpr Integer kCloseInGameOptionsCommand = 211;  // closes them, saving the settings
+constexpr Integer kUnpauseCommand = 610;             // closes the pause window, the battle resumes
 
 // ---- Screen builders -------------------------------------------------------------------------
 
@@ -103,8 +99,25 @@ void ShowIntelligenceDatabase();
 // (IntelRecord, 0 for an empty list) and repaints the page. The level stays.
 void BuildEnemyRecordList();
 // Starts the chosen sector (1 Gemini .. 4 Omega) at the difficulty (0 Practise .. 4 Very Hard)
-// and builds the mission screen.
+// and builds the mission screen: the scene, the station and its waves, the sector's music, the
+// HUD windows and the command bar, then the fade-in. A game above Practise counts in the sector's
+// GamesPlayed. Another sector builds no scene and plays nothing.
 void LaunchMission(Integer mission, Integer difficulty);
+// Starts a tutorial lesson in the Gemini field at Practise: 0 the first entry from the main menu
+// (lesson 1, with the grid models and "Terran.mp3"), 1 .. 8 a lesson chosen inside the tutorial,
+// which keeps the grids and the music playing. The lesson's first step runs before the windows.
+void StartTutorial(Integer lesson);
+
+// ---- The mission screen's world pointer --------------------------------------------------------
+
+// The shield arc being placed with the cursor (CursorMode 2): the phase (0 waiting for the first
+// click, 1 dragging), the walk's direction (0 undecided, +1, -1) and the first and last of the
+// station's 36 sectors. Set by the shield-arc order, advanced by the world input, cleared by the
+// station's loss; they keep their values after a placement until the next one starts.
+extern Integer ShieldArcPhase;
+extern Integer ShieldArcDirection;
+extern Integer ShieldArcStart;
+extern Integer ShieldArcEnd;
 
 // ---- Input and commands ----------------------------------------------------------------------
 

@@ -151,6 +151,10 @@ void CreateKnobSlider(Integer ID, Integer ParentID, Integer X, Integer Y, Intege
                       Single Max, Single& Value, Single Step, bool Enabled);
 void CreateBarSlider(Integer ID, Integer ParentID, Integer X, Integer Y, Integer W, Integer H, Single Min,
                      Single Max, Single& Value, Single Step, bool Enabled);
+// The value slider id shows, 0 when the slider is missing.
+Single SliderValue(Integer id);
+// " Low", " Medium", " High" for the detail levels 1 .. 3; nothing for another value.
+std::string DetailLabel(Integer level);
 // A 16 x 16 check box without caption, command = ID, enabled.
 void CreateMenuCheckBox(Integer ID, Integer ParentID, Integer X, Integer Y, bool Checked);
 
@@ -207,10 +211,38 @@ void DrawPreviewEngineGlow(Integer modelSlot, const D3DMATRIX& world, const D3DV
 // Draws the effect sprites batched since the last ClearSpriteBatches.
 void FlushPreviewSprites();
 
-// ---- Stand-ins for screens still to come ------------------------------------------------------
-//
-// AWAITING the mission start: LaunchMission records its arguments here and builds nothing.
-struct MissionLaunch {
-  Integer Mission = 0, Difficulty = 0;
-};
-extern std::vector<MissionLaunch> MissionLaunches;
+// ---- Mission screen ----------------------------------------------------------------------------
+
+// The sector scenes (Gemini also the tutorial's field, read from TutorialMode): the sky, stars,
+// bodies, jump points by difficulty and comets, then StartMission with the sector's station
+// rotation, and the camera with views 1 (backdrop), 2 (world) and 3 (the centre panel's preview,
+// whose viewport the set-up leaves current).
+void SetupMissionGemini(Integer mission, Integer difficulty);
+void SetupMissionVela(Integer mission, Integer difficulty);
+void SetupMissionOrion(Integer mission, Integer difficulty);
+void SetupMissionOmega(Integer mission, Integer difficulty);
+// The HUD windows 600 (centre), 601 (radar) and 602 (command bar), then the command bar.
+void BuildMissionHud();
+void StartFirstLesson(Integer code);  // 108, past the fade gate: StartTutorial(0)
+// "Lesson 01: Interface Basics" .. "Lesson 08: A Sample Game"; "" outside 1 .. 8.
+const char* LessonTitle(Integer lesson);
+
+// The mission screen's per-frame input around the GUI's step: before it, the affordability, the
+// selection strip and the camera (true when the camera moved: the frame's input is used up);
+// after it, when the GUI did not use the input, the world clicks, the shield arc, the pause key,
+// Tab and the control groups.
+bool HandleMissionStripAndCamera();
+void HandleWorldInput();
+
+void OpenInGameOptions(Integer code);   // 210
+void CloseInGameOptions(Integer code);  // 211
+void Unpause(Integer code);             // 610
+
+void DrawMissionFrame();  // Screen 6
+
+// The mission screen's window pages.
+void PaintInGameOptionsPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);  // 201
+void PaintHudCentrePage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);      // 600
+void PaintPausePage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);          // 610
+void PaintTutorialPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);       // 800
+

@@ -110,7 +110,6 @@ void ResetScreenState() {
   DatabaseTechId = DatabaseTechList = SubSelection = 0;
   IntelRace = IntelClass = IntelRecord = IntelLevel = 0;
   ShieldArcStart = ShieldArcEnd = ShieldArcDirection = ShieldArcPhase = 0;
-  MissionLaunches.clear();
   ModulePreviews.clear();
   ShipWeaponPreviews.clear();
   EngineGlowPreviews.clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/mission.h"
 #include "core/settings.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
@@ -93,7 +94,7 @@ TEST(FrontEnd, OptionsThenMissionSelectThenTheLaunch) {
     if (!veryHardFrame && PageShows(f, "Very Hard (Score x2.0)")) veryHardFrame = f.frame;
     if (!acceptFrame && Gamma.PendingCommand == kAcceptMissionCommand) acceptFrame = f.frame;
     if (acceptFrame && !darkFrame && Gamma.Current.Brightness == 0) darkFrame = f.frame;
-    if (!launchFrame && !MissionLaunches.empty()) launchFrame = f.frame;
+    if (!launchFrame && Screen == 6) launchFrame = f.frame;
   };
 
   EXPECT_EQ(driver.Run(), 0);
@@ -127,7 +128,7 @@ TEST(FrontEnd, OptionsThenMissionSelectThenTheLaunch) {
   // Black at the end of one frame; the next frame's fade step finds nothing left to move and
   // marks the fade finished; the frame after that runs the parked launch.
   EXPECT_EQ(launchFrame, darkFrame + 2);
-  ASSERT_EQ(MissionLaunches.size(), 1u);
-  EXPECT_EQ(MissionLaunches[0].Mission, 2);
-  EXPECT_EQ(MissionLaunches[0].Difficulty, 4);
+  ASSERT_EQ(Screen, 6) << "the mission launched";
+  EXPECT_EQ(Mission.Sector, 2);
+  EXPECT_EQ(Mission.Difficulty, 4);
 }

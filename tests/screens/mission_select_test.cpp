@@ -354,16 +354,16 @@ TEST_F(MissionSelectTest, AcceptWaitsForTheFadeAndReadsTheChoiceAtItsEnd) {
   ClickButton(305);
   EXPECT_EQ(Gamma.PendingCommand, 305);
   EXPECT_EQ(Gamma.Target.Brightness, 0);
-  EXPECT_TRUE(MissionLaunches.empty());
+  EXPECT_NE(Screen, 6) << "no mission launched";
   UpdateFade();
   ClickButton(302);  // changed during the fade
   DragDifficulty(4);
   EXPECT_EQ(Gamma.PendingCommand, 305);
   FadeToItsEnd();
   InputFrame(10, 10);
-  ASSERT_EQ(MissionLaunches.size(), 1u);
-  EXPECT_EQ(MissionLaunches[0].Mission, 2);
-  EXPECT_EQ(MissionLaunches[0].Difficulty, 4);
+  ASSERT_EQ(Screen, 6) << "the mission launched";
+  EXPECT_EQ(Mission.Sector, 2);
+  EXPECT_EQ(Mission.Difficulty, 4);
   EXPECT_EQ(Gamma.PendingCommand, 0);
 }
 
@@ -372,9 +372,9 @@ TEST_F(MissionSelectTest, AcceptOnADarkScreenLaunchesAtOnce) {
   Dark();
   GUISliders[FindSliderIndex(300)].Value = 0;
   ClickButton(305);
-  ASSERT_EQ(MissionLaunches.size(), 1u);
-  EXPECT_EQ(MissionLaunches[0].Mission, 1);
-  EXPECT_EQ(MissionLaunches[0].Difficulty, 0);
+  ASSERT_EQ(Screen, 6) << "the mission launched";
+  EXPECT_EQ(Mission.Sector, 1);
+  EXPECT_EQ(Mission.Difficulty, 0);
   EXPECT_EQ(Gamma.PendingCommand, 0);
 }
 
@@ -388,7 +388,7 @@ TEST_F(MissionSelectTest, LeavingDuringTheFadeLaunchesNothing) {
   EXPECT_EQ(Gamma.PendingCommand, 305);
   FadeToItsEnd();
   InputFrame(10, 10);
-  EXPECT_TRUE(MissionLaunches.empty());
+  EXPECT_NE(Screen, 6) << "no mission launched";
   EXPECT_EQ(Gamma.PendingCommand, 0);
   EXPECT_EQ(Gamma.Target.Brightness, 1.0f);
   EXPECT_EQ(Screen, 0);
