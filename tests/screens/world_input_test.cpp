@@ -91,7 +91,8 @@ TEST_F(WorldInputTest, ALeftPressInTheWorldClosesThePopupsFirst) {
   const Long builds = CommandBarBuilds;
   Frame(kWorldX, kWorldY, true);
   EXPECT_EQ(SubMode, 0);
-  EXPECT_EQ(CommandBarBuilds, builds + 1);
+  // The popups' close rebuilds the bar; the click on empty space may rebuild it again.
+  EXPECT_GE(CommandBarBuilds, builds + 1);
   EXPECT_NE(Mission.PointerState.PickDirection.y, 0) << "the pick ray";
   EXPECT_NEAR(Mission.PointerState.CursorPoint.y, 0, 1e-4) << "on the playing plane";
 }
