@@ -77,7 +77,7 @@ Long SpriteBatchFlushes = 0;
 
 void DrawPreviewModule(Integer techId, const D3DMATRIX& world, Single scale, Single glow) {
   ModulePreviews.push_back(ModulePreviewCall{techId, world, scale, glow});
-  // AWAITING station view: DrawModule(techId, world, D3DVECTOR{}, D3DVECTOR{}, scale, glow, 0, 0);
+  DrawModule(techId, world, D3DVECTOR{}, D3DVECTOR{}, scale, glow, 0, 0);
 }
 
 void DrawPreviewShipWeapon(Integer model, const D3DMATRIX& matrix, const D3DVECTOR& angles, Single scale, Single glow,
