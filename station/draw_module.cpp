@@ -25,7 +25,8 @@ struct PassPreset {
 };
 
 constexpr PassPreset kPasses[] = {
-    // src dest  key    scene  light  on     spec   norm   ztest  zwrite fixed  value
+    // In field order: blends, colour key, scene lights, lighting, lights on, specular, normalise,
+    // depth test, depth write, own ambient and its value.
     {5, 6, true, true, true, true, true, true, true, true, true, 0.05f},       // PassLit
     {2, 2, false, false, true, false, false, true, true, true, false, 0},      // PassGlow
     {5, 6, true, false, false, false, false, false, true, true, true, 1.0f},   // PassPlates
