@@ -7,7 +7,6 @@
 #include "core/mission.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/snapshots_stub.h"
 #include "core/startup.h"
 #include "core/waves.h"
 #include "effects/effects.h"
@@ -64,7 +63,6 @@ void ResetBattleLists() {
   ShipWeaponCalls.clear();
   Mission = MissionRec{};
   ResetWaveLog();
-  SaveWaveSnapshotCalls.clear();
   SelectionActive = false;
   ResetBackdropState();
 }
