@@ -7,6 +7,7 @@
 #include "core/mission.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/snapshots.h"
 #include "core/startup.h"
 #include "core/waves.h"
 #include "effects/effects.h"
@@ -63,6 +64,7 @@ void ResetBattleLists() {
   ShipWeaponCalls.clear();
   Mission = MissionRec{};
   ResetWaveLog();
+  ReleaseSnapshotImageBuffer();
   SelectionActive = false;
   ResetBackdropState();
 }

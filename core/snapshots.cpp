@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/snapshots_internal.h"
 #include "core/tech.h"
+#include "platform/files.h"
 #include "engine/input.h"
 #include "hud/hud.h"
 
@@ -19,6 +20,9 @@ namespace {
 
 constexpr Single kLoadedPhaseRate = 0.001f;
 constexpr Integer kFinalDeathStep = 50;  // a dying ship leaves on the fleet's next update
+
+// The image of the last save, kept for the next one.
+std::string SnapshotImageBuffer;
 
 bool SnapshotsDue() { return Mission.Sector != 0 && !IsTrue(Mission.TutorialState.TutorialMode); }
 
@@ -124,6 +128,9 @@ void CommitBattle(StoredBattle& b, Integer wave) {
 std::string WaveSnapshotPath(Integer wave) { return SavesPath + "Wave " + std::to_string(wave); }
 
 bool BuildWaveSnapshotImage(RecordFile& file) {
+  file.bytes.clear();  // keeps its capacity
+  file.record = 0;
+  file.failed = false;
   SnapshotMission values = LiveMissionValues();
   RecordWriter writer{file};
   TransferSnapshot(writer, SnapshotParts{values, Scene.JumpPoints, Scene.Comets, Scene.Debris, Mission.Station,
@@ -140,12 +147,14 @@ bool ReadSnapshotImage(RecordFile& file, StoredBattle& battle, bool compareScene
   return CheckStoredBattle(battle, compareScene);
 }
 
-bool CheckWaveSnapshotImage(const std::string& bytes, bool compareScene) {
+bool CheckWaveSnapshotImage(std::string& bytes, bool compareScene) {
   RecordFile file;
   file.length = kSnapshotRecordLength;
-  file.bytes = bytes;
+  file.bytes.swap(bytes);  // borrowed: copying tens of megabytes would cost more than the parse
   auto battle = std::make_unique<StoredBattle>();
-  return ReadSnapshotImage(file, *battle, compareScene);
+  const bool ok = ReadSnapshotImage(file, *battle, compareScene);
+  bytes.swap(file.bytes);
+  return ok;
 }
 
 bool SaveWaveSnapshot(Integer wave) {
@@ -153,10 +162,20 @@ bool SaveWaveSnapshot(Integer wave) {
   if (SavesPath.empty()) return false;  // no game folder: never write beside the working folder
   RecordFile file;
   CreateRecordFile(file, WaveSnapshotPath(wave), kSnapshotRecordLength);
-  // A list too long to read back fails the file; closing it then writes nothing.
-  BuildWaveSnapshotImage(file);
-  if (!CloseRecordFile(file)) return false;
+  // The image is built in the buffer of the last save: a large battle's image runs to tens of
+  // megabytes, and touching fresh memory costs more than filling it.
+  file.bytes.swap(SnapshotImageBuffer);
+  const bool built = BuildWaveSnapshotImage(file);
+  if (!built) NoteWriteFailure(file.path, "a list holds more than 32767 elements");
+  const bool written = built && WriteFileAtomically(file.path, file.bytes, TemporaryFileFor(file.path));
+  file.bytes.swap(SnapshotImageBuffer);
+  if (!written) return false;
   return WriteRecoveryPointer(Mission.Sector, Mission.Difficulty, wave);
+}
+
+void ReleaseSnapshotImageBuffer() {
+  SnapshotImageBuffer.clear();
+  SnapshotImageBuffer.shrink_to_fit();
 }
 
 bool CheckWaveSnapshot(Integer wave) {

@@ -44,9 +44,12 @@ bool DeleteRecoveryPointer();
 std::string WaveSnapshotPath(Integer wave);
 
 // The steps of a save and a load on their own, for the benchmark and the fuzz target.
-// Builds the running battle's snapshot image into a file made with CreateRecordFile; false when
-// a list is too long to store.
+// Builds the running battle's snapshot image into a file made with CreateRecordFile, replacing
+// what its bytes held (their capacity is kept, so a file reused for the next image allocates
+// nothing); false when a list is too long to store.
 bool BuildWaveSnapshotImage(RecordFile& file);
 // Parses and checks a snapshot image as the loader does; compareScene adds the comparison with
-// the running scene's jump points. Changes nothing.
-bool CheckWaveSnapshotImage(const std::string& bytes, bool compareScene);
+// the running scene's jump points. Changes nothing; bytes are borrowed and given back unchanged.
+bool CheckWaveSnapshotImage(std::string& bytes, bool compareScene);
+// SaveWaveSnapshot keeps its last image's buffer for the next save; this frees it.
+void ReleaseSnapshotImageBuffer();
