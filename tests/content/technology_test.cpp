@@ -301,7 +301,9 @@ TEST(Technology, EveryShieldRecoverALoadRecountsIsRecorded) {
     if (t.Common.ID == 0) continue;
     const bool installed =
         std::find(installs.items.begin() + 1, installs.items.end(), t.Common.ID) != installs.items.end();
-    if (!installed) EXPECT_TRUE(t.Common.AddUpgrade || t.AddRecover == 0) << t.Common.ID;
+    if (!installed) {
+      EXPECT_TRUE(t.Common.AddUpgrade || t.AddRecover == 0) << t.Common.ID;
+    }
   }
 }
 

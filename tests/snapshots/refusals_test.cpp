@@ -120,7 +120,7 @@ TEST_F(SnapshotRefusalTest, EveryKindOfBadIndexIsRefused) {
       {"graphic 56", [] { ActiveEffects[2].Gfx = 56; }},
       {"a reference of kind 11", [] { Station.Hardpoints[kTurretSlot].Target.Kind = 11; }},
       {"a slot target naming no ship", [] { Station.Hardpoints[kTurretSlot].Target.Index = 2; }},
-      {"a weapon target naming no effect", [] { EnemyShips[1].Weapons[1].Target = TargetCandidate{3, ObjectEffect}; }},
+      {"a weapon target naming no effect", [] { EnemyShips[1].Weapons[1].Target = Candidate(3, ObjectEffect); }},
       {"an owner naming no ship", [] { ActiveEffects[2].OwnerIndex = 2; }},
       {"a target naming no weapon", [] { ActiveEffects[1].TargetKind = ObjectShipBarrel, ActiveEffects[1].TargetSub = 2; }},
       {"a target naming no debris", [] { ActiveEffects[1].TargetKind = ObjectDebris, ActiveEffects[1].TargetIndex = 2; }},

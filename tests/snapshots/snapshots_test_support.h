@@ -51,6 +51,14 @@ class SnapshotsTest : public ::testing::Test {
 enum SmallBattleSlot : Integer {
   kTurretSlot = 2, kBeamSlot, kLauncherSlot, kReactorSlot, kShieldSlot, kEngineeringSlot, kLabSlot
 };
+// A target entry of the kind naming the index.
+inline TargetCandidate Candidate(Integer index, Integer kind) {
+  TargetCandidate t;
+  t.Index = index;
+  t.Kind = kind;
+  return t;
+}
+
 // The grid cells the small battle uses.
 inline const D3DVECTOR kShipCell{1, 0, 2};
 inline const D3DVECTOR kShotCell{-3, 0, 4};
@@ -96,10 +104,12 @@ inline void BuildSmallBattle() {
   const Integer builds[][2] = {{kTurretSlot, 720}, {kBeamSlot, 730},        {kLauncherSlot, 740}, {kReactorSlot, 750},
                                {kShieldSlot, 760}, {kEngineeringSlot, 770}, {kLabSlot, 780}};
   for (const auto& b : builds) ApplyTech(b[0], b[1], false, false);
-  Station.Hardpoints[kTurretSlot].Target = TargetCandidate{1, ObjectShip, 12, 3, D3DVECTOR{0.5f, 0, 0}};
-  Station.Hardpoints[kTurretSlot].Targets.Append(TargetCandidate{1, ObjectShip});
-  Station.Targets.Append(TargetCandidate{1, ObjectShip});
-  Station.IncomingThreats.Append(TargetCandidate{2, ObjectEffect});
+  Station.Hardpoints[kTurretSlot].Target = Candidate(1, ObjectShip);
+  Station.Hardpoints[kTurretSlot].Target.Distance = 12;
+  Station.Hardpoints[kTurretSlot].Target.Point = D3DVECTOR{0.5f, 0, 0};
+  Station.Hardpoints[kTurretSlot].Targets.Append(Candidate(1, ObjectShip));
+  Station.Targets.Append(Candidate(1, ObjectShip));
+  Station.IncomingThreats.Append(Candidate(2, ObjectEffect));
   Station.Engineering.EngineeringModules[1].Comet = 1;
   Station.Shielding.ShieldSector[5] = 1;
 
@@ -118,14 +128,14 @@ inline void BuildSmallBattle() {
   ShipWeapon weapon;
   weapon.Model = 1;
   weapon.Arc = 90;
-  weapon.Target = TargetCandidate{1, ObjectStation};
+  weapon.Target = Candidate(1, ObjectStation);
   weapon.Weapon.Type = WeaponEnergyBolt;
   ship.Weapons.Append(weapon);
   HangarBay bay;
   bay.CraftDesign = 1;
   bay.Remaining = 2;
   ship.HangarBays.Append(bay);
-  ship.Candidates.Append(TargetCandidate{1, ObjectEffect});
+  ship.Candidates.Append(Candidate(1, ObjectEffect));
   ship.GridCells[2] = kShipCell;  // part 2 alone is entered
   ship.GridSlots[2] = 1;
   EnemyShips.Append(ship);
