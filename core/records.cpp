@@ -95,6 +95,28 @@ bool GetSinglesAt(RecordFile& file, Long n, Single* values, int count) {
   return ok;
 }
 
+bool PutIntegersAt(RecordFile& file, Long n, const Integer* values, int count) {
+  if (count < 0 || count * 2 > file.length) {
+    file.failed = true;
+    return false;
+  }
+  std::string buffer(static_cast<size_t>(count) * 2, '\0');
+  for (int i = 0; i < count; ++i)
+    EncodeLE(static_cast<uint16_t>(values[i]), reinterpret_cast<unsigned char*>(buffer.data()) + 2 * i);
+  return PutBytes(file, n, buffer.data(), buffer.size());
+}
+bool GetIntegersAt(RecordFile& file, Long n, Integer* values, int count) {
+  if (count < 0 || count * 2 > file.length) {
+    file.failed = true;
+    return false;
+  }
+  std::string buffer(static_cast<size_t>(count) * 2, '\0');
+  bool ok = GetBytes(file, n, buffer.data(), buffer.size());
+  for (int i = 0; i < count; ++i)
+    values[i] = static_cast<Integer>(DecodeLE<uint16_t>(reinterpret_cast<const unsigned char*>(buffer.data()) + 2 * i));
+  return ok;
+}
+
 void StartFile(RecordFile& file, const std::string& path, Long length) {
   file = RecordFile{};
   file.path = path;
@@ -119,9 +141,9 @@ bool OpenRecordFile(RecordFile& file, const std::string& path, Long length) {
   return true;
 }
 
-bool OpenRecordFileForReading(RecordFile& file, const std::string& path, Long length) {
+bool OpenRecordFileForReading(RecordFile& file, const std::string& path, Long length, FileKind kind) {
   StartFile(file, path, length);
-  if (!ReadWholeFile(path, file.bytes, FileKind::Table)) {
+  if (!ReadWholeFile(path, file.bytes, kind)) {
     file.failed = true;
     return false;
   }
@@ -189,6 +211,8 @@ bool PutVector(RecordFile& file, Long n, const D3DVECTOR& value) {
 bool PutMatrix(RecordFile& file, Long n, const D3DMATRIX& value) { return PutSinglesAt(file, n, &value.m[0][0], 16); }
 bool PutSingles(RecordFile& file, Long n, const Single* values, int count) { return PutSinglesAt(file, n, values, count); }
 
+bool PutIntegers(RecordFile& file, Long n, const Integer* values, int count) { return PutIntegersAt(file, n, values, count); }
+
 bool PutString(RecordFile& file, Long n, const std::string& value) {
   if (value.size() + 2 > static_cast<size_t>(file.length) || value.size() > 0xFFFF) {
     file.failed = true;  // the record-length error
@@ -238,6 +262,8 @@ bool GetVector(RecordFile& file, Long n, D3DVECTOR& value) {
 }
 bool GetMatrix(RecordFile& file, Long n, D3DMATRIX& value) { return GetSinglesAt(file, n, &value.m[0][0], 16); }
 bool GetSingles(RecordFile& file, Long n, Single* values, int count) { return GetSinglesAt(file, n, values, count); }
+
+bool GetIntegers(RecordFile& file, Long n, Integer* values, int count) { return GetIntegersAt(file, n, values, count); }
 
 bool GetString(RecordFile& file, Long n, std::string& value) {
   value.clear();

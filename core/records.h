@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/types.h"
+#include "platform/files.h"
 
 struct RecordFile {
   std::string path;
@@ -26,6 +27,7 @@ struct RecordFile {
   bool replace = false;       // closing replaces the file through a temporary file
   bool dirty = false;
   bool strict = false;        // list counts must fit in what is left of the file
+  bool longCounts = false;    // list counts are read as their whole Long and must lie in 0 .. 32767
   bool pastEnd = false;       // some value read lay (partly) beyond the end of the file
   bool failed = false;        // a string did not fit its record, a count was impossible, I/O failed
 };
@@ -36,8 +38,9 @@ struct RecordFile {
 // (platform/files.h) or cannot be read: it is never taken for a missing file.
 bool OpenRecordFile(RecordFile& file, const std::string& path, Long length);
 // Opens an existing file for reading only; false (and nothing created) when it is missing, not a
-// regular file, over the table cap or unreadable.
-bool OpenRecordFileForReading(RecordFile& file, const std::string& path, Long length);
+// regular file, over the cap of its kind or unreadable.
+bool OpenRecordFileForReading(RecordFile& file, const std::string& path, Long length,
+                              FileKind kind = FileKind::Table);
 // Starts a new, empty file that CloseRecordFile writes to a temporary file beside path, syncs
 // and renames over path, so the file is never left half-written.
 void CreateRecordFile(RecordFile& file, const std::string& path, Long length);
@@ -63,6 +66,7 @@ bool PutDouble(RecordFile& file, Long n, Double value);
 bool PutVector(RecordFile& file, Long n, const D3DVECTOR& value);
 bool PutMatrix(RecordFile& file, Long n, const D3DMATRIX& value);
 bool PutSingles(RecordFile& file, Long n, const Single* values, int count);  // a fixed block
+bool PutIntegers(RecordFile& file, Long n, const Integer* values, int count);
 bool PutString(RecordFile& file, Long n, const std::string& value);
 
 bool GetInteger(RecordFile& file, Long n, Integer& value);
@@ -73,12 +77,18 @@ bool GetDouble(RecordFile& file, Long n, Double& value);
 bool GetVector(RecordFile& file, Long n, D3DVECTOR& value);
 bool GetMatrix(RecordFile& file, Long n, D3DMATRIX& value);
 bool GetSingles(RecordFile& file, Long n, Single* values, int count);
+bool GetIntegers(RecordFile& file, Long n, Integer* values, int count);
 bool GetString(RecordFile& file, Long n, std::string& value);
 
 // Running-number access, so that one field list drives a writer and its reader: a transfer
 // procedure written as a template over the two calls Value(field) and ListOf(list, element) in
 // file order, run once with a RecordWriter and once with a RecordReader. Each value goes into
-// the next record (the first into record 1).
+// the next record (the first into record 1). Boolean stores a VBool as a Boolean (-1 / 0) and
+// reads any non-zero value as -1; Booleans is a fixed block of them in one record; a reserved
+// value (2 or 4 bytes) is written 0 and read and dropped.
+// The largest block of Booleans one record holds here (a TargetingPrefs: 5 switches and 6 classes).
+constexpr int kMaxBooleanBlock = 16;
+
 struct RecordWriter {
   RecordFile& file;
   static constexpr bool Reading = false;
@@ -91,6 +101,19 @@ struct RecordWriter {
   void Value(D3DMATRIX& v) { PutMatrix(file, ++file.record, v); }
   void Value(std::string& v) { PutString(file, ++file.record, v); }
   void Singles(Single* v, int count) { PutSingles(file, ++file.record, v, count); }
+  void Integers(Integer* v, int count) { PutIntegers(file, ++file.record, v, count); }
+  void Boolean(VBool& v) { PutBoolean(file, ++file.record, IsTrue(v)); }
+  void Booleans(VBool* v, int count) {
+    Integer block[kMaxBooleanBlock] = {};
+    if (count < 0 || count > kMaxBooleanBlock) {
+      file.failed = true;
+      return;
+    }
+    for (int i = 0; i < count; ++i) block[i] = ToVBool(IsTrue(v[i]));
+    PutIntegers(file, ++file.record, block, count);
+  }
+  void Reserved16() { PutInteger(file, ++file.record, 0); }
+  void Reserved32() { PutLong(file, ++file.record, 0); }
   // The count record (upper index as a Long), then the elements first..upper.
   template <typename T, typename F>
   void ListOf(List<T>& list, F element, Long first = 1) {
@@ -114,14 +137,44 @@ struct RecordReader {
   void Value(D3DMATRIX& v) { GetMatrix(file, ++file.record, v); }
   void Value(std::string& v) { GetString(file, ++file.record, v); }
   void Singles(Single* v, int count) { GetSingles(file, ++file.record, v, count); }
-  // Reads the count as an Integer, sizes the list to 0..count (elements cleared) and reads the
-  // elements first..count. A negative count fails; in a strict file so does a count larger than
-  // the records left, so a damaged count never sizes a list beyond what the file can hold.
+  void Integers(Integer* v, int count) { GetIntegers(file, ++file.record, v, count); }
+  void Boolean(VBool& v) {
+    bool b = false;
+    GetBoolean(file, ++file.record, b);
+    v = ToVBool(b);
+  }
+  void Booleans(VBool* v, int count) {
+    Integer block[kMaxBooleanBlock] = {};
+    if (count < 0 || count > kMaxBooleanBlock) {
+      file.failed = true;
+      return;
+    }
+    GetIntegers(file, ++file.record, block, count);
+    for (int i = 0; i < count; ++i) v[i] = ToVBool(block[i] != 0);
+  }
+  void Reserved16() {
+    Integer dropped = 0;
+    GetInteger(file, ++file.record, dropped);
+  }
+  void Reserved32() {
+    Long dropped = 0;
+    GetLong(file, ++file.record, dropped);
+  }
+  // Reads the count as an Integer (or, with longCounts, as its whole Long, which must lie in
+  // 0 .. 32767), sizes the list to 0..count (elements cleared) and reads the elements
+  // first..count. A negative count fails; in a strict file so does a count larger than the
+  // records left, so a damaged count never sizes a list beyond what the file can hold.
   template <typename T, typename F>
   void ListOf(List<T>& list, F element, Long first = 1) {
-    Integer upper = 0;
-    GetInteger(file, ++file.record, upper);
-    if (upper < 0 || (file.strict && upper > RecordCount(file) - file.record)) {
+    Long upper = 0;
+    if (file.longCounts) {
+      GetLong(file, ++file.record, upper);
+    } else {
+      Integer low = 0;
+      GetInteger(file, ++file.record, low);
+      upper = low;
+    }
+    if (upper < 0 || upper > INT16_MAX || (file.strict && upper > RecordCount(file) - file.record)) {
       file.failed = true;
       list.Clear();
       return;

@@ -7,7 +7,7 @@
 #include "core/mission.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/snapshots_stub.h"
+#include "core/snapshots.h"
 #include "core/startup.h"
 #include "core/waves.h"
 #include "effects/effects.h"
@@ -65,8 +65,7 @@ void ResetBattleLists() {
   ShipWeaponCalls.clear();
   Mission = MissionRec{};
   ResetWaveLog();
-  SaveWaveSnapshotCalls.clear();
-  DeleteRecoveryPointerCalls = 0;
+  ReleaseSnapshotImageBuffer();
   SelectionActive = false;
   ResetBackdropState();
 }

@@ -49,7 +49,7 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 // largest file the content tools produce (in brackets), so that a damaged or substituted file
 // fails its step instead of filling the memory. The content validator keeps every built file
 // under half its cap.
-enum class FileKind { Table, TextSource, Model, ModelSource, Image, Sound, Music, Font };
+enum class FileKind { Table, TextSource, Model, ModelSource, Image, Sound, Music, Font, Snapshot };
 constexpr int64_t FileCap(FileKind kind) {
   constexpr int64_t kMegabyte = 1024 * 1024;
   switch (kind) {
@@ -61,6 +61,9 @@ constexpr int64_t FileCap(FileKind kind) {
     case FileKind::Sound: return 4 * kMegabyte;        // ".wav" (265 KB)
     case FileKind::Music: return 8 * kMegabyte;        // ".mp3" (930 KB)
     case FileKind::Font: return 4 * kMegabyte;         // ".ttf" (320 KB)
+    // Wave snapshots grow with the battle, 100 bytes a value: 500 ships with 4 weapons and a
+    // bay each, 5000 effects and 300 debris pieces make 38 MB.
+    case FileKind::Snapshot: return 256 * kMegabyte;
   }
   return 0;
 }

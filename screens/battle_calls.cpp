@@ -7,6 +7,7 @@
 
 #include "backdrop/backdrop.h"
 #include "core/mission.h"
+#include "core/snapshots.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/graphics.h"
@@ -64,8 +65,8 @@ void BuildDisplayStation() {
 }
 
 bool RecoveryPointerAccepted() {
-  // AWAITING wave snapshots: return ReadRecoveryPointer(sector, difficulty, wave);
-  return false;
+  Integer sector = 0, difficulty = 0, wave = 0;
+  return ReadRecoveryPointer(sector, difficulty, wave);
 }
 
 // ---- The databases' previews ---------------------------------------------------------------------

@@ -291,6 +291,22 @@ TEST(Technology, ShieldsRecoverFillInTimeAndProductionNeverPays) {
     if (e.Common.ID) { EXPECT_GE(e.AddProduction, 0) << e.Common.ID; }
 }
 
+// A wave snapshot does not store a generator's Recover: the load recounts it from the slot's
+// recorded levels plus the shield technology that the empty slot installs. Every other shield
+// technology that adds to Recover must therefore record its level on the slot.
+TEST(Technology, EveryShieldRecoverALoadRecountsIsRecorded) {
+  LoadBuiltTables();
+  const List<Integer>& installs = TechTables.EmptyTech.Enables;
+  for (const ShieldTech& t : TechTables.ShieldTechs.items) {
+    if (t.Common.ID == 0) continue;
+    const bool installed =
+        std::find(installs.items.begin() + 1, installs.items.end(), t.Common.ID) != installs.items.end();
+    if (!installed) {
+      EXPECT_TRUE(t.Common.AddUpgrade || t.AddRecover == 0) << t.Common.ID;
+    }
+  }
+}
+
 // A drone turns away for another run after a hull hit for UpdateTime x its target's shield depth
 // (ms): without a positive UpdateTime it would ram the same hull again in the next frame.
 TEST(Technology, EveryDroneTurnsAwayAfterAHullHit) {

@@ -6,10 +6,12 @@
 #include "core/mainloop.h"
 #include "core/mission.h"
 #include "core/settings.h"
-#include "core/snapshots_stub.h"
+#include "core/paths.h"
+#include "core/snapshots.h"
 #include "core/startup.h"
 #include "engine/camera.h"
 #include "engine/math.h"
+#include "platform/files.h"
 #include "gui/gui.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
@@ -126,13 +128,50 @@ TEST_F(MainMenuTest, TheRecoverIconIsButton120WithItsSprites) {
   }
 }
 
-// Until a "Recovery" pointer can be checked against its snapshot, no pointer is offered: a
-// damaged pointer or a missing snapshot would lead into a broken mission.
-TEST_F(MainMenuTest, AnUncheckedRecoveryPointerOffersNoIcon) {
-  WriteTextFile(game.Path("Saves/Recovery"), std::string(384, '\0'));
+// The recover icon stands for a pointer whose snapshot can be restored: a damaged pointer or a
+// missing or damaged snapshot would lead into a broken mission, so neither offers it.
+TEST_F(MainMenuTest, TheRecoverIconNeedsASoundPointerAndSnapshot) {
+  InitTerrain(1);
+  for (Integer i = 0; i < 4; ++i) AddJumpPoint(AnglesToDirection(Single(90 * i), 0, 52.5f), 1);
+  Screen = 6;
+  StartMission(D3DVECTOR{}, 2, 3, 0);  // a campaign: "Wave 0", then "Recovery" naming it
+  ASSERT_TRUE(FileExists(game.Path("Saves/Wave 0")));
+  const std::string pointer = ReadTextFile(game.Path("Saves/Recovery"));
+  const std::string snapshot = ReadTextFile(game.Path("Saves/Wave 0"));
   ShowMainMenu(false);
-  EXPECT_EQ(FindButtonIndex(120), 0);
-  EXPECT_EQ(GUIButtons.Upper(), 6);
+  EXPECT_NE(FindButtonIndex(120), 0);
+  EXPECT_EQ(GUIButtons.Upper(), 7);
+
+  auto record = [](Integer sector, Integer difficulty, Integer wave) {
+    std::string bytes(384, '\0');
+    const Integer values[] = {sector, difficulty, wave};
+    for (size_t r = 0; r < 3; ++r) {
+      bytes[r * 128] = static_cast<char>(values[r] & 0xFF);
+      bytes[r * 128 + 1] = static_cast<char>((values[r] >> 8) & 0xFF);
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string pointer, snapshot;
+  } cases[] = {
+      {"no pointer", "", snapshot},
+      {"a zeroed pointer", std::string(384, '\0'), snapshot},
+      {"sector 5", record(5, 3, 0), snapshot},
+      {"difficulty 5", record(2, 5, 0), snapshot},
+      {"a negative wave", record(2, 3, -1), snapshot},
+      {"a short pointer", pointer.substr(0, 257), snapshot},
+      {"a missing snapshot", record(2, 3, 7), snapshot},
+      {"a cut snapshot", pointer, snapshot.substr(0, snapshot.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    RemoveFile(SavesPath, "Recovery");
+    if (!c.pointer.empty()) WriteTextFile(game.Path("Saves/Recovery"), c.pointer);
+    WriteTextFile(game.Path("Saves/Wave 0"), c.snapshot);
+    ShowMainMenu(false);
+    EXPECT_EQ(FindButtonIndex(120), 0) << c.what;
+    EXPECT_EQ(GUIButtons.Upper(), 6) << c.what;
+  }
 }
 
 TEST_F(MainMenuTest, TheFourTextLinesAreCentredWhiteAndShadowed) {
@@ -357,8 +396,8 @@ TEST_F(MainMenuTest, TheBackdropStartsAVeryHardSectorZeroBattleOfFiveRingWaves) 
       EXPECT_NEAR(std::sqrt(group.Position.x * group.Position.x + group.Position.z * group.Position.z), 50, 1e-3);
     }
   }
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 1u);
-  EXPECT_EQ(SaveWaveSnapshotCalls[0].Wave, 0);
+  EXPECT_FALSE(FileExists(game.Path("Saves/Wave 0"))) << "the backdrop writes no snapshot";
+  EXPECT_FALSE(FileExists(game.Path("Saves/Recovery")));
   EXPECT_EQ(Mission.PointerState.ClickAction, -1) << "set after the start";
 }
 

@@ -145,9 +145,10 @@ TEST_F(CampaignDefenceTest, ALostStationBurnsDownWhileTheFleetLeavesWithoutScore
   FireAtStation(1, WeaponEnergyBolt, 1e7f);
   const double money = Mission.Resources;
   const Single points = Mission.Points;
+  ASSERT_TRUE(FileExists(JoinPath(SavesPath, "Recovery"))) << "the mission start points at its snapshot";
   for (int k = 0; k < 2000 && IsTrue(Station.Exists); ++k) Frame();
   ASSERT_FALSE(IsTrue(Station.Exists));
-  EXPECT_EQ(DeleteRecoveryPointerCalls, 1);
+  EXPECT_FALSE(FileExists(JoinPath(SavesPath, "Recovery")));
   EXPECT_EQ(Station.DeathStep, 1);
   for (Long s = 1; s <= EnemyShips.Upper(); ++s) EXPECT_EQ(EnemyShips[s].AIState, AIStateStationLost) << s;
   const Long leaving = EnemyShips.Upper();

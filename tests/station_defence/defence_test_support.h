@@ -14,7 +14,7 @@
 #include "core/references.h"
 #include "core/reset.h"
 #include "core/settings.h"
-#include "core/snapshots_stub.h"
+#include "core/paths.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
@@ -23,7 +23,9 @@
 #include "hud/hud.h"
 #include "screens/screens.h"
 #include "station/station.h"
+#include "platform/files.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/test_support.h"
 
 // Points inside the shield ellipsoid (radii 4.92, 2.46, 4.92) and outside the hull's (2.7, 1.35,
 // 2.7), and on the hull.
@@ -158,11 +160,18 @@ inline void ScriptAbsorb(ScriptedDraws& draws) {
   draws.Add(0);
 }
 
+// The recovery pointer's file in the saves folder.
+inline std::string RecoveryPath() { return JoinPath(SavesPath, "Recovery"); }
+
 class DefenceTest : public ::testing::Test {
  protected:
+  TempGameFolder game;
+
   void SetUp() override {
     ResetAllState();
     InitTrigTables();
+    BuildGamePaths(game.root);
+    WriteTextFile(RecoveryPath(), "a pointer the station's loss must delete");
     Models.Append(Model{});  // slot 1 stays unused, as the engine's first slots
     GeomStationModel = AddExtentsRow(D3DVECTOR{4, 2, 4}, D3DVECTOR{2, 1, 2});
     StationRec& s = Station;

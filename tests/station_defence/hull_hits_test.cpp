@@ -92,7 +92,7 @@ TEST_F(HullHitTest, InATutorialLessonTheHullStopsAtFifteenPercent) {
   EXPECT_TRUE(IsTrue(Station.Exists));
   EXPECT_TRUE(HitStationHull(AddEnemyEffect(EffectProjectile, WeaponMissile, kEastHull, 5000)));
   EXPECT_TRUE(IsTrue(Station.Exists));
-  EXPECT_EQ(DeleteRecoveryPointerCalls, 0);
+  EXPECT_TRUE(FileExists(RecoveryPath()));
 }
 
 TEST_F(HullHitTest, ADroneTurnsForAnotherRunOrLosesItsTargetWithTheStation) {

@@ -50,7 +50,7 @@ TEST_F(LossTest, AHullHitToZeroEndsTheStation) {
 
   StationRec& s = Station;
   EXPECT_FALSE(IsTrue(s.Exists));
-  EXPECT_EQ(DeleteRecoveryPointerCalls, 1) << "a lost mission leaves no recovery save";
+  EXPECT_FALSE(FileExists(RecoveryPath())) << "a lost mission leaves no recovery save";
   EXPECT_EQ(s.DeathStep, 1);
   EXPECT_EQ(s.DeathPhase, 0);
   EXPECT_EQ(s.RotationDirection, 1);
@@ -108,10 +108,12 @@ TEST_F(LossTest, OffTheMissionScreenOnlyTheStationEnds) {
 
 TEST_F(LossTest, TheStationIsLostOnceAndLaterHitsDrainNothing) {
   StationDestroyed();
+  EXPECT_FALSE(FileExists(RecoveryPath()));
   Station.DeathStep = 7;
   Station.Hardpoints[2].PowerPriority = 2;
+  WriteTextFile(RecoveryPath(), "written after the loss");
   StationDestroyed();
-  EXPECT_EQ(DeleteRecoveryPointerCalls, 1);
+  EXPECT_TRUE(FileExists(RecoveryPath())) << "the second loss is no loss";
   EXPECT_EQ(Station.DeathStep, 7);
   EXPECT_EQ(Station.Hardpoints[2].PowerPriority, 2);
 

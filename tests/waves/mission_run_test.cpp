@@ -7,6 +7,7 @@
 #include "backdrop/backdrop.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/snapshots.h"
 #include "core/startup.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
@@ -58,7 +59,7 @@ TEST_F(MissionRunTest, ACampaignAtNormalLaunchesItsFirstTwoWavesAsGenerated) {
   StartMission(D3DVECTOR{}, 1, 2, 180);
   EXPECT_EQ(ReadTextFile(DataPath + "Logs/Terran.ini").rfind("Level: Terran\tMode: Normal\r\n\r\nWave 1: Terran", 0), 0u);
   ASSERT_EQ(Mission.WaveState.Waves.Upper(), 100);
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 1u);
+  EXPECT_EQ(SavedSnapshotWaves(), std::vector<Long>{0});
 
   FrameMs = 20;
   long frame = 0;
@@ -105,7 +106,10 @@ TEST_F(MissionRunTest, ACampaignAtNormalLaunchesItsFirstTwoWavesAsGenerated) {
   EXPECT_FALSE(IsTrue(GroupOf(2, 1).Pending));
   EXPECT_GE(EnemyShips.Upper(), GroupOf(2, 1).Ships.Upper());
   EXPECT_TRUE(IsTrue(Station.Exists));
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 3u);
-  EXPECT_EQ(SaveWaveSnapshotCalls[1].Wave, 1);
-  EXPECT_EQ(SaveWaveSnapshotCalls[2].Wave, 2);
+  EXPECT_EQ(SavedSnapshotWaves(), (std::vector<Long>{0, 1, 2}));
+  Integer sector = 0, difficulty = 0, wave = 0;
+  ASSERT_TRUE(ReadRecoveryPointer(sector, difficulty, wave)) << "a real battle's snapshot passes its checks";
+  EXPECT_EQ(sector, 1);
+  EXPECT_EQ(difficulty, 2);
+  EXPECT_EQ(wave, 2);
 }

@@ -105,7 +105,8 @@ TEST_F(MissionStartTest, ALessonStartsWithoutWavesLogOrSnapshot) {
   Start(1, 2);
   EXPECT_EQ(Mission.WaveState.Waves.Upper(), 0);
   EXPECT_EQ(Mission.WaveState.Waves[0].Groups.Upper(), 0);
-  EXPECT_TRUE(SaveWaveSnapshotCalls.empty());
+  EXPECT_TRUE(SavedSnapshotWaves().empty());
+  EXPECT_TRUE(RecoveryRecords().empty());
   EXPECT_FALSE(FileExists(DataPath + "Logs/Terran.ini"));
   EXPECT_TRUE(IsTrue(Station.Exists));
   EXPECT_EQ(Station.Hardpoints.Upper(), kCompactSlotCount);
@@ -153,7 +154,7 @@ TEST_F(MissionStartTest, ASectorOrDifficultyOutsideTheTablesChangesNothing) {
   Mission.Resources = 42;
   Mission.WaveState.CurrentWave = 5;
   Station.Hull = 77;
-  SaveWaveSnapshotCalls.clear();
+  ClearSaves();
   for (auto [sector, difficulty] : {std::pair<Integer, Integer>{5, 2}, {-1, 2}, {1, -1}, {1, 5}}) {
     Start(sector, difficulty);
     EXPECT_EQ(Mission.Sector, 2);
@@ -162,15 +163,15 @@ TEST_F(MissionStartTest, ASectorOrDifficultyOutsideTheTablesChangesNothing) {
     EXPECT_EQ(Mission.WaveState.CurrentWave, 5);
     EXPECT_EQ(Mission.WaveState.Waves.Upper(), 100);
     EXPECT_EQ(Station.Hull, 77);
-    EXPECT_TRUE(SaveWaveSnapshotCalls.empty());
+    EXPECT_TRUE(SavedSnapshotWaves().empty());
   }
 }
 
-TEST_F(MissionStartTest, ItClearsTheSelectionBuildsTheStationGeneratesThenSavesWaveZero) {
+TEST_F(MissionStartTest, ItClearsTheSelectionBuildsTheStationAndSavesWaveZero) {
   Start(1, 2);
   ToggleSelection(1, 1, false);
   ASSERT_EQ(Mission.PointerState.SelectionState.Selection.Upper(), 1);
-  SaveWaveSnapshotCalls.clear();
+  ClearSaves();
   Start(4, 1, 180);
   EXPECT_EQ(Mission.PointerState.SelectionState.Selection.Upper(), 0);
   EXPECT_EQ(Mission.PointerState.SelectionState.SelectionKind, 0);
@@ -181,16 +182,15 @@ TEST_F(MissionStartTest, ItClearsTheSelectionBuildsTheStationGeneratesThenSavesW
     for (int c = 0; c < 4; ++c) EXPECT_EQ(Station.World.m[r][c], turned.m[r][c]);
   EXPECT_EQ(Station.Hardpoints.Upper(), kFullSlotCount);
   EXPECT_EQ(Station.OrdnanceStates.Upper(), 9);
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 1u);
-  EXPECT_EQ(SaveWaveSnapshotCalls[0].Wave, 0);
-  EXPECT_EQ(SaveWaveSnapshotCalls[0].WavesGenerated, 100) << "after the opening waves";
+  EXPECT_EQ(SavedSnapshotWaves(), std::vector<Long>{0});
+  EXPECT_EQ(RecoveryRecords(), (std::vector<Integer>{4, 1, 0}));
 
-  // The backdrop saves its wave-0 snapshot too (the writer writes nothing there).
-  SaveWaveSnapshotCalls.clear();
+  // The menu backdrop writes neither file: its wave 0 would replace the campaign's.
+  ClearSaves();
   Screen = 0;
   Start(0, 4, -30);
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 1u);
-  EXPECT_EQ(SaveWaveSnapshotCalls[0].Wave, 0);
+  EXPECT_TRUE(SavedSnapshotWaves().empty());
+  EXPECT_TRUE(RecoveryRecords().empty());
 }
 
 TEST_F(MissionStartTest, DeveloperModeWritesTheSectorsWaveLog) {

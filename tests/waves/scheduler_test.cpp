@@ -130,7 +130,7 @@ TEST_F(SchedulerTest, SectorZeroRunsItsClockTenTimesAsFastWithoutGrowth) {
   Frame(5);
   EXPECT_EQ(Mission.WaveState.CurrentWave, 1);
   EXPECT_EQ(Mission.WaveState.WaveInterval, 30000);
-  EXPECT_TRUE(SaveWaveSnapshotCalls.empty());
+  EXPECT_TRUE(SavedSnapshotWaves().empty());
 }
 
 TEST_F(SchedulerTest, ACampaignPastItsLastWaveGeneratesOneMoreThenSavesItsSnapshot) {
@@ -140,9 +140,8 @@ TEST_F(SchedulerTest, ACampaignPastItsLastWaveGeneratesOneMoreThenSavesItsSnapsh
   Mission.WaveState.CurrentWave = 99;
   Mission.WaveState.WaveTimer = 30000;
   Frame(20);
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 1u);
-  EXPECT_EQ(SaveWaveSnapshotCalls[0].Wave, 100);
-  EXPECT_EQ(SaveWaveSnapshotCalls[0].WavesGenerated, 100);
+  EXPECT_EQ(SavedSnapshotWaves(), std::vector<Long>{100});
+  EXPECT_EQ(RecoveryRecords(), (std::vector<Integer>{1, 2, 100}));
   Mission.WaveState.WaveTimer = 40000;
   {
     ScriptedDraws draws;
@@ -151,9 +150,8 @@ TEST_F(SchedulerTest, ACampaignPastItsLastWaveGeneratesOneMoreThenSavesItsSnapsh
   EXPECT_EQ(Mission.WaveState.CurrentWave, 101);
   ASSERT_EQ(Mission.WaveState.Waves.Upper(), 101);
   EXPECT_GE(Mission.WaveState.Waves[101].Groups.Upper(), 1);
-  ASSERT_EQ(SaveWaveSnapshotCalls.size(), 2u);
-  EXPECT_EQ(SaveWaveSnapshotCalls[1].Wave, 101);
-  EXPECT_EQ(SaveWaveSnapshotCalls[1].WavesGenerated, 101) << "generated before the snapshot";
+  EXPECT_EQ(SavedSnapshotWaves(), (std::vector<Long>{100, 101}));
+  EXPECT_EQ(RecoveryRecords(), (std::vector<Integer>{1, 2, 101}));
 }
 
 TEST_F(SchedulerTest, TheMenuReplaysItsWavesFromWaveOneWithEveryGroupPending) {
@@ -169,7 +167,7 @@ TEST_F(SchedulerTest, TheMenuReplaysItsWavesFromWaveOneWithEveryGroupPending) {
   for (Long w = 1; w <= 5; ++w)
     for (Long g = 1; g <= 2; ++g) EXPECT_TRUE(IsTrue(GroupOf(w, g).Pending)) << w << " " << g;
   EXPECT_EQ(Mission.WaveState.Waves.Upper(), 5);
-  EXPECT_TRUE(SaveWaveSnapshotCalls.empty());
+  EXPECT_TRUE(SavedSnapshotWaves().empty());
   Frame(1);
   EXPECT_EQ(EnemyShips.Upper(), 1) << "wave 1's first group again";
 }
@@ -192,7 +190,7 @@ TEST_F(SchedulerTest, TheShowcaseStartsAtOnceIsNotRepeatedAndRefillsTheNinthStoc
   EXPECT_FALSE(IsTrue(GroupOf(1, 1).Pending)) << "not repeated";
   Frame(20);
   EXPECT_EQ(EnemyShips.Upper(), 1);
-  EXPECT_TRUE(SaveWaveSnapshotCalls.empty());
+  EXPECT_TRUE(SavedSnapshotWaves().empty());
 
   // With eight ordnance types there is no ninth stock to refill.
   Station.OrdnanceStates.Resize(8);

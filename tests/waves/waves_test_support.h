@@ -1,12 +1,15 @@
-// Shared by the wave tests: a fixture that starts from ResetAllState with the math tables built and
-// a campaign running (sector 1, Normal, the station intact, the mission screen), small fixture
+// Shared by the wave tests: a fixture that starts from ResetAllState with the math tables built,
+// a temporary game folder for the snapshots, and a campaign running (sector 1, Normal, the
+// station intact, the mission screen), the snapshot files the saves folder holds, small fixture
 // fleets on models of chosen sizes, a scene of jump points, and the draws that steer the
 // generator.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "backdrop/backdrop.h"
@@ -15,18 +18,21 @@
 #include "core/mission.h"
 #include "core/reset.h"
 #include "core/settings.h"
-#include "core/snapshots_stub.h"
+#include "core/paths.h"
 #include "core/waves.h"
 #include "core/waves_internal.h"
 #include "engine/math.h"
 #include "engine/models.h"
+#include "platform/files.h"
 #include "screens/screens.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/test_support.h"
 
 class WavesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAllState();
+    BuildGamePaths(saves.root);  // the reset cleared the paths the folder had set
     InitTrigTables();
     Mission.Sector = 1;
     Mission.Difficulty = 2;
@@ -36,7 +42,29 @@ class WavesTest : public ::testing::Test {
     ParValue = 1;
   }
   void TearDown() override { ResetAllState(); }
+  TempGameFolder saves;
 };
+
+// The waves whose snapshot files ("Wave n") the saves folder holds, ascending.
+inline std::vector<Long> SavedSnapshotWaves() {
+  std::vector<Long> waves;
+  for (const std::string& name : ListFiles(SavesPath, ""))
+    if (name.rfind("Wave ", 0) == 0) waves.push_back(std::stol(name.substr(5)));
+  std::sort(waves.begin(), waves.end());
+  return waves;
+}
+// Empties the saves folder.
+inline void ClearSaves() {
+  for (const std::string& name : ListFiles(SavesPath, "")) RemoveFile(SavesPath, name);
+}
+// The three Integers of "Recovery" (sector, difficulty, wave); empty when it is missing.
+inline std::vector<Integer> RecoveryRecords() {
+  const std::string bytes = ReadTextFile(SavesPath + "Recovery");
+  std::vector<Integer> values;
+  for (size_t r = 0; r < 3 && r * 128 + 2 <= bytes.size(); ++r)
+    values.push_back(static_cast<Integer>(static_cast<uint8_t>(bytes[r * 128]) | static_cast<uint8_t>(bytes[r * 128 + 1]) << 8));
+  return values;
+}
 
 // A Geometry row whose Model1 is a new model of the given size (ScaleZ).
 inline Integer AddSizedModelRow(Single scaleZ) {
