@@ -406,6 +406,9 @@ void StationDestroyed() {
 
   if (OnMissionScreen()) {
     CursorMode = 0;
+    ShieldArcEnd = ShieldArcStart;  // an arc being placed is dropped
+    ShieldArcPhase = 0;
+    ShieldArcDirection = 0;
     ClosePopups(true);
     ClearSelection(true);
   }

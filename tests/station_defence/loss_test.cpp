@@ -84,12 +84,19 @@ TEST_F(LossTest, AHullHitToZeroEndsTheStation) {
 }
 
 TEST_F(LossTest, OnTheMissionScreenThePointerPopupsAndSelectionReset) {
-  CursorMode = 2;
+  CursorMode = 2;  // an arc half placed
+  ShieldArcStart = 5;
+  ShieldArcEnd = 9;
+  ShieldArcPhase = 1;
+  ShieldArcDirection = -1;
   SubMode = 2;
   ToggleSelection(2, 1, false);
   const Long builds = CommandBarBuilds;
   StationDestroyed();
   EXPECT_EQ(CursorMode, 0);
+  EXPECT_EQ(ShieldArcEnd, 5) << "the arc collapses onto its start";
+  EXPECT_EQ(ShieldArcPhase, 0);
+  EXPECT_EQ(ShieldArcDirection, 0);
   EXPECT_EQ(SubMode, 0);
   EXPECT_GT(CommandBarBuilds, builds) << "popups closed with a rebuild";
   EXPECT_EQ(Mission.PointerState.SelectionState.Selection.Upper(), 0);
