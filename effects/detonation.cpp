@@ -84,6 +84,17 @@ void DeflectProjectile(Integer effectIndex, Integer ownerKind, Integer ownerInde
   e.AngleAxis = e.Direction;
 }
 
+void TurnDroneAway(EffectRec& drone, Single runMs) {
+  drone.Weapon.UpdateTimer = runMs;
+  const Single yaw = RandomSingle(-30, 30);
+  D3DVECTOR turned = VecRotateY(drone.Direction, yaw);
+  const Single pitch = RandomSingle(-30, 30);
+  turned = VecRotateX(turned, pitch);
+  Single length;
+  drone.Direction = VecNormalize(turned, length);
+  drone.AngleAxis = drone.Direction;
+}
+
 void SpawnHitFlash(D3DVECTOR pos, bool sparks, bool doubleFlash, bool debris, Single size, Integer ownerKind,
                    Integer ownerIndex) {
   switch (EffectsDetail) {

@@ -170,6 +170,9 @@ void Detonate(D3DVECTOR pos, Integer hue, Weapon& weapon, Integer ownerKind);
 // Sends a projectile back the way it came as a shot of the other side, at full strength, into that
 // side's list of its cell; a shot in no list (outside the grid) stays in none.
 void DeflectProjectile(Integer effectIndex, Integer ownerKind, Integer ownerIndex);
+// A drone that struck a shield or hull turns away for another run: its turn-away timer set to
+// runMs and its heading turned at random by up to 30 degrees in yaw, then in pitch (two draws).
+void TurnDroneAway(EffectRec& drone, Single runMs);
 // The flash of a hit or of a small ship's death, with sparks, debris and a second flash by
 // EffectsDetail.
 void SpawnHitFlash(D3DVECTOR pos, bool sparks, bool doubleFlash, bool debris, Single size, Integer ownerKind,

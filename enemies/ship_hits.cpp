@@ -265,15 +265,7 @@ bool HitShipHull(Integer ship, Integer effectIndex) {
   if (shot.Kind == 4 && shot.Weapon.Type < WeaponSingularity) shot.Active = kFalse;
   if (shot.Kind == 4 && shot.Weapon.Type == WeaponDrone) {
     if (IsTrue(EnemyShips[ship].Info.Alive)) {
-      // Turn away for another run.
-      shot.Weapon.UpdateTimer = static_cast<Single>(double(shot.Weapon.UpdateTime) * ShipModel(ship).ShieldExtents.z);
-      const Single yaw = RandomSingle(-30, 30);
-      D3DVECTOR turned = VecRotateY(shot.Direction, yaw);
-      const Single pitch = RandomSingle(-30, 30);
-      turned = VecRotateX(turned, pitch);
-      Single length;
-      shot.Direction = VecNormalize(turned, length);
-      shot.AngleAxis = shot.Direction;
+      TurnDroneAway(shot, static_cast<Single>(double(shot.Weapon.UpdateTime) * ShipModel(ship).ShieldExtents.z));
     } else {
       shot.TargetKind = 0;
       shot.TargetIndex = 0;

@@ -65,42 +65,38 @@ void ApplyStation(Integer hp, const StationTech& t, bool displayOnly) {
   }
 }
 
+// What a turret and a beam technology add alike: point defence, power, damage scale, tracking,
+// reload, sound, look and weapon.
+template <typename Module, typename Tech>
+void ApplyGunTech(Integer hp, Module& m, const Tech& t) {
+  if (t.EnableDefend) {
+    m.PointDefence = kTrue;
+    Station.Hardpoints[hp].Prefs.PointDefence = kTrue;
+  }
+  m.EnergyReq = AddTo(m.EnergyReq, t.AddEReq);
+  m.Scale += t.AddScale;
+  m.Track = AddTo(m.Track, t.AddTrack);
+  m.Time = AddTo(m.Time, t.AddTime);
+  m.Charge = 0;
+  m.Sfx = t.SFX;
+  m.Graphic = t.Graphic;
+  TakeWeapon(m.Weapon, t.Weapon);
+}
+
 void ApplyTurret(Integer hp, const TurretTech& t, bool displayOnly) {
   TurretModule* m = ModuleRecord(Station.Turrets, hp, ModuleTurret, t.Common, displayOnly);
   if (m == nullptr) return;
-  if (t.EnableDefend) {
-    m->PointDefence = kTrue;
-    Station.Hardpoints[hp].Prefs.PointDefence = kTrue;
-  }
-  m->EnergyReq = AddTo(m->EnergyReq, t.AddEReq);
-  m->Scale += t.AddScale;
-  m->Track = AddTo(m->Track, t.AddTrack);
-  m->Time = AddTo(m->Time, t.AddTime);
+  ApplyGunTech(hp, *m, t);
   m->Speed += t.AddSpeed;
-  m->Charge = 0;
   m->Barrel = 1;
-  m->Sfx = t.SFX;
-  m->Graphic = t.Graphic;
-  TakeWeapon(m->Weapon, t.Weapon);
 }
 
 void ApplyBeam(Integer hp, const BeamTech& t, bool displayOnly) {
   BeamModule* m = ModuleRecord(Station.Beams, hp, ModuleBeam, t.Common, displayOnly);
   if (m == nullptr) return;
-  if (t.EnableDefend) {
-    m->PointDefence = kTrue;
-    Station.Hardpoints[hp].Prefs.PointDefence = kTrue;
-  }
-  m->EnergyReq = AddTo(m->EnergyReq, t.AddEReq);
-  m->Scale += t.AddScale;
-  m->Track = AddTo(m->Track, t.AddTrack);
-  m->Time = AddTo(m->Time, t.AddTime);
+  ApplyGunTech(hp, *m, t);
   m->MaxCharge += t.AddCharge;
   m->Burst = 0;
-  m->Charge = 0;
-  m->Sfx = t.SFX;
-  m->Graphic = t.Graphic;
-  TakeWeapon(m->Weapon, t.Weapon);
 }
 
 void ApplyLauncher(Integer hp, const LauncherTech& t, bool displayOnly) {

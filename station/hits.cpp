@@ -337,16 +337,7 @@ bool HitStationHull(Integer effectIndex) {
   if (shot.Kind == EffectProjectile && shot.Weapon.Type < WeaponSingularity) shot.Active = kFalse;
   if (shot.Kind == EffectProjectile && shot.Weapon.Type == WeaponDrone) {
     if (IsTrue(s.Exists)) {
-      // Turn away for another run.
-      shot.Weapon.UpdateTimer =
-          static_cast<Single>(2.0 * shot.Weapon.UpdateTime * StationModel().ShieldExtents.z);
-      const Single yaw = RandomSingle(-30, 30);
-      D3DVECTOR turned = VecRotateY(shot.Direction, yaw);
-      const Single pitch = RandomSingle(-30, 30);
-      turned = VecRotateX(turned, pitch);
-      Single length;
-      shot.Direction = VecNormalize(turned, length);
-      shot.AngleAxis = shot.Direction;
+      TurnDroneAway(shot, static_cast<Single>(2.0 * shot.Weapon.UpdateTime * StationModel().ShieldExtents.z));
     } else {
       shot.TargetKind = 0;
       shot.TargetIndex = 0;

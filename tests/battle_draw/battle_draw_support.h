@@ -26,6 +26,7 @@
 #include "screens/screens.h"
 #include "station/station.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/draw_checks.h"
 
 constexpr Integer kSheet0 = 6, kSheet1 = 7, kSheet2 = 8;
 
@@ -56,35 +57,6 @@ inline bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) { return std::mem
 inline Long Quads(const LVertexList& batch) { return VertexUpper(batch) / 6; }
 
 inline D3DVECTOR VertexAt(const D3DLVERTEX& v) { return D3DVECTOR{v.x, v.y, v.z}; }
-
-inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// The centre of quad q of a batch: the mean of its four corners (vertices 0, 1, 2 and 4).
-inline D3DVECTOR QuadCentre(const LVertexList& batch, Long q) {
-  const D3DLVERTEX* v = &batch[static_cast<size_t>(q * 6)];
-  const D3DLVERTEX* corners[4] = {&v[0], &v[1], &v[2], &v[4]};
-  double x = 0, y = 0, z = 0;
-  for (const D3DLVERTEX* c : corners) {
-    x += c->x;
-    y += c->y;
-    z += c->z;
-  }
-  return D3DVECTOR{Single(x / 4), Single(y / 4), Single(z / 4)};
-}
-
-// A Geometry row; returns its index.
-inline Integer AddRow(Integer model1, Integer model2, Integer texture1, Integer texture2) {
-  GeometryRec row;
-  row.Model1 = model1;
-  row.Model2 = model2;
-  row.Texture1 = texture1;
-  row.Texture2 = texture2;
-  return static_cast<Integer>(Geometry.Append(row));
-}
 
 // A model with a one-triangle mesh, its material and the given measures; returns its slot.
 inline Integer AddModel(Single scaleZ = 1, const D3DMATERIAL7& material = D3DMATERIAL7{}) {

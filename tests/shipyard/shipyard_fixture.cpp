@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "screens/screens.h"
+#include "tests/support/game_driver.h"
 
 namespace fs = std::filesystem;
 
@@ -52,12 +53,12 @@ void ShipyardTest::StartDisplay() {
 }
 
 void ShipyardTest::InputFrame(int x, int y, bool left, const std::set<int>& keys) {
-  const double speed = MouseSpeed != 0 ? double(MouseSpeed) : 1.0;
-  ScriptedInput.mouse.lX = static_cast<int32_t>(RoundLong((x - double(MouseXExact)) / speed));
-  ScriptedInput.mouse.lY = static_cast<int32_t>(RoundLong((y - double(MouseYExact)) / speed));
-  ScriptedInput.mouse.rgbButtons[0] = left ? 0x80 : 0;
-  ScriptedInput.keys.fill(0);
-  for (int key : keys) ScriptedInput.keys[static_cast<size_t>(key)] = 0x80;
+  ScriptFrame frame;
+  frame.x = x;
+  frame.y = y;
+  frame.left = left;
+  frame.keys = keys;
+  ScriptInputFrame(frame);
   ShipyardInput();
 }
 

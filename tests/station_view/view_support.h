@@ -30,6 +30,7 @@
 #include "station/station_internal.h"
 #include "tests/station/station_test_support.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/draw_checks.h"
 
 // Texture numbers of the fixture's rows (the recorder reports them whether loaded or not).
 constexpr Integer kPlateTexture = 10, kHullTexture = 11, kWindowTexture = 12, kBurntTexture = 13;
@@ -74,12 +75,6 @@ inline bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b, double tolerance 
   return true;
 }
 
-inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 // The colour of a lit vertex as (r, g, b) in 0 .. 255.
 struct Rgb8 {
   int r, g, b;
@@ -91,28 +86,6 @@ inline Rgb8 ColourOf(const D3DLVERTEX& v) {
 inline Rgb8 ColourOf(ColorARGBValue c) { return Rgb8{int((c.value >> 16) & 255), int((c.value >> 8) & 255), int(c.value & 255)}; }
 inline bool operator==(Rgb8 a, Rgb8 b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 inline std::ostream& operator<<(std::ostream& os, Rgb8 c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-
-// The centre of quad q of a list of quads (six vertices each; corners 0, 1, 2 and 4).
-inline D3DVECTOR QuadCentre(const LVertexList& list, Long q) {
-  const D3DLVERTEX* v = &list[static_cast<size_t>(q * 6)];
-  const D3DLVERTEX* corners[4] = {&v[0], &v[1], &v[2], &v[4]};
-  double x = 0, y = 0, z = 0;
-  for (const D3DLVERTEX* c : corners) {
-    x += c->x;
-    y += c->y;
-    z += c->z;
-  }
-  return D3DVECTOR{Single(x / 4), Single(y / 4), Single(z / 4)};
-}
-
-inline Integer AddRow(Integer model1, Integer model2, Integer texture1, Integer texture2) {
-  GeometryRec row;
-  row.Model1 = model1;
-  row.Model2 = model2;
-  row.Texture1 = texture1;
-  row.Texture2 = texture2;
-  return static_cast<Integer>(Geometry.Append(row));
-}
 
 // A model with a one-triangle mesh and the given ScaleZ; returns its slot.
 inline Integer AddModel(Single scaleZ = 1) {

@@ -19,6 +19,7 @@
 #include "station/station_internal.h"
 #include "tests/station/station_test_support.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/draw_checks.h"
 
 // Slots of the fixture station: 1 the tower, 2 and 3 weapons, 4 and 5 engineering.
 constexpr Integer kTurretSlot = 2;
@@ -31,12 +32,6 @@ inline double Length(const D3DVECTOR& v) { return std::sqrt(double(v.x) * v.x + 
 inline double AngleBetween(const D3DVECTOR& a, const D3DVECTOR& b) {
   const double cosine = VecDot(a, b) / (Length(a) * Length(b));
   return std::acos(std::fmax(-1.0, std::fmin(1.0, cosine))) * 180 / M_PI;
-}
-
-inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // Mounts slot hp at a station-space position with a mounting yaw, as the station's creation does.

@@ -89,22 +89,13 @@ const ScriptFrame* ScriptFor(int n) {
   return found;
 }
 
-// Fills the scripted devices so that this frame's reading brings the pointer to the entry's
-// place at the current mouse speed, with its buttons and keys down.
+// This frame's entry of the script, or the pointer held still without buttons or keys.
 void FeedInput(int n) {
   ScriptFrame idle;
   idle.x = MouseX;
   idle.y = MouseY;
   const ScriptFrame* entry = ScriptFor(n);
-  const ScriptFrame& in = entry ? *entry : idle;
-  const double speed = MouseSpeed != 0 ? double(MouseSpeed) : 1.0;
-  ScriptedInput.mouse.lX = static_cast<int32_t>(RoundLong((in.x - double(MouseXExact)) / speed));
-  ScriptedInput.mouse.lY = static_cast<int32_t>(RoundLong((in.y - double(MouseYExact)) / speed));
-  ScriptedInput.mouse.rgbButtons[0] = in.left ? 0x80 : 0;
-  ScriptedInput.mouse.rgbButtons[1] = in.right ? 0x80 : 0;
-  ScriptedInput.keys.fill(0);
-  for (int key : in.keys)
-    if (key >= 1 && key < 256) ScriptedInput.keys[static_cast<size_t>(key)] = 0x80;
+  ScriptInputFrame(entry ? *entry : idle);
 }
 
 void DriverInput() {
@@ -216,4 +207,15 @@ int GameDriver::Run() {
   ShipyardSteps = RealShipyardSteps();
   Active = nullptr;
   return exitCode;
+}
+
+void ScriptInputFrame(const ScriptFrame& in) {
+  const double speed = MouseSpeed != 0 ? double(MouseSpeed) : 1.0;
+  ScriptedInput.mouse.lX = static_cast<int32_t>(RoundLong((in.x - double(MouseXExact)) / speed));
+  ScriptedInput.mouse.lY = static_cast<int32_t>(RoundLong((in.y - double(MouseYExact)) / speed));
+  ScriptedInput.mouse.rgbButtons[0] = in.left ? 0x80 : 0;
+  ScriptedInput.mouse.rgbButtons[1] = in.right ? 0x80 : 0;
+  ScriptedInput.keys.fill(0);
+  for (int key : in.keys)
+    if (key >= 1 && key < 256) ScriptedInput.keys[static_cast<size_t>(key)] = 0x80;
 }

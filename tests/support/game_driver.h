@@ -29,6 +29,10 @@ struct ScriptFrame {
   std::set<int> keys;          // DirectInput key codes held down
 };
 
+// Fills the scripted devices so that the next reading brings the pointer to (in.x, in.y) at the
+// current mouse speed, with in's buttons and keys down (in.from is not read).
+void ScriptInputFrame(const ScriptFrame& in);
+
 // One call of the GUI's draw device (the toolkit's sprites, texts, boxes and blits).
 struct GUIDrawRecord {
   std::string op;  // Sprite, Text, Box, RoundedBox, Blit, Load, Release, Viewport, Bar
