@@ -48,11 +48,12 @@ void ScreensTest::StartDisplay() {
   Platform.windowHidden = false;
 }
 
-void ScreensTest::InputFrame(int x, int y, bool left, const std::set<int>& keys) {
+void ScreensTest::InputFrame(int x, int y, bool left, const std::set<int>& keys, bool right) {
   ScriptFrame frame;
   frame.x = x;
   frame.y = y;
   frame.left = left;
+  frame.right = right;
   frame.keys = keys;
   ScriptInputFrame(frame);
   HandleInput();

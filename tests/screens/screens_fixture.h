@@ -29,8 +29,8 @@ class ScreensTest : public ::testing::Test {
   // The display: the game window (hidden, but counted as shown) and the full graphics start-up.
   void StartDisplay();
   // One frame of input through HandleInput: the pointer brought to (x, y) at the current cursor
-  // speed, the left button and the keys (DirectInput codes) as given.
-  void InputFrame(int x, int y, bool left = false, const std::set<int>& keys = {});
+  // speed, the left button, the keys (DirectInput codes) and the right button as given.
+  void InputFrame(int x, int y, bool left = false, const std::set<int>& keys = {}, bool right = false);
   // A press and its release at (x, y): two frames.
   void ClickAt(int x, int y);
   void ClearRecords();

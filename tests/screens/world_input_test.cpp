@@ -46,8 +46,7 @@ class WorldInputTest : public ScreensTest {
 
   // One input frame with both buttons and the keys held as given.
   void Frame(int x, int y, bool left = false, bool right = false, const std::set<int>& keys = {}) {
-    ScriptedInput.mouse.rgbButtons[1] = right ? 0x80 : 0;
-    InputFrame(x, y, left, keys);
+    InputFrame(x, y, left, keys, right);
   }
   // A press and release of keys, over two frames (with `held` down throughout).
   void Keys(const std::set<int>& keys, const std::set<int>& held = {}) {
