@@ -1,8 +1,5 @@
 // The screens' calls into the battle modules for the menu backdrop: the drawing of the backdrop
 // layers, the backdrop battle's start, the display station, and the recovery pointer's check.
-//
-// AWAITING: the battle procedures below do not exist yet. Each helper names, at its marked line,
-// the calls that join it when their module lands; until then it does what the landed code allows.
 #include <array>
 
 #include "backdrop/backdrop.h"
