@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/mainloop.h"
+#include "enemies/enemies.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
 #include "platform/window.h"
@@ -161,3 +163,57 @@ static void CloseTheWindowAtFrame20(bool lost) {
 TEST(FrontEnd, ClosingTheWindowQuitsAndSaves) { CloseTheWindowAtFrame20(false); }
 
 TEST(FrontEnd, ClosingTheWindowWhileTheDisplayIsLostQuitsAndSaves) { CloseTheWindowAtFrame20(true); }
+
+// Behind the menu the battle lives: a second later the backdrop's pixels have changed while the
+// buttons' captions have not, and once the first backdrop wave has launched its ships are drawn where they
+// fly (a model drawn with the ship's position as its world translation).
+TEST(FrontEnd, TheMenuBackdropLivesBehindStillButtonsAndDrawsItsShips) {
+  GameDriver driver;
+  driver.script = {{1, 1000, 20, false, false, {}}};  // the pointer parked far from the buttons
+  driver.frameLimit = 400;
+  int brightFrame = 0, shipsDrawnFrame = 0;
+  std::vector<uint32_t> before;
+  bool compared = false;
+  driver.onFrame = [&](FrameCapture& f) {
+    if (Screen != 0 || Gamma.Current.Brightness != 1.0f) return;
+    if (!brightFrame) {
+      brightFrame = f.frame;
+      before = f.Pixels();
+    } else if (f.frame == brightFrame + 20) {
+      compared = true;
+      const std::vector<uint32_t>& after = f.Pixels();
+      long backdropChanged = 0, buttonChanged = 0;
+      for (int y = 0; y < 190; ++y)
+        for (int x = 100; x < 1024; ++x) backdropChanged += before[y * 1024 + x] != after[y * 1024 + x];
+      // The button faces let the battle show through; their captions' white glyph cores stay.
+      long captionPixels = 0;
+      for (int y = 384; y < 384 + 41 * 6; ++y)
+        for (int x = 412; x < 612; ++x)
+          if ((before[y * 1024 + x] & 0xFFFFFF) == 0xFFFFFF) {
+            ++captionPixels;
+            buttonChanged += before[y * 1024 + x] != after[y * 1024 + x];
+          }
+      EXPECT_GT(backdropChanged, 1000);
+      EXPECT_GT(captionPixels, 100);
+      EXPECT_EQ(buttonChanged, 0);
+    }
+    if (shipsDrawnFrame) return;
+    for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
+      const D3DVECTOR p = EnemyShips[s].Position;
+      const bool drawn = std::any_of(f.calls3D.begin(), f.calls3D.end(), [&](const Draw3DCall& c) {
+        return c.kind == Draw3DCall::Draw && c.record == Draw3DCall::ModelVertex &&
+               std::fabs(c.state.World.m[3][0] - p.x) < 1e-3f && std::fabs(c.state.World.m[3][1] - p.y) < 1e-3f &&
+               std::fabs(c.state.World.m[3][2] - p.z) < 1e-3f;
+      });
+      if (drawn) {
+        shipsDrawnFrame = f.frame;
+        break;
+      }
+    }
+    if (compared && shipsDrawnFrame) GameDriver::CloseWindow();
+  };
+  EXPECT_EQ(driver.Run(), 0);
+  EXPECT_FALSE(driver.hung);
+  EXPECT_TRUE(compared);
+  EXPECT_GT(shipsDrawnFrame, 0) << "the first backdrop wave's ships are drawn";
+}
