@@ -53,6 +53,7 @@ EditedHardpoints FindEditedHardpoints() {
   const SelectionState& s = Selected();
   const Long count = s.Selection.Upper();
   EditedHardpoints e;
+  if (s.SelectionKind != 1) return e;  // a selected ship has no switches here
   auto add = [&](Long position) {
     const Integer hp = s.Selection[position];
     if (Station.Hardpoints.Valid(hp) && e.Count < 5) e.Hp[static_cast<size_t>(++e.Count)] = hp;

@@ -17,6 +17,7 @@
 #include "core/references.h"
 #include "engine/camera.h"
 #include "engine/graphics.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/projection.h"
 #include "engine/renderstate.h"

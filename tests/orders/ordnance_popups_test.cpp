@@ -99,7 +99,9 @@ TEST_F(OrdersTest, TheNinthTypeNeedsTheFourthSectorsReward) {
     HighScores[4].Unlocked = unlocked;
     Run(620);
     EXPECT_EQ(Exists(629), unlocked);
-    if (unlocked) EXPECT_EQ(GUIButtons[FindButtonIndex(629)].X, 451);
+    if (unlocked) {
+      EXPECT_EQ(GUIButtons[FindButtonIndex(629)].X, 451);
+    }
     Run(620);
     Run(630);
     EXPECT_EQ(Exists(629), unlocked);

@@ -188,8 +188,8 @@ TEST_F(OrdersTest, CancelTakesBackWhatWasPaid) {
 
 TEST_F(OrdersTest, AttackTwiceKeepsExactlyTheSelectedShip) {
   StartMission();
-  Station.Targets.Append(TargetCandidate{3, 4});
-  Station.Targets.Append(TargetCandidate{7, 4});
+  Station.Targets.Append(TargetCandidate{3, 4, 0, 0, {}});
+  Station.Targets.Append(TargetCandidate{7, 4, 0, 0, {}});
   ClearSelection(false);
   ToggleSelection(7, 4, true);
   sounds.clear();
@@ -361,7 +361,7 @@ TEST_F(OrdersTest, DischargeSelectsTheLabAloneAndAsksForTheDischarge) {
   for (Integer code : {691, 694}) {
     SCOPED_TRACE(code);
     StartMission();
-    Build(5, {780, code == 691 ? 784 : 786});
+    Build(5, {780, static_cast<Integer>(code == 691 ? 784 : 786)});
     TwoTurrets();
     SelectSlots({2, 3});
     Run(640);

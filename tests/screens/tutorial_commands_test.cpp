@@ -3,6 +3,7 @@
 // waits for the fade to black before its lesson starts.
 #include <string>
 
+#include "core/mainloop.h"
 #include "core/mission.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
