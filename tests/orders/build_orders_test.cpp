@@ -53,6 +53,8 @@ TEST_F(OrdersTest, APriceAboveTheMoneyChangesNothingAtAll) {
   turret->Tooltip = "Weapons turret: $350";
   Mission.Resources = 349;
   const Long builds = CommandBarBuilds;
+  sounds.clear();
+  GuiSounds().clear();
   PressBar(720);
   EXPECT_EQ(Slot(2).PendingTech, 0);
   EXPECT_EQ(Slot(2).PendingCost, 0);

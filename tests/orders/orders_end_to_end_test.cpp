@@ -145,6 +145,7 @@ TEST(OrdersEndToEnd, AGeminiMissionRunFromTheCommandBar) {
   bool buildButtons = false, turretDrawn = false, upgradesShown = false, elevenToggles = false;
   bool fighterSwitched = false, salvageOrdered = false, salvaged = false;
   std::vector<Draw3DCall> draws;
+  int brightFrames = 0;  // a click in the frame the fade-in ends is not used: wait a little longer
   Double lastMoney = 0;
   VBool fightersBefore = kFalse;
 
@@ -152,7 +153,8 @@ TEST(OrdersEndToEnd, AGeminiMissionRunFromTheCommandBar) {
     const int n = f.frame;
     const Double money = Mission.Resources;
     if (step == 0) {
-      if (Screen == 6 && Gamma.Current.Brightness == 1.0f && IsTrue(Station.Exists)) {
+      brightFrames = Screen == 6 && Gamma.Current.Brightness == 1.0f ? brightFrames + 1 : 0;
+      if (brightFrames > 10 && IsTrue(Station.Exists)) {
         ASSERT_TRUE(Selected().Selection.Empty());
         flow.Key(n, kO);
         step = 1;
@@ -295,12 +297,15 @@ TEST(OrdersEndToEnd, ClickToProceedShowsTheNextLessonText) {
   std::vector<std::string> panelLines;
   bool shown = false;
   std::vector<Draw2DCall> texts;  // the texts drawn since the click
+  int brightFrames = 0;
   driver.onFrame = [&](FrameCapture& f) {
     if (step == 1)
       for (const Draw2DCall& c : f.calls2D)
         if (c.kind == Draw2DCall::Text) texts.push_back(c);
     if (step == 0) {
-      if (Screen == 6 && IsTrue(Mission.TutorialState.TutorialMode) && Gamma.Current.Brightness == 1.0f) {
+      const bool bright = Screen == 6 && IsTrue(Mission.TutorialState.TutorialMode) && Gamma.Current.Brightness == 1.0f;
+      brightFrames = bright ? brightFrames + 1 : 0;
+      if (brightFrames > 10) {
         const ScriptFrame at = ButtonCentre(800);
         flow.Click(f.frame, at.x, at.y);
         step = 1;

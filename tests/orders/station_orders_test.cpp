@@ -65,7 +65,7 @@ TEST_F(OrdersTest, ThePowerButtonCyclesHighLowMediumAndOffersTheNextEachTime) {
     Integer tech;
     Integer hotkey;  // P, or none where the bar's production button holds P
   };
-  for (const Case& c : {Case{"turret", 720, 25}, Case{"launcher", 740, 0}}) {
+  for (const Case& c : {Case{"turret", 720, 25}, Case{"engineering module", 770, 0}}) {
     SCOPED_TRACE(c.what);
     StartMission();
     Build(2, {c.tech});
