@@ -296,12 +296,12 @@ TEST(OrdersEndToEnd, ClickToProceedShowsTheNextLessonText) {
   Integer message = 0;
   std::vector<std::string> panelLines;
   bool shown = false;
-  std::vector<Draw2DCall> texts;  // the texts drawn since the click
+  std::vector<GUIDrawRecord> texts;  // the GUI's texts drawn since the click
   int brightFrames = 0;
   driver.onFrame = [&](FrameCapture& f) {
     if (step == 1)
-      for (const Draw2DCall& c : f.calls2D)
-        if (c.kind == Draw2DCall::Text) texts.push_back(c);
+      for (const GUIDrawRecord& r : f.gui)
+        if (r.op == "Text") texts.push_back(r);
     if (step == 0) {
       const bool bright = Screen == 6 && IsTrue(Mission.TutorialState.TutorialMode) && Gamma.Current.Brightness == 1.0f;
       brightFrames = bright ? brightFrames + 1 : 0;
@@ -317,9 +317,11 @@ TEST(OrdersEndToEnd, ClickToProceedShowsTheNextLessonText) {
         if (GUITextPanels[i].ID != 800) continue;
         for (Long l = 1; l <= GUITextPanels[i].Lines.Upper(); ++l)
           if (!GUITextPanels[i].Lines[l].empty()) panelLines.push_back(GUITextPanels[i].Lines[l]);
-        const Integer surface = GUIWindows[GUITextPanels[i].ParentIndex].SurfaceSlot;
-        shown = !panelLines.empty() && std::any_of(texts.begin(), texts.end(), [&](const Draw2DCall& c) {
-          return c.kind == Draw2DCall::Text && c.surface == surface && c.text == panelLines.front();
+        // Inside the tutorial window (args: surface, x, y, ...).
+        const GUIWindow& w = GUIWindows[GUITextPanels[i].ParentIndex];
+        shown = !panelLines.empty() && std::any_of(texts.begin(), texts.end(), [&](const GUIDrawRecord& r) {
+          return r.text == panelLines.front() && r.args[1] >= w.X && r.args[1] < w.X + w.Width && r.args[2] >= w.Y &&
+                 r.args[2] < w.Y + w.Height;
         });
         EXPECT_EQ(GUITextPanels[i].RecordNo, message);
       }
@@ -334,5 +336,5 @@ TEST(OrdersEndToEnd, ClickToProceedShowsTheNextLessonText) {
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(message, script->Steps[1].Message) << "step 2's record";
   EXPECT_FALSE(panelLines.empty());
-  EXPECT_TRUE(shown) << "the panel's text drawn on the tutorial window's surface";
+  EXPECT_TRUE(shown) << "the panel's text drawn in the tutorial window";
 }
