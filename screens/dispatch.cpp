@@ -111,6 +111,13 @@ constexpr CommandRow kCommandTable[] = {
     {501, 506, false, ChooseIntelClass},
     {511, 513, false, ChooseIntelRace},
     {kUnpauseCommand, kUnpauseCommand, false, Unpause},
+    {620, 629, false, RunOrdnancePopupCommand},
+    {630, 635, false, RunProductionCommand},
+    {640, 651, false, RunTargetingCommand},
+    {660, 699, false, RunStationOrder},
+    {700, 799, false, OrderTechnology},
+    {800, 800, false, NextTutorialStep},
+    {801, 809, true, StartLesson},
 };
 }  // namespace
 

@@ -240,6 +240,23 @@ void Unpause(Integer code);             // 610
 
 void DrawMissionFrame();  // Screen 6
 
+// ---- Mission orders ------------------------------------------------------------------------------
+
+// The popups' buttons: the four state sprites on the menu sheet's cell (4, 7), and the targeting
+// switches' icons.
+ButtonLook PopupButtonLook();
+// The hardpoint at position `position` of the selection when the orders touch it (every position
+// while no focus is set, else only the focused one); 0 for any other position.
+Integer TouchedHardpoint(Long position);
+// The station's orders, rows of the dispatcher's code table.
+void RunOrdnancePopupCommand(Integer code);    // 620-629: the ordnance popup and the item choice
+void RunProductionCommand(Integer code);       // 630-635: the production popup and its orders
+void RunTargetingCommand(Integer code);        // 640-651: the targeting popup and its switches
+void RunStationOrder(Integer code);            // 660-694: power, salvage, targets, arc, devices
+void OrderTechnology(Integer code);            // 700-799: a build or upgrade paid and ordered
+void NextTutorialStep(Integer code);           // 800
+void StartLesson(Integer code);                // 801-809, past the fade gate
+
 // The mission screen's window pages.
 void PaintInGameOptionsPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);  // 201
 void PaintHudCentrePage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);      // 600
