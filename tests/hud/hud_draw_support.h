@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "engine/camera.h"
 #include "engine/graphics.h"
+#include "engine/math.h"
 #include "engine/renderstate.h"
 #include "hud_test_support.h"
 
@@ -92,4 +93,35 @@ inline void SetUpPanelViews() {
   SetCameraView(D3DVECTOR{}, D3DVECTOR{25, 200, 0}, D3DVECTOR{}, 5, 0, kTrue);
   SaveView(3);
   SetViewport(0, 0, 1024, 768);
+}
+
+// A small stand-in for model slot `slot` (a tetrahedron-like triangle list of 6 vertices), of
+// extent scaleX, so that the passes drawing models have something to draw without loading files.
+inline Model& SyntheticModel(Integer slot, Single scaleX) {
+  if (Models.Upper() < slot) Models.Resize(slot);
+  Model& m = Models[slot];
+  m = Model{};
+  m.ScaleX = m.ScaleY = m.ScaleZ = scaleX;
+  m.Material.diffuse = D3DCOLORVALUE{0.8f, 0.8f, 0.8f, 0.5f};
+  m.Material.ambient = D3DCOLORVALUE{0.8f, 0.8f, 0.8f, 0.5f};
+  m.Objects.Resize(1);
+  m.ObjectCount = 1;
+  const Single s = scaleX;
+  const D3DVERTEX a{-s, 0, -s, 0, 1, 0, 0, 0}, b{s, 0, -s, 0, 1, 0, 1, 0}, c{0, s, s, 0, 1, 0, 0.5f, 1};
+  m.Objects[1].Vertices = {a, b, c, a, c, b};
+  return m;
+}
+
+// The station's hull row and every module row of the hardpoint sheet get stand-in models (extent
+// 10 and 1), where no model was loaded.
+inline void SyntheticStationModels() {
+  auto fill = [](Integer slot, Single extent) {
+    if (slot <= 0) return;
+    if (Models.Upper() < slot || Models[slot].Objects.Upper() < 1) SyntheticModel(slot, extent);
+  };
+  fill(Geometry[GeomStationModel].Model1, 10);
+  for (Long row = GeomHardpoints; row <= Geometry.Upper() && row < GeomHardpoints + 40; ++row) {
+    fill(Geometry[row].Model1, 1);
+    fill(Geometry[row].Model2, 1);
+  }
 }
