@@ -71,15 +71,12 @@ TEST_F(SummaryTest, SectorsDifficultiesAndTheTutorial) {
       {1, 0, false, {"Technology Level: XI", "Difficulty: Practise Mode"}},
       {1, 0, true, {"Available Hardpoints: 21/21", "Technology Level: XI"}},
   };
+  StartMission(2);
   for (const Case& c : cases) {
-    ResetAllState();
-    ASSERT_TRUE(LoadSettingsDat());
-    ASSERT_TRUE(LoadTechDat());
-    InitGUI();
-    InitQuadCorners();
-    SetUpPanelViews();
     SelectedMission = c.sector;
-    StartMission(c.difficulty, c.tutorial);
+    Mission.Difficulty = c.difficulty;
+    Mission.TutorialState.TutorialMode = ToVBool(c.tutorial);
+    CreateStation(D3DVECTOR{}, c.tutorial ? 0 : 1, c.difficulty, 0);
     const std::vector<std::string> lines = Lines(Draw());
     for (const std::string& e : c.expected)
       EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << e << " in sector " << c.sector;
