@@ -48,7 +48,11 @@ void Line(Integer y, const std::string& text, SurfaceColor colour = kPanelWhite)
   DrawPanelText(420, y, text, 0, 10, colour);
 }
 
+// A field shows its own digits (a Single's shortest form); a figure computed from several shows the
+// double it was computed in.
 std::string Fmt(double value, const char* mask) { return FormatNumber(value, mask); }
+std::string Fmt(Single value, const char* mask) { return FormatNumber(value, mask); }
+std::string Fmt(Long value, const char* mask) { return FormatNumber(value, mask); }
 
 // "Fire Rate: " line of the turrets and launchers: the seconds between two shots, and shots a minute.
 void FireRateLine(double reloadTerms) {
@@ -71,7 +75,7 @@ void DrawTowerReadouts() {
   const StationRec& st = Station;
   Line(635, "Hull:   " + Fmt(st.Hull, "0") + "/" + Fmt(st.MaxHull, "0"));
   const double reduced = Quotient(100, (Long{st.Armour} + 5) / 5.0);
-  Line(650, "Armour: +" + Fmt(st.Armour, "0") + " (Damage reduced to " + Fmt(reduced, "0") + "%)");
+  Line(650, "Armour: +" + Fmt(Long{st.Armour}, "0") + " (Damage reduced to " + Fmt(reduced, "0") + "%)");
   Line(675, "Station Technology Level: " + RomanNumeral(static_cast<Integer>(st.TechLevel + 1), kTrue));
 }
 
@@ -110,7 +114,7 @@ void DrawLauncherReadouts(const Hardpoint& h) {
     const bool left = i <= 2;
     const Integer y = static_cast<Integer>(664 + 10 * (left ? i : i - 2));
     DrawPanelText(left ? 420 : 600, y, TechTables.OrdnanceTechs[o].Name + ":", 0, 8, colour);
-    DrawPanelText(left ? 560 : 740, y, Fmt(stock, "000"), 0, 8, colour);
+    DrawPanelText(left ? 560 : 740, y, Fmt(Long{stock}, "000"), 0, 8, colour);
   }
 }
 
