@@ -138,7 +138,8 @@ TEST_F(HudFrameTest, DrawingTheHudChangesNoGameState) {
   const std::string before = BattleImage();
   const Single clock = ScreenClock;
   const Double money = Mission.Resources;
-  for (std::initializer_list<Integer> slots : {std::initializer_list<Integer>{}, {1}, {2}, {3}, {2, 3}}) {
+  const std::vector<std::vector<Integer>> selections = {{}, {1}, {2}, {3}, {2, 3}};
+  for (const std::vector<Integer>& slots : selections) {
     ClearSelection(false);
     for (Integer hp : slots) ToggleSelection(hp, 1, false);
     DrawHudText();
