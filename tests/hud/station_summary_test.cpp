@@ -133,11 +133,11 @@ TEST_F(SummaryTest, ThePanelDispatchesByPopupThenBySelection) {
   struct Case {
     Integer subMode;
     std::vector<Integer> slots;
-    const char* title;  // the title line's start, nullptr no title
+    const char* title;  // the selection panel's title, nullptr when it must not show
   };
   const Case cases[] = {
       {0, {}, "Kalvyn Station Alpha"},
-      {0, {1}, "Command"},
+      {0, {1}, "Command Tower Level "},
       {1, {1}, nullptr},  // a popup's panel, even with a hardpoint selected
       {4, {}, nullptr},
       {9, {}, nullptr},   // no such popup: the square alone
@@ -148,13 +148,17 @@ TEST_F(SummaryTest, ThePanelDispatchesByPopupThenBySelection) {
     SubMode = c.subMode;
     const HudDraws d = Draw();
     EXPECT_TRUE(firstDrawIsTheSquare(d)) << c.subMode;
-    const std::vector<Draw2DCall> title = d.TextsAtY(610);
     if (c.title == nullptr) {
-      EXPECT_TRUE(title.empty()) << c.subMode;
+      EXPECT_FALSE(d.Has("Kalvyn Station")) << c.subMode;
+      EXPECT_FALSE(d.Has("Command Tower")) << c.subMode;
     } else {
+      const std::vector<Draw2DCall> title = d.TextsAtY(610);
       ASSERT_EQ(title.size(), 1u) << c.subMode;
       EXPECT_EQ(title.front().text.rfind(c.title, 0), 0u) << title.front().text;
     }
   }
+  SubMode = 9;
+  EXPECT_TRUE(Draw().TextsStarting("").empty());
+  EXPECT_EQ(Draw().Draws().size(), 1u) << "the darkened square alone";
   SubMode = 0;
 }
