@@ -80,7 +80,6 @@ void ResetScreens() {
   ResetScreenState();
   PaintMenuWindow = PaintMenuPage;
   CommandBarBuilds = 0;
-  SetHudStandInRecorder(nullptr);
 }
 
 void ResetShipyard() {

@@ -1,7 +1,8 @@
 // The in-mission interface and the tutorial: the command bar, the HUD panels, the popups, the
-// radar view and the eight tutorial lessons. So far it holds the tutorial's state (the last field
-// of the mission record, core/mission.h) with its lesson interpreter, the command bar and the
-// popups' common routines.
+// radar view and the eight tutorial lessons. It holds the tutorial's state (the last field of the
+// mission record, core/mission.h) with its lesson interpreter, the command bar, the popups' common
+// routines, and the three HUD passes the mission frame draws: the texts, the radar and the centre
+// panel (hud/panel.h is the panel's inside).
 //
 // Rules a caller must know:
 // - The command bar is never patched: BuildCommandBar throws the 4 x 4 grid away and builds it
@@ -84,11 +85,3 @@ void DrawRadarPanel(Integer X1, Integer Y1, Integer X2, Integer Y2);
 // The live content of the centre panel (the selection's panels or the open popup), over the GUI.
 void DrawHudPanel();
 
-// AWAITING the HUD panels and the tutorial script: the three procedures above are stand-ins that
-// draw and do nothing; each reports its call here while a recorder is set (tests order them among
-// the frame's draws).
-struct HudStandInCall {
-  const char* Name = "";
-  Integer Args[4] = {};
-};
-void SetHudStandInRecorder(std::function<void(const HudStandInCall&)> recorder);  // nullptr stops

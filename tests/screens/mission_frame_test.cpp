@@ -38,25 +38,40 @@ class MissionFrameTest : public ScreensTest {
     ClearRecords();
   }
 
-  // One timeline of the frame: the depth clears, the 3D draws by vertex kind, the HUD's calls.
+  // One timeline of the frame: the depth clears, the 3D draws by vertex kind, and the HUD's three
+  // passes told by what they draw: the HUD texts by their quads along the top and their lines above
+  // the panels, the radar by its viewport, the centre panel from its darkened preview square on.
   std::vector<std::string> FrameOrder() {
     std::vector<std::string> order;
-    auto step = [&order](const std::string& s) {
-      if (order.empty() || order.back() != s) order.push_back(s);
+    bool inPanel = false;
+    auto step = [&order, &inPanel](const std::string& s) {
+      const std::string t = inPanel ? "DrawHudPanel" : s;
+      if (order.empty() || order.back() != t) order.push_back(t);
     };
     SetDraw3DRecorder([&](const Draw3DCall& c) {
       if (c.kind == Draw3DCall::Clear && c.clearZ && !c.clearColour) step("z clear");
-      if (c.kind == Draw3DCall::Draw) step(c.record == Draw3DCall::ScreenVertex ? "screen" : "world");
+      if (c.kind != Draw3DCall::Draw) return;
+      const D3DVIEWPORT7& v = c.state.Viewport;
+      if (v.X == 35 && v.Y == 563 && v.Width == 170 && v.Height == 170) {
+        step("DrawRadarPanel 35 563 205 733");
+      } else if (c.record == Draw3DCall::ScreenVertex) {
+        bool top = true;
+        for (const D3DTLVERTEX& p : c.screenVertices) top = top && p.sy < 80;
+        const D3DTLVERTEX& first = c.screenVertices.front();
+        const bool square = c.count == 6 && (first.sx == 257 || first.sx == 397) &&
+                            (first.sy == 600 || first.sy == 740) && c.state.SrcBlend == 1 && c.state.DestBlend == 4;
+        if (square) inPanel = true;
+        step(top ? "DrawHudText" : "screen");
+      } else {
+        step("world");
+      }
     });
-    SetHudStandInRecorder([&](const HudStandInCall& c) {
-      std::string s = c.Name;
-      if (s == "DrawRadarPanel")
-        for (Integer a : c.Args) s += " " + std::to_string(a);
-      step(s);
+    SetDraw2DRecorder([&](const Draw2DCall& c) {
+      if (c.kind == Draw2DCall::Text && c.surface == 0) step(c.y1 <= 550 ? "DrawHudText" : "text");
     });
     DrawMissionFrame();
     SetDraw3DRecorder(nullptr);
-    SetHudStandInRecorder(nullptr);
+    SetDraw2DRecorder([this](const Draw2DCall& call) { calls2D.push_back(call); });
     return order;
   }
 
