@@ -94,9 +94,9 @@ void ShowHangarPage(bool RebuildList) {
     strength = q.Flight;
     interval = q.UpdateTime;
   } else if (!RebuildList) {
-    wings = SliderValue(kWingsSlider);
-    strength = SliderValue(kStrengthSlider);
-    interval = SliderValue(kIntervalSlider);
+    wings = PageSliderValue(kWingsSlider);
+    strength = PageSliderValue(kStrengthSlider);
+    interval = PageSliderValue(kIntervalSlider);
   }
   CreatePageSlider(kWingsSlider, 603, 238, 150, SliderRange{0, 15, 1}, wings);
   CreatePageSlider(kStrengthSlider, 603, 263, 150, SliderRange{0, 4, 1}, strength);
@@ -121,7 +121,7 @@ void MoveWingStrengthSlider(GUISlider& slider) {
   if (Integer s = SelectedSquadron()) {
     HangarSquadron& q = CurrentDesign.Hangar[s];
     q.Flight = RoundInt(strength);
-    q.Squadron = RoundInt(double(q.Flight) * SliderValue(kWingsSlider));
+    q.Squadron = RoundInt(double(q.Flight) * PageSliderValue(kWingsSlider));
     DesignModified = true;
   }
   ShowHangarPage(false);
@@ -141,10 +141,10 @@ void PickSquadron(GUIList&) { ShowHangarPage(false); }
 void AddSquadron(Integer) {
   HangarSquadron q;
   q.Type = FindButtonIndex(kFighterButton) != 0 && GUIButtons[FindButtonIndex(kFighterButton)].State == 2 ? 1 : 2;
-  const Single strength = SliderValue(kStrengthSlider);
+  const Single strength = PageSliderValue(kStrengthSlider);
   q.Flight = RoundInt(strength);
-  q.Squadron = RoundInt(double(SliderValue(kWingsSlider)) * strength);
-  q.UpdateTime = SliderValue(kIntervalSlider);
+  q.Squadron = RoundInt(double(PageSliderValue(kWingsSlider)) * strength);
+  q.UpdateTime = PageSliderValue(kIntervalSlider);
   const Long n = CurrentDesign.Hangar.Append(q);
   SelectSquadron(static_cast<Integer>(n));
   DesignModified = true;

@@ -20,7 +20,7 @@ Single SliderValueAtFloor(GUISlider& slider, Single floor) {
   return slider.Value < floor ? floor : slider.Value;
 }
 
-Single SliderValue(Integer id) { return GUISliders[FindSliderIndex(id)].Value; }
+Single PageSliderValue(Integer id) { return GUISliders[FindSliderIndex(id)].Value; }
 
 void CreateIconButton(Integer id, Integer x, Integer y, Integer iconU, Integer iconV, Integer behaviour, Integer group,
                       const std::string& tooltip, bool enabled) {

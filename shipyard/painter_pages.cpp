@@ -40,7 +40,7 @@ void PaintDeploymentPage(const PaintArea& a) {
   PaintText(a, 605, 200, "Deployment", 0, 10, kPaintWhite);
   PaintText(a, 605, 240, "Wave: " + NumberAsText(Long{d.Wave}), 0, 10, kPaintWhite);
   PaintText(a, 605, 290, "Value: $" + NumberAsText(d.Value), 0, 10, kPaintWhite);
-  PaintText(a, 605, 340, "Level Rise: +" + FormatNumber(SliderValue(220), "0.0%"), 0, 10, kPaintWhite);
+  PaintText(a, 605, 340, "Level Rise: +" + FormatNumber(PageSliderValue(220), "0.0%"), 0, 10, kPaintWhite);
   PaintText(a, 250, 345, "Statistics:", 0, 10, kPaintWhite);
   const double value = d.Value + std::trunc(double(d.ValueLvl) * (ViewLevel - 1));
   PaintStatRow(a, 365, "Value:    $" + FormatNumber(value, "0"), RiseText(d.ValueLvl, RiseForm::Long));
@@ -71,7 +71,7 @@ void PaintHangarPage(const PaintArea& a) {
   std::string kind = "New Squadron";
   if (s != 0) kind = hangar.Valid(s) && hangar[s].Type == 1 ? "Fighter Squadron" : "Gunship Squadron";
   PaintText(a, 605, 170, kind, 0, 10, kPaintWhite);
-  const Single wings = SliderValue(500), strength = SliderValue(510), interval = SliderValue(520);
+  const Single wings = PageSliderValue(500), strength = PageSliderValue(510), interval = PageSliderValue(520);
   PaintText(a, 605, 235, "Total Wings: " + NumberAsText(wings), 0, 10, kPaintWhite);
   PaintText(a, 605, 300, "Wing Strength: " + NumberAsText(strength), 0, 10, kPaintWhite);
   PaintText(a, 605, 317,

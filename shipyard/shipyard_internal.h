@@ -77,7 +77,7 @@ void CreateLevelViewer(Integer x, Integer y);
 // A slider's value held at a floor: below it the knob is moved back and the floor is the value.
 Single SliderValueAtFloor(GUISlider& slider, Single floor);
 // The value of the slider with this ID (0 when there is none).
-Single SliderValue(Integer id);
+Single PageSliderValue(Integer id);
 // A picture button of the Hangar and Performance pages: 32 x 32 on GeomGUIMenu's cell with the
 // icon (26 x 26) of GeomGUIBasic's cell (u, v) of its 8 x 8 grid.
 void CreateIconButton(Integer id, Integer x, Integer y, Integer iconU, Integer iconV, Integer behaviour, Integer group,
