@@ -4,8 +4,9 @@
 //
 // Rules a reader must know:
 // - Every handler changes the design first, then calls ShowHangarPage, which creates every control
-//   again over its old ID (the toolkit replaces a control in place, so a slider being dragged
-//   stays dragged). With RebuildList false the list keeps its items and selection.
+//   again over its old ID (the toolkit replaces a control in place at its index; the page hands a
+//   drag on to the slider created again, so a drag goes on through the rebuild of every frame).
+//   With RebuildList false the list keeps its items and selection.
 // - With no squadron selected the type buttons and sliders hold the next squadron's settings.
 // - The hangar keeps its order: a removed squadron's followers move up one place.
 #include "core/format.h"
@@ -98,9 +99,17 @@ void ShowHangarPage(bool RebuildList) {
     strength = PageSliderValue(kStrengthSlider);
     interval = PageSliderValue(kIntervalSlider);
   }
+  // A slider created again over its old ID ends the toolkit's drag of it; the page is rebuilt on
+  // every frame of a drag of its own sliders, so the drag is handed to the new slider.
+  const Integer dragged = DragSliderIndex;
+  const Integer draggedID = GUISliders.Valid(dragged) ? GUISliders[dragged].ID : Integer{0};
   CreatePageSlider(kWingsSlider, 603, 238, 150, SliderRange{0, 15, 1}, wings);
   CreatePageSlider(kStrengthSlider, 603, 263, 150, SliderRange{0, 4, 1}, strength);
   CreatePageSlider(kIntervalSlider, 603, 355, 150, SliderRange{0, 10000, 500}, interval);
+  if (draggedID != 0 && DragSliderIndex == 0 && FindSliderIndex(draggedID) == dragged) {
+    DragSliderIndex = dragged;
+    GUISliders[dragged].State = 2;
+  }
   if (Integer w = FindWindowIndex(kShipyardWindow)) GUIWindows[w].Kind = 2500;
   RedrawWindow(kShipyardWindow);
   ResetPreviewCamera();

@@ -37,7 +37,7 @@ TEST_F(PagesSeenTest, TheChartIsPaintedGreenYellowAndRedByHeightInsideAWhiteFram
   // Hull 10 is a score of 0.5 at level 1 (the zero line), 20 and more from level 2 on (the top).
   ChartHull(10, 10);
   EXPECT_EQ(WindowPixel(251, 99), 0xFFFFFFu) << "the frame";
-  EXPECT_EQ(WindowPixel(754, 402), 0xFFFFFFu);
+  EXPECT_EQ(WindowPixel(753, 401), 0xFFFFFFu) << "the box ends before its right and bottom edges";
   EXPECT_EQ(WindowPixel(500, 100), 0xFF0000u) << "red at the top";
   bool yellow = false;  // the segment rising from the zero line at level 1
   for (int x = 262; x <= 272; ++x) yellow |= WindowPixel(x, 175) == 0xFFFF00u;
