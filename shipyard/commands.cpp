@@ -129,6 +129,10 @@ constexpr CommandRow kCommandTable[] = {
     {1, 1, LeaveWithoutSaving}, {2, 2, AskLeave},       {50, 50, CloseBox},       {101, 106, ShowPage},
     {107, 107, Save},           {109, 109, Retire},     {110, 110, AskRetire},    {111, 113, ChooseRace},
     {121, 126, ChooseClass},    {130, 130, LoadPickedSlot}, {135, 135, KeepSlot},
+    {501, 501, AddSquadron},
+    {502, 502, RemoveSquadron},
+    {511, 512, ChooseSquadronType},
+    {601, 603, ToggleChartStatistic},
 };
 }  // namespace
 

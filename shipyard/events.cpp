@@ -38,6 +38,20 @@ struct SliderRow {
 };
 constexpr SliderRow kSliderRows[] = {
     {100, MoveLevelViewer},
+    {200, MoveWaveSlider},
+    {210, MoveValueSlider},
+    {220, MoveValueRiseSlider},
+    {310, MoveHullSlider},
+    {315, MoveHullRiseSlider},
+    {320, MoveArmourSlider},
+    {325, MoveArmourRiseSlider},
+    {330, MoveShieldSlider},
+    {335, MoveShieldRiseSlider},
+    {340, MoveStrengthSlider},
+    {345, MoveStrengthRiseSlider},
+    {500, MoveWingsSlider},
+    {510, MoveWingStrengthSlider},
+    {520, MoveLaunchIntervalSlider},
 };
 
 void ApplySlider(Integer index) {
@@ -62,7 +76,10 @@ struct ComboRow {
   Integer Command;
   void (*Apply)(GUIComboBox& combo);
 };
-constexpr ComboRow kComboRows[] = {{0, nullptr}};
+constexpr ComboRow kComboRows[] = {
+    {0, nullptr},
+    {200, ChooseAIMode},
+};
 
 // ---- Lists ------------------------------------------------------------------------------------------
 
@@ -98,6 +115,7 @@ struct ListRow {
 };
 constexpr ListRow kListRows[] = {
     {100, PickDesignSlot},
+    {500, PickSquadron},
 };
 
 // ---- Text boxes -------------------------------------------------------------------------------------

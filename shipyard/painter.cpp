@@ -61,6 +61,10 @@ void PaintNewDesignForm(const PaintArea& a) {
 constexpr ShipyardPage kShipyardPages[] = {
     {100, PaintDesignPage},
     {101, PaintNewDesignForm},
+    {200, PaintDeploymentPage},
+    {300, PaintDefensesPage},
+    {500, PaintHangarPage},
+    {600, PaintPerformanceChart},
 };
 
 void PaintCommonFrame(const PaintArea& a) {

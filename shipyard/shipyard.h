@@ -89,6 +89,35 @@ Single DesignModelScale();
 Single RiseToRisePosition(Single rise);
 Single RisePositionToRise(Single position);
 
+// ---- The class table: what the Deployment and Defenses pages allow by ship class --------------------
+
+// A slider's range and step.
+struct SliderRange {
+  Single Min = 0, Max = 0, Step = 0;
+};
+// One ship class's row: the base value b, the rise of the value per level as a ratio of b, the
+// hull and shield bases.
+struct ShipyardClass {
+  Integer ValueBase;
+  Single ValueRiseMin, ValueRiseMax;
+  Integer HullBase, ShieldBase;
+};
+// The row of class 1 .. 6; nullptr for any other class.
+const ShipyardClass* FindShipyardClass(Integer Class);
+// The value slider: the whole parts of 0.5 b and 1.5 b, step the whole part of b x 0.006666 but at
+// least 1. The value rise slider: the class's ratio range in steps of 0.0025. The hull and shield
+// sliders: the whole parts of 0.25 and 2.25 x the base, step as the value's. All zero outside 1 .. 6.
+SliderRange ValueSliderRange(Integer Class);
+SliderRange ValueRiseSliderRange(Integer Class);
+SliderRange HullSliderRange(Integer Class);
+SliderRange ShieldSliderRange(Integer Class);
+// The AI modes (1 Bomber .. 5 Broadside) a class may fly: Fighters 1 .. 3, Gunships 3 and 4, the
+// larger classes 4 and 5; none below class 1.
+bool AIModeAllowed(Integer Class, Integer Mode);
+// The AI mode combo box's text of mode 1 .. 5 for the class (" AI: Bomber" ...; without the
+// leading blank from class 3 on).
+std::string AIModeText(Integer Class, Integer Mode);
+
 // ---- Design files -----------------------------------------------------------------------------------
 
 // "001.nme" .. "060.nme".
@@ -122,11 +151,15 @@ void ApplyManipulator();
 // when asked (a new design and the Create New Design form for an empty slot), the page buttons'
 // states and the preview's camera views.
 void ShowDesignPage(bool RebuildList, bool LoadSelected);
-// The later pages. AWAITING their pages: each removes the previous page's controls, sets SubMode
-// and window 100's kind, and repaints it.
+// The later pages: each removes the previous page's controls, builds its own, sets SubMode and
+// window 100's kind, and repaints it. Deployment, Defenses and Hangar reset ViewLevel to 1 and the
+// preview's camera; Performance keeps both and turns its three chart toggles on.
 void ShowDeploymentPage();
 void ShowDefensesPage();
+// AWAITING the Weapons page.
 void ShowWeaponsPage();
+// RebuildList true builds the squadron list anew from the design (keeping its selection within
+// the squadrons); false keeps the list, its items and its selection.
 void ShowHangarPage(bool RebuildList);
 void ShowPerformancePage();
 // AWAITING the Weapons page: the weapon editor and its tab controls.
@@ -140,7 +173,8 @@ std::string DesignNameCheck(const std::string& name);
 // ---- Drawing ------------------------------------------------------------------------------------------
 
 // The Shipyard's window painter (the GUI's PaintShipyardWindow hook): page Page (kind - 2000) on
-// surface SurfaceSlot within (X1, Y1)-(X2, Y2). Pages 100 and 101 paint; others paint nothing.
+// surface SurfaceSlot within (X1, Y1)-(X2, Y2). Pages 100, 101, 200, 300, 500 and 600 (the
+// performance chart) paint; others paint nothing.
 void PaintShipyardPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Page, Integer SurfaceSlot);
 // One Shipyard frame on the screen: the backdrop battle, the banner, the GUI, the design preview,
 // the message box again, the cursor; then the flip. Waits out a lost display first.

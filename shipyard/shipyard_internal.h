@@ -2,9 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/designs.h"
 #include "core/types.h"
+#include "engine/graphics.h"
+#include "gui/gui.h"
+#include "shipyard/shipyard.h"
 
 // Runs one command code through the Shipyard's code table; a code without a row does nothing.
 void RunShipyardCommand(Integer code);
@@ -61,3 +65,55 @@ void PaintDesignHeading(const PaintArea& area);
 // the level carries is drawn opaque; on the Weapons page (4) every mount is drawn, the others
 // with alpha 0 (only their lights show).
 bool MountDrawn(const EnemyTurret& mount, Integer level, Integer page, Single& alpha);
+
+// ---- Deployment, Defenses, Hangar and Performance pages -------------------------------------------
+
+// A page slider of window 100 in the Shipyard's look: horizontal, 50 high, knob 5 x 5, no knob
+// sprites. The value is a copy: a value outside the range shows the lower end while the design
+// keeps its own until the slider is moved.
+void CreatePageSlider(Integer id, Integer x, Integer y, Integer width, const SliderRange& range, Single value);
+// The level viewer, slider 100: levels -2 to 50 (the floor of 1 is its handler's), at ViewLevel.
+void CreateLevelViewer(Integer x, Integer y);
+// A slider's value held at a floor: below it the knob is moved back and the floor is the value.
+Single SliderValueAtFloor(GUISlider& slider, Single floor);
+// The value of the slider with this ID (0 when there is none).
+Single PageSliderValue(Integer id);
+// A picture button of the Hangar and Performance pages: 32 x 32 on GeomGUIMenu's cell with the
+// icon (26 x 26) of GeomGUIBasic's cell (u, v) of its 8 x 8 grid.
+void CreateIconButton(Integer id, Integer x, Integer y, Integer iconU, Integer iconV, Integer behaviour, Integer group,
+                      const std::string& tooltip, bool enabled);
+
+// The slider rows of the Deployment (200 .. 220), Defenses (310 .. 345) and Hangar (500 .. 520) pages.
+void MoveWaveSlider(GUISlider& slider);
+void MoveValueSlider(GUISlider& slider);
+void MoveValueRiseSlider(GUISlider& slider);
+void MoveHullSlider(GUISlider& slider);
+void MoveHullRiseSlider(GUISlider& slider);
+void MoveArmourSlider(GUISlider& slider);
+void MoveArmourRiseSlider(GUISlider& slider);
+void MoveShieldSlider(GUISlider& slider);
+void MoveShieldRiseSlider(GUISlider& slider);
+void MoveStrengthSlider(GUISlider& slider);
+void MoveStrengthRiseSlider(GUISlider& slider);
+void MoveWingsSlider(GUISlider& slider);
+void MoveWingStrengthSlider(GUISlider& slider);
+void MoveLaunchIntervalSlider(GUISlider& slider);
+// Combo box 200: the AI mode; a mode the class may not fly puts the selection back.
+void ChooseAIMode(GUIComboBox& combo);
+// List 500: a squadron picked.
+void PickSquadron(GUIList& list);
+// Commands 501 (Add Squadron), 502 (Remove Squadron), 511 and 512 (the squadron type) and 601 to
+// 603 (the chart's statistics).
+void AddSquadron(Integer code);
+void RemoveSquadron(Integer code);
+void ChooseSquadronType(Integer code);
+void ToggleChartStatistic(Integer code);
+
+// The painted pages 200 (Deployment), 300 (Defenses), 500 (Hangar) and 600 (the performance chart).
+void PaintDeploymentPage(const PaintArea& area);
+void PaintDefensesPage(const PaintArea& area);
+void PaintHangarPage(const PaintArea& area);
+void PaintPerformanceChart(const PaintArea& area);
+// The chart's 51 points (index 0 .. 50, X the level) for the statistics switched on: hull (601),
+// shields (602), damage (603).
+void ComputeChartPoints(bool hull, bool shields, bool damage, std::vector<ChartPoint>& points);

@@ -16,11 +16,7 @@ void ShowStandInPage(bool removeSlotList, Integer page, Integer kind) {
 }
 }  // namespace
 
-void ShowDeploymentPage() { ShowStandInPage(true, 2, 2200); }
-void ShowDefensesPage() { ShowStandInPage(true, 3, 2300); }
 void ShowWeaponsPage() { ShowStandInPage(true, 4, static_cast<Integer>(2400 + WeaponTab)); }
-void ShowHangarPage(bool RebuildList) { ShowStandInPage(RebuildList, 5, 2500); }
-void ShowPerformancePage() { ShowStandInPage(true, 6, 2600); }
 
 void RefreshWeaponEditor(bool, bool) {}
 void ClearWeaponTabControls() {}

@@ -16,15 +16,14 @@
 #include "engine/math.h"
 #include "engine/models.h"
 #include "screens/screens.h"
+#include "shipyard/shipyard.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-const int kValueBase[7] = {0, 100, 200, 500, 1000, 2500, 5000};
-const int kHullBase[7] = {0, 5, 25, 65, 100, 150, 250};
-const int kShieldBase[7] = {0, 5, 10, 35, 50, 100, 150};
-const double kValueRatio[7][2] = {{0, 0}, {0.18, 0.22}, {0.16, 0.20}, {0.135, 0.165}, {0.105, 0.135}, {0.075, 0.105}, {0.055, 0.075}};
+// A value within a Shipyard slider's range.
+bool WithinSlider(double value, const SliderRange& range) { return value >= range.Min && value <= range.Max; }
 
 // A per-level rise the Shipyard's rise sliders can show: 0, 1 / n for n = 2 .. 15, or a whole
 // number up to `top`.
@@ -123,17 +122,18 @@ TEST(Fleet, EveryValueIsWithinTheShipyardsSliders) {
     const int c = d.Class;
     const std::string what = d.Name;
     EXPECT_TRUE(d.Wave >= 1 && d.Wave <= 50) << what;
-    EXPECT_TRUE(d.Value >= kValueBase[c] / 2 && d.Value <= kValueBase[c] * 3 / 2) << what;
-    double ratio = d.ValueLvl / kValueBase[c];
-    EXPECT_TRUE(ratio >= kValueRatio[c][0] - 1e-6 && ratio <= kValueRatio[c][1] + 1e-6) << what;
-    EXPECT_TRUE(d.Hull >= kHullBase[c] / 4 && d.Hull <= kHullBase[c] * 9 / 4) << what;
-    EXPECT_TRUE(d.Shield >= kShieldBase[c] / 4 && d.Shield <= kShieldBase[c] * 9 / 4) << what;
+    const ShipyardClass* row = FindShipyardClass(static_cast<Integer>(c));
+    ASSERT_NE(row, nullptr) << what;
+    EXPECT_TRUE(WithinSlider(d.Value, ValueSliderRange(d.Class))) << what;
+    // The ratio as the value rise slider shows it, within a hair of its ends.
+    const SliderRange rise = ValueRiseSliderRange(d.Class);
+    const double ratio = double(d.ValueLvl) / row->ValueBase;
+    EXPECT_TRUE(ratio >= rise.Min - 1e-6 && ratio <= rise.Max + 1e-6) << what;
+    EXPECT_TRUE(WithinSlider(d.Hull, HullSliderRange(d.Class))) << what;
+    EXPECT_TRUE(WithinSlider(d.Shield, ShieldSliderRange(d.Class))) << what;
     EXPECT_TRUE(d.Armour >= 0 && d.Armour <= 15 && d.ShldStr >= 0 && d.ShldStr <= 15) << what;
     for (Single r : {d.HullLvl, d.ArmrLvl, d.ShldLvl, d.ShldStrLvl}) EXPECT_TRUE(RiseFits(r, 15)) << what << " rise " << r;
-    // The AI modes the Deployment page allows by class.
-    if (c == 1) { EXPECT_TRUE(d.AIMode >= 1 && d.AIMode <= 3) << what; }
-    if (c == 2) { EXPECT_TRUE(d.AIMode == 3 || d.AIMode == 4) << what; }
-    if (c >= 3) { EXPECT_TRUE(d.AIMode == 4 || d.AIMode == 5) << what; }
+    EXPECT_TRUE(AIModeAllowed(d.Class, d.AIMode)) << what << ": the Deployment page offers the mode";
     EXPECT_GT(d.Speed, 0);
     EXPECT_GT(d.RotSpeed, 0);
     EXPECT_GE(d.Turrets.Upper(), 1) << what;

@@ -24,14 +24,14 @@ std::string TextOf(const std::vector<Draw2DCall>& calls, Integer x, Integer y) {
 }
 }  // namespace
 
-TEST_F(ShipyardPainterTest, OnlyPages100And101ArePainted) {
+TEST_F(ShipyardPainterTest, OnlyThePaintedPagesPaint) {
   NewDesign("Wasp", 1, 1);
-  for (Integer page : {0, 1, 50, 99, 102, 200, 404, 600}) {
+  for (Integer page : {0, 1, 50, 99, 102, 201, 404, 601}) {
     calls2D.clear();
     PaintShipyardPage(0, 0, 800, 500, page, kSlot);
     EXPECT_TRUE(calls2D.empty()) << page;
   }
-  for (Integer page : {100, 101}) {
+  for (Integer page : {100, 101, 200, 300, 500, 600}) {
     calls2D.clear();
     PaintShipyardPage(0, 0, 800, 500, page, kSlot);
     EXPECT_FALSE(calls2D.empty()) << page;
