@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shipyard/shipyard.h"
 #include "shipyard/shipyard_internal.h"
+#include "shipyard/weapons_internal.h"
 
 namespace {
 const char* const kMessageFile = "Kalvyn.Msg";
@@ -38,6 +39,11 @@ struct SliderRow {
 };
 constexpr SliderRow kSliderRows[] = {
     {100, MoveLevelViewer},
+    {400, ApplyWeaponSlider}, {401, ApplyWeaponSlider}, {402, ApplyWeaponSlider}, {403, ApplyWeaponSlider},
+    {404, ApplyWeaponSlider}, {410, ApplyWeaponSlider}, {411, ApplyWeaponSlider}, {412, ApplyWeaponSlider},
+    {413, ApplyWeaponSlider}, {414, ApplyWeaponSlider}, {415, ApplyWeaponSlider}, {416, ApplyWeaponSlider},
+    {420, ApplyWeaponSlider}, {421, ApplyWeaponSlider}, {422, ApplyWeaponSlider}, {423, ApplyWeaponSlider},
+    {424, ApplyWeaponSlider}, {425, ApplyWeaponSlider},
 };
 
 void ApplySlider(Integer index) {
@@ -56,13 +62,19 @@ struct CheckBoxRow {
   void (*Apply)(GUICheckBox& box);
 };
 // Command 0 names no element: the row only keeps the table from being empty.
-constexpr CheckBoxRow kCheckBoxRows[] = {{0, nullptr}};
+constexpr CheckBoxRow kCheckBoxRows[] = {
+    {0, nullptr},
+    {400, TickDefensiveWeapon},
+};
 
 struct ComboRow {
   Integer Command;
   void (*Apply)(GUIComboBox& combo);
 };
-constexpr ComboRow kComboRows[] = {{0, nullptr}};
+constexpr ComboRow kComboRows[] = {
+    {0, nullptr},
+    {400, PickTurretModel}, {410, PickWeaponType}, {411, PickWeaponSound}, {412, PickWeaponGraphic},
+};
 
 // ---- Lists ------------------------------------------------------------------------------------------
 
@@ -98,6 +110,7 @@ struct ListRow {
 };
 constexpr ListRow kListRows[] = {
     {100, PickDesignSlot},
+    {400, PickWeaponRow},
 };
 
 // ---- Text boxes -------------------------------------------------------------------------------------
@@ -123,6 +136,7 @@ struct TextRow {
 };
 constexpr TextRow kTextRows[] = {
     {100, NameNewDesign},
+    {400, RenameWeapon},
 };
 
 template <typename Row, typename Element>

@@ -14,6 +14,7 @@
 #include "gui/gui.h"
 #include "shipyard/shipyard.h"
 #include "shipyard/shipyard_internal.h"
+#include "shipyard/weapons_internal.h"
 
 namespace {
 using PageContent = void (*)(const PaintArea& area);
@@ -61,6 +62,7 @@ void PaintNewDesignForm(const PaintArea& a) {
 constexpr ShipyardPage kShipyardPages[] = {
     {100, PaintDesignPage},
     {101, PaintNewDesignForm},
+    {401, PaintWeaponsTurretTab}, {402, PaintWeaponsProjectileTab}, {403, PaintWeaponsWeaponTab},
 };
 
 void PaintCommonFrame(const PaintArea& a) {

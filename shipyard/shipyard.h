@@ -113,7 +113,7 @@ void ShipyardTextChanged();
 void ShipyardSliderDragged();
 void ShipyardSliderStepped();
 void ShipyardComboChanged();
-// Copies the manipulator's edit into the selected weapon. AWAITING the Weapons page: does nothing.
+// Copies the manipulator's edit into the selected weapon.
 void ApplyManipulator();
 
 // ---- Pages -------------------------------------------------------------------------------------------
@@ -129,7 +129,8 @@ void ShowDefensesPage();
 void ShowWeaponsPage();
 void ShowHangarPage(bool RebuildList);
 void ShowPerformancePage();
-// AWAITING the Weapons page: the weapon editor and its tab controls.
+// The weapon editor: the weapon list refilled when asked and the open tab built for the selected
+// weapon (the turret tab's template when there is none, when asked); the tab's controls removed.
 void RefreshWeaponEditor(bool BuildTemplate, bool RefillList);
 void ClearWeaponTabControls();
 // The name check of the Create New Design form: "" (unique), "Unique Name Required!",
@@ -148,7 +149,9 @@ void RenderShipyardFrame();
 // The hull (lit, then its lights), the mounts of the viewed level and the engine flares, in the
 // current view. Called only for a design with a hull.
 void DrawDesignPreview();
-// AWAITING the Weapons page: the placement display of the preview.
+// The Weapons page's placement display: the turret about to be placed where the mouse meets the
+// hull, or the white square around the selected mount; the manipulator with its read-out; the
+// weapon preview box of the turret or the projectile tab.
 void DrawPlacementGhost();
 void DrawMountMarker();
 void DrawManipulatorReadout();

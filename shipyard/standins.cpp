@@ -1,7 +1,7 @@
-// Stand-ins for the Shipyard's later pages and the Weapons page's editor, placement and preview
-// boxes. AWAITING those pages: each builder removes the previous page's controls, sets SubMode and
-// window 100's kind and repaints it (the painter paints nothing for these kinds yet); the rest do
-// nothing. The pages that land replace this file's procedures one by one.
+// Stand-ins for the Shipyard's later pages. AWAITING those pages: each builder removes the
+// previous page's controls, sets SubMode and window 100's kind and repaints it (the painter
+// paints nothing for these kinds yet). The pages that land replace this file's procedures one by
+// one.
 #include "gui/gui.h"
 #include "screens/screens.h"
 #include "shipyard/shipyard.h"
@@ -18,17 +18,5 @@ void ShowStandInPage(bool removeSlotList, Integer page, Integer kind) {
 
 void ShowDeploymentPage() { ShowStandInPage(true, 2, 2200); }
 void ShowDefensesPage() { ShowStandInPage(true, 3, 2300); }
-void ShowWeaponsPage() { ShowStandInPage(true, 4, static_cast<Integer>(2400 + WeaponTab)); }
 void ShowHangarPage(bool RebuildList) { ShowStandInPage(RebuildList, 5, 2500); }
 void ShowPerformancePage() { ShowStandInPage(true, 6, 2600); }
-
-void RefreshWeaponEditor(bool, bool) {}
-void ClearWeaponTabControls() {}
-void ApplyManipulator() {}
-bool WeaponsPageInput() { return false; }
-
-void DrawPlacementGhost() {}
-void DrawMountMarker() {}
-void DrawManipulatorReadout() {}
-void DrawTurretPreviewBox() {}
-void DrawProjectilePreviewBox() {}
