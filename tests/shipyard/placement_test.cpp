@@ -5,90 +5,16 @@
 #include <cmath>
 
 #include "engine/camera.h"
-#include "engine/graphics.h"
-#include "engine/math.h"
-#include "engine/models.h"
-#include "engine/projection.h"
 #include "tests/support/game_driver.h"
 #include "tests/shipyard/weapons_fixture.h"
 
 namespace {
-constexpr Integer kHullSlot = 30;
-
-struct Face {
-  D3DVECTOR n, u, v;  // outward normal and two axes with u x v = n
-  Single roll;        // the roll a mount placed on the face gets
-};
-const Face kFaces[] = {
-    {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 0},     {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 180},
-    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 90},    {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, -90},
-    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, -91},   {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, -91},
-};
-
-D3DVECTOR On(const Face& f, Single a, Single b) {
-  return D3DVECTOR{f.n.x + f.u.x * a + f.v.x * b, f.n.y + f.u.y * a + f.v.y * b, f.n.z + f.u.z * a + f.v.z * b};
-}
-
-D3DVERTEX Vertex(const D3DVECTOR& p) {
-  D3DVERTEX v;
-  v.x = p.x, v.y = p.y, v.z = p.z;
-  return v;
-}
-
 class PlacementTest : public WeaponsTest {
  protected:
   void SetUp() override {
     WeaponsTest::SetUp();
-    GiveTheFighterABoxHull();
+    GiveTheDesignABoxHull();
   }
-
-  // A cube of half side 1 about the origin, each face two triangles wound to face outward.
-  static void GiveTheFighterABoxHull() {
-    Models.Resize(kHullSlot);
-    Model& m = Models[kHullSlot];
-    m.ScaleZ = 1;
-    ModelObject& o = m.Objects[m.Objects.Append()];
-    for (const Face& f : kFaces) {
-      for (const D3DVECTOR& p : {On(f, -1, -1), On(f, 1, -1), On(f, 1, 1), On(f, -1, -1), On(f, 1, 1), On(f, -1, 1)})
-        o.Vertices.push_back(Vertex(p));
-    }
-    m.ObjectCount = 1;
-    Geometry[CurrentDesign.Model].Model1 = kHullSlot;
-  }
-
-  // The preview camera looking at the origin from the side of normal n.
-  static void LookAlong(const D3DVECTOR& n, Single distance = 6) {
-    Single bestPitch = 0, bestYaw = 0;
-    double best = -10;
-    for (Single pitch : {-70.0f, -35.0f, 0.0f, 35.0f, 70.0f})
-      for (Single yaw = 0; yaw < 360; yaw += 45) {
-        SetCameraView(D3DVECTOR{}, D3DVECTOR{pitch, yaw, 0}, D3DVECTOR{}, distance, 0, kTrue);
-        const double along = (double(Camera.Eye.x) * n.x + double(Camera.Eye.y) * n.y + double(Camera.Eye.z) * n.z) /
-                             distance;
-        if (along > best + 1e-6) best = along, bestPitch = pitch, bestYaw = yaw;
-      }
-    SetViewport(365, 200, 695, 530);
-    SetCameraView(D3DVECTOR{}, D3DVECTOR{bestPitch, bestYaw, 0}, D3DVECTOR{}, distance, 0, kTrue);
-    SaveView(5);
-    RestoreView(1);
-  }
-
-  // The screen pixel of a design point in the preview.
-  static D3DVECTOR PixelOf(const D3DVECTOR& p) {
-    RestoreView(5);
-    SetProjection(0.01f, 512, 45, 1.0f, false);
-    Single viewZ = 0;
-    const D3DVECTOR s = WorldToScreen(p, Viewport, ProjectionMatrix, LastViewMatrix, IdentityMatrix(), viewZ);
-    RestoreView(1);
-    return D3DVECTOR{std::nearbyint(s.x), std::nearbyint(s.y), s.z};
-  }
-
-  void FrameAt(const D3DVECTOR& pixel, bool left) { InputFrame(static_cast<int>(pixel.x), static_cast<int>(pixel.y), left); }
-  void ClickAtPixel(const D3DVECTOR& pixel) {
-    FrameAt(pixel, true);
-    FrameAt(pixel, false);
-  }
-  static void AddWeaponOn() { SetButtonState(401, 2); }
 };
 
 void ExpectNear(const D3DVECTOR& a, const D3DVECTOR& b, double tolerance) {
@@ -101,7 +27,7 @@ void ExpectNear(const D3DVECTOR& a, const D3DVECTOR& b, double tolerance) {
 TEST_F(PlacementTest, TheHullPickFindsTheFacePointAndRollsByTheFace) {
   Enter({});
   AddWeaponOn();
-  for (const Face& f : kFaces) {
+  for (const BoxFace& f : kBoxFaces) {
     const D3DVECTOR point = On(f, 0.3f, -0.4f);
     LookAlong(f.n);
     FrameAt(PixelOf(point), false);
@@ -116,7 +42,7 @@ TEST_F(PlacementTest, TheHullPickFindsTheFacePointAndRollsByTheFace) {
 TEST_F(PlacementTest, OutsideThePreviewOrBesideTheHullThereIsNoHit) {
   Enter({});
   AddWeaponOn();
-  LookAlong(kFaces[0].n);
+  LookAlong(kBoxFaces[0].n);
   InputFrame(380, 215, false);  // in the preview, beside the hull
   EXPECT_FALSE(PlacementHit);
   InputFrame(200, 300, false);  // outside the preview
@@ -132,7 +58,7 @@ TEST_F(PlacementTest, TheFirstMountTakesTheTemplateLaterOnesCopyTheSelected) {
   CommitName("Bow Gun");
   EXPECT_EQ(CurrentDesign.Turrets.Upper(), 0);
   AddWeaponOn();
-  const Face& top = kFaces[0];
+  const BoxFace& top = kBoxFaces[0];
   LookAlong(top.n);
   ClickAtPixel(PixelOf(On(top, 0.3f, -0.4f)));
   ASSERT_EQ(CurrentDesign.Turrets.Upper(), 1);
@@ -171,7 +97,7 @@ TEST_F(PlacementTest, TheFirstMountTakesTheTemplateLaterOnesCopyTheSelected) {
 
   // The second copies the selected mount, with its own position and roll.
   CurrentDesign.Turrets[1].Weapon.Damage = 4;
-  const Face& side = kFaces[2];
+  const BoxFace& side = kBoxFaces[2];
   LookAlong(side.n);
   ClickAtPixel(PixelOf(On(side, 0.2f, 0.3f)));
   ASSERT_EQ(CurrentDesign.Turrets.Upper(), 2);
@@ -187,7 +113,7 @@ TEST_F(PlacementTest, TheFirstMountTakesTheTemplateLaterOnesCopyTheSelected) {
 TEST_F(PlacementTest, AClickBesideTheHullRefusesAndEndsPlacement) {
   Enter({});
   AddWeaponOn();
-  LookAlong(kFaces[0].n);
+  LookAlong(kBoxFaces[0].n);
   ClickAt(380, 215);
   EXPECT_EQ(CurrentDesign.Turrets.Upper(), 0);
   EXPECT_EQ(guiSounds, std::vector<Integer>{2});
@@ -206,7 +132,7 @@ TEST_F(PlacementTest, AClickOnAControlRefusesThenTheControlReacts) {
 }
 
 TEST_F(PlacementTest, APickTakesTheNearestMountAndTheEarlierOfEquals) {
-  LookAlong(kFaces[0].n);
+  LookAlong(kBoxFaces[0].n);
   RestoreView(5);
   const D3DVECTOR eye = Camera.Eye;
   RestoreView(1);
@@ -217,7 +143,7 @@ TEST_F(PlacementTest, APickTakesTheNearestMountAndTheEarlierOfEquals) {
   a.Position = far, b.Position = near, c.Position = far, d.Position = D3DVECTOR{-0.7f, 0, 0};
   for (EnemyTurret* w : {&a, &b, &c, &d}) w->Scale = 0.15f;
   Enter({a, b, c, d});
-  LookAlong(kFaces[0].n);
+  LookAlong(kBoxFaces[0].n);
   ClickAtPixel(PixelOf(far));
   EXPECT_EQ(Selected(), 2);  // the near one hides the far ones
   EXPECT_EQ(guiSounds, std::vector<Integer>{1});
@@ -239,7 +165,7 @@ TEST_F(PlacementTest, AFrameThatMovesTheCameraPicksNothingAndRunsNoControl) {
   b.Position = D3DVECTOR{0.5f, 0, 0};
   b.Scale = 0.3f;
   Enter({a, b});
-  LookAlong(kFaces[0].n);
+  LookAlong(kBoxFaces[0].n);
   const D3DVECTOR pixel = PixelOf(b.Position);
   const Single yawBefore = SavedViews[5].Angles.y;
   ScriptFrame hold;
@@ -263,9 +189,9 @@ TEST_F(PlacementTest, WithABoxOpenOrTheManipulatorActiveNothingIsPickedOrPlaced)
   b.Position = D3DVECTOR{0.5f, 0, 0};
   b.Scale = 0.3f;
   Enter({a, b});
-  LookAlong(kFaces[0].n);
+  LookAlong(kBoxFaces[0].n);
   const D3DVECTOR mount = PixelOf(b.Position);
-  const D3DVECTOR hull = PixelOf(On(kFaces[0], -0.5f, 0.5f));
+  const D3DVECTOR hull = PixelOf(On(kBoxFaces[0], -0.5f, 0.5f));
 
   Press(403, 2);
   ASSERT_TRUE(IsTrue(Manipulator.Active));
