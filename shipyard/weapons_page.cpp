@@ -255,6 +255,9 @@ void RefreshWeaponEditor(bool BuildTemplate, bool RefillList) {
 }
 
 void ClearWeaponTabControls() {
+  // The manipulator edits the selected mount of this page: it ends with the page's controls, so
+  // no invisible handle takes the clicks of the page shown next.
+  if (IsTrue(Manipulator.Active)) ResetManipulator();
   switch (WeaponTab) {
     case 1:
       RemoveButton(403);

@@ -480,3 +480,13 @@ TEST_F(WeaponsPageTest, PlaySoundStopsTheBeepAndPlaysTheWeaponsSoundOnce) {
   EXPECT_EQ(sounds[1].pan, 0);
   EXPECT_EQ(sounds[1].looping, kFalse);
 }
+
+TEST_F(WeaponsPageTest, LeavingThePageEndsTheManipulator) {
+  Enter({Mount("A")});
+  Press(403, 2);
+  ASSERT_TRUE(IsTrue(Manipulator.Active));
+  RunShipyardCommand(101);
+  EXPECT_EQ(SubMode, 1);
+  EXPECT_FALSE(IsTrue(Manipulator.Active));
+  EXPECT_EQ(FindListIndex(kWeaponList), 0);
+}
