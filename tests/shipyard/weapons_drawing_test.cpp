@@ -2,6 +2,7 @@
 // placement ghost, the mount marker, the manipulator's read-out, and the weapon preview box with
 // its clock and sprite list.
 #include <cmath>
+#include <set>
 
 #include "core/mainloop.h"
 #include "effects/effects.h"
@@ -9,6 +10,7 @@
 #include "engine/graphics.h"
 #include "engine/math.h"
 #include "engine/models.h"
+#include "platform/gl_display.h"
 #include "tests/shipyard/weapons_fixture.h"
 
 namespace {
@@ -304,4 +306,23 @@ TEST_F(WeaponsDrawingTest, TheClockKeepsItsPhaseAcrossTabsAndStandsOnTheWeaponTa
   RunShipyardCommand(412);  // graphic 31 stands still, from the same phase
   RenderShipyardFrame();
   EXPECT_NEAR(ShipyardTimer, 0.305, 1e-6);
+}
+
+// The read-outs' degree sign is the Windows-1252 byte 186: one glyph of one advance, not a
+// replacement box or two characters.
+TEST_F(WeaponsDrawingTest, TheDegreeSignIsDrawnAsItsGlyph) {
+  auto litColumns = [](const std::string& text) {
+    ClearScreen(0, 1, 0);
+    DrawText2D(0, 100, 100, text, 0, 10, SurfaceColor{0xFFFFFF}, false);
+    std::vector<uint32_t> pixels;
+    ReadFramePixels(100, 100, 24, 16, pixels);
+    std::set<int> columns;
+    for (size_t i = 0; i < pixels.size(); ++i)
+      if ((pixels[i] & 0xFFFFFFu) != 0) columns.insert(static_cast<int>(i % 24));
+    return columns;
+  };
+  const std::set<int> degree = litColumns("\xBA");
+  ASSERT_FALSE(degree.empty());
+  EXPECT_LT(*degree.rbegin(), 8);  // within one advance
+  EXPECT_NE(litColumns("\xBA"), litColumns("?"));
 }
