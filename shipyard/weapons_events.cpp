@@ -50,11 +50,11 @@ Single SliderWrite(GUISlider& slider) {
   switch (slider.ID) {
     case 400: return Floored(slider, 0.05f);
     case 401: {
-      const Single max = SliderValue(402);
+      const Single max = ControlValue(402);
       return slider.Value >= max ? (slider.Value = max - 1) : slider.Value;
     }
     case 402: {
-      const Single min = SliderValue(401);
+      const Single min = ControlValue(401);
       return slider.Value <= min ? (slider.Value = min + 1) : slider.Value;
     }
     case 403: return Floored(slider, -9);
@@ -154,12 +154,20 @@ void StartManipulator(Integer code) {
 }  // namespace
 
 void ApplyWeaponSlider(GUISlider& slider) {
+  const Integer id = slider.ID;
+  const bool dragged = GUISliders.Valid(DragSliderIndex) && GUISliders[DragSliderIndex].ID == id;
   const Single v = SliderWrite(slider);
   if (EnemyTurret* w = Selected()) {
-    WriteSlider(*w, slider.ID, v);
+    WriteSlider(*w, id, v);
     DesignModified = true;
   }
-  RefreshWeaponEditor(false, false);
+  RefreshWeaponEditor(false, false);  // replaces the slider: the reference is not used again
+  // The toolkit ends the drag of a slider it replaces; the player is still dragging it.
+  if (dragged)
+    if (Integer i = FindSliderIndex(id)) {
+      DragSliderIndex = i;
+      GUISliders[i].State = 2;
+    }
 }
 
 void PickTurretModel(GUIComboBox& combo) {

@@ -64,7 +64,7 @@ Integer TurretModelItemOf(Integer model, Integer race);
 // The selected mount: 1 .. Turrets.Upper(), or 0 when none is selected.
 Integer SelectedWeapon();
 // A control's value or state by ID; 0 when the control does not exist.
-Single SliderValue(Integer id);
+Single ControlValue(Integer id);
 Integer ComboSelection(Integer id);
 void SetSliderState(Integer id, Integer state);
 

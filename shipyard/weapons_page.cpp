@@ -85,7 +85,9 @@ struct TurretTabValues {
 };
 
 void BuildTurretTab(const TurretTabValues& t) {
-  SetButtonState(401, 0);
+  // "Add weapon" is offered again; when it is on it stays on, so each click on the hull adds one
+  // more mount although every placement rebuilds this tab.
+  if (Integer add = FindButtonIndex(401); add != 0 && GUIButtons[add].State == -1) GUIButtons[add].State = 0;
   SetButtonState(402, CurrentDesign.Turrets.Upper() == 0 ? -1 : 0);
   CreateTextBox(400, 400, kShipyardWindow, 602, 204, StyleTextBoxDisabled, StyleTextBoxNormal, StyleTextBoxHover,
                 StyleTextBoxEditing, 1, 19, t.Name, false, true);
@@ -184,7 +186,7 @@ Integer SelectedWeapon() {
   return CurrentDesign.Turrets.Valid(s) ? s : Integer{0};
 }
 
-Single SliderValue(Integer id) {
+Single ControlValue(Integer id) {
   const Integer i = FindSliderIndex(id);
   return i != 0 ? GUISliders[i].Value : 0.0f;
 }

@@ -54,16 +54,16 @@ void PaintWeaponsTurretTab(const PaintArea& a) {
   PaintWeaponsHeading(a);
   PaintLine(a, 605, 188, "Turret Settings:");
   PaintLine(a, 623, 225, "Defensive Weapon");
-  PaintLine(a, 605, 255, "Fire Rate: " + FormatNumber(ShotsPerMinute(SliderValue(403)), "0") + "/min");
+  PaintLine(a, 605, 255, "Fire Rate: " + FormatNumber(ShotsPerMinute(ControlValue(403)), "0") + "/min");
   const Integer arc = FindSliderIndex(404);
   if (arc != 0 && GUISliders[arc].State == -1) PaintLine(a, 605, 305, "Fire Arc: Fixed");
-  else PaintLine(a, 605, 305, "Fire Arc: " + FormatNumber(SliderValue(404), "0") + kDegree);
-  PaintLine(a, 605, 355, "Min Level: " + NumberAsText(SliderValue(401)));
-  if (SliderValue(402) == 51) PaintLine(a, 605, 420, "Max: Unlimited");
-  else PaintLine(a, 605, 420, "Max Level: " + NumberAsText(SliderValue(402)));
+  else PaintLine(a, 605, 305, "Fire Arc: " + FormatNumber(ControlValue(404), "0") + kDegree);
+  PaintLine(a, 605, 355, "Min Level: " + NumberAsText(ControlValue(401)));
+  if (ControlValue(402) == 51) PaintLine(a, 605, 420, "Max: Unlimited");
+  else PaintLine(a, 605, 420, "Max Level: " + NumberAsText(ControlValue(402)));
   PaintLine(a, 360, 345, "Select Turret Model");
   PaintLine(a, 360, 390, "Select Turret Size");
-  PaintLine(a, 360, 430, "Scale: " + FormatNumber(SliderValue(400), "0.00") + "x");
+  PaintLine(a, 360, 430, "Scale: " + FormatNumber(ControlValue(400), "0.00") + "x");
 }
 
 // 402: the projectile tab.
@@ -74,7 +74,7 @@ void PaintWeaponsProjectileTab(const PaintArea& a) {
   PaintLine(a, 605, 233, "Sound FX:");
   PaintLine(a, 605, 275, "Speed: " + FormatNumber(double(t.Weapon.Speed) * 100, "0.00c"));
   PaintLine(a, 605, 340, "Turning Arc: " + FormatNumber(double(t.Weapon.Arc) * 100, "0") + kDegree);
-  const Single hp = SliderValue(412);
+  const Single hp = ControlValue(412);
   if (hp == 26) PaintLine(a, 605, 360, "HP: Untargetable");
   else PaintLine(a, 605, 360, "Hit Points: " + NumberAsText(hp));
   PaintLine(a, 605, 425, "Stat Rise: " + RiseText(t.HPLvl, RiseForm::Level));

@@ -174,11 +174,14 @@ TEST_F(PlacementTest, AFrameThatMovesTheCameraPicksNothingAndRunsNoControl) {
   hold.right = true;
   ScriptInputFrame(hold);
   ShipyardInput();
-  hold.x += 20;
-  hold.left = true;  // a click in the same frame as the turn
+  hold.x += 20;  // a right drag turns the preview, and view 5 keeps the turn
   ScriptInputFrame(hold);
   ShipyardInput();
   EXPECT_NE(SavedViews[5].Angles.y, yawBefore);
+  hold.y += 10;
+  hold.left = true;  // a click in a frame that zooms
+  ScriptInputFrame(hold);
+  ShipyardInput();
   EXPECT_EQ(Selected(), 1);
   EXPECT_TRUE(guiSounds.empty());
   EXPECT_EQ(ButtonEvent, 0);  // the GUI step did not run

@@ -21,6 +21,8 @@ class WeaponsDrawingTest : public WeaponsTest {
   void SetUp() override {
     WeaponsTest::SetUp();
     StartDisplay();
+    InitShipyard();  // again with the display up: the graphics start empties the saved views
+    NewDesign("Wasp", 1, 1);
     GiveTheTurretsAModel();
   }
 

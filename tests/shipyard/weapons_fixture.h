@@ -150,6 +150,7 @@ class WeaponsTest : public ShipyardTest {
 
   // The preview camera looking at the origin from the side of normal n.
   static void LookAlong(const D3DVECTOR& n, Single distance = 6) {
+    SetCameraMode(0, 0, 3);  // an orbit about the target
     Single bestPitch = 0, bestYaw = 0;
     double best = -10;
     for (Single pitch : {-70.0f, -35.0f, 0.0f, 35.0f, 70.0f})

@@ -28,6 +28,7 @@ class WeaponsSessionTest : public WeaponsTest {
     const int target = static_cast<int>(std::lround(x + kw * 0.5 + (w - kw) * f));
     InputFrame(x + w / 2, y + h / 2, true);
     InputFrame(target, y + h / 2, true);
+    EXPECT_NE(DragSliderIndex, 0) << id << ": the drag goes on while the editor is rebuilt";
     InputFrame(target, y + h / 2, false);
   }
 
@@ -80,6 +81,7 @@ TEST_F(WeaponsSessionTest, PlaceEditMoveRemoveSaveAndReload) {
 
   // Turret tab: a faster rate on a Heavy Turret.
   DragSlider(403, 20);
+  EXPECT_EQ(CurrentDesign.Turrets[2].Rate, 20);
   PickFromCombo(400, 10);
   // Projectile tab: a missile with its defaults, a blue-green hue and the light missile.
   ClickButton(412);
