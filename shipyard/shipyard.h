@@ -141,7 +141,8 @@ std::string DesignNameCheck(const std::string& name);
 // ---- Drawing ------------------------------------------------------------------------------------------
 
 // The Shipyard's window painter (the GUI's PaintShipyardWindow hook): page Page (kind - 2000) on
-// surface SurfaceSlot within (X1, Y1)-(X2, Y2). Pages 100 and 101 paint; others paint nothing.
+// surface SurfaceSlot within (X1, Y1)-(X2, Y2). Pages 100, 101 and 401 to 403 (the Weapons page's
+// tabs) paint; others paint nothing.
 void PaintShipyardPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Page, Integer SurfaceSlot);
 // One Shipyard frame on the screen: the backdrop battle, the banner, the GUI, the design preview,
 // the message box again, the cursor; then the flip. Waits out a lost display first.
