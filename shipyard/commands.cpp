@@ -12,6 +12,7 @@
 #include "screens/screens.h"
 #include "shipyard/shipyard.h"
 #include "shipyard/shipyard_internal.h"
+#include "shipyard/weapons_internal.h"
 
 namespace {
 const char* const kMessageFile = "Kalvyn.Msg";
@@ -129,6 +130,7 @@ constexpr CommandRow kCommandTable[] = {
     {1, 1, LeaveWithoutSaving}, {2, 2, AskLeave},       {50, 50, CloseBox},       {101, 106, ShowPage},
     {107, 107, Save},           {109, 109, Retire},     {110, 110, AskRetire},    {111, 113, ChooseRace},
     {121, 126, ChooseClass},    {130, 130, LoadPickedSlot}, {135, 135, KeepSlot},
+    {401, 404, RunWeaponCommand}, {411, 413, RunWeaponCommand}, {415, 415, RunWeaponCommand},
     {501, 501, AddSquadron},
     {502, 502, RemoveSquadron},
     {511, 512, ChooseSquadronType},

@@ -14,6 +14,7 @@
 #include "screens/screens.h"
 #include "shipyard/shipyard.h"
 #include "shipyard/shipyard_internal.h"
+#include "shipyard/weapons_internal.h"
 
 namespace {
 const char* const kMessageFile = "Kalvyn.Msg";
@@ -49,6 +50,11 @@ constexpr SliderRow kSliderRows[] = {
     {335, MoveShieldRiseSlider},
     {340, MoveStrengthSlider},
     {345, MoveStrengthRiseSlider},
+    {400, ApplyWeaponSlider}, {401, ApplyWeaponSlider}, {402, ApplyWeaponSlider}, {403, ApplyWeaponSlider},
+    {404, ApplyWeaponSlider}, {410, ApplyWeaponSlider}, {411, ApplyWeaponSlider}, {412, ApplyWeaponSlider},
+    {413, ApplyWeaponSlider}, {414, ApplyWeaponSlider}, {415, ApplyWeaponSlider}, {416, ApplyWeaponSlider},
+    {420, ApplyWeaponSlider}, {421, ApplyWeaponSlider}, {422, ApplyWeaponSlider}, {423, ApplyWeaponSlider},
+    {424, ApplyWeaponSlider}, {425, ApplyWeaponSlider},
     {500, MoveWingsSlider},
     {510, MoveWingStrengthSlider},
     {520, MoveLaunchIntervalSlider},
@@ -70,7 +76,10 @@ struct CheckBoxRow {
   void (*Apply)(GUICheckBox& box);
 };
 // Command 0 names no element: the row only keeps the table from being empty.
-constexpr CheckBoxRow kCheckBoxRows[] = {{0, nullptr}};
+constexpr CheckBoxRow kCheckBoxRows[] = {
+    {0, nullptr},
+    {400, TickDefensiveWeapon},
+};
 
 struct ComboRow {
   Integer Command;
@@ -79,6 +88,7 @@ struct ComboRow {
 constexpr ComboRow kComboRows[] = {
     {0, nullptr},
     {200, ChooseAIMode},
+    {400, PickTurretModel}, {410, PickWeaponType}, {411, PickWeaponSound}, {412, PickWeaponGraphic},
 };
 
 // ---- Lists ------------------------------------------------------------------------------------------
@@ -115,6 +125,7 @@ struct ListRow {
 };
 constexpr ListRow kListRows[] = {
     {100, PickDesignSlot},
+    {400, PickWeaponRow},
     {500, PickSquadron},
 };
 
@@ -141,6 +152,7 @@ struct TextRow {
 };
 constexpr TextRow kTextRows[] = {
     {100, NameNewDesign},
+    {400, RenameWeapon},
 };
 
 template <typename Row, typename Element>

@@ -14,6 +14,7 @@
 #include "gui/gui.h"
 #include "shipyard/shipyard.h"
 #include "shipyard/shipyard_internal.h"
+#include "shipyard/weapons_internal.h"
 
 namespace {
 using PageContent = void (*)(const PaintArea& area);
@@ -63,6 +64,7 @@ constexpr ShipyardPage kShipyardPages[] = {
     {101, PaintNewDesignForm},
     {200, PaintDeploymentPage},
     {300, PaintDefensesPage},
+    {401, PaintWeaponsTurretTab}, {402, PaintWeaponsProjectileTab}, {403, PaintWeaponsWeaponTab},
     {500, PaintHangarPage},
     {600, PaintPerformanceChart},
 };

@@ -142,7 +142,7 @@ void ShipyardTextChanged();
 void ShipyardSliderDragged();
 void ShipyardSliderStepped();
 void ShipyardComboChanged();
-// Copies the manipulator's edit into the selected weapon. AWAITING the Weapons page: does nothing.
+// Copies the manipulator's edit into the selected weapon.
 void ApplyManipulator();
 
 // ---- Pages -------------------------------------------------------------------------------------------
@@ -162,7 +162,8 @@ void ShowWeaponsPage();
 // the squadrons); false keeps the list, its items and its selection.
 void ShowHangarPage(bool RebuildList);
 void ShowPerformancePage();
-// AWAITING the Weapons page: the weapon editor and its tab controls.
+// The weapon editor: the weapon list refilled when asked and the open tab built for the selected
+// weapon (the turret tab's template when there is none, when asked); the tab's controls removed.
 void RefreshWeaponEditor(bool BuildTemplate, bool RefillList);
 void ClearWeaponTabControls();
 // The name check of the Create New Design form: "" (unique), "Unique Name Required!",
@@ -173,8 +174,8 @@ std::string DesignNameCheck(const std::string& name);
 // ---- Drawing ------------------------------------------------------------------------------------------
 
 // The Shipyard's window painter (the GUI's PaintShipyardWindow hook): page Page (kind - 2000) on
-// surface SurfaceSlot within (X1, Y1)-(X2, Y2). Pages 100, 101, 200, 300, 500 and 600 (the
-// performance chart) paint; others paint nothing.
+// surface SurfaceSlot within (X1, Y1)-(X2, Y2). Pages 100, 101, 200, 300, 401 to 403 (the Weapons
+// page's tabs), 500 and 600 (the performance chart) paint; others paint nothing.
 void PaintShipyardPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer Page, Integer SurfaceSlot);
 // One Shipyard frame on the screen: the backdrop battle, the banner, the GUI, the design preview,
 // the message box again, the cursor; then the flip. Waits out a lost display first.
@@ -182,7 +183,9 @@ void RenderShipyardFrame();
 // The hull (lit, then its lights), the mounts of the viewed level and the engine flares, in the
 // current view. Called only for a design with a hull.
 void DrawDesignPreview();
-// AWAITING the Weapons page: the placement display of the preview.
+// The Weapons page's placement display: the turret about to be placed where the mouse meets the
+// hull, or the white square around the selected mount; the manipulator with its read-out; the
+// weapon preview box of the turret or the projectile tab.
 void DrawPlacementGhost();
 void DrawMountMarker();
 void DrawManipulatorReadout();

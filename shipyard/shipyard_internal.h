@@ -23,7 +23,6 @@ void ShowShipyardMessage(Integer record);
 void ResetPreviewCamera();
 // The page input of the Weapons page (the preview camera, weapon picking and placement). True when
 // the mouse moved the preview camera: the frame's input is then used up.
-// AWAITING the Weapons page: never uses the frame.
 bool WeaponsPageInput();
 
 // ---- The painter's pieces, shared by the pages ----------------------------------------------------

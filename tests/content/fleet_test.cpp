@@ -214,6 +214,32 @@ TEST(Fleet, MountsSitOnTheirHulls) {
   }
 }
 
+// The Shipyard places a mount where a pick ray meets a front face of the hull: a ray straight
+// down onto every mount's (x, z) meets one, so each mount could have been placed from above.
+TEST(Fleet, ARayDownOntoEveryMountMeetsAFrontFaceOfItsHull) {
+  LoadBuiltTables();
+  for (Long i = 1; i <= GameData.EnemyDesigns.Upper(); ++i) {
+    const EnemyDesign& d = GameData.EnemyDesigns[i];
+    const Model& hull = SlotModel(Row(d.Model).Model1);
+    for (Long k = 1; k <= d.Turrets.Upper(); ++k) {
+      const D3DVECTOR& p = d.Turrets[k].Position;
+      const D3DVECTOR origin{p.x, hull.ShieldExtents.y + 100, p.z}, down{0, -1, 0};
+      bool met = false;
+      for (Long part = 1; part <= hull.Objects.Upper() && !met; ++part) {
+        const VertexList& v = hull.Objects[part].Vertices;
+        for (size_t j = 0; j + 2 < v.size() && !met; j += 3) {
+          D3DVECTOR unused;
+          Double t = 0;
+          met = RayTriangleHit(origin, down, D3DVECTOR{v[j].x, v[j].y, v[j].z},
+                               D3DVECTOR{v[j + 1].x, v[j + 1].y, v[j + 1].z},
+                               D3DVECTOR{v[j + 2].x, v[j + 2].y, v[j + 2].z}, false, unused, true, t);
+        }
+      }
+      EXPECT_TRUE(met) << d.Name << " / " << d.Turrets[k].Name << " stands where no face looks up";
+    }
+  }
+}
+
 TEST(Fleet, CarriersLaunchTheirRacesFightersAndGunships) {
   LoadBuiltTables();
   const List<EnemyDesign>& list = GameData.EnemyDesigns;
