@@ -110,7 +110,14 @@ constexpr CommandRow kCommandTable[] = {
     {430, 439, false, ChooseOrdnanceIcon},
     {501, 506, false, ChooseIntelClass},
     {511, 513, false, ChooseIntelRace},
+    {kMissionSelectCommand, kMissionSelectCommand, true, ReturnToMissionSelect},
+    {kUnlockedCommand, kUnlockedCommand, true, ShowUnlockedReward},
+    {kRecoverCommand, kRecoverCommand, false, RecoverMission},  // gates itself, after its pointer check
+    {kSurrenderCommand, kSurrenderCommand, false, AskSurrender},
+    {kEndMissionCommand, kEndMissionCommand, false, AskEndMission},
+    {kResultsCommand, kResultsCommand, false, ShowResults},
     {kUnpauseCommand, kUnpauseCommand, false, Unpause},
+    {kRewindCommand, kRewindCommand, false, Rewind},
 };
 }  // namespace
 
