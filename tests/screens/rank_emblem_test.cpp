@@ -180,6 +180,7 @@ TEST_F(RankEmblemTest, TheGlowLightsPixelsAroundTheMedal) {
     SimulationHalted = false;
     EndAt(success ? 7 : 2, 2, 2);
     EmblemClock = 0.1f;
+    RestoreView(2);  // the full screen, as the mission frame leaves it before the emblem
     ClearScreen(0, 1.0f, 0);
     DrawRankEmblem();
     int lit = 0;
