@@ -50,8 +50,9 @@ class RankEmblemTest : public ScreensTest {
   }
 
   static void ExpectQuad(const TLVertexList& drawn, size_t from, const TLVertexList& expected) {
-    for (size_t v = 1; v < expected.size(); ++v) {
-      const D3DTLVERTEX& a = drawn[from + v - 1];
+    // The last element of a list is its spare, not a vertex.
+    for (size_t v = 0; v + 1 < expected.size(); ++v) {
+      const D3DTLVERTEX& a = drawn[from + v];
       const D3DTLVERTEX& e = expected[v];
       EXPECT_NEAR(a.sx, e.sx, 1e-3) << v;
       EXPECT_NEAR(a.sy, e.sy, 1e-3) << v;

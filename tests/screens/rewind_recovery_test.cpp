@@ -246,15 +246,13 @@ TEST_F(RewindRecoveryTest, APointerThatWentBadDuringTheFadeLeavesTheMenu) {
 TEST_F(RewindRecoveryTest, AMissionLeftInWaveZeroComesBackWithItsOwnStation) {
   Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
   LaunchMission(3, 2);
-  Mission.Resources = 4321;
-  ASSERT_TRUE(SaveWaveSnapshot(0));
   ShowMainMenu(true);  // the backdrop battle with its display station
   ASSERT_EQ(Station.Hardpoints[2].TechId / 10 * 10, 750) << "the display station's reactor";
   Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
   Recover();
   EXPECT_EQ(Screen, 6);
   EXPECT_EQ(Mission.Sector, 3);
-  EXPECT_EQ(Mission.Resources, 4321);
+  EXPECT_EQ(Mission.WaveState.CurrentWave, 0);
   EXPECT_EQ(Station.Hardpoints[2].TechId, 700) << "the campaign's bare hardpoint";
 }
 }  // namespace

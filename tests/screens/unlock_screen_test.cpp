@@ -109,26 +109,40 @@ TEST_F(UnlockScreenTest, TheShowcaseStationCarriesTheRewardWithItsTurretsSwitche
     EXPECT_EQ(std::memcmp(&Station.World, &turned, sizeof turned), 0) << what;
     EXPECT_EQ(Mission.PointerState.ClickAction, -1) << what;
     EXPECT_EQ(Station.TechLevel, 12) << what;
-    EXPECT_EQ(FrameMs, 1.0) << what;
     EXPECT_EQ(Mission.WaveState.Waves.Upper(), 1) << what << ": the single showcase wave";
     auto tech = [](Integer hp) { return Station.Hardpoints[hp].TechId; };
-    for (Integer hp : {2, 4, 6}) EXPECT_EQ(tech(hp), 750) << what << " reactor " << hp;
+    // A slot shows the last technology its build applied; the five reactor upgrade pairs counted.
+    for (Integer hp : {2, 4, 6}) {
+      EXPECT_EQ(tech(hp), 754) << what << " reactor " << hp;
+      const Integer pair = FindUpgradeLevel(hp, 752);
+      ASSERT_NE(pair, 0) << what;
+      EXPECT_EQ(Station.Hardpoints[hp].UpgradeLevels[pair].Level, 5) << what;
+    }
     const std::vector<Integer> shields = item == 4 ? std::vector<Integer>{5, 7} : std::vector<Integer>{3, 5};
-    for (Integer hp : shields) EXPECT_EQ(tech(hp), 760) << what << " shield " << hp;
+    for (Integer hp : shields) EXPECT_EQ(tech(hp), 764) << what << " shield " << hp;
     for (Integer s = 1; s <= 36; ++s)
       EXPECT_EQ(Station.Shielding.ShieldSector[static_cast<size_t>(s)], s <= 18 ? 1 : 2) << what << " sector " << s;
-    // The reward's module holds every step of its build; the other reward stays off the station.
-    const Integer rewardHp = item == 4 ? 3 : 7;
-    const std::vector<Integer> build =
-        item == 4 ? std::vector<Integer>{740, 741, 746} : std::vector<Integer>{780, Integer(783 + item)};
-    for (Integer t : build) EXPECT_NE(FindUpgradeLevel(rewardHp, t), 0) << what << " " << t;
-    EXPECT_EQ(FindUpgradeLevel(item == 4 ? 7 : 3, item == 4 ? 780 : 740), 0) << what;
-    for (Integer hp : {8, 9, 10}) EXPECT_EQ(tech(hp), 770) << what << " engineering " << hp;
+    // The reward on its module; the other reward's slot holds a shield or the lab stays away.
+    EXPECT_EQ(tech(item == 4 ? 3 : 7), item == 4 ? 746 : 783 + item) << what;
+    if (item == 4) {
+      EXPECT_NE(FindUpgradeLevel(3, 741), 0) << what << ": the drone bay on the torpedo launcher";
+    }
+    for (Integer hp : {8, 9, 10}) {
+      EXPECT_EQ(tech(hp), 770) << what << " engineering " << hp;
+      EXPECT_NE(FindUpgradeLevel(hp, 774), 0) << what << " engineering " << hp;
+    }
     for (Integer hp = 11; hp <= 22; ++hp) {
-      EXPECT_EQ(tech(hp), 720) << what << " turret " << hp;
+      EXPECT_EQ(tech(hp), hp <= 16 ? 724 : 721) << what << " turret " << hp;
       EXPECT_EQ(Station.Hardpoints[hp].PowerPriority, -1) << what << " turret " << hp;
     }
   }
+}
+
+// The heavy set-up counts as one millisecond for the first step of the showcase battle.
+TEST_F(UnlockScreenTest, TheSetUpLeavesAOneMillisecondFrame) {
+  FrameMs = 50;
+  SetupUnlockBackdrop(3);
+  EXPECT_EQ(FrameMs, 1.0);
 }
 
 TEST_F(UnlockScreenTest, TheCameraWatchesFromFixedViewsAndNeverTurns) {
@@ -261,8 +275,8 @@ TEST_F(UnlockScreenTest, TheEmblemIsTheRewardsCellAddedUpOnceTwiceOrHalfAgain) {
       AddScreenQuad(expected, QuadCorners, D3DVECTOR{325, 330, 0}, D3DVECTOR{160, 160, 0}, ColorHSV(-1, 1, v, 1),
                     c.u0, c.v0, c.u0 + 0.5f, c.v0 + 0.5f);
     ASSERT_EQ(e.count, VertexUpper(expected)) << what;
-    for (size_t i = 1; i < expected.size(); ++i) {
-      const D3DTLVERTEX& got = e.screenVertices[i - 1];
+    for (size_t i = 0; i + 1 < expected.size(); ++i) {
+      const D3DTLVERTEX& got = e.screenVertices[i];
       EXPECT_EQ(got.sx, expected[i].sx) << what;
       EXPECT_EQ(got.sy, expected[i].sy) << what;
       EXPECT_EQ(got.color.value, expected[i].color.value) << what;
