@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -66,6 +67,8 @@ struct OverlayRecorder {
       if (c.texture == RowTexture(row)) out.push_back(c);
     return out;
   }
+  // The draws of the emblem's place (the backdrop's suns share the glow's sheet).
+  std::vector<Draw3DCall> AtEmblem(Integer row) const;
 };
 
 // The centre of a drawn quad list's first quad.
@@ -73,6 +76,16 @@ D3DVECTOR FirstQuadCentre(const Draw3DCall& c) {
   double x = 0, y = 0;
   for (size_t v = 0; v < 6; ++v) x += c.screenVertices[v].sx, y += c.screenVertices[v].sy;
   return D3DVECTOR{static_cast<Single>(x / 6), static_cast<Single>(y / 6), 0};
+}
+
+std::vector<Draw3DCall> OverlayRecorder::AtEmblem(Integer row) const {
+  std::vector<Draw3DCall> out;
+  for (const Draw3DCall& c : WithTexture(row)) {
+    if (c.count < 6) continue;
+    const D3DVECTOR centre = FirstQuadCentre(c);
+    if (std::abs(centre.x - 655) < 0.01f && std::abs(centre.y - 322) < 0.01f) out.push_back(c);
+  }
+  return out;
 }
 
 // The files a later start of the game finds in its folder: the saves and the data it wrote.
@@ -167,8 +180,8 @@ TEST(MissionEnd, APractiseGameInGeminiEndsInItsResultsAndReturnsToMissionSelect)
   EXPECT_TRUE(resultsFrame == 170 || resultsFrame == 171) << resultsFrame;
   EXPECT_TRUE(victory);
   EXPECT_TRUE(titled);
-  EXPECT_TRUE(overlays.WithTexture(GeomSuns).empty()) << "no glow for a Practise game";
-  const std::vector<Draw3DCall> medal = overlays.WithTexture(GeomGUIMedals);
+  EXPECT_TRUE(overlays.AtEmblem(GeomSuns).empty()) << "no glow for a Practise game";
+  const std::vector<Draw3DCall> medal = overlays.AtEmblem(GeomGUIMedals);
   ASSERT_EQ(medal.size(), 1u);
   const D3DVECTOR centre = FirstQuadCentre(medal[0]);
   EXPECT_FLOAT_EQ(centre.x, 655);
@@ -253,7 +266,7 @@ TEST(MissionEnd, ANormalMissionClosedInItsFirstWaveIsRecoveredAtThatWaveAndRewou
   EXPECT_GT(recoveredFrame, 103) << "after the fade";
   EXPECT_EQ(tech, 720) << "the station as it was saved";
   EXPECT_GT(timerBeforeRewind, 6000) << "more than 6 s into the wave";
-  EXPECT_EQ(rewindFrame, 251);
+  EXPECT_EQ(rewindFrame, 250) << "Backspace acts on its press";
   EXPECT_LE(brightnessAtRewind, 0.1f) << "black at once, then fading in";
   EXPECT_GT(brightAgain, rewindFrame);
 }
@@ -289,7 +302,7 @@ TEST(MissionEnd, AMissionLeftInWaveZeroComesBackWithItsOwnStationAfterTheMenuBac
     }
   };
   EXPECT_EQ(driver.Run(), 0);
-  EXPECT_EQ(menuStation, 750) << "the menu's display station stood meanwhile";
+  EXPECT_EQ(menuStation, 754) << "the menu's display station (its upgraded reactor) stood meanwhile";
   ASSERT_GT(recoveredFrame, 103);
   EXPECT_EQ(recovered, 700) << "the campaign's own bare hardpoint, not the display station's reactor";
   EXPECT_EQ(Mission.Sector, 1);
@@ -320,7 +333,7 @@ TEST(MissionEnd, AnOmegaMissionAtRankFifteenUnlocksItsRewardScreen) {
   OverlayRecorder overlays;
   std::vector<Draw3DCall> glow, emblem;
   int questionFrame = 0, resultsFrame = 0, unlockFrame = 0, selectFrame = 0;
-  bool endQuestion = false, unlockedMusic = false, titled = false, blackHole = false;
+  bool endQuestion = false, questionText = false, unlockedMusic = false, titled = false, blackHole = false;
   Integer record = 0;
   driver.onFrame = [&](FrameCapture& f) {
     // The target rank of Very Hard, reached (and held against the rank's recomputation).
@@ -332,13 +345,13 @@ TEST(MissionEnd, AnOmegaMissionAtRankFifteenUnlocksItsRewardScreen) {
       questionFrame = f.frame;
       endQuestion = GUIButtons[FindButtonIndex(20)].Tooltip == "End Mission";
     }
-    if (questionFrame && !resultsFrame) endQuestion = endQuestion && QuestionTextDrawn(f, 100);
+    if (questionFrame && !resultsFrame) questionText |= QuestionTextDrawn(f, 100);
     if (!resultsFrame && FindWindowIndex(kResultsWindow) != 0) {
       resultsFrame = f.frame;
       overlays.Start();
     } else if (resultsFrame && f.frame == resultsFrame + 1) {
       OverlayRecorder::Stop();
-      glow = overlays.WithTexture(GeomSuns);
+      glow = overlays.AtEmblem(GeomSuns);
     }
     if (!unlockFrame && Screen == 5) {
       unlockFrame = f.frame;
@@ -362,7 +375,8 @@ TEST(MissionEnd, AnOmegaMissionAtRankFifteenUnlocksItsRewardScreen) {
   EXPECT_FALSE(driver.hung);
   EXPECT_EQ(Mission.Difficulty, 4) << "the showcase's own, after a Very Hard mission";
   EXPECT_TRUE(questionFrame == 160 || questionFrame == 161) << questionFrame;
-  EXPECT_TRUE(endQuestion) << "record 100 with the End Mission button";
+  EXPECT_TRUE(endQuestion) << "the End Mission button";
+  EXPECT_TRUE(questionText) << "record 100 drawn in the question";
   EXPECT_TRUE(resultsFrame == 170 || resultsFrame == 171) << resultsFrame;
   EXPECT_EQ(glow.size(), 1u) << "the medal glows";
   ASSERT_GT(unlockFrame, 181);
