@@ -121,3 +121,13 @@ void MissionSelectFrameWithoutOverlays(benchmark::State& state) {
 }
 BENCHMARK(MissionSelectFrameWithoutOverlays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
+
+// The technology-unlocked screen's set-up, by reward: the reward's scene, the showcase station, its
+// single wave, the window and the music, as command 106 builds them after the fade.
+void EnterUnlockScreen(benchmark::State& state) {
+  Game();
+  const Integer item = static_cast<Integer>(state.range(0));
+  SelectedMission = item;
+  for (auto _ : state) ShowTechnologyUnlocked(item);
+}
+BENCHMARK(EnterUnlockScreen)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

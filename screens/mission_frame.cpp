@@ -47,5 +47,5 @@ void DrawMissionFrame() {
   DrawRadarPanel(35, 563, 205, 733);
   DrawHudPanel();
   RestoreView(kWorldView);
-  // AWAITING the mission results: the rank emblem while window 605 exists.
+  if (FindWindowIndex(kResultsWindow) > 0) DrawRankEmblem();
 }

@@ -24,9 +24,9 @@ constexpr MenuPage kMenuPages[] = {
     {400, PaintEngineeringPage},  // engineering database, by SubMode: window 400, (112, 134), 800 x 500, slot 3
     {500, PaintIntelligencePage},  // intelligence database: window 500, (112, 134), 800 x 500, slot 3
     {600, PaintHudCentrePage},  // HUD centre frame: window 600, (240, 589), 544 x 160, slot 3
-    {605, nullptr},  // mission results: window 605, 500 x 275, slot 6
+    {605, PaintResultsPage},  // mission results: window 605, 500 x 275, slot 6
     {610, PaintPausePage},  // pause: window 20, (450, 350), 124 x 68, slot 10
-    {700, nullptr},  // technology unlocked: window 700, (112, 134), 800 x 500, slot 3
+    {700, PaintUnlockPage},  // technology unlocked: window 700, (112, 134), 800 x 500, slot 3
     {800, PaintTutorialPage},  // tutorial: window 800, (20, 90), 440 x 190, slot 6
 };
 

@@ -35,6 +35,7 @@ void DrawScreen() {
     case 2: DrawMissionSelectFrame(); break;
     case 3: DrawEngineeringFrame(); break;
     case 4: DrawIntelligenceFrame(); break;
+    case 5: DrawUnlockFrame(); break;
     case 6: DrawMissionFrame(); break;
     default: break;  // the other screens add their cases here
   }

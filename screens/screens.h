@@ -64,6 +64,14 @@ constexpr Integer kAcceptMissionCommand = 305; // gated: launches the chosen sec
 constexpr Integer kInGameOptionsCommand = 210;       // opens the in-game options over the halted battle
 constexpr Integer kCloseInGameOptionsCommand = 211;  // closes them, saving the settings
 constexpr Integer kUnpauseCommand = 610;             // closes the pause window, the battle resumes
+constexpr Integer kMissionSelectCommand = 105;  // gated: mission select after the results or the unlock screen
+constexpr Integer kUnlockedCommand = 106;       // gated: the technology-unlocked screen for SelectedMission
+constexpr Integer kRecoverCommand = 120;        // gated: the unfinished mission of the recovery pointer
+constexpr Integer kSurrenderCommand = 600;      // the surrender question
+constexpr Integer kEndMissionCommand = 601;     // the end-mission question, once the target rank is reached
+constexpr Integer kResultsCommand = 605;        // OK of either question: the results
+constexpr Integer kRewindCommand = 615;         // back to the start of the wave (or the one before)
+constexpr Integer kResultsWindow = 605;         // the results window; the rank emblem stands over it
 
 // ---- Screen builders -------------------------------------------------------------------------
 
@@ -107,6 +115,12 @@ void LaunchMission(Integer mission, Integer difficulty);
 // (lesson 1, with the grid models and "Terran.mp3"), 1 .. 8 a lesson chosen inside the tutorial,
 // which keeps the grids and the music playing. The lesson's first step runs before the windows.
 void StartTutorial(Integer lesson);
+// The technology-unlocked screen for the reward of sector `item` (1 .. 4): its own scene with the
+// showcase station, the page with the name and description, the emblem and the music; fades in.
+// Another item builds the scene's common part and shows no title.
+void ShowTechnologyUnlocked(Integer item);
+// The unlock screen's scene, showcase station and camera views (1 and 2 the scene, 3 the preview).
+void SetupUnlockBackdrop(Integer item);
 
 // ---- The mission screen's world pointer --------------------------------------------------------
 

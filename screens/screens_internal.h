@@ -257,6 +257,32 @@ void OrderTechnology(Integer code);            // 700-799: a build or upgrade pa
 void NextTutorialStep(Integer code);           // 800
 void StartLesson(Integer code);                // 801-809, past the fade gate
 
+// ---- The end of a mission, rewind, recovery and the unlock screen --------------------------------
+
+// The result, by the first rule that holds: complete at the target rank or in Practise, promotion
+// above the starting rank, surrender with the station standing, defeat without it.
+enum class MissionResult { Complete, Promotion, Surrender, Defeat };
+MissionResult ResultOfMission();
+const char* ResultTitle(MissionResult result);  // "Result: Mission Complete!" ..
+// The target rank or a promotion reached: the emblem glows (not a Practise game at rank 0).
+bool MissionEndedInSuccess();
+// The six classes' kills summed in 32 bits.
+Long TotalKills();
+
+void AskSurrender(Integer code);        // 600
+void AskEndMission(Integer code);       // 601
+void ShowResults(Integer code);         // 605
+void Rewind(Integer code);              // 615: refused with the refusal sound when the snapshot is
+void RecoverMission(Integer code);      // 120: refused (sound) before any fade; passes the gate itself
+void ShowUnlockedReward(Integer code);  // 106, past the fade gate
+void ReturnToMissionSelect(Integer code);  // 105, past the fade gate
+
+// The rank emblem over the results window (the mission frame's last step while it exists).
+void DrawRankEmblem();
+void DrawUnlockFrame();  // Screen 5
+void PaintResultsPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);  // 605
+void PaintUnlockPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);   // 700
+
 // The mission screen's window pages.
 void PaintInGameOptionsPage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);  // 201
 void PaintHudCentrePage(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer SurfaceSlot);      // 600

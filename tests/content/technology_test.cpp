@@ -115,6 +115,28 @@ TEST(Technology, OrdnanceIsAtMostNineWithTheInterceptorSecond) {
   }
 }
 
+// The popups offer the types from the ninth on only once Omega is completed: the ninth must be the
+// Omega reward's own ordnance, which no other launcher carries, or a launcher anyone may build
+// would hold ordnance the popups never offer.
+TEST(Technology, TheNinthOrdnanceIsTheOmegaRewardsAlone) {
+  LoadBuiltTables();
+  const TechCatalog& t = TechTables;
+  ASSERT_EQ(t.OrdnanceTechs.Upper(), 9);
+  for (const auto& l : t.LauncherTechs.items) {
+    if (l.Common.ID == 0) continue;
+    const bool carries = std::find(l.Ordnance.items.begin() + 1, l.Ordnance.items.end(), 9) != l.Ordnance.items.end();
+    EXPECT_EQ(carries, l.Common.ID == 746) << l.Common.ID;
+  }
+  // Every other type is carried by a launcher built without the reward.
+  for (Integer o = 1; o <= 8; ++o) {
+    bool carried = false;
+    for (const auto& l : t.LauncherTechs.items)
+      if (l.Common.ID != 0 && l.Common.ID != 746)
+        carried |= std::find(l.Ordnance.items.begin() + 1, l.Ordnance.items.end(), o) != l.Ordnance.items.end();
+    EXPECT_TRUE(carried) << t.OrdnanceTechs[o].Name;
+  }
+}
+
 TEST(Technology, DevicesModulesAndRecordedUpgradesAreWhatTheLessonsCheck) {
   LoadBuiltTables();
   // "h is t" and "none of h is 760" need module technologies (they set the slot's id).
