@@ -1,7 +1,7 @@
 // Content validator, technology tables: every id the scenes, screens and lessons use exists with
 // the shape they rely on, the options lists name defined technologies, weapons look and sound as
-// their type does, the ordnance list holds the interceptor second, and every lesson's money buys
-// what the lesson asks for at the station level it has.
+// their type does (a missile's body graphic is animated), the ordnance list holds the interceptor
+// second, and every lesson's money buys what the lesson asks for at the station level it has.
 #include "battle_tables.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/log.h"
+#include "effects/effects.h"
 #include "gui/gui.h"
 #include "platform/files.h"
 #include "tests/support/test_support.h"
@@ -112,6 +113,18 @@ TEST(Technology, OrdnanceIsAtMostNineWithTheInterceptorSecond) {
     if (l.Common.ID == 0) continue;
     EXPECT_GE(l.Ordnance.Upper(), 1) << l.Common.ID;
     for (Long k = 1; k <= l.Ordnance.Upper(); ++k) EXPECT_TRUE(o.Valid(l.Ordnance[k])) << l.Common.ID;
+  }
+}
+
+TEST(Technology, EveryMissilesBodyIsAnAnimatedGraphic) {
+  LoadBuiltTables();
+  // The ordnance popups draw a missile's body as the graphic four below its own, animated.
+  const List<OrdnanceTech>& o = TechTables.OrdnanceTechs;
+  for (Long i = 1; i <= o.Upper(); ++i) {
+    if (o[i].Weapon.Type != 1) continue;
+    const Integer body = static_cast<Integer>(o[i].Graphic.GFX - 4);
+    EXPECT_TRUE(body >= 1 && body <= 55) << o[i].Name << " body graphic " << body;
+    EXPECT_GT(GetEffectAnimRate(body), 0) << o[i].Name << " body graphic " << body;
   }
 }
 
