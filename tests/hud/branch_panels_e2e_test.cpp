@@ -132,5 +132,12 @@ TEST(BranchPanelsInAMission, TwoModulesThenAShipReadBackOffscreen) {
   EXPECT_NEAR(barPixels, 28, 2) << "half the bar's 56 pixels";
   EXPECT_TRUE(shipNamed);
   EXPECT_TRUE(previewDrawn);
-  EXPECT_EQ(beside, besideWithShip) << "the preview stays inside its square";
+  // The window lets a little of the battle through, which moves between the two frames.
+  ASSERT_EQ(beside.size(), besideWithShip.size());
+  for (size_t i = 0; i < beside.size(); ++i) {
+    const uint32_t a = beside[i], b = besideWithShip[i];
+    EXPECT_NEAR(Red(a), Red(b), 8) << "the preview stays inside its square: sample " << i;
+    EXPECT_NEAR(Green(a), Green(b), 8) << "the preview stays inside its square: sample " << i;
+    EXPECT_NEAR(Blue(a), Blue(b), 8) << "the preview stays inside its square: sample " << i;
+  }
 }
