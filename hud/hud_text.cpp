@@ -27,8 +27,6 @@ namespace {
 // Scratch list of the text pass's quads; it keeps its capacity from frame to frame.
 TLVertexList TextVerts = NewVertexList<D3DTLVERTEX>();
 
-const ColorARGBValue kWhiteQuad = ColorHSV(-1, 1, 1, 1);
-
 Integer TextureOf(Integer row) { return Geometry.Valid(row) ? Geometry[row].Texture1 : Integer{0}; }
 
 // The screen-quad pass of the texts: no depth, no lighting, keyed.
@@ -45,7 +43,7 @@ void SetBlend(Long source, Long destination) {
 void DrawQuads(TLVertexList& verts) { DrawTLVertices(verts, VertexUpper(verts), 4, 0); }
 
 void AddIcon(TLVertexList& verts, Single x, Single y, Single u0, Single v0, Single u1, Single v1) {
-  AddScreenQuad(verts, QuadCorners, D3DVECTOR{x, y, 0}, D3DVECTOR{16, 16, 0}, kWhiteQuad, u0, v0, u1, v1);
+  AddScreenQuad(verts, QuadCorners, D3DVECTOR{x, y, 0}, D3DVECTOR{16, 16, 0}, ColorHSV(-1, 1, 1, 1), u0, v0, u1, v1);
 }
 
 // A bar's fill: the left fraction f of the bar whose centre and half-extent are given.
@@ -80,7 +78,8 @@ void DrawHudText() {
   ClearVertexList(verts);
   Single u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   GetSpriteSheetCell(0, u0, v0, u1, v1, Mission.PlayerRank, 0.25f, 0, 0);
-  AddScreenQuad(verts, QuadCorners, D3DVECTOR{40, 40, 0}, D3DVECTOR{32, 32, 0}, kWhiteQuad, u0, v0, u1, v1);
+  AddScreenQuad(verts, QuadCorners, D3DVECTOR{40, 40, 0}, D3DVECTOR{32, 32, 0}, ColorHSV(-1, 1, 1, 1), u0, v0, u1,
+                v1);
   SetHudQuadStates(false);
   SetDeviceTexture(TextureOf(GeomGUIMedals));
   SetRenderState(RenderStateId::MagFilter, 1);

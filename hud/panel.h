@@ -55,6 +55,14 @@ void DrawStationMiniature();
 void DrawStationSummary(TLVertexList& verts);
 // One selected hardpoint: its preview, title, value, levels, work in progress and read-outs.
 void DrawModulePanel(TLVertexList& verts);
+// The turning preview of slot hp in the preview square: its module, sized by its base model's
+// extent, or for an empty slot the hardpoint marker with its light frame (DrawEmptySlotPreview,
+// which leaves the blend additive).
+void DrawModulePreview(Integer hp);
+void DrawEmptySlotPreview();
+// The power line of slot hp at (420, 635): on or off, priority and demand; red when switched off
+// or without power.
+void DrawPowerLine(Integer hp);
 // Two to five selected hardpoints.
 void DrawMultiSelectionPanel(TLVertexList& verts);
 // One selected enemy ship.
