@@ -91,10 +91,10 @@ TEST_F(HudTextTest, MoneyAndSalvageRateStandSideBySide) {
   const HudDraws d = Draw();
   ExpectText(d.Text("$"), "$1000", 850, 50, 4, 12, kWhiteText);
   // 850 + 10.5 x 5 = 902.5, to the even 902.
-  ExpectText(d.Text("(+"), "(+45%)", 902, 50, 4, 8, kWhiteText);
+  ExpectText(d.Text("(+45%)"), "(+45%)", 902, 50, 4, 8, kWhiteText);
   Station.Engineering.SalvageFactor = 1;
   Station.HullFraction = 1;
-  EXPECT_EQ(Draw().Text("(+").text, "(+100%)");
+  EXPECT_EQ(Draw().TextsAtY(50).back().text, "(+100%)");
 }
 
 TEST_F(HudTextTest, MoneyTakesTheColourOfTheHullsState) {
@@ -107,7 +107,7 @@ TEST_F(HudTextTest, MoneyTakesTheColourOfTheHullsState) {
     Station.HullFraction = c.hull;
     const HudDraws d = Draw();
     EXPECT_EQ(d.Text("$").colour.value, c.colour) << c.hull;
-    EXPECT_EQ(d.Text("(+").colour.value, c.colour) << c.hull;
+    EXPECT_EQ(d.TextsAtY(50).back().colour.value, c.colour) << c.hull;
   }
 }
 

@@ -65,7 +65,8 @@ TEST_F(RadarTest, DrawCallsByShipsAndJumpPoints) {
 }
 
 TEST_F(RadarTest, TheBackgroundDarkensTheSquareBehindIt) {
-  const Draw3DCall& bg = *Draw().Draws().front();
+  const HudDraws d = Draw();
+  const Draw3DCall& bg = *d.Draws().front();
   EXPECT_EQ(bg.record, Draw3DCall::LitVertex);
   EXPECT_EQ(bg.count, 6);
   EXPECT_EQ(bg.state.SrcBlend, 1);
@@ -128,7 +129,8 @@ TEST_F(RadarTest, EveryJumpPointPulsesActiveOrNot) {
   Scene.JumpPoints[1].Active = kFalse;
   Scene.JumpPoints[2].Active = kFalse;
   ScreenClock = 0.32f;  // 0.02 into the pulse's 0.05: p = 0.4
-  const auto draws = Draw().Draws();
+  const HudDraws d = Draw();
+  const auto draws = d.Draws();
   ASSERT_EQ(draws.size(), 1u + 1 + 4 + 2 + 1);
   for (size_t k : {6, 7}) {
     EXPECT_EQ(draws[k]->primitiveType, 3);
@@ -156,8 +158,10 @@ TEST_F(RadarTest, TheSweepAndPulsesFollowOnlyTheScreenClock) {
 }
 
 TEST_F(RadarTest, AfterThePassTheWorldViewAndFullScreenAreBackAndTheProjectionStays) {
+  SetViewport(35, 563, 205, 733);  // the projection's aspect follows the viewport
   SetProjection(0.01f, 51.2f, 45, 1.0f, false);
   const D3DMATRIX radar = ProjectionMatrix;
+  SetViewport(0, 0, 1024, 768);
   SetProjection(1, 5000, 60, 0.5f, false);
   LastViewMatrix = BuildViewMatrix(D3DVECTOR{0, 10, -30}, D3DVECTOR{20, 0, 0}, D3DVECTOR{});
   Draw();
