@@ -3,6 +3,8 @@
 // - BM_FrameWithHud: the same with the HUD texts, the radar with 500 ships and 6 jump points, and
 //   the centre panel with a turret's preview.
 // The HUD's share is the difference of the two medians; target under 2 ms.
+// - BM_FrameWithEnemyPanel: the same HUD with the centre panel describing an enemy ship of 16
+//   turrets, damaged (its preview's turrets, flares and damage fire); the same 2 ms target.
 // - BM_HudText, BM_Radar, BM_CentrePanel: each pass alone, for where the time goes.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "core/mainloop.h"
 #include "core/mission.h"
 #include "core/reset.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "enemies/enemies.h"
 #include "engine/camera.h"
@@ -85,6 +88,47 @@ void BM_FrameWithoutHud(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWithoutHud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Selects a ship of the first design, hurt, with sixteen turrets (its own first mount repeated
+// round the hull); the turret slot's selection comes back with SelectTurret.
+void SelectArmedShip() {
+  static Integer ship = 0;
+  if (ship == 0) {
+    SpawnEnemy(D3DVECTOR{0, 0, -20}, D3DVECTOR{}, 1, 1, 10, 1);
+    ship = static_cast<Integer>(EnemyShips.Upper());
+    EnemyShip& s = EnemyShips[ship];
+    ShipWeapon mount = s.Weapons.Upper() >= 1 ? s.Weapons[1] : ShipWeapon{};
+    if (s.Weapons.Upper() < 1) {
+      mount.Model = GeomTerranGunx1;
+      mount.Scale = 0.3f;
+    }
+    s.Weapons.Clear();
+    for (int k = 0; k < 16; ++k) {
+      mount.Position = AnglesToDirection(static_cast<Single>(22.5 * k), 0, 0.5f);
+      mount.RestAngles = D3DVECTOR{0, static_cast<Single>(22.5 * k), 0};
+      s.Weapons.Append(mount);
+    }
+    s.HullFraction = 0.3f;
+  }
+  ClearSelection(false);
+  ToggleSelection(ship, 4, false);
+}
+void SelectTurret() {
+  ClearSelection(false);
+  ToggleSelection(2, 1, false);
+}
+
+void BM_FrameWithEnemyPanel(benchmark::State& state) {
+  if (!Game().ready) return state.SkipWithError("no display or content");
+  SelectArmedShip();
+  for (auto _ : state) {
+    ClearScreen(0, 1, 0);
+    Hud();
+    Finish();
+  }
+  SelectTurret();
+}
+BENCHMARK(BM_FrameWithEnemyPanel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameWithHud(benchmark::State& state) {
   if (!Game().ready) return state.SkipWithError("no display or content");

@@ -1,7 +1,7 @@
 // Content validator, technology tables: every id the scenes, screens and lessons use exists with
 // the shape they rely on, the options lists name defined technologies, weapons look and sound as
-// their type does, the ordnance list holds the interceptor second, and every lesson's money buys
-// what the lesson asks for at the station level it has.
+// their type does (a missile's body a graphic of its own), the ordnance list holds the interceptor
+// second, and every lesson's money buys what the lesson asks for at the station level it has.
 #include "battle_tables.h"
 
 #include <algorithm>
@@ -134,6 +134,20 @@ TEST(Technology, TheNinthOrdnanceIsTheOmegaRewardsAlone) {
       if (l.Common.ID != 0 && l.Common.ID != 746)
         carried |= std::find(l.Ordnance.items.begin() + 1, l.Ordnance.items.end(), o) != l.Ordnance.items.end();
     EXPECT_TRUE(carried) << t.OrdnanceTechs[o].Name;
+  }
+}
+
+TEST(Technology, EveryMissilesBodyIsAGraphicOfItsOwn) {
+  LoadBuiltTables();
+  // The ordnance popups draw a missile's body, the graphic four below its own, as one sprite: a
+  // graphic of the rate table (a body's rate may be 0: it does not animate) that the sprite
+  // builder draws itself, not one of those the effects pass composes.
+  const List<OrdnanceTech>& o = TechTables.OrdnanceTechs;
+  for (Long i = 1; i <= o.Upper(); ++i) {
+    if (o[i].Weapon.Type != 1) continue;
+    const Integer body = static_cast<Integer>(o[i].Graphic.GFX - 4);
+    EXPECT_TRUE(body >= 1 && body <= 55) << o[i].Name << " body graphic " << body;
+    for (Integer composed : {40, 47, 48, 49, 50, 54, 55}) EXPECT_NE(body, composed) << o[i].Name;
   }
 }
 
