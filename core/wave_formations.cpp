@@ -47,6 +47,7 @@ struct CellTable {
 
 struct Formation {
   Single A = 0;
+  Long Placed = 0;                // ships entered so far, the first ones of Ships
   std::vector<CellTable> Tables;  // by pick, from 1
   std::vector<Long> Next;         // by ship: the previous ship of its cell, 0 none
   const List<DesignPick>* Ships = nullptr;
@@ -92,6 +93,15 @@ void Enter(Formation& f, Long pick, Long ship, const D3DVECTOR& at) {
   table.Keys[slot] = key;
   f.Next[static_cast<size_t>(ship)] = table.Heads[slot];
   table.Heads[slot] = ship;
+  f.Placed = ship;
+}
+
+bool OverlapsPlaced(const Formation& f, const D3DVECTOR& candidate, Single size) {
+  for (Long m = 1; m <= f.Placed; ++m) {
+    Single distance;
+    if (SpheresOverlap((*f.Ships)[m].Offset, (*f.Ships)[m].Cost, candidate, size, distance)) return true;
+  }
+  return false;
 }
 
 // True when the candidate (radius size) overlaps a placed ship of the table; touching counts.
@@ -120,6 +130,7 @@ bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& 
 bool IsFree(const Formation& f, Long pick, const D3DVECTOR& candidate, Single size) {
   Single distance;
   if (SpheresOverlap(D3DVECTOR{}, size, candidate, size, distance)) return false;
+  if (FormationSearchMode == FormationSearch::Scan) return !OverlapsPlaced(f, candidate, size);
   // Most refusals come from the ships just placed around the same shell: test them first.
   for (Long p = pick; p >= 1; --p)
     if (OverlapsTable(f, f.Tables[static_cast<size_t>(p)], candidate, size)) return false;
@@ -199,6 +210,8 @@ Shape ChooseShape(Long pick, Long picks, Integer shipClass, Long count) {
 }
 
 }  // namespace
+
+FormationSearch FormationSearchMode = FormationSearch::Cells;
 
 void PlaceFormations(const List<DesignPick>& picks, List<DesignPick>& ships) {
   ships.Clear();
