@@ -37,20 +37,28 @@ constexpr WedgeRow kLargeWedge[8] = {{0, 0, 0}, {1, 1, 0.25f}, {2, 2, 0.35f}, {5
 constexpr Single kFixedFive[5][2] = {{1, -0.5f}, {-1, -0.5f}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {0, 0.5f}};
 
 // The ships placed so far, by pick, in hashed cells; a cell's ships are chained through Next.
+// Beside the cells each table keeps the box and the range of distances from the origin of its
+// ships, which rule most tables out for a candidate without looking at a cell.
 struct CellTable {
   double Cell = 1;
   Single Radius = 0;            // the pick's size: every ship of the table has it
   std::vector<uint64_t> Keys;   // 0 marks a free slot
   std::vector<Long> Heads;      // a cell's latest ship
   uint64_t Mask = 0;
+  Long Count = 0;
+  double Low[3] = {0, 0, 0}, High[3] = {0, 0, 0};  // the box of the ships' centres
+  double Nearest = 0, Farthest = 0;                 // their distances from the origin
 };
 
+// Kept between generations: emptied, not freed.
 struct Formation {
   Single A = 0;
+  Long Placed = 0;                // ships entered so far, the first ones of Ships
   std::vector<CellTable> Tables;  // by pick, from 1
   std::vector<Long> Next;         // by ship: the previous ship of its cell, 0 none
   const List<DesignPick>* Ships = nullptr;
 };
+Formation Shells;
 
 constexpr int64_t kCellLimit = (int64_t{1} << 20) - 1;
 
@@ -74,15 +82,19 @@ size_t SlotOf(const CellTable& table, uint64_t key) {
 
 void InitTable(CellTable& table, Single size, Long ships) {
   table.Radius = size;
-  // Slightly over twice the size, so a neighbour that touches is never two cells away.
-  table.Cell = double(size) * 2 * 1.001;
+  // Slightly over four times the size: the reach of a candidate of the pick's own size then spans
+  // at most two cells along each axis.
+  table.Cell = double(size) * 4 * 1.001;
   // A sparse table keeps the probe runs short: most probes look at empty cells.
   size_t slots = 16;
-  while (slots < static_cast<size_t>(ships) * 8) slots *= 2;
+  while (slots < static_cast<size_t>(ships) * 4) slots *= 2;
   table.Keys.assign(slots, 0);
   table.Heads.assign(slots, 0);
   table.Mask = slots - 1;
+  table.Count = 0;
 }
+
+double Magnitude(const D3DVECTOR& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }
 
 void Enter(Formation& f, Long pick, Long ship, const D3DVECTOR& at) {
   CellTable& table = f.Tables[static_cast<size_t>(pick)];
@@ -92,24 +104,57 @@ void Enter(Formation& f, Long pick, Long ship, const D3DVECTOR& at) {
   table.Keys[slot] = key;
   f.Next[static_cast<size_t>(ship)] = table.Heads[slot];
   table.Heads[slot] = ship;
+  f.Placed = ship;
+  const double p[3] = {at.x, at.y, at.z}, r = Magnitude(at);
+  if (table.Count++ == 0) {
+    for (int a = 0; a < 3; ++a) table.Low[a] = table.High[a] = p[a];
+    table.Nearest = table.Farthest = r;
+    return;
+  }
+  for (int a = 0; a < 3; ++a) {
+    table.Low[a] = std::min(table.Low[a], p[a]);
+    table.High[a] = std::max(table.High[a], p[a]);
+  }
+  table.Nearest = std::min(table.Nearest, r);
+  table.Farthest = std::max(table.Farthest, r);
 }
 
-// True when the candidate (radius size) overlaps a placed ship of the table; touching counts.
-bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& candidate, Single size) {
-  if (table.Keys.empty()) return false;
-  // A margin over the reach keeps rounding at a cell border from hiding a touching ship.
+bool OverlapsPlaced(const Formation& f, const D3DVECTOR& candidate, Single size) {
+  for (Long m = 1; m <= f.Placed; ++m) {
+    Single distance;
+    if (SpheresOverlap((*f.Ships)[m].Offset, (*f.Ships)[m].Cost, candidate, size, distance)) return true;
+  }
+  return false;
+}
+
+// True when the candidate (radius size, at distance fromOrigin) overlaps a placed ship of the
+// table; touching counts. Only SpheresOverlap decides: the box, the distance range and the
+// squared distances merely pass over ships that lie surely beyond the reach.
+bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& candidate, double fromOrigin,
+                   Single size) {
+  if (table.Count == 0) return false;
+  // A margin over the reach keeps rounding (at a cell border, in the float distance) from hiding a
+  // touching ship.
   const double reach = (double(size) + table.Radius) * (1 + 1e-5) + 1e-6;
-  const int64_t x0 = CellIndex(candidate.x - reach, table.Cell), x1 = CellIndex(candidate.x + reach, table.Cell);
-  const int64_t y0 = CellIndex(candidate.y - reach, table.Cell), y1 = CellIndex(candidate.y + reach, table.Cell);
-  const int64_t z0 = CellIndex(candidate.z - reach, table.Cell), z1 = CellIndex(candidate.z + reach, table.Cell);
+  if (fromOrigin - table.Farthest > reach || table.Nearest - fromOrigin > reach) return false;
+  const double c[3] = {candidate.x, candidate.y, candidate.z};
+  for (int a = 0; a < 3; ++a)
+    if (c[a] + reach < table.Low[a] || c[a] - reach > table.High[a]) return false;
+  const double reach2 = reach * reach;
+  const int64_t x0 = CellIndex(c[0] - reach, table.Cell), x1 = CellIndex(c[0] + reach, table.Cell);
+  const int64_t y0 = CellIndex(c[1] - reach, table.Cell), y1 = CellIndex(c[1] + reach, table.Cell);
+  const int64_t z0 = CellIndex(c[2] - reach, table.Cell), z1 = CellIndex(c[2] + reach, table.Cell);
   for (int64_t x = x0; x <= x1; ++x)
     for (int64_t y = y0; y <= y1; ++y)
       for (int64_t z = z0; z <= z1; ++z) {
         const size_t slot = SlotOf(table, CellKey(x, y, z));
         if (table.Keys[slot] == 0) continue;
         for (Long m = table.Heads[slot]; m != 0; m = f.Next[static_cast<size_t>(m)]) {
+          const D3DVECTOR& s = (*f.Ships)[m].Offset;
+          const double dx = double(s.x) - c[0], dy = double(s.y) - c[1], dz = double(s.z) - c[2];
+          if (dx * dx + dy * dy + dz * dz > reach2) continue;
           Single distance;
-          if (SpheresOverlap((*f.Ships)[m].Offset, table.Radius, candidate, size, distance)) return true;
+          if (SpheresOverlap(s, table.Radius, candidate, size, distance)) return true;
         }
       }
   return false;
@@ -120,9 +165,11 @@ bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& 
 bool IsFree(const Formation& f, Long pick, const D3DVECTOR& candidate, Single size) {
   Single distance;
   if (SpheresOverlap(D3DVECTOR{}, size, candidate, size, distance)) return false;
+  if (FormationSearchMode == FormationSearch::Scan) return !OverlapsPlaced(f, candidate, size);
+  const double fromOrigin = Magnitude(candidate);
   // Most refusals come from the ships just placed around the same shell: test them first.
   for (Long p = pick; p >= 1; --p)
-    if (OverlapsTable(f, f.Tables[static_cast<size_t>(p)], candidate, size)) return false;
+    if (OverlapsTable(f, f.Tables[static_cast<size_t>(p)], candidate, fromOrigin, size)) return false;
   return true;
 }
 
@@ -200,15 +247,19 @@ Shape ChooseShape(Long pick, Long picks, Integer shipClass, Long count) {
 
 }  // namespace
 
+FormationSearch FormationSearchMode = FormationSearch::Cells;
+
 void PlaceFormations(const List<DesignPick>& picks, List<DesignPick>& ships) {
   ships.Clear();
   Long total = 0;
   for (Long i = 1; i <= picks.Upper(); ++i) total += TruncLong(picks[i].Count);
   ships.items.reserve(static_cast<size_t>(total) + 1);
 
-  Formation f;
+  Formation& f = Shells;
+  f.A = 0;
+  f.Placed = 0;
   f.Ships = &ships;
-  f.Tables.resize(static_cast<size_t>(picks.Upper()) + 1);
+  if (f.Tables.size() < static_cast<size_t>(picks.Upper()) + 1) f.Tables.resize(static_cast<size_t>(picks.Upper()) + 1);
   f.Next.assign(static_cast<size_t>(total) + 1, 0);
   const Long last = picks.Upper();
   for (Long i = 1; i <= last; ++i) {

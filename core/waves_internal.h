@@ -34,6 +34,11 @@ Integer NextPickClass(Integer c, Integer direction);
 // Expands the sorted picks (Cost holding each design's size) into one entry per ship, in pick
 // order, and places every ship in its formation (its Offset).
 void PlaceFormations(const List<DesignPick>& picks, List<DesignPick>& ships);
+// How the cluster and escort shells look for the ships near a candidate place: through the cell
+// index, or by a plain scan of every ship placed so far, which the index must match candidate for
+// candidate (tests run both).
+enum class FormationSearch { Cells, Scan };
+extern FormationSearch FormationSearchMode;
 
 // Log lines (without the line end); WriteWaveLogLine appends one to the open log.
 void WriteWaveLogLine(const std::string& line);
