@@ -146,7 +146,9 @@ TEST_F(BattleTest, PointDefenceAndDefensiveTurretsShootEachOthersMissilesDown) {
         shipDefends = shipDefends || EnemyShips[s].Weapons[w].Target.Kind == ObjectEffect;
     for (Long h = 1; h <= Station.Hardpoints.Upper(); ++h)
       stationDefends = stationDefends || Station.Hardpoints[h].Target.Kind == ObjectEffect;
-    if (frame % 50 == 0) ASSERT_TRUE(BattleReferencesHold()) << "frame " << frame;
+    if (frame % 50 == 0) {
+      ASSERT_TRUE(BattleReferencesHold()) << "frame " << frame;
+    }
   }
   EXPECT_TRUE(stationDefends);
   EXPECT_TRUE(shipDefends);

@@ -150,6 +150,8 @@ struct BeamCycle {
   bool reset = false;    // Age went back at least once
 };
 
+ShipWeapon& Turret(Integer ship) { return EnemyShips[ship].Weapons[1]; }
+
 // One beam from choice to release, the effects running every frame.
 BeamCycle RunBeam(Integer ship) {
   BeamCycle cycle;

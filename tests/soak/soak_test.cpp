@@ -19,7 +19,9 @@ void ExpectBattle(const SoakReport& report, bool campaign) {
   EXPECT_GT(report.stationHits, 0) << "their shots reached the station";
   EXPECT_GT(report.kills, 0) << "the station fought back";
   EXPECT_GT(report.draws, report.frames) << "every frame was drawn";
-  if (campaign) EXPECT_GT(report.peakDebris, 0) << "wrecks were left";
+  if (campaign) {
+    EXPECT_GT(report.peakDebris, 0) << "wrecks were left";
+  }
 }
 
 TEST(Soak, ACampaignsEarlyWavesWithARewindAndTheStationsLoss) {

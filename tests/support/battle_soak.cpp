@@ -12,6 +12,7 @@
 #include "core/mainloop.h"
 #include "core/mission.h"
 #include "core/paths.h"
+#include "core/references.h"
 #include "core/reset.h"
 #include "core/settings.h"
 #include "core/snapshots.h"
