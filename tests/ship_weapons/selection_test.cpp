@@ -106,6 +106,9 @@ TEST_F(SelectionTest, ThePreTestNeverRefusesATurretThatCouldFindAnAimPoint) {
     w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
     w.BarrelDirection = spec.arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
 
+    // Only poses with the station's centre in reach: the reach test on the centre comes first.
+    const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
+    if (Length(centre) > double(spec.range) / spec.scale) continue;
     bool found = false;
     const int n = 8;
     for (int i = 0; i <= n && !found; ++i)

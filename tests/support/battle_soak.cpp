@@ -143,7 +143,10 @@ struct Soak {
   void Simulate() {
     UpdateTerrain();
     UpdateStation();
+    // The ships' shots are appended by their update; the effects update renumbers the list.
+    const Long effectsBefore = ActiveEffects.Upper();
     UpdateEnemies();
+    report.shipShots += ShipShotsFrom(effectsBefore + 1);
     UpdateEffects();
     UpdateWaves();
   }
@@ -281,10 +284,8 @@ struct Soak {
         Rewind();
       }
       if (report.frames == lossFrame && IsTrue(Station.Exists)) StationDestroyed();
-      const Long effectsBefore = ActiveEffects.Upper();
       const Single hull = Station.Hull, shields = Station.Shielding.ShieldTotal;
       Simulate();
-      report.shipShots += ShipShotsFrom(effectsBefore + 1);
       if (Station.Hull < hull || Station.Shielding.ShieldTotal < shields) ++report.stationHits;
       if (Mission.WaveState.CurrentWave != lastWave) OnWaveStart();
       if (options.draw) DrawBattleFrame();
