@@ -51,6 +51,9 @@ class BattleTest : public ::testing::Test {
     for (Integer sector = 1; sector <= 36; ++sector)
       Station.Shielding.ShieldSector[static_cast<size_t>(sector)] = static_cast<Integer>((sector - 1) / 12 + 1);
     Station.Power.StoredEnergy = Station.Power.EnergyMax;
+    for (Long g = 1; g <= Station.Shielding.Shields.Upper(); ++g)
+      Station.Shielding.Shields[g].Charge = Station.Shielding.Shields[g].Capacity;
+    UpdateShields(false);
   }
 
   // A design of the fleet with an attacking turret of the type, stripped to those turrets and
@@ -123,12 +126,19 @@ TEST_F(BattleTest, PointDefenceAndDefensiveTurretsShootEachOthersMissilesDown) {
   Build({18, 19, 20, 21}, {740});   // missile launchers, point defence on
   Build({8, 9}, {770, 771});
   for (Long o = 1; o <= Station.OrdnanceStates.Upper(); ++o) Station.OrdnanceStates[o].Stock = 50;
-  // Sabres: missile pods, a bolt and a missile defender each.
-  Integer sabre = 0;
-  for (Long d = 1; d <= EnemyDesigns.Upper(); ++d)
-    if (EnemyDesigns[d].Name == "Sabre") sabre = static_cast<Integer>(d);
-  ASSERT_NE(sabre, 0);
-  SpawnAround(sabre, 4, 30);
+  // The first design with attacking missiles and a defensive missile turret.
+  Integer design = 0;
+  for (Long d = EnemyDesigns.Upper(); d >= 1; --d) {
+    bool attacks = false, defends = false;
+    for (Long t = 1; t <= EnemyDesigns[d].Turrets.Upper(); ++t) {
+      const EnemyTurret& turret = EnemyDesigns[d].Turrets[t];
+      attacks = attacks || (turret.Weapon.Type == WeaponMissile && !turret.Defend);
+      defends = defends || (turret.Weapon.Type == WeaponMissile && turret.Defend);
+    }
+    if (attacks && defends) design = static_cast<Integer>(d);
+  }
+  ASSERT_NE(design, 0);
+  SpawnAround(design, 4, 30);
 
   long stationDowned = 0, shipsDowned = 0, frame = 0;
   bool shipDefends = false, stationDefends = false;

@@ -59,7 +59,7 @@ TEST(Soak, TheMenusBackdropWaves) {
   options.sector = 0;
   options.difficulty = 4;
   options.seed = 7;
-  options.waves = 6;  // the five backdrop waves, then the first again
+  options.waves = 20;  // the five backdrop waves four times over, at ten times the campaign's pace
   options.maxFrames = kFrameLimit;
   const SoakReport report = RunBattleSoak(options);
   ExpectBattle(report, false);
