@@ -1,6 +1,8 @@
 // The ship weapons in a real battle on the built content, headless and drawn: ships of every
 // attacking weapon kind fly in and wear down a station's shields and then its hull, and the
 // station's point defence and the ships' defensive turrets shoot each other's missiles down.
+#include <algorithm>
+
 #include "backdrop/backdrop.h"
 #include "core/log.h"
 #include "engine/vertices.h"
@@ -73,6 +75,26 @@ class BattleTest : public ::testing::Test {
     return 0;
   }
 
+  // Ships of the design holding within reach of the station's centre, facing it.
+  static void SpawnInReach(Integer design, int count) {
+    Single reach = 1e9f;
+    for (Long t = 1; t <= EnemyDesigns[design].Turrets.Upper(); ++t)
+      reach = std::min(reach, EnemyDesigns[design].Turrets[t].Weapon.Range);
+    for (int k = 0; k < count; ++k) {
+      const Single bearing = Single(360.0 * k / count + 15);
+      SpawnEnemy(AnglesToDirection(bearing, 0, reach - 1), D3DVECTOR{}, design,
+                 static_cast<Integer>(EnemyDesigns[design].Wave + 5), 100, ArrivalFormation);
+      EnemyShip& s = EnemyShips[EnemyShips.Upper()];
+      const Single yaw = bearing + 180;
+      s.Facing = s.Heading = AnglesToDirection(yaw, 0, 1);
+      s.Angles = D3DVECTOR{0, yaw, 0};
+      s.World = BuildWorldMatrix(1, 1, 1, 0, yaw, 0, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+      s.Rotation = BuildWorldMatrix(1, 1, 1, 0, yaw, 0, 0, 0, 0, 0, 0, 0);
+      Single determinant;
+      s.InverseWorld = InvertMatrix(s.World, determinant);
+    }
+  }
+
   static void SpawnAround(Integer design, int count, Single distance) {
     for (int k = 0; k < count; ++k)
       SpawnEnemy(AnglesToDirection(Single(360.0 * k / count + 15), 0, distance), D3DVECTOR{}, design,
@@ -87,7 +109,7 @@ TEST_P(AttackTest, ShipsWearDownTheShieldsThenTheHull) {
   BuildShieldedStation();
   const Integer design = DesignFiring(type);
   ASSERT_NE(design, 0) << "the fleet fires type " << type;
-  SpawnAround(design, 3, 30);
+  SpawnInReach(design, 3);
   const Single shields = Station.Shielding.ShieldTotal;
   ASSERT_GT(shields, 0);
   long frame = 0;
