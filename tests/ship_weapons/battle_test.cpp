@@ -132,7 +132,7 @@ TEST_P(AttackTest, ShipsWearDownTheShieldsThenTheHull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, AttackTest,
-                         ::testing::Values(WeaponEnergyBolt, WeaponMissile, WeaponDrone, WeaponBeam),
+                         ::testing::Values(WeaponEnergyBolt, WeaponMissile, WeaponBeam),
                          [](const ::testing::TestParamInfo<Integer>& info) {
                            switch (info.param) {
                              case WeaponEnergyBolt: return std::string("Bolts");

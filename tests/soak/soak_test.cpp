@@ -15,11 +15,12 @@ void ExpectBattle(const SoakReport& report, bool campaign) {
   std::cout << report.Text();
   ASSERT_TRUE(report.Passed()) << report.failure;
   EXPECT_LT(report.frames, kFrameLimit) << "the run came to its end";
-  EXPECT_GT(report.shipShots, 0) << "the ships fought";
-  EXPECT_GT(report.stationHits, 0) << "their shots reached the station";
   EXPECT_GT(report.kills, 0) << "the station fought back";
   EXPECT_GT(report.draws, report.frames) << "every frame was drawn";
+  // Behind the menus the display station destroys the ships as they arrive, and leaves no wrecks.
   if (campaign) {
+    EXPECT_GT(report.shipShots, 0) << "the ships fought";
+    EXPECT_GT(report.stationHits, 0) << "their shots reached the station";
     EXPECT_GT(report.peakDebris, 0) << "wrecks were left";
   }
 }
