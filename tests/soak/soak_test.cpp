@@ -11,14 +11,15 @@ namespace {
 
 constexpr long kFrameLimit = 30000;  // a run that has not ended by then hangs
 
-void ExpectBattle(const SoakReport& report, bool campaign) {
+void ExpectBattle(const SoakReport& report, bool underFire) {
   std::cout << report.Text();
   ASSERT_TRUE(report.Passed()) << report.failure;
   EXPECT_LT(report.frames, kFrameLimit) << "the run came to its end";
   EXPECT_GT(report.kills, 0) << "the station fought back";
   EXPECT_GT(report.draws, report.frames) << "every frame was drawn";
-  // Behind the menus the display station destroys the ships as they arrive, and leaves no wrecks.
-  if (campaign) {
+  // The early waves' craft and the menu's ships die before they come within their reach of the
+  // strong stations; the mid-game waves fight their way in.
+  if (underFire) {
     EXPECT_GT(report.shipShots, 0) << "the ships fought";
     EXPECT_GT(report.stationHits, 0) << "their shots reached the station";
     EXPECT_GT(report.peakDebris, 0) << "wrecks were left";
@@ -35,7 +36,8 @@ TEST(Soak, ACampaignsEarlyWavesWithARewindAndTheStationsLoss) {
   options.loseStation = true;
   options.maxFrames = kFrameLimit;
   const SoakReport report = RunBattleSoak(options);
-  ExpectBattle(report, true);
+  ExpectBattle(report, false);
+  EXPECT_GT(report.peakDebris, 0) << "wrecks were left";
   EXPECT_EQ(report.rewinds, 1);
   EXPECT_TRUE(report.stationLost);
 }
