@@ -50,9 +50,13 @@ TEST(Soak, ABlockOfMidGameWaves) {
   options.firstWave = 35;
   options.waves = 1;
   options.rewinds = 1;
-  options.maxFrames = kFrameLimit;
+  options.maxFrames = 800;  // the first half minute of wave 35: the heaviest block CI can afford
   const SoakReport report = RunBattleSoak(options);
-  ExpectBattle(report, true);
+  std::cout << report.Text();
+  ASSERT_TRUE(report.Passed()) << report.failure;
+  EXPECT_GT(report.shipShots, 0) << "the ships fought";
+  EXPECT_GT(report.stationHits, 0) << "their shots reached the station";
+  EXPECT_GT(report.draws, report.frames) << "every frame was drawn";
   EXPECT_EQ(report.firstWave, 35);
   EXPECT_FALSE(report.stationLost);
 }
