@@ -12,7 +12,6 @@
 #include "core/waves.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
-#include "enemies/weapons_standin.h"
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
@@ -62,7 +61,6 @@ void ResetBattleLists() {
   ActiveEffects.Clear();
   ClearSpriteBatches();
   ShieldShimmer = 0;
-  ShipWeaponCalls.clear();
   Mission = MissionRec{};
   ResetWaveLog();
   ReleaseSnapshotImageBuffer();

@@ -196,10 +196,31 @@ void UpdateShipAI(Integer ship);
 // steps of spacing x the ship's ScaleZ (at least 0.1); wanted itself after 64 blocked rings.
 D3DVECTOR FindFreeWaypoint(const D3DVECTOR& wanted, Integer ship, Single spacing);
 
-// The ship weapons, by Weapon.Type: 3, 4 bolts; 0 beams; 1, 2, 5 launchers.
+// ---- Ship weapons and their targets ---------------------------------------------------------------
+//
+// One procedure per turret and frame, by Weapon.Type: 3, 4 bolts; 0 beams; 1, 2, 5 launchers. Each
+// reloads (Charge reaches exactly 1), acquires a target when it has none (tracked from the next
+// frame; none found turns the barrel back to rest and Barrel to 1), turns within its arc by
+// Track x 0.01 degrees per ms and fires: bolts once within 5 degrees of the interception point,
+// launchers as soon as loaded, each shot dropping the target. A beam turret charges only while it
+// has a target, then holds its beam (the weapon's EffectLink) while the charge drains, and lets
+// go when the target leaves its reach, its arc or 5 degrees of the barrel. Sounds play only when
+// Sector is not 0. The ion timer slows reloading and speeds the drain by 10 / (10 + IonTimer).
 void UpdateShipBoltWeapon(Integer ship, Integer weapon);
 void UpdateShipBeamWeapon(Integer ship, Integer weapon);
 void UpdateShipLauncher(Integer ship, Integer weapon);
+// What turret `weaponIndex` of ship shoots at next; it changes nothing but the random generator.
+// Reach (range / the mount's Scale) and arc (degrees about BarrelDirection) are measured in the
+// mount frame. An attack turret (defend False) takes the first of up to 50 random points of the
+// station's hull box in reach and arc (Index 1, Kind 1, Point in the station's frame); it draws
+// nothing when the station is lost, its centre is out of reach or the box cannot lie in the arc.
+// A defensive turret takes, from the ship's Candidates, the live player missile, torpedo or drone
+// in reach and arc of highest damage (then the nearer, then the earlier entry): Kind 10, Score
+// the damage; missile turrets take any of the three, other types only missiles, and torpedo,
+// singularity and drone turrets none. Entries that no longer name such a projectile are skipped.
+// The empty candidate when nothing qualifies.
+TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc, Single range, Integer type,
+                                 VBool defend);
 
 // ---- Proximity grid and massing -----------------------------------------------------------------
 //

@@ -240,6 +240,25 @@ TEST(Fleet, ARayDownOntoEveryMountMeetsAFrontFaceOfItsHull) {
   }
 }
 
+TEST(Fleet, DefensiveTurretsAreBothBoltsAndMissilesInEveryRace) {
+  // A missile turret meets torpedoes and drones as well; a bolt turret only missiles. The battle
+  // needs both kinds in service, in each race's fleet.
+  LoadBuiltTables();
+  const List<EnemyDesign>& list = GameData.EnemyDesigns;
+  for (Integer race = 1; race <= 3; ++race) {
+    std::set<Integer> types;
+    for (Long i = 1; i <= list.Upper(); ++i) {
+      if (list[i].Race != race) continue;
+      for (Long k = 1; k <= list[i].Turrets.Upper(); ++k)
+        if (list[i].Turrets[k].Defend) types.insert(list[i].Turrets[k].Weapon.Type);
+    }
+    EXPECT_TRUE(types.count(WeaponEnergyBolt) == 1 && types.count(WeaponMissile) == 1)
+        << "race " << race << " defends with " << types.size() << " weapon types";
+    for (Integer type : types)
+      EXPECT_TRUE(type == WeaponEnergyBolt || type == WeaponMissile) << "race " << race << " defends with type " << type;
+  }
+}
+
 TEST(Fleet, CarriersLaunchTheirRacesFightersAndGunships) {
   LoadBuiltTables();
   const List<EnemyDesign>& list = GameData.EnemyDesigns;

@@ -4,7 +4,6 @@
 
 #include "core/references.h"
 #include "backdrop/backdrop.h"
-#include "enemies/weapons_standin.h"
 
 namespace {
 
@@ -15,11 +14,8 @@ Integer HoldingShip(const D3DVECTOR& at, std::vector<Integer> weaponTypes, Singl
   return Spawn(AddDesign(d), at, ArrivalFormation);
 }
 
-std::vector<Integer> ShipsUpdated() {
-  std::vector<Integer> ships;
-  for (const ShipWeaponCall& c : ShipWeaponCalls) ships.push_back(c.Ship);
-  return ships;
-}
+// One frame's reload of a turret of Rate 0 at 20 ms: a turret that ran twice shows two.
+constexpr Single kOneReload = 0.02f;
 
 }  // namespace
 
@@ -37,7 +33,7 @@ TEST_F(UpdateTest, ARemovalMidWalkUpdatesTheMovedShipOnceAtItsNewIndex) {
   UpdateEnemies();
   ASSERT_EQ(EnemyShips.Upper(), 3);
   ExpectNear(EnemyShips[2].Position, lastPlace, 0);
-  EXPECT_EQ(ShipsUpdated(), (std::vector<Integer>{1, 2, 3}));
+  for (Long i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(EnemyShips[i].Weapons[1].Charge, kOneReload) << "updated once: " << i;
   for (Long i = 1; i <= 3; ++i) EXPECT_TRUE(EnemyShips[i].Candidates.Empty()) << i;
   EXPECT_TRUE(BattleReferencesHold());
 }
@@ -46,20 +42,20 @@ TEST_F(UpdateTest, WeaponsRunByTypeExceptDuringTheWarpFlash) {
   const Integer ship = HoldingShip(D3DVECTOR{0, 0, -30}, {WeaponBeam, WeaponMissile, WeaponTorpedo, WeaponEnergyBolt,
                                                            WeaponSingularity, WeaponDrone, WeaponGravityWell,
                                                            WeaponBeamNoDamage});
+  // Half loaded: a bolt turret or launcher reloads on, a beam turret without a target drops its
+  // charge, a turret of another type is left alone.
+  auto halfLoad = [ship] {
+    for (Long w = 1; w <= EnemyShips[ship].Weapons.Upper(); ++w) EnemyShips[ship].Weapons[w].Charge = 0.5f;
+  };
+  halfLoad();
   UpdateEnemies();
-  using P = ShipWeaponCall;
-  const std::vector<std::pair<P::Procedure, Integer>> expected = {
-      {P::Beam, 1}, {P::Launcher, 2}, {P::Launcher, 3}, {P::Bolt, 4}, {P::Bolt, 5}, {P::Launcher, 6}};
-  ASSERT_EQ(ShipWeaponCalls.size(), expected.size());
-  for (size_t k = 0; k < expected.size(); ++k) {
-    EXPECT_EQ(ShipWeaponCalls[k].procedure, expected[k].first) << k;
-    EXPECT_EQ(ShipWeaponCalls[k].Weapon, expected[k].second) << k;
-    EXPECT_EQ(ShipWeaponCalls[k].Ship, ship) << k;
-  }
-  ShipWeaponCalls.clear();
+  const std::vector<Single> expected = {0, 0.52f, 0.52f, 0.52f, 0.52f, 0.52f, 0.5f, 0.5f};
+  ASSERT_EQ(EnemyShips[ship].Weapons.Upper(), 8);
+  for (Long w = 1; w <= 8; ++w) EXPECT_FLOAT_EQ(EnemyShips[ship].Weapons[w].Charge, expected[size_t(w - 1)]) << w;
+  halfLoad();
   EnemyShips[ship].AIState = AIStateWarpFlash;
   UpdateEnemies();
-  EXPECT_TRUE(ShipWeaponCalls.empty());
+  for (Long w = 1; w <= 8; ++w) EXPECT_EQ(EnemyShips[ship].Weapons[w].Charge, 0.5f) << "no turret runs: " << w;
 }
 
 TEST_F(UpdateTest, AFinishedShipLeavesWreckageOnlyOnTheMissionScreen) {
@@ -95,13 +91,13 @@ TEST_F(UpdateTest, ADyingShipStepsItsSequenceAndNothingElse) {
   const D3DVECTOR at = EnemyShips[ship].Position;
   int frames = 0;
   while (EnemyShips.Upper() == 1 && frames < 1000) {
+    EXPECT_EQ(EnemyShips[1].Weapons[1].Charge, 0) << "a dying ship's turrets stand still";
     UpdateEnemies();
     ++frames;
     EXPECT_TRUE(BattleReferencesHold());
   }
   // 49 steps of 200 ms at 20 ms a frame, then the removal pass.
   EXPECT_NEAR(frames, 49 * 10 + 1, 3);
-  EXPECT_TRUE(ShipWeaponCalls.empty());
   // Its salvage value of 100 breaks into three pieces about the wreck.
   ASSERT_EQ(Scene.Debris.Upper(), 3);
   for (Long k = 1; k <= 3; ++k) EXPECT_LE(Length(VecSubtract(Scene.Debris[k].Position, at)), 0.5 + 1e-4);

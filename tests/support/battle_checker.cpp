@@ -1,5 +1,6 @@
 #include "tests/support/battle_checker.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "backdrop/backdrop.h"
@@ -104,11 +105,26 @@ void CheckShipParts(std::vector<std::string>& out) {
   }
 }
 
+// A target of a kind other than a ship or an effect: the station, a comet or a debris piece.
+bool TargetObjectExists(Integer kind, Integer index) {
+  switch (kind) {
+    case ObjectStation: return index == 1;
+    case ObjectComet: return Scene.Comets.Valid(index);
+    case ObjectDebris: return Scene.Debris.Valid(index);
+    default: return false;
+  }
+}
+
 void CheckStationReferences(std::vector<std::string>& out) {
   const SelectionState& selection = Mission.PointerState.SelectionState;
   if (selection.SelectionKind == ObjectShip) {
     if (!selection.Selection.Valid(1) || !IsLiveShip(selection.Selection[1]))
       out.push_back("the selection names no live ship");
+  } else if (selection.SelectionKind == 1) {
+    for (Long k = 1; k <= selection.Selection.Upper(); ++k)
+      if (!Mission.Station.Hardpoints.Valid(selection.Selection[k]))
+        out.push_back("selection entry " + std::to_string(k) + " names slot " + std::to_string(selection.Selection[k]) +
+                      ", which does not exist");
   }
   auto checkList = [&](const List<TargetCandidate>& list, const std::string& name) {
     for (Long k = 1; k <= list.Upper(); ++k)
@@ -123,6 +139,10 @@ void CheckStationReferences(std::vector<std::string>& out) {
     if (h.Target.Kind == ObjectShip && !IsLiveShip(h.Target.Index))
       out.push_back("hardpoint " + std::to_string(hp) + " targets ship " + std::to_string(h.Target.Index) +
                     ", which is not a live ship");
+    else if (h.Target.Kind != ObjectShip && h.Target.Kind != ObjectEffect && h.Target.Index != 0 &&
+             !TargetObjectExists(h.Target.Kind, h.Target.Index))
+      out.push_back("hardpoint " + std::to_string(hp) + " targets (" + std::to_string(h.Target.Kind) + ", " +
+                    std::to_string(h.Target.Index) + "), which does not exist");
     checkList(h.Targets, "hardpoint " + std::to_string(hp) + " Targets");
   }
 }
@@ -271,13 +291,36 @@ void CheckEffectLinks(std::vector<std::string>& out) {
   }
   for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
     const List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
+    const bool alive = IsTrue(EnemyShips[s].Info.Alive);
     for (Long w = 1; w <= weapons.Upper(); ++w) {
       auto name = [s, w] { return "ship " + std::to_string(s) + " weapon " + std::to_string(w); };
       const Long link = weapons[w].EffectLink;
       if (link != 0 && !ownedBy(link, {ObjectShipMount, ObjectShipBarrel}, s, w))
         out.push_back(name() + " links effect " + std::to_string(link) + ", which is not its own");
-      targetFine(weapons[w].Target, name);
+      else if (link != 0 && alive && ActiveEffects[link].Kind != EffectBeam)
+        out.push_back(name() + " links effect " + std::to_string(link) + " of kind " +
+                      std::to_string(ActiveEffects[link].Kind) + ", not a beam");
+      const TargetCandidate& t = weapons[w].Target;
+      if (t.Kind == ObjectEffect && t.Index != 0) {
+        if (!IsEffect(t.Index) || ActiveEffects[t.Index].Kind != EffectProjectile ||
+            ActiveEffects[t.Index].OwnerKind != ObjectStation)
+          out.push_back(name() + " targets effect " + std::to_string(t.Index) + ", which is no player projectile");
+      } else if (t.Kind == ObjectStation && t.Index != 1) {
+        out.push_back(name() + " targets the station by index " + std::to_string(t.Index));
+      } else if (t.Kind != 0 && t.Kind != ObjectStation && t.Kind != ObjectEffect) {
+        out.push_back(name() + " targets an object of kind " + std::to_string(t.Kind));
+      }
     }
+  }
+  // A ship weapon's beam is exactly the effect its weapon links.
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    const EffectRec& e = ActiveEffects[i];
+    if (e.Kind != EffectBeam || e.OwnerKind != ObjectShipBarrel || e.OwnerIndex < 1) continue;
+    const bool linked = EnemyShips.Valid(e.OwnerIndex) && EnemyShips[e.OwnerIndex].Weapons.Valid(e.OwnerSub) &&
+                        EnemyShips[e.OwnerIndex].Weapons[e.OwnerSub].EffectLink == i;
+    if (!linked)
+      out.push_back(EffectName(i) + " is the beam of ship " + std::to_string(e.OwnerIndex) + " weapon " +
+                    std::to_string(e.OwnerSub) + ", which does not link it");
   }
   auto heldBy = [](Integer holder, Integer kind, Long index) {
     return IsEffect(holder) && ActiveEffects[holder].TargetKind == kind && ActiveEffects[holder].TargetIndex == index;
@@ -296,6 +339,76 @@ void CheckEffectLinks(std::vector<std::string>& out) {
   }
 }
 
+// A ship is alive exactly while its death sequence has not begun.
+void CheckShipLives(std::vector<std::string>& out) {
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+    const EnemyShip& s = EnemyShips[i];
+    if (IsTrue(s.Info.Alive) != (s.DeathStep == 0))
+      out.push_back("ship " + std::to_string(i) + (IsTrue(s.Info.Alive) ? " is alive" : " is dead") +
+                    " at death step " + std::to_string(s.DeathStep));
+  }
+}
+
+bool Finite(Single v) { return std::isfinite(v); }
+bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// No position, hull, shield, charge or timer of the battle is NaN or infinite.
+void CheckNumbers(std::vector<std::string>& out) {
+  auto expect = [&](bool fine, const std::string& what) {
+    if (!fine) out.push_back(what + " is not a finite number");
+  };
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+    const EnemyShip& s = EnemyShips[i];
+    const std::string name = "ship " + std::to_string(i);
+    expect(Finite(s.Position), name + " Position");
+    expect(Finite(s.Hull) && Finite(s.HullFraction), name + " Hull");
+    expect(Finite(s.Shield) && Finite(s.ShieldFraction) && Finite(s.ShieldGlow), name + " Shield");
+    expect(Finite(s.Info.EmpTimer) && Finite(s.Info.IonTimer) && Finite(s.Info.GravityTimer), name + " status timers");
+    expect(Finite(s.Facing) && Finite(s.Waypoint), name + " Facing or Waypoint");
+    for (Long w = 1; w <= s.Weapons.Upper(); ++w) {
+      const ShipWeapon& weapon = s.Weapons[w];
+      const std::string wname = name + " weapon " + std::to_string(w);
+      expect(Finite(weapon.Charge), wname + " Charge");
+      expect(Finite(weapon.AimAngles) && Finite(weapon.AimDirection), wname + " aim");
+      expect(Finite(weapon.Target.Point) && Finite(weapon.Target.Distance), wname + " target");
+    }
+    for (Long b = 1; b <= s.HangarBays.Upper(); ++b)
+      expect(Finite(s.HangarBays[b].Timer), name + " bay " + std::to_string(b) + " Timer");
+  }
+  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+    const EffectRec& e = ActiveEffects[i];
+    const std::string name = EffectName(i);
+    expect(Finite(e.Position), name + " Position");
+    expect(Finite(e.Direction) && Finite(e.Speed), name + " motion");
+    expect(Finite(e.Age) && Finite(e.AgeRate), name + " Age");
+    expect(Finite(e.AimPoint) && Finite(e.TargetPoint), name + " aim");
+    expect(Finite(e.Weapon.Damage) && Finite(e.Strength), name + " damage");
+  }
+  const StationRec& station = Mission.Station;
+  expect(Finite(station.Hull) && Finite(station.HullFraction), "the station's Hull");
+  expect(Finite(station.Shielding.ShieldTotal), "the station's ShieldTotal");
+  expect(Finite(station.DeviceCharge), "the station's DeviceCharge");
+  expect(Finite(station.EmpTimer) && Finite(station.IonTimer) && Finite(station.GravityTimer),
+         "the station's status timers");
+  expect(Finite(station.Power.StoredEnergy), "the station's StoredEnergy");
+  for (Long k = 1; k <= station.Turrets.Upper(); ++k)
+    expect(Finite(station.Turrets[k].Charge), "turret module " + std::to_string(k) + " Charge");
+  for (Long k = 1; k <= station.Beams.Upper(); ++k)
+    expect(Finite(station.Beams[k].Charge) && Finite(station.Beams[k].Burst), "beam module " + std::to_string(k) + " charge");
+  for (Long k = 1; k <= station.Launchers.Upper(); ++k)
+    expect(Finite(station.Launchers[k].Charge), "launcher module " + std::to_string(k) + " Charge");
+  for (Long k = 1; k <= station.Shielding.Shields.Upper(); ++k)
+    expect(Finite(station.Shielding.Shields[k].Charge), "shield module " + std::to_string(k) + " Charge");
+  for (Long h = 1; h <= station.Hardpoints.Upper(); ++h) {
+    const Hardpoint& slot = station.Hardpoints[h];
+    expect(Finite(slot.AimDirection) && Finite(slot.Target.Point), "hardpoint " + std::to_string(h) + " aim");
+  }
+  for (Long c = 1; c <= Scene.Comets.Upper(); ++c)
+    expect(Finite(Scene.Comets[c].Position), "comet " + std::to_string(c) + " Position");
+  for (Long d = 1; d <= Scene.Debris.Upper(); ++d)
+    expect(Finite(Scene.Debris[d].Position), "debris " + std::to_string(d) + " Position");
+}
+
 }  // namespace
 
 std::vector<std::string> CheckBattleReferences() {
@@ -308,6 +421,8 @@ std::vector<std::string> CheckBattleReferences() {
   CheckShotLists(out);
   CheckEffectReferences(out);
   CheckEffectLinks(out);
+  CheckShipLives(out);
+  CheckNumbers(out);
   return out;
 }
 

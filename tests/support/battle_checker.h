@@ -17,6 +17,15 @@
 // existing ship; targets of kind 4 are live ships, of kinds 8 and 9 existing comets and debris, of
 // kind 10 existing projectiles; every EffectLink and Holder names an effect that names it back,
 // and weapons aiming at effects name existing ones; contact records name existing ships.
+//
+// Ships and weapons: a ship is alive exactly while its DeathStep is 0; a ship weapon aims at the
+// station (index 1), at an existing player projectile or at nothing; a beam owned by a ship
+// weapon is the effect that weapon links, and a live ship's link names a beam. Slots in the
+// selection and the other targets of hardpoints exist. No position, hull, shield, charge or timer
+// of ships, effects, the station or the backdrop is NaN or infinite.
+//
+// Not checked: EnemyShip.Candidates and Station.IncomingThreats, which removals leave as they are
+// and whose readers check each entry.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,196 @@
+// The ship turrets: reload, acquire a target, turn the barrel within the arc, fire. Bolt turrets
+// and launchers fire projectiles at the interception point; beam turrets hold a beam on their
+// target while its charge drains.
+//
+// A turret turns in its mount frame: AimAngles hold the rest angles plus the turn, so the turn
+// step works on the angles relative to rest and adds the rest angles back. The barrel frame
+// (AimMatrix) the muzzles sit in is refreshed by the drawing of the ship. Nothing here grows or
+// shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
+#include "core/gamedata.h"
+#include "core/mainloop.h"
+#include "core/mission.h"
+#include "core/references.h"
+#include "effects/effects.h"
+#include "enemies/enemies_internal.h"
+#include "engine/math.h"
+#include "engine/models.h"
+#include "engine/sound.h"
+
+namespace {
+
+constexpr Integer kFiringCone = 5;     // degrees between barrel and aim that a shot or beam needs
+constexpr Single kHoldAbove = 0.7f;    // a held beam's Age above this goes back to kHoldAt
+constexpr Single kHoldAt = 0.4f;
+
+// The turret's barrel model: the second model of its Geometry row.
+const Model& BarrelModel(Integer row) {
+  static const Model kNone;
+  if (!Geometry.Valid(row)) return kNone;
+  const Integer slot = Geometry[row].Model2;
+  return Models.Valid(slot) ? Models[slot] : kNone;
+}
+
+// The muzzle that fires next, in the barrel frame. A barrel without light points fires from its
+// origin, its only muzzle.
+D3DVECTOR Muzzle(const Model& barrel, Integer& point) {
+  const List<ModelLight>& lights = barrel.Points.Lights;
+  if (!lights.Valid(point)) point = 1;
+  return lights.Valid(point) ? lights[point].Position : D3DVECTOR{};
+}
+
+void AdvanceMuzzle(const Model& barrel, Integer& point) {
+  ++point;
+  if (point > barrel.Points.Lights.Upper()) point = 1;
+}
+
+double IonFactor(const EnemyShip& ship) { return 10.0 / (10.0 + ship.Info.IonTimer); }
+
+void Reload(ShipWeapon& w, double ion) {
+  const double charge = w.Charge + 0.001 * (w.Rate + 10) / 10 * FrameMs * ion;
+  w.Charge = charge >= 1 ? 1.0f : static_cast<Single>(charge);
+}
+
+bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kind != 0; }
+
+void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
+
+void Acquire(ShipWeapon& w, Integer ship, Integer weapon) {
+  w.Target = SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
+}
+
+void ReturnToRest(ShipWeapon& w, Single turn) {
+  w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, turn);
+  DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
+  w.Barrel = 1;
+}
+
+// The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
+// to rest.
+D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  D3DVECTOR c = AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
+  c = TurnTowards(c, a, turn);
+  Single yaw, pitch;
+  DirectionToAngles(yaw, pitch, c);
+  w.AimAngles.y = yaw + w.RestAngles.y;
+  w.AimAngles.x = pitch + w.RestAngles.x;
+  w.AimDirection = AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
+  return c;
+}
+
+// The target's place in the mount frame when it is in reach.
+bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local) {
+  const D3DVECTOR at = ObjectPosition(w.Target.Point, w.Target.Kind, w.Target.Index, 0);
+  local = WorldToObject(at, ObjectShipMount, ship, weapon);
+  Single distance;
+  return SpheresOverlap(D3DVECTOR{}, 0, local, static_cast<Single>(double(w.Weapon.Range) / w.Scale), distance);
+}
+
+// Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
+// loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
+void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
+  EnemyShip& s = EnemyShips[ship];
+  ShipWeapon& w = s.Weapons[weapon];
+  const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
+  const Model& barrel = BarrelModel(w.Model);
+  const D3DVECTOR muzzle = Muzzle(barrel, w.Barrel);
+
+  Reload(w, IonFactor(s));
+  if (!HasTarget(w)) {
+    Acquire(w, ship, weapon);
+    if (!HasTarget(w)) ReturnToRest(w, turn);
+    return;  // a new target is tracked from the next frame
+  }
+
+  D3DVECTOR local;
+  if (!TargetInReach(w, ship, weapon, local)) return ClearTarget(w);
+  Single shotSpeed = w.Weapon.Speed;
+  D3DVECTOR d, aimPoint;
+  ComputeObjectIntercept(muzzle, ObjectShipBarrel, ship, weapon, w.Target.Point, w.Target.Kind, w.Target.Index, 0,
+                         shotSpeed, d, aimPoint, -1);
+  Single length;
+  const D3DVECTOR a = VecNormalize(WorldToObject(aimPoint, ObjectShipMount, ship, weapon), length);
+  if (!IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
+  const D3DVECTOR c = TurnBarrel(w, a, turn);
+
+  if (w.Charge != 1) return;
+  if (bolt && !IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
+  if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
+  const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectShipBarrel, ship, weapon), ObjectShip, ship, 0);
+  const Graphic g = w.Graphic;
+  const TargetCandidate target = w.Target;
+  SpawnProjectile(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, muzzleLocal, ObjectShip, ship, target.Point,
+                  target.Kind, target.Index, d, w.Weapon, D3DVECTOR{}, 1.0f, 1.0f, bolt);
+  AdvanceMuzzle(barrel, w.Barrel);
+  w.Charge = 0;
+  ClearTarget(w);
+}
+
+// Lets go of the target and the charge. A beam still holding on is let go at the point it reaches
+// and fades twice as fast; one already let go is left to fade (letting it go again would double
+// its fading again on every frame until it is removed).
+void StopBeam(ShipWeapon& w) {
+  ClearTarget(w);
+  w.Charge = 0;
+  if (w.EffectLink <= 0 || !ActiveEffects.Valid(w.EffectLink)) return;
+  EffectRec& beam = ActiveEffects[w.EffectLink];
+  if (beam.TargetKind == 0 && beam.TargetIndex == 0) return;
+  beam.TargetKind = 0;
+  beam.TargetIndex = 0;
+  beam.TargetPoint = beam.AimPoint;
+  beam.AgeRate = static_cast<Single>(double(beam.AgeRate) * 2);
+}
+
+void TrackBeam(Integer ship, Integer weapon) {
+  ShipWeapon& w = EnemyShips[ship].Weapons[weapon];
+  const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
+  D3DVECTOR local;
+  if (!TargetInReach(w, ship, weapon, local)) return StopBeam(w);
+  Single length;
+  const D3DVECTOR a = VecNormalize(local, length);
+  if (!IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
+  const D3DVECTOR c = TurnBarrel(w, a, turn);
+  if (!IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
+
+  if (w.EffectLink == 0) {
+    if (w.Charge != 1) return;
+    if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
+    Integer first = w.Barrel;
+    const D3DVECTOR origin = Muzzle(BarrelModel(w.Model), first);
+    const Graphic g = w.Graphic;
+    const TargetCandidate target = w.Target;
+    SpawnBeam(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, origin, ObjectShipBarrel, ship, weapon, target.Point,
+              target.Kind, target.Index, 0, w.Weapon, 1.0f, 0);
+    return;
+  }
+  if (!ActiveEffects.Valid(w.EffectLink)) return;
+  EffectRec& beam = ActiveEffects[w.EffectLink];
+  if (beam.Age > kHoldAbove) beam.Age = kHoldAt;
+}
+
+}  // namespace
+
+void UpdateShipBoltWeapon(Integer ship, Integer weapon) { UpdateProjectileTurret(ship, weapon, true); }
+
+void UpdateShipLauncher(Integer ship, Integer weapon) { UpdateProjectileTurret(ship, weapon, false); }
+
+void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
+  EnemyShip& s = EnemyShips[ship];
+  ShipWeapon& w = s.Weapons[weapon];
+  const double ion = IonFactor(s);
+  if (!HasTarget(w)) {
+    // A beam's charge builds only while it has something to burn.
+    w.Charge = 0;
+    Acquire(w, ship, weapon);
+    if (!HasTarget(w) && w.EffectLink == 0) ReturnToRest(w, static_cast<Single>(w.Track * 0.01 * FrameMs));
+    return;
+  }
+  if (w.EffectLink == 0) {
+    Reload(w, ion);
+  } else {
+    // Ion makes beams shorter.
+    const double charge = w.Charge - 0.00033 * (w.Rate + 10) / 10 / ion * FrameMs;
+    w.Charge = static_cast<Single>(charge);
+    if (charge <= 0) return StopBeam(w);
+  }
+  TrackBeam(ship, weapon);
+}
