@@ -1,6 +1,7 @@
 // The rank emblem over the results window, the mission frame's last step: the two turning glows
 // after a success, the medal of the rank always, their render states, the glow's clock, and the
 // pixels the glow leaves through the counter-clockwise cull.
+#include <cmath>
 #include <vector>
 
 #include "core/mainloop.h"
@@ -42,10 +43,21 @@ class RankEmblemTest : public ScreensTest {
     ButtonEvent = 0;
   }
 
+  // The draws on the row's texture centred on the emblem's place: the HUD's own rank medal, drawn
+  // from the same sheet in its corner, is not the emblem's.
   std::vector<Draw3DCall> EmblemDraws(Integer row) const {
     std::vector<Draw3DCall> draws;
-    for (const Draw3DCall& c : ScreenDraws())
-      if (c.texture == RowTexture(row)) draws.push_back(c);
+    for (const Draw3DCall& c : ScreenDraws()) {
+      if (c.texture != RowTexture(row) || c.count <= 0) continue;
+      double x = 0, y = 0;
+      const size_t first = static_cast<size_t>(c.first), n = static_cast<size_t>(c.count);
+      if (c.screenVertices.size() < first + n) continue;
+      for (size_t v = first; v < first + n; ++v) {
+        x += c.screenVertices[v].sx;
+        y += c.screenVertices[v].sy;
+      }
+      if (std::fabs(x / c.count - 655) < 1 && std::fabs(y / c.count - 322) < 1) draws.push_back(c);
+    }
     return draws;
   }
 
