@@ -4,6 +4,7 @@
 // the station update when their timers run out.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "campaign_test_support.h"
@@ -77,13 +78,18 @@ TEST_F(CampaignDefenceTest, TheAffordableOpeningHoldsTheFirstFiveWaves) {
   ASSERT_FALSE(engineeringSlots.empty());
   Order(engineeringSlots[0], kEngineering);
   ASSERT_FALSE(HasFailure());
-  std::printf("opening: turrets on %d and %d, generator on %d, engineering on %d; %.0f of %.0f spent\n",
-              turretSlots[0], turretSlots[1], generatorHp, engineeringSlots[0], start - Mission.Resources, start);
+  EXPECT_LE(start - Mission.Resources, 3500);
+  char line[200];
+  std::snprintf(line, sizeof line, "turrets on %d and %d, generator on %d, engineering on %d; %.0f spent\n",
+                turretSlots[0], turretSlots[1], generatorHp, engineeringSlots[0], start - Mission.Resources);
+  std::string story = line;  // shown when the station falls
 
   // The generator's arc is set as soon as it stands: twelve sectors centred on the jump point.
   bool arcSet = false;
   long frame = 0;
   Integer lastWave = 0;
+  long hitFrames = 0;
+  Single shields = Station.Shielding.ShieldTotal, hull = Station.Hull, lowestHull = Station.Hull;
   while (IsTrue(Station.Exists) && Mission.WaveState.CurrentWave <= kWavesToHold) {
     Frame();
     ++frame;
@@ -95,18 +101,26 @@ TEST_F(CampaignDefenceTest, TheAffordableOpeningHoldsTheFirstFiveWaves) {
     }
     if (Mission.WaveState.CurrentWave != lastWave) {
       lastWave = Mission.WaveState.CurrentWave;
-      std::printf("frame %ld: wave %d starts; hull %.0f, shields %.0f, %ld ships, money %.0f, points %.0f\n", frame,
-                  lastWave, Station.Hull, Station.Shielding.ShieldTotal, static_cast<long>(EnemyShips.Upper()),
-                  Mission.Resources, Mission.Points);
+      std::snprintf(line, sizeof line, "frame %ld: wave %d starts; hull %.0f, shields %.0f, %ld ships, points %.0f\n",
+                    frame, lastWave, Station.Hull, Station.Shielding.ShieldTotal,
+                    static_cast<long>(EnemyShips.Upper()), Mission.Points);
+      story += line;
     }
-    if (frame % 500 == 0) ASSERT_TRUE(BattleReferencesHold()) << "frame " << frame;
+    hitFrames += Station.Shielding.ShieldTotal < shields || Station.Hull < hull;
+    shields = Station.Shielding.ShieldTotal;
+    hull = Station.Hull;
+    lowestHull = std::min(lowestHull, hull);
+    if (frame % 500 == 0) {
+      ASSERT_TRUE(BattleReferencesHold()) << "frame " << frame;
+    }
     ASSERT_LT(frame, 100000);
   }
-  std::printf("ended at frame %ld in wave %d: station %s, hull %.0f of %.0f, %ld ships, points %.0f\n", frame,
-              Mission.WaveState.CurrentWave, IsTrue(Station.Exists) ? "standing" : "lost", Station.Hull,
-              Station.MaxHull, static_cast<long>(EnemyShips.Upper()), Mission.Points);
+  RecordProperty("FramesPlayed", static_cast<int>(frame));
+  RecordProperty("LowestHull", static_cast<int>(lowestHull));
+  RecordProperty("Points", static_cast<int>(Mission.Points));
   EXPECT_TRUE(arcSet);
-  EXPECT_TRUE(IsTrue(Station.Exists)) << "lost in wave " << Mission.WaveState.CurrentWave;
+  EXPECT_GT(hitFrames, 0) << "the waves fired at the station";
+  EXPECT_TRUE(IsTrue(Station.Exists)) << "lost in wave " << Mission.WaveState.CurrentWave << "\n" << story;
   EXPECT_GT(Mission.WaveState.CurrentWave, kWavesToHold) << "the sixth wave arrives with the station standing";
 }
 
