@@ -2,11 +2,7 @@
 // time: shots flown by the real effects update into the shield and the hull, the station lost in a
 // campaign on the built content with the real fleet, scheduler and destruction sequence, and an
 // EMP generator firing by itself into a real fleet.
-#include "backdrop/backdrop.h"
-#include "core/log.h"
-#include "core/paths.h"
-#include "core/startup.h"
-#include "core/waves.h"
+#include "campaign_test_support.h"
 #include "defence_test_support.h"
 #include "tests/support/battle_checker.h"
 #include "tests/support/test_support.h"
@@ -89,68 +85,40 @@ TEST_F(ShotFlightTest, ADeflectedBoltFliesBackAsAStationShot) {
   EXPECT_TRUE(BattleReferencesHold());
 }
 
-// A campaign on the built content (sector 1, Normal) with Gemini's Normal jump points.
-class CampaignDefenceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetAllState();
-    InitTrigTables();
-    game.CopyBuiltContent();
-    BuildGamePaths(game.root);
-    ASSERT_TRUE(LoadSettingsDat()) << InitStep;
-    ASSERT_TRUE(LoadTechDat()) << InitStep;
-    ASSERT_TRUE(LoadModels()) << InitStep;
-    InitTerrain(1);
-    for (Single yaw : {90.0f, 210.0f, 330.0f}) AddJumpPoint(AnglesToDirection(yaw, 0, 52.5f), 1);
-    Screen = 6;
-    FrameMs = 20;
-    SeedRandom(31);
-    StartMission(D3DVECTOR{}, 1, 2, 180);
-  }
-  void TearDown() override { ResetAllState(); }
-  static void Frame() {
-    UpdateTerrain();
-    UpdateStation();
-    UpdateEnemies();
-    UpdateEffects();
-    UpdateWaves();
-  }
-  static Long ModulesBuilt() {
-    Long n = 0;
-    for (Long h = 1; h <= Station.Hardpoints.Upper(); ++h) n += Station.Hardpoints[h].TechId > 710;
-    return n;
-  }
-  TempGameFolder game;
-};
-
-TEST_F(CampaignDefenceTest, ALostStationBurnsDownWhileTheFleetLeavesWithoutScore) {
-  // Modules to blow off and an order in progress.
-  for (Integer hp : {2, 3, 4}) ApplyTech(hp, 720, false, false);
-  ApplyTech(5, 750, false, false);
+TEST_F(CampaignDefenceTest, AnUndefendedStationIsLostToTheWavesAndBurnsDownWhileTheFleetLeavesWithoutScore) {
+  // Modules to blow off, none of them armed or shielding, and an order in progress.
+  for (Integer hp : {2, 3, 4, 5}) ApplyTech(hp, 750, false, false);
   Station.Hardpoints[6].PendingTech = 720;
-  Station.Hardpoints[6].BuildTimeLeft = 1000;
+  Station.Hardpoints[6].BuildTimeLeft = 1e6f;
   Station.Hardpoints[6].PendingCost = 200;
   const Long built = ModulesBuilt();
   ASSERT_EQ(built, 4);
-
-  long frame = 0;
-  while (EnemyShips.Upper() == 0) {
-    Frame();
-    ASSERT_LT(++frame, 3000) << "wave 1 launches after 30 s";
-  }
-  // Let the first ships come out of their jump point.
-  for (int k = 0; k < 200; ++k) Frame();
-  ASSERT_GE(EnemyShips.Upper(), 1);
-  ASSERT_EQ(Station.Shielding.ShieldTotal, 0) << "no generator: the hull takes it";
-  FireAtStation(1, WeaponEnergyBolt, 1e7f);
   const double money = Mission.Resources;
   const Single points = Mission.Points;
   ASSERT_TRUE(FileExists(JoinPath(SavesPath, "Recovery"))) << "the mission start points at its snapshot";
-  for (int k = 0; k < 2000 && IsTrue(Station.Exists); ++k) Frame();
-  ASSERT_FALSE(IsTrue(Station.Exists));
+
+  // Nothing but the ships' own fire touches the hull.
+  long frame = 0;
+  Single hull = Station.Hull;
+  long hullHits = 0;
+  while (IsTrue(Station.Exists)) {
+    Frame();
+    ASSERT_LT(++frame, 60000) << "the waves take the station within 20 minutes; hull " << Station.Hull;
+    ASSERT_EQ(Station.Shielding.ShieldTotal, 0) << "no generator: the hull takes it";
+    if (Station.Hull < hull) ++hullHits;
+    hull = Station.Hull;
+  }
+  RecordProperty("FramesToLoss", static_cast<int>(frame));
+  EXPECT_GT(hullHits, 10) << "worn down by many shots";
+  EXPECT_GT(Mission.WaveState.CurrentWave, 0);
   EXPECT_FALSE(FileExists(JoinPath(SavesPath, "Recovery")));
   EXPECT_EQ(Station.DeathStep, 1);
-  for (Long s = 1; s <= EnemyShips.Upper(); ++s) EXPECT_EQ(EnemyShips[s].AIState, AIStateStationLost) << s;
+  ASSERT_GE(EnemyShips.Upper(), 1) << "the fleet that took it is present";
+  for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
+    EXPECT_EQ(EnemyShips[s].AIState, AIStateStationLost) << s;
+    const D3DVECTOR w = EnemyShips[s].Waypoint;
+    EXPECT_NEAR(std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z), 52.5, 1e-3) << "ship " << s << " makes for the rim";
+  }
   const Long leaving = EnemyShips.Upper();
 
   Single lastEnergy = Station.Power.StoredEnergy;
