@@ -22,27 +22,6 @@ constexpr Integer kFiringCone = 5;     // degrees between barrel and aim that a 
 constexpr Single kHoldAbove = 0.7f;    // a held beam's Age above this goes back to kHoldAt
 constexpr Single kHoldAt = 0.4f;
 
-// The turret's barrel model: the second model of its Geometry row.
-const Model& BarrelModel(Integer row) {
-  static const Model kNone;
-  if (!Geometry.Valid(row)) return kNone;
-  const Integer slot = Geometry[row].Model2;
-  return Models.Valid(slot) ? Models[slot] : kNone;
-}
-
-// The muzzle that fires next, in the barrel frame. A barrel without light points fires from its
-// origin, its only muzzle.
-D3DVECTOR Muzzle(const Model& barrel, Integer& point) {
-  const List<ModelLight>& lights = barrel.Points.Lights;
-  if (!lights.Valid(point)) point = 1;
-  return lights.Valid(point) ? lights[point].Position : D3DVECTOR{};
-}
-
-void AdvanceMuzzle(const Model& barrel, Integer& point) {
-  ++point;
-  if (point > barrel.Points.Lights.Upper()) point = 1;
-}
-
 double IonFactor(const EnemyShip& ship) { return 10.0 / (10.0 + ship.Info.IonTimer); }
 
 void Reload(ShipWeapon& w, double ion) {
@@ -91,8 +70,8 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   EnemyShip& s = EnemyShips[ship];
   ShipWeapon& w = s.Weapons[weapon];
   const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
-  const Model& barrel = BarrelModel(w.Model);
-  const D3DVECTOR muzzle = Muzzle(barrel, w.Barrel);
+  const Model& barrel = RowSecondModel(w.Model);
+  const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
 
   Reload(w, IonFactor(s));
   if (!HasTarget(w)) {
@@ -155,7 +134,7 @@ void TrackBeam(Integer ship, Integer weapon) {
     if (w.Charge != 1) return;
     if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
     Integer first = w.Barrel;
-    const D3DVECTOR origin = Muzzle(BarrelModel(w.Model), first);
+    const D3DVECTOR origin = NextMuzzle(RowSecondModel(w.Model), first);
     const Graphic g = w.Graphic;
     const TargetCandidate target = w.Target;
     SpawnBeam(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, origin, ObjectShipBarrel, ship, weapon, target.Point,

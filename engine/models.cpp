@@ -80,3 +80,21 @@ bool LoadModels() {
   }
   return true;
 }
+
+const Model& RowSecondModel(Long row) {
+  static const Model kNone;
+  if (!Geometry.Valid(row)) return kNone;
+  const Integer slot = Geometry[row].Model2;
+  return Models.Valid(slot) ? Models[slot] : kNone;
+}
+
+D3DVECTOR NextMuzzle(const Model& model, Integer& point) {
+  const List<ModelLight>& lights = model.Points.Lights;
+  if (!lights.Valid(point)) point = 1;
+  return lights.Valid(point) ? lights[point].Position : D3DVECTOR{};
+}
+
+void AdvanceMuzzle(const Model& model, Integer& point) {
+  ++point;
+  if (point > model.Points.Lights.Upper()) point = 1;
+}

@@ -65,6 +65,15 @@ struct Model {
 
 extern List<Model> Models;
 
+// The second model of a Geometry row (a turret's barrel, a module's head); an empty model when the
+// row or its model slot does not exist.
+const Model& RowSecondModel(Long row);
+// The muzzle that fires next, in the model's frame: light point `point`, set back to 1 when out of
+// range. A model without light points fires from its origin, its only muzzle.
+D3DVECTOR NextMuzzle(const Model& model, Integer& point);
+// The following muzzle, back to 1 after the last.
+void AdvanceMuzzle(const Model& model, Integer& point);
+
 bool LoadModels();  // writes its lines into "InitLog.txt"; false when a model fails to load
 
 // The model list entry `name` read into Models(index). False on a failure of the step (a name

@@ -12,24 +12,9 @@
 #include "station/station_internal.h"
 
 const Model& ModuleHeadModel(Integer techId) {
-  static const Model kNone;
   Integer familyIndex = 0;
   const TechCommon& tech = GetTechCommon(familyIndex, techId);
-  const Long row = static_cast<Long>(GeomHardpoints) + tech.AuxModel;
-  if (!Geometry.Valid(row)) return kNone;
-  const Integer slot = Geometry[row].Model2;
-  return Models.Valid(slot) ? Models[slot] : kNone;
-}
-
-D3DVECTOR ModuleMuzzle(const Model& model, Integer& point) {
-  const List<ModelLight>& lights = model.Points.Lights;
-  if (!lights.Valid(point)) point = 1;
-  return lights.Valid(point) ? lights[point].Position : D3DVECTOR{};
-}
-
-void AdvanceMuzzle(const Model& model, Integer& point) {
-  ++point;
-  if (point > model.Points.Lights.Upper()) point = 1;
+  return RowSecondModel(static_cast<Long>(GeomHardpoints) + tech.AuxModel);
 }
 
 D3DVECTOR TurnHeadToward(Hardpoint& slot, const D3DVECTOR& d, Single degrees) {

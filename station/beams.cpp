@@ -12,6 +12,7 @@
 #include "core/references.h"
 #include "effects/effects.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "engine/sound.h"
 #include "station/station_internal.h"
 
@@ -60,7 +61,7 @@ void AimBeam(Integer index, BeamModule& m, Hardpoint& h, Weapon w, Single turn) 
     if (Mission.Sector != 0) PlaySound(m.Sfx, 0, kFalse);
     m.Charge = kStartCharge;
     Integer first = 1;
-    const D3DVECTOR origin = ModuleMuzzle(ModuleHeadModel(h.TechId), first);
+    const D3DVECTOR origin = NextMuzzle(ModuleHeadModel(h.TechId), first);
     SpawnBeam(g.GFX, g.Colour, g.Saturation, 1.0f, size, origin, ObjectModuleTurret, hp, index, target.Point,
               target.Kind, target.Index, 0, w, 1.0f, 0);
   }

@@ -11,6 +11,7 @@
 #include "core/references.h"
 #include "effects/effects.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "engine/sound.h"
 #include "station/station_internal.h"
 
@@ -88,7 +89,7 @@ void UpdateLauncher(Integer index) {
   const Integer hp = m.Hp;
   Hardpoint& h = Station.Hardpoints[hp];
   // Neither list grows or shrinks below: spawning appends to ActiveEffects only.
-  const D3DVECTOR tube = ModuleMuzzle(ModuleHeadModel(h.TechId), m.Tube);
+  const D3DVECTOR tube = NextMuzzle(ModuleHeadModel(h.TechId), m.Tube);
   const Weapon w = WorkingWeapon(m);
   const Single turn = static_cast<Single>(m.Track * 0.01 * FrameMs);
 

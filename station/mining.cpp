@@ -13,6 +13,7 @@
 #include "core/references.h"
 #include "effects/effects.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "engine/sound.h"
 #include "station/station_internal.h"
 
@@ -69,7 +70,7 @@ void MineComet(Integer m, EngineeringModule& e, Hardpoint& h) {
   if (h.EffectLink == 0) {
     if (Mission.Sector != 0) PlaySound(kMiningSound, 0, kFalse);
     Integer first = 1;
-    const D3DVECTOR origin = ModuleMuzzle(ModuleHeadModel(kMiningLaser), first);
+    const D3DVECTOR origin = NextMuzzle(ModuleHeadModel(kMiningLaser), first);
     SpawnBeam(kMiningGfx, kMiningHue, 1.0f, 1.0f, 1.0f, origin, ObjectModuleTurret, hp, 0, D3DVECTOR{}, ObjectComet, c, 0,
               MiningWeapon(), 1.0f, 0);
   } else if (ActiveEffects.Valid(h.EffectLink)) {

@@ -41,12 +41,8 @@ constexpr Integer kFiringCone = 5;
 // The head model of a module technology: the Model2 slot of asset row GeomHardpoints + AuxModel;
 // an empty model when the tables name none.
 const Model& ModuleHeadModel(Integer techId);
-// Light point `point` of the model, in the head's own frame (object kind 3): muzzles, tubes, beam
-// origins. A point outside the model's list becomes 1; a model without light points fires from
-// its origin.
-D3DVECTOR ModuleMuzzle(const Model& model, Integer& point);
-// The next light point, back to 1 after the last.
-void AdvanceMuzzle(const Model& model, Integer& point);
+// Muzzles, tubes and beam origins are the head's light points (NextMuzzle, AdvanceMuzzle of
+// engine/models.h), in the head's own frame (object kind 3).
 // Turns the head toward the unit direction d of the slot's frame by at most degrees; returns the
 // turned direction (slot frame).
 D3DVECTOR TurnHeadToward(Hardpoint& slot, const D3DVECTOR& d, Single degrees);

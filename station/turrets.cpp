@@ -9,6 +9,7 @@
 #include "core/references.h"
 #include "effects/effects.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "engine/sound.h"
 #include "station/station_internal.h"
 
@@ -26,7 +27,7 @@ void UpdateTurret(Integer index) {
   Hardpoint& h = Station.Hardpoints[hp];
   // Neither list grows or shrinks below: spawning appends to ActiveEffects only.
   const Model& model = ModuleHeadModel(h.TechId);
-  const D3DVECTOR muzzle = ModuleMuzzle(model, m.Barrel);
+  const D3DVECTOR muzzle = NextMuzzle(model, m.Barrel);
   Weapon w = m.Weapon;
   w.Damage = static_cast<Single>(double(w.Damage) * m.Scale);
   const Single turn = static_cast<Single>(m.Track * 0.01 * FrameMs);
