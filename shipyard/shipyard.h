@@ -156,7 +156,7 @@ void ShowDesignPage(bool RebuildList, bool LoadSelected);
 // preview's camera; Performance keeps both and turns its three chart toggles on.
 void ShowDeploymentPage();
 void ShowDefensesPage();
-// AWAITING the Weapons page.
+// The Weapons page: the weapon list and the open tab of the weapon editor, with the placement.
 void ShowWeaponsPage();
 // RebuildList true builds the squadron list anew from the design (keeping its selection within
 // the squadrons); false keeps the list, its items and its selection.
