@@ -30,9 +30,9 @@ bool Reachable(Integer ship, const D3DVECTOR& stationPoint, Single& distance) {
 }
 
 TEST_F(SelectionTest, AnAttackTurretFacingTheStationTakesAPointOfItsHullInReachAndArc) {
-  TurretSpec spec;
-  spec.scale = 0.5f;  // mount units are half the world's: a reach of 60
-  const Integer ship = AddShip(D3DVECTOR{3, 0, 20}, spec);
+  TurretSetup setup;
+  setup.scale = 0.5f;  // mount units are half the world's: a reach of 60
+  const Integer ship = AddShip(D3DVECTOR{3, 0, 20}, setup);
   SeedRandom(5);
   for (int k = 0; k < 20; ++k) {
     const TargetCandidate t = Select(ship);
@@ -66,9 +66,9 @@ TEST_F(SelectionTest, NoStationInReachOrArcGivesNoTargetWithoutAnyDraw) {
     SCOPED_TRACE(c.name);
     SetUp();
     Station.Exists = ToVBool(!c.stationLost);
-    TurretSpec spec;
-    spec.range = c.range;
-    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec, c.yaw);
+    TurretSetup setup;
+    setup.range = c.range;
+    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup, c.yaw);
     ScriptedDraws draws;
     EXPECT_TRUE(IsEmpty(Select(ship)));
     EXPECT_EQ(draws.drawn, 0);
@@ -93,22 +93,22 @@ TEST_F(SelectionTest, ThePreTestNeverRefusesATurretThatCouldFindAnAimPoint) {
     const double distance = 3 + 25 * unit(poses);
     const D3DVECTOR at = AnglesToDirectionExact(static_cast<Single>(360 * unit(poses)),
                                                 static_cast<Single>(60 * unit(poses) - 30), static_cast<Single>(distance));
-    TurretSpec spec;
-    spec.arc = arcs[pose % 9];
-    spec.scale = static_cast<Single>(0.05 + unit(poses));
-    spec.range = static_cast<Single>(distance + 5 * unit(poses));
-    const Integer ship = AddShip(at, spec, static_cast<Single>(360 * unit(poses)));
+    TurretSetup setup;
+    setup.arc = arcs[pose % 9];
+    setup.scale = static_cast<Single>(0.05 + unit(poses));
+    setup.range = static_cast<Single>(distance + 5 * unit(poses));
+    const Integer ship = AddShip(at, setup, static_cast<Single>(360 * unit(poses)));
     ShipWeapon& w = Turret(ship);
     const D3DVECTOR mountAt{static_cast<Single>(unit(poses) - 0.5), static_cast<Single>(0.2 * unit(poses)),
                             static_cast<Single>(unit(poses) - 0.5)};
     w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, static_cast<Single>(360 * unit(poses)),
                                       static_cast<Single>(360 * unit(poses)), mountAt.x, mountAt.y, mountAt.z);
     w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
-    w.BarrelDirection = spec.arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
+    w.BarrelDirection = setup.arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
 
     // Only poses with the station's centre in reach: the reach test on the centre comes first.
     const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
-    if (Length(centre) > double(spec.range) / spec.scale) continue;
+    if (Length(centre) > double(setup.range) / setup.scale) continue;
     bool found = false;
     const int n = 8;
     for (int i = 0; i <= n && !found; ++i)
@@ -153,10 +153,10 @@ TEST_F(SelectionTest, DefensiveTurretsTakeTheThreatsTheirWeaponCanMeet) {
   for (const DefenceCase& c : cases) {
     SCOPED_TRACE("turret " + std::to_string(c.turret) + " threat " + std::to_string(c.threat));
     SetUp();
-    TurretSpec spec;
-    spec.type = c.turret;
-    spec.defend = true;
-    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec);
+    TurretSetup setup;
+    setup.type = c.turret;
+    setup.defend = true;
+    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
     const Integer threat = AddThreat(ship, c.threat, D3DVECTOR{0, 0, 15}, 7);
     ScriptedDraws draws;
     const TargetCandidate t = Select(ship);
@@ -188,10 +188,10 @@ TEST_F(SelectionTest, TheMostDamagingThreatWinsThenTheNearerInMountUnitsThenTheE
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    TurretSpec spec;
-    spec.defend = true;
-    spec.scale = 0.5f;
-    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec);
+    TurretSetup setup;
+    setup.defend = true;
+    setup.scale = 0.5f;
+    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
     std::vector<Integer> ids;
     for (const Threat& t : c.threats) ids.push_back(AddThreat(ship, WeaponMissile, t.at, t.damage));
     const TargetCandidate t = Select(ship);
@@ -215,10 +215,10 @@ TEST_F(SelectionTest, StaleThreatEntriesAreSkipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    TurretSpec spec;
-    spec.type = WeaponMissile;
-    spec.defend = true;
-    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec);
+    TurretSetup setup;
+    setup.type = WeaponMissile;
+    setup.defend = true;
+    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
     const Integer stale = AddThreat(ship, WeaponMissile, D3DVECTOR{0, 0, 15}, 50);
     const Integer good = AddThreat(ship, WeaponMissile, D3DVECTOR{0, 0, 16}, 5);
     c.spoil(ship, stale);

@@ -57,7 +57,7 @@ struct PlayedSounds {
 };
 
 // The turret a test ship carries: a weapon of the type, range 30, speed 0.05, damage 5.
-struct TurretSpec {
+struct TurretSetup {
   Integer type = WeaponEnergyBolt;
   Single range = 30;
   Integer arc = 30;
@@ -113,7 +113,7 @@ class ShipWeaponsTest : public ::testing::Test {
   }
 
   // A live ship at a point, turned by yaw (degrees), holding, with one turret; returns its index.
-  static Integer AddShip(const D3DVECTOR& at, const TurretSpec& spec, Single yaw = 0) {
+  static Integer AddShip(const D3DVECTOR& at, const TurretSetup& setup, Single yaw = 0) {
     EnemyShip s;
     s.Info.Alive = kTrue;
     s.Info.Class = 2;
@@ -130,27 +130,27 @@ class ShipWeaponsTest : public ::testing::Test {
     s.InverseWorld = InvertMatrix(s.World, determinant);
     s.Rotation = BuildWorldMatrix(1, 1, 1, 0, yaw, 0, 0, 0, 0, 0, 0, 0);
     ShipWeapon w;
-    w.Scale = spec.scale;
-    w.Model = AddTurretRow(spec.muzzles);
-    w.Rate = static_cast<Integer>(spec.rate);
-    w.Track = static_cast<Integer>(spec.track);
-    w.Arc = static_cast<Integer>(spec.arc);
-    w.Sfx = spec.type == WeaponBeam ? SoundBeam01 : SoundBolt01;
-    w.Graphic.GFX = spec.type == WeaponBeam ? 52 : 31;
+    w.Scale = setup.scale;
+    w.Model = AddTurretRow(setup.muzzles);
+    w.Rate = static_cast<Integer>(setup.rate);
+    w.Track = static_cast<Integer>(setup.track);
+    w.Arc = static_cast<Integer>(setup.arc);
+    w.Sfx = setup.type == WeaponBeam ? SoundBeam01 : SoundBolt01;
+    w.Graphic.GFX = setup.type == WeaponBeam ? 52 : 31;
     w.Graphic.Size = 1;
     w.Graphic.Saturation = 1;
-    w.Defend = ToVBool(spec.defend);
+    w.Defend = ToVBool(setup.defend);
     w.RestDirection = w.AimDirection = AnglesToDirection(0, 0, 1);
     w.BarrelDirection = AnglesToDirection(0, 0, 1);
     w.MountMatrix = IdentityMatrix();
     w.InverseMount = IdentityMatrix();
-    w.AimMatrix = BuildWorldMatrix(spec.scale, spec.scale, spec.scale, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    w.AimMatrix = BuildWorldMatrix(setup.scale, setup.scale, setup.scale, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     w.InverseAim = InvertMatrix(w.AimMatrix, determinant);
-    w.Weapon.Type = spec.type;
+    w.Weapon.Type = setup.type;
     w.Weapon.Damage = 5;
-    w.Weapon.Range = spec.range;
-    w.Weapon.Speed = spec.type == WeaponBeam ? 0 : 0.05f;
-    w.Weapon.HP = spec.type == WeaponMissile ? 1 : -1;
+    w.Weapon.Range = setup.range;
+    w.Weapon.Speed = setup.type == WeaponBeam ? 0 : 0.05f;
+    w.Weapon.HP = setup.type == WeaponMissile ? 1 : -1;
     w.Weapon.UpdateTime = -1;
     w.Barrel = 1;
     s.Weapons.Append(w);

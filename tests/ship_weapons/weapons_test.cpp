@@ -36,9 +36,9 @@ TEST_F(WeaponsTest, ReloadingTakesASecondAtRateZeroTwoUnderIonAndStopsAtExactlyO
   Station.Exists = kFalse;  // nothing to aim at: the turrets only reload
   for (const Case c : {Case{0, 1000}, Case{10, 2000}}) {
     for (Integer type : {WeaponEnergyBolt, WeaponMissile}) {
-      TurretSpec spec;
-      spec.type = type;
-      const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec);
+      TurretSetup setup;
+      setup.type = type;
+      const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
       EnemyShips[ship].Info.IonTimer = c.ion;
       int ms = 0;
       while (Turret(ship).Charge < 1 && ms < 10000) {
@@ -56,9 +56,9 @@ TEST_F(WeaponsTest, ReloadingTakesASecondAtRateZeroTwoUnderIonAndStopsAtExactlyO
 TEST_F(WeaponsTest, ABoltTurretKeepsItsTargetWhileTurningAndFiresOnTheFirstFrameWithinFiveDegrees) {
   ScriptedDraws draws;
   ScriptCentre(draws);
-  TurretSpec spec;
-  spec.track = 10;  // 2 degrees a frame
-  const Integer ship = AddShip(OffRest(26), spec);
+  TurretSetup setup;
+  setup.track = 10;  // 2 degrees a frame
+  const Integer ship = AddShip(OffRest(26), setup);
   Turret(ship).Charge = 1;
   UpdateShipBoltWeapon(ship, 1);
   ASSERT_EQ(Turret(ship).Target.Kind, ObjectStation);
@@ -87,9 +87,9 @@ TEST_F(WeaponsTest, ABoltTurretKeepsItsTargetWhileTurningAndFiresOnTheFirstFrame
 TEST_F(WeaponsTest, ALoadedLauncherFiresAtOnceAlongTheInterceptionDirectionWhereverItsBarrelPoints) {
   ScriptedDraws draws;
   ScriptCentre(draws);
-  TurretSpec spec;
-  spec.type = WeaponMissile;
-  const Integer ship = AddShip(OffRest(20), spec);  // track 0: the barrel stays at rest
+  TurretSetup setup;
+  setup.type = WeaponMissile;
+  const Integer ship = AddShip(OffRest(20), setup);  // track 0: the barrel stays at rest
   Turret(ship).Charge = 1;
   UpdateShipLauncher(ship, 1);
   ASSERT_TRUE(ShipShots().empty());
@@ -121,11 +121,11 @@ TEST_F(WeaponsTest, MuzzlesFireInTurnAndATurretAtRestStartsAgainAtTheFirst) {
   Single x = -20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TurretSpec spec;
-    spec.type = WeaponMissile;
-    spec.muzzles = c.muzzles;
+    TurretSetup setup;
+    setup.type = WeaponMissile;
+    setup.muzzles = c.muzzles;
     const D3DVECTOR at{x += 10, 0, 20};
-    const Integer ship = AddShip(at, spec);
+    const Integer ship = AddShip(at, setup);
     for (const D3DVECTOR& expected : c.firedFrom) {
       Turret(ship).Charge = 1;
       UpdateShipLauncher(ship, 1);
@@ -185,9 +185,9 @@ TEST_F(WeaponsTest, ABeamChargesASecondBurnsAboutThreeHeldAliveAndIonHalvesBoth)
     SetUp();
     ScriptedDraws draws;
     ScriptCentre(draws);
-    TurretSpec spec;
-    spec.type = WeaponBeam;
-    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec);
+    TurretSetup setup;
+    setup.type = WeaponBeam;
+    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
     EnemyShips[ship].Info.IonTimer = c.ion;
     const BeamCycle cycle = RunBeam(ship);
     EXPECT_NEAR(cycle.chargeFrames, c.charge, 1);
@@ -219,9 +219,9 @@ TEST_F(WeaponsTest, ABeamOffItsAimOutOfRangeOrArcLetsGoAndPicksItsTargetAgainNex
     SetUp();
     ScriptedDraws draws;
     ScriptCentre(draws);
-    TurretSpec spec;
-    spec.type = WeaponBeam;
-    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, spec);
+    TurretSetup setup;
+    setup.type = WeaponBeam;
+    const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
     UpdateShipBeamWeapon(ship, 1);
     Turret(ship).Charge = 1;
     UpdateShipBeamWeapon(ship, 1);
@@ -266,9 +266,9 @@ TEST_F(WeaponsTest, ShotsAndBeamsSoundOnlyOutsideTheMenusBackdropBattle) {
     Mission.Sector = c.sector;
     ScriptedDraws draws;
     ScriptCentre(draws);
-    TurretSpec spec;
-    spec.type = c.type;
-    const Integer ship = AddShip(D3DVECTOR{x += 3, 0, 20}, spec);
+    TurretSetup setup;
+    setup.type = c.type;
+    const Integer ship = AddShip(D3DVECTOR{x += 3, 0, 20}, setup);
     PlayedSounds played;
     auto update = [&] {
       if (c.type == WeaponBeam) UpdateShipBeamWeapon(ship, 1);
