@@ -50,6 +50,7 @@ bool ClearGraphicsConstants() {
 bool ClearBattleLists() {
   ActiveEffects.Clear();
   EnemyShips.Clear();
+  ResetBattleIndexes();
   ClearSpriteBatches();
   return true;
 }

@@ -2,6 +2,7 @@
 #include "core/reset.h"
 
 #include "backdrop/backdrop.h"
+#include "core/fast_paths.h"
 #include "core/log.h"
 #include "core/mainloop.h"
 #include "core/mission.h"
@@ -54,11 +55,14 @@ void ResetCore() {
   TimerFreq = TimerNow = TimerLast = 0;
   FrameMs = RawFrameMs = kMinFrameMs;
   MainLoopSteps = RealFrameSteps();
+  FastPaths = FastPathFlags{};
+  WorkCounts = BattleWork{};
 }
 
 void ResetBattleLists() {
   EnemyShips.Clear();
   ActiveEffects.Clear();
+  ResetBattleIndexes();
   ClearSpriteBatches();
   ShieldShimmer = 0;
   Mission = MissionRec{};

@@ -476,3 +476,4 @@ void Transfer(IO& io, SnapshotParts& p) {
 
 void TransferSnapshot(RecordWriter& io, SnapshotParts parts) { Transfer(io, parts); }
 void TransferSnapshot(RecordReader& io, SnapshotParts parts) { Transfer(io, parts); }
+void TransferSnapshot(RecordDigest& io, SnapshotParts parts) { Transfer(io, parts); }

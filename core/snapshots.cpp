@@ -114,6 +114,7 @@ void CommitBattle(StoredBattle& b, Integer wave) {
     ship.WarpFacing = ship.Facing;
   }
   ActiveEffects = std::move(b.ActiveEffects);
+  ResetBattleIndexes();
   Scene.ProximityGrid = std::move(b.Grid);
 
   WaveState& clock = m.WaveState;
@@ -136,6 +137,15 @@ bool BuildWaveSnapshotImage(RecordFile& file) {
   TransferSnapshot(writer, SnapshotParts{values, Scene.JumpPoints, Scene.Comets, Scene.Debris, Mission.Station,
                                          EnemyShips, ActiveEffects, Scene.ProximityGrid});
   return writer.Ok();
+}
+
+uint64_t DigestRunningBattle(std::vector<uint64_t>* values) {
+  SnapshotMission mission = LiveMissionValues();
+  RecordDigest digest;
+  digest.values = values;
+  TransferSnapshot(digest, SnapshotParts{mission, Scene.JumpPoints, Scene.Comets, Scene.Debris, Mission.Station,
+                                         EnemyShips, ActiveEffects, Scene.ProximityGrid});
+  return digest.digest;
 }
 
 bool ReadSnapshotImage(RecordFile& file, StoredBattle& battle, bool compareScene) {

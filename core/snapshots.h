@@ -13,7 +13,9 @@
 // neither file.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/records.h"
 #include "core/types.h"
@@ -51,5 +53,8 @@ bool BuildWaveSnapshotImage(RecordFile& file);
 // Parses and checks a snapshot image as the loader does; compareScene adds the comparison with
 // the running scene's jump points. Changes nothing; bytes are borrowed and given back unchanged.
 bool CheckWaveSnapshotImage(std::string& bytes, bool compareScene);
+// A digest of every value a snapshot of the running battle would store, through the same field
+// list; with values set, each value's own hash in file order as well. For the lockstep tests.
+uint64_t DigestRunningBattle(std::vector<uint64_t>* values = nullptr);
 // SaveWaveSnapshot keeps its last image's buffer for the next save; this frees it.
 void ReleaseSnapshotImageBuffer();

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backdrop/backdrop.h"
 #include "core/records.h"
@@ -55,9 +57,46 @@ struct StoredBattle {
   SnapshotParts Parts() { return {Mission, JumpPoints, Comets, Debris, Station, EnemyShips, ActiveEffects, Grid}; }
 };
 
-// The field list, in file order, over the writer and the reader.
+// Folds every value the field list visits into a 64-bit digest (FNV-1a over the values' bytes),
+// and keeps each value's own hash when values is set.
+struct RecordDigest {
+  static constexpr bool Reading = false;
+  uint64_t digest = 14695981039346656037ULL;
+  std::vector<uint64_t>* values = nullptr;
+  void Bytes(const void* data, size_t size) {
+    uint64_t h = 14695981039346656037ULL;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t k = 0; k < size; ++k) h = (h ^ p[k]) * 1099511628211ULL;
+    digest = (digest ^ h) * 1099511628211ULL;
+    if (values != nullptr) values->push_back(h);
+  }
+  void Value(Integer& v) { Bytes(&v, sizeof v); }
+  void Value(bool& v) { Bytes(&v, sizeof v); }
+  void Value(Long& v) { Bytes(&v, sizeof v); }
+  void Value(Single& v) { Bytes(&v, sizeof v); }
+  void Value(Double& v) { Bytes(&v, sizeof v); }
+  void Value(D3DVECTOR& v) { Singles(&v.x, 3); }
+  void Value(D3DMATRIX& v) { Bytes(&v, sizeof v); }
+  void Value(std::string& v) { Bytes(v.data(), v.size()); }
+  void Singles(Single* v, int count) { Bytes(v, sizeof(Single) * static_cast<size_t>(count)); }
+  void Integers(Integer* v, int count) { Bytes(v, sizeof(Integer) * static_cast<size_t>(count)); }
+  void Boolean(VBool& v) { Value(v); }
+  void Booleans(VBool* v, int count) { Bytes(v, sizeof(VBool) * static_cast<size_t>(count)); }
+  void Reserved16() {}
+  void Reserved32() {}
+  template <typename T, typename F>
+  void ListOf(List<T>& list, F element, Long first = 1) {
+    Long upper = list.Upper();
+    Value(upper);
+    for (Long i = first; i <= upper; ++i) element(list[i]);
+  }
+  bool Ok() const { return true; }
+};
+
+// The field list, in file order, over the writer, the reader and the digest.
 void TransferSnapshot(RecordWriter& io, SnapshotParts parts);
 void TransferSnapshot(RecordReader& io, SnapshotParts parts);
+void TransferSnapshot(RecordDigest& io, SnapshotParts parts);
 
 // Reads and checks an image into battle. False on any read past the end, bad count or failed
 // check; battle then holds whatever was read.

@@ -13,6 +13,8 @@
 // Booleans are VBool (-1 / 0) because the wave snapshots store them as 16-bit values.
 #pragma once
 
+#include <vector>
+
 #include "core/types.h"
 #include "core/weapon.h"
 #include "engine/vertices.h"
@@ -140,6 +142,27 @@ void RemoveEffectFromGrid(Integer effectIndex, Integer kind, const D3DVECTOR& ce
 // Removes, then appends at newCell, only when newCell differs from cell on x or z.
 void MoveEffectInGrid(Integer effectIndex, Integer kind, const D3DVECTOR& cell, Integer slot,
                       const D3DVECTOR& newCell);
+
+// ---- Side indexes of the fast removals ----------------------------------------------------------
+//
+// Who names an effect (target kind 10) and which effects name a ship, for the fast RemoveEffect,
+// DestroyEnemy and RemoveEnemy (FastPaths.Removals). An index lives for one update: UpdateEffects
+// opens both on entry, UpdateEnemies (whose turrets choose targets) only the ships', and each
+// closes them on exit; outside them every use builds an index afresh. Entries can be stale: users
+// check each one.
+
+void OpenBattleIndexes();
+void OpenShipIndex();
+void CloseBattleIndexes();
+// The battle lists were re-created (start-up, screen reset, snapshot load, reset): indexes emptied.
+void ResetBattleIndexes();
+// The effects that named ship (as target, owner or contact record) when last seen, each once or
+// more; the reference stays valid until the next index call.
+const std::vector<Integer>& EffectsNamingShip(Integer ship);
+// Ship `from` now stands at index `to` (RemoveEnemy): its entries follow it.
+void NoteShipMoved(Integer from, Integer to);
+// Effect `effect` took ship as its contact record.
+void NoteShipContact(Integer effect, Integer ship);
 
 // ---- Per-frame update -----------------------------------------------------------------------------
 

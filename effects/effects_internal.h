@@ -27,3 +27,19 @@ Long* EffectOwnerLink(const EffectRec& effect);
 Integer* EffectHolderLink(const EffectRec& effect);
 // A sound of the battle: once and centred, and only in a mission (never in the menu backdrop).
 void PlayBattleSound(Integer sound);
+
+// A record aiming at an effect: a hardpoint's Target (a = hardpoint), a ship weapon's (a = ship,
+// b = weapon) or another effect's target (a = effect).
+enum HolderKind : Integer { HolderHardpoint = 0, HolderShipWeapon = 1, HolderEffect = 2 };
+struct EffectHolder {
+  Integer Kind = 0;
+  Integer A = 0;
+  Integer B = 0;
+};
+// The records that aimed at effect when last seen; the reference stays valid until the next index
+// call.
+std::vector<EffectHolder>& HoldersAimingAt(Integer effect);
+// RemoveEffect moved a record to `to` and renamed what aims at it; the indexes enter it there.
+void NoteEffectMoved(Integer to);
+// RemoveEffect shrank the list.
+void NoteEffectsShrunk();

@@ -6,8 +6,11 @@
 // (kind 10), other effects aimed at it (TargetKind 10), and its own entry in a grid shot list.
 // Owner and holder links are found from the effect's own references and touched only where they
 // name the effect concerned: two live effects may share an owner (a module's flash and its beam).
-// Every removal scans every hardpoint, ship weapon and effect.
+// The literal removal scans every hardpoint, ship weapon and effect for targets; the fast one
+// (FastPaths.Removals) visits only the records the side index lists as aiming at the removed or
+// the moved record, in the same order of effects on each record, and so leaves the same state.
 #include "backdrop/backdrop.h"
+#include "core/fast_paths.h"
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects_internal.h"
@@ -26,21 +29,104 @@ template <typename Visit>
 void ForEachWeaponTarget(Visit visit) {
   List<Hardpoint>& slots = Mission.Station.Hardpoints;
   for (Long h = 1; h <= slots.Upper(); ++h) visit(slots[h].Target);
+  WorkCounts.RemovalHolders += slots.Upper();
   for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
     List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
     for (Long w = 1; w <= weapons.Upper(); ++w) visit(weapons[w].Target);
+    WorkCounts.RemovalHolders += weapons.Upper();
   }
+}
+
+// An effect aimed at a removed effect flies on (or keeps pointing) at its last world aim point.
+void ReleaseEffectTarget(EffectRec& effect) {
+  effect.TargetIndex = 0;
+  effect.TargetSub = 0;
+  effect.TargetKind = 0;
+  effect.TargetPoint = effect.AimPoint;
+}
+
+// The Target a holder entry names when it still exists (hardpoint or ship weapon), else nullptr.
+TargetCandidate* HolderTarget(const EffectHolder& h) {
+  if (h.Kind == HolderHardpoint) {
+    List<Hardpoint>& slots = Mission.Station.Hardpoints;
+    return slots.Valid(h.A) ? &slots[h.A].Target : nullptr;
+  }
+  if (h.Kind == HolderShipWeapon && EnemyShips.Valid(h.A) && EnemyShips[h.A].Weapons.Valid(h.B))
+    return &EnemyShips[h.A].Weapons[h.B].Target;
+  return nullptr;
+}
+
+bool AimsAt(const EffectRec& e, Integer effect) { return e.TargetKind == ObjectEffect && e.TargetIndex == effect; }
+
+void UnlinkOwnerAndHolder(Integer i) {
+  const EffectRec& removed = ActiveEffects[i];
+  if (Long* link = EffectOwnerLink(removed); link != nullptr && *link == i) *link = 0;
+  if (Integer* holder = EffectHolderLink(removed); holder != nullptr && *holder == i) *holder = 0;
+}
+
+// The moved record (now at i) takes over its owner's and holder's links and its grid entry.
+void RelinkMoved(Integer i, Integer last) {
+  const EffectRec& moved = ActiveEffects[i];
+  if (Long* link = EffectOwnerLink(moved); link != nullptr && *link == last) *link = i;
+  if (Integer* holder = EffectHolderLink(moved); holder != nullptr && *holder == last) *holder = i;
+}
+
+void RewriteMovedGridEntry(Integer i) {
+  // Rewrite the moved projectile's entry in place; one outside the grid has none to rewrite.
+  const EffectRec& moved = ActiveEffects[i];
+  if (moved.Kind == EffectProjectile && moved.GridSlot != 0)
+    AddEffectToGrid(i, moved.OwnerKind, moved.GridCell, moved.GridSlot);
+}
+
+// The fast removal. Every release and renaming touches only the holder's own target, so the
+// holders may be visited in any order and twice; what aims at the removed record is released
+// before anything is renamed to its index, as the literal order does. An effect at the last
+// index that aims at the removed record is released before it moves, which is what the literal
+// walk does to it after the move.
+void RemoveEffectThroughHolders(Integer i) {
+  UnlinkOwnerAndHolder(i);
+  const Integer last = static_cast<Integer>(ActiveEffects.Upper());
+  std::vector<EffectHolder>& atRemoved = HoldersAimingAt(i);
+  std::vector<EffectHolder>& atLast = HoldersAimingAt(last);
+  WorkCounts.RemovalHolders += static_cast<long long>(atRemoved.size());
+  for (const EffectHolder& h : atRemoved) {
+    if (h.Kind == HolderEffect) {
+      if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i)) ReleaseEffectTarget(ActiveEffects[h.A]);
+    } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == i) {
+      ReleaseTarget(*t);
+    }
+  }
+  atRemoved.clear();
+  if (ActiveEffects[i].Kind == EffectProjectile) {
+    const EffectRec& removed = ActiveEffects[i];
+    RemoveEffectFromGrid(i, removed.OwnerKind, removed.GridCell);
+  }
+  if (i < last) {
+    ActiveEffects[i] = ActiveEffects[last];
+    RelinkMoved(i, last);
+    WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
+    for (EffectHolder& h : atLast) {
+      if (h.Kind == HolderEffect) {
+        if (h.A == last) h.A = i;  // the moved record aiming at itself
+        if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], last)) ActiveEffects[h.A].TargetIndex = i;
+      } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last) {
+        t->Index = i;
+      }
+    }
+    atRemoved.swap(atLast);
+    RewriteMovedGridEntry(i);
+  }
+  ActiveEffects.Resize(last - 1);
+  NoteEffectsShrunk();
+  if (i < last) NoteEffectMoved(i);
 }
 
 }  // namespace
 
 void RemoveEffect(Integer index) {
+  if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
   const Integer i = index;
-  {
-    const EffectRec& removed = ActiveEffects[i];
-    if (Long* link = EffectOwnerLink(removed); link != nullptr && *link == i) *link = 0;
-    if (Integer* holder = EffectHolderLink(removed); holder != nullptr && *holder == i) *holder = 0;
-  }
+  UnlinkOwnerAndHolder(i);
   ForEachWeaponTarget([i](TargetCandidate& t) {
     if (t.Kind == ObjectEffect && t.Index == i) ReleaseTarget(t);
   });
@@ -52,27 +138,21 @@ void RemoveEffect(Integer index) {
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
   if (i < last) {
     ActiveEffects[i] = ActiveEffects[last];
-    const EffectRec& moved = ActiveEffects[i];
-    if (Long* link = EffectOwnerLink(moved); link != nullptr && *link == last) *link = i;
-    if (Integer* holder = EffectHolderLink(moved); holder != nullptr && *holder == last) *holder = i;
+    RelinkMoved(i, last);
     ForEachWeaponTarget([i, last](TargetCandidate& t) {
       if (t.Kind == ObjectEffect && t.Index == last) t.Index = i;
     });
-    // Rewrite the moved projectile's entry in place; one outside the grid has none to rewrite.
-    if (moved.Kind == EffectProjectile && moved.GridSlot != 0)
-      AddEffectToGrid(i, moved.OwnerKind, moved.GridCell, moved.GridSlot);
+    RewriteMovedGridEntry(i);
   }
   ActiveEffects.Resize(last - 1);
+  NoteEffectsShrunk();
 
+  WorkCounts.RemovalHolders += ActiveEffects.Upper();
   for (Long e = 1; e <= ActiveEffects.Upper(); ++e) {
     EffectRec& effect = ActiveEffects[e];
     if (effect.TargetKind != ObjectEffect) continue;
     if (effect.TargetIndex == i) {
-      // Aimed at the removed effect: fly on (or keep pointing) at the last world aim point.
-      effect.TargetIndex = 0;
-      effect.TargetSub = 0;
-      effect.TargetKind = 0;
-      effect.TargetPoint = effect.AimPoint;
+      ReleaseEffectTarget(effect);
     } else if (effect.TargetIndex == last) {
       effect.TargetIndex = i;
     }

@@ -240,6 +240,9 @@ void RemoveShipPartFromGrid(Integer ship, Integer part);
 // Counts ship i's live neighbours closer than 1 .. 10 units into both ships' NearCount (pairs
 // with later ships only) and adds it to the station's EMP counters when within 40 units.
 void CountShipMassing(Integer ship);
+// Every ship's CountShipMassing in index order, after the EMP counters were zeroed; the fast path
+// (FastPaths.Massing) finds the same pairs through a spatial hash and gives identical counts.
+void CountFleetMassing();
 
 // ---- Destroying and removing --------------------------------------------------------------------
 

@@ -5,9 +5,13 @@
 //
 // Ship indexes live in the grid entries, the selection, the hardpoints' targets and target lists,
 // the station's target list and the effects (targets, owners, contact records, and the weapons'
-// links to their beams); each is cleared or renamed here. Every removal scans every effect.
+// links to their beams); each is cleared or renamed here. The literal removal scans every effect
+// for them; the fast one (FastPaths.Removals) visits only the effects the side index lists as
+// naming the ship.
 #include <utility>
+#include <vector>
 
+#include "core/fast_paths.h"
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects.h"
@@ -54,23 +58,60 @@ bool OwnedByShip(const EffectRec& e, Integer ship) {
 // The effects let go of a ship that dies or goes: shots aimed at it fly on to its last aim
 // point; its explosions, particles and beams stay where they are in the world and no longer move
 // with it. Its projectiles and area effects keep their owner reference (the side).
-void ReleaseShipEffects(Integer ship) {
-  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
-    EffectRec& e = ActiveEffects[i];
-    if (e.TargetKind == ObjectShip && e.TargetIndex == ship) {
-      e.TargetKind = 0;
-      e.TargetIndex = 0;
-      e.TargetSub = 0;
-      e.TargetPoint = e.AimPoint;
-    }
-    if (OwnedByShip(e, ship) && e.Kind != EffectArea && e.Kind != EffectProjectile) {
-      if (e.Kind == EffectBeam) e.OwnerPoint = ObjectPosition(e.OwnerPoint, e.OwnerKind, e.OwnerIndex, e.OwnerSub);
-      else e.Position = ObjectPosition(e.Position, e.OwnerKind, e.OwnerIndex, e.OwnerSub);
-      e.OwnerKind = 0;
-      e.OwnerIndex = 0;
-      e.OwnerSub = 0;
-    }
+void ReleaseShipEffect(EffectRec& e, Integer ship) {
+  if (e.TargetKind == ObjectShip && e.TargetIndex == ship) {
+    e.TargetKind = 0;
+    e.TargetIndex = 0;
+    e.TargetSub = 0;
+    e.TargetPoint = e.AimPoint;
   }
+  if (OwnedByShip(e, ship) && e.Kind != EffectArea && e.Kind != EffectProjectile) {
+    if (e.Kind == EffectBeam) e.OwnerPoint = ObjectPosition(e.OwnerPoint, e.OwnerKind, e.OwnerIndex, e.OwnerSub);
+    else e.Position = ObjectPosition(e.Position, e.OwnerKind, e.OwnerIndex, e.OwnerSub);
+    e.OwnerKind = 0;
+    e.OwnerIndex = 0;
+    e.OwnerSub = 0;
+  }
+}
+
+// Before a ship's index is given to another: projectiles and area effects it fired keep their
+// side but no longer name it, and no effect keeps a contact record of it.
+void ForgetRemovedShip(EffectRec& e, Integer ship) {
+  if (OwnedByShip(e, ship)) e.OwnerIndex = 0;
+  if (e.LastHitKind == ObjectShip && e.LastHitIndex == ship) {
+    e.LastHitKind = 0;
+    e.LastHitIndex = 0;
+    e.ShieldPassed = kFalse;
+    e.HullPassed = kFalse;
+  }
+}
+
+// The effects that name ship `from` name ship `to`: targets, owners and contact records.
+void RenameShipEffect(EffectRec& e, Integer from, Integer to) {
+  if (e.TargetKind == ObjectShip && e.TargetIndex == from) e.TargetIndex = to;
+  if (OwnedByShip(e, from)) e.OwnerIndex = to;
+  if (e.LastHitKind == ObjectShip && e.LastHitIndex == from) e.LastHitIndex = to;
+}
+
+// Calls visit for every effect that may name ship: all of them on the literal path, only those
+// the side index lists on the fast one. Each change above touches only its effect and leaves an
+// effect that no longer names the ship alone, so the order of the visits and a second visit of
+// one effect change nothing.
+template <typename Visit>
+void ForEffectsNamingShip(Integer ship, Visit visit) {
+  if (!FastPaths.Removals) {
+    WorkCounts.RemovalHolders += ActiveEffects.Upper();
+    for (Long i = 1; i <= ActiveEffects.Upper(); ++i) visit(ActiveEffects[i]);
+    return;
+  }
+  const std::vector<Integer>& effects = EffectsNamingShip(ship);
+  WorkCounts.RemovalHolders += static_cast<long long>(effects.size());
+  for (Integer i : effects)
+    if (ActiveEffects.Valid(i)) visit(ActiveEffects[i]);
+}
+
+void ReleaseShipEffects(Integer ship) {
+  ForEffectsNamingShip(ship, [ship](EffectRec& e) { ReleaseShipEffect(e, ship); });
 }
 
 // Each weapon's current effect (its beam) plays out its cycle and ends; the weapon lets go of it,
@@ -81,31 +122,6 @@ void EndShipBeams(Integer ship) {
     const Long link = weapons[w].EffectLink;
     if (ActiveEffects.Valid(link)) ActiveEffects[link].Loops = 0;
     weapons[w].EffectLink = 0;
-  }
-}
-
-// Before a ship's index is given to another: projectiles and area effects it fired keep their
-// side but no longer name it, and no effect keeps a contact record of it.
-void ForgetRemovedShip(Integer ship) {
-  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
-    EffectRec& e = ActiveEffects[i];
-    if (OwnedByShip(e, ship)) e.OwnerIndex = 0;
-    if (e.LastHitKind == ObjectShip && e.LastHitIndex == ship) {
-      e.LastHitKind = 0;
-      e.LastHitIndex = 0;
-      e.ShieldPassed = kFalse;
-      e.HullPassed = kFalse;
-    }
-  }
-}
-
-// The effects that name ship `from` name ship `to`: targets, owners and contact records.
-void RenameShipEffects(Integer from, Integer to) {
-  for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
-    EffectRec& e = ActiveEffects[i];
-    if (e.TargetKind == ObjectShip && e.TargetIndex == from) e.TargetIndex = to;
-    if (OwnedByShip(e, from)) e.OwnerIndex = to;
-    if (e.LastHitKind == ObjectShip && e.LastHitIndex == from) e.LastHitIndex = to;
   }
 }
 
@@ -173,13 +189,16 @@ void DestroyEnemy(Integer ship, VBool silent) {
 void RemoveEnemy(Integer ship) {
   const Long last = EnemyShips.Upper();
   if (ship < 1 || ship > last) return;
-  ReleaseShipEffects(ship);
-  ForgetRemovedShip(ship);
+  ForEffectsNamingShip(ship, [ship](EffectRec& e) {
+    ReleaseShipEffect(e, ship);
+    ForgetRemovedShip(e, ship);
+  });
   if (ship < last) {
     const Integer from = static_cast<Integer>(last);
     EnemyShips[ship] = std::move(EnemyShips[last]);
     RenameShipAtStation(from, ship);
-    RenameShipEffects(from, ship);
+    ForEffectsNamingShip(from, [from, ship](EffectRec& e) { RenameShipEffect(e, from, ship); });
+    if (FastPaths.Removals) NoteShipMoved(from, ship);
     // Each entered part keeps its slot: entering it again renames the entry in place. A part that
     // was never entered (the ship outside the grid) stays out.
     if (IsTrue(EnemyShips[ship].Info.Alive)) {

@@ -75,6 +75,7 @@ void ClipBeam(Integer ship, Integer i, HitPoint& h, Surface surface) {
 
 void MarkContact(Integer ship, Integer i, bool hullPassed) {
   EffectRec& e = ActiveEffects[i];
+  if (e.LastHitKind != ObjectShip || e.LastHitIndex != ship) NoteShipContact(i, ship);
   e.LastHitKind = ObjectShip;
   e.LastHitIndex = ship;
   e.ShieldPassed = kTrue;

@@ -110,6 +110,7 @@ void UpdateHangarBay(Integer ship, Integer bay) {
 }
 
 void UpdateEnemies() {
+  OpenShipIndex();
   Long i = 1;
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
@@ -136,5 +137,6 @@ void UpdateEnemies() {
   }
   Mission.Station.ShieldsInEmpRange = 0;
   Mission.Station.TargetsInEmpRange = 0;
-  for (Long j = 1; j <= EnemyShips.Upper(); ++j) CountShipMassing(static_cast<Integer>(j));
+  CloseBattleIndexes();
+  CountFleetMassing();
 }

@@ -24,6 +24,8 @@ uint64_t NextBits() {
 
 void SeedRandom(uint64_t seed) { generatorState = seed; }
 
+uint64_t RandomGeneratorState() { return generatorState; }
+
 void SetRandomSeam(std::function<Single()> source) { randomSeam = std::move(source); }
 
 Single Rnd() {

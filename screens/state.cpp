@@ -54,6 +54,7 @@ void ResetScreen(bool clearGame) {
   if (clearGame) {
     ActiveEffects.Clear();
     EnemyShips.Clear();
+    ResetBattleIndexes();
     ClearSpriteBatches();
   }
   DrawBox2D(kGUICanvas, 0, 0, 1024, 768, RGB(0, 0, 0), RGB(0, 0, 0), 1, 0);

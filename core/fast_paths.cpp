@@ -1,0 +1,4 @@
+#include "core/fast_paths.h"
+
+FastPathFlags FastPaths;
+BattleWork WorkCounts;

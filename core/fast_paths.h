@@ -1,0 +1,29 @@
+// Which algorithm the battle's costly steps run. Each of them has a literal form, the plain
+// algorithm whose cost grows with the product of two battle sizes, and a fast form that gives the
+// same battle bit for bit; the literal form stays beside the fast one as its reference. The game
+// always runs the fast forms; tests switch single steps back to compare the two.
+#pragma once
+
+struct FastPathFlags {
+  bool Massing = true;     // CountShipMassing: only the pairs a spatial hash of the fleet finds near
+  bool Removals = true;    // RemoveEffect, DestroyEnemy, RemoveEnemy: only the holders that name the element
+  bool Threats = true;     // threat registration: one Candidates entry per ship and projectile update
+  bool Waypoints = true;   // FindFreeWaypoint: only the blockers near each candidate
+};
+
+extern FastPathFlags FastPaths;
+
+// Every step on its literal algorithm.
+inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false}; }
+
+// Work done in the inner loops of those steps, counted on both paths, so that tests can show how
+// the work grows with the battle's size.
+struct BattleWork {
+  long long MassingPairs = 0;        // pairs of ships whose distance was taken
+  long long RemovalHolders = 0;      // records visited by removals and deaths for their references
+  long long WaypointCandidates = 0;  // candidate points tried by FindFreeWaypoint
+  long long WaypointBlockers = 0;    // ships tested against a candidate
+  long long ThreatEntries = 0;       // Candidates entries appended
+};
+
+extern BattleWork WorkCounts;

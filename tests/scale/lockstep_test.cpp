@@ -1,0 +1,83 @@
+// The lockstep run: one late-wave battle played twice from the same seed, once with every step on
+// its literal algorithm and once on the fast paths, with a digest of the whole battle after every
+// frame (everything a snapshot stores, through its field list, and the rest: death steps, phases,
+// the threat lists with later duplicates dropped, EMP counters, selection, score and the random
+// generator). The digests must agree frame by frame; a mismatch replays both runs to that frame
+// and names the first differing values.
+//
+// In CI the battle is a wave of the middle game, about 150 ships and 5000 effects over 600
+// frames; the disabled test runs the benchmark's wave-100 battle on demand
+// (--gtest_also_run_disabled_tests).
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/fast_paths.h"
+#include "effects/effects.h"
+#include "enemies/enemies.h"
+#include "tests/support/battle_digest.h"
+#include "tests/support/late_wave_battle.h"
+
+namespace {
+
+struct RunResult {
+  std::vector<BattleDigest> digests;
+  Long peakShips = 0, peakEffects = 0;
+  std::vector<std::pair<std::string, uint64_t>> values;  // at the frame asked for
+};
+
+RunResult Play(const LateWaveOptions& options, int frames, bool fast, int valuesAt) {
+  RunResult result;
+  double missionStart = 0;
+  std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
+  if (!battle) return result;
+  FastPaths = fast ? FastPathFlags{} : LiteralPaths();
+  for (int frame = 1; frame <= frames; ++frame) {
+    StepLateWaveBattle(*battle);
+    result.peakShips = std::max(result.peakShips, LiveShipCount());
+    result.peakEffects = std::max(result.peakEffects, ActiveEffects.Upper());
+    if (frame == valuesAt) {
+      result.values = DigestValues();
+      break;
+    }
+    result.digests.push_back(DigestBattle());
+  }
+  EndLateWaveBattle(battle);
+  return result;
+}
+
+void ExpectLockstep(const LateWaveOptions& options, int frames) {
+  const RunResult literal = Play(options, frames, false, 0);
+  ASSERT_EQ(literal.digests.size(), static_cast<size_t>(frames)) << "the built content loads";
+  const RunResult fast = Play(options, frames, true, 0);
+  ASSERT_EQ(fast.digests.size(), literal.digests.size());
+  std::cout << "lockstep: " << frames << " frames, peaks " << literal.peakShips << " ships and "
+            << literal.peakEffects << " effects\n";
+  for (size_t k = 0; k < literal.digests.size(); ++k) {
+    if (literal.digests[k] == fast.digests[k]) continue;
+    const int frame = static_cast<int>(k) + 1;
+    const RunResult a = Play(options, frames, false, frame);
+    const RunResult b = Play(options, frames, true, frame);
+    std::string lines;
+    for (const std::string& line : FirstDifferences(a.values, b.values, 12)) lines += "\n  " + line;
+    FAIL() << "frame " << frame << ": the fast paths left a different battle:" << lines;
+  }
+}
+
+TEST(Lockstep, TheLiteralAndTheFastPathsPlayTheSameBattle) {
+  LateWaveOptions options;
+  options.sector = 3;
+  options.difficulty = 3;
+  options.wave = 40;
+  options.seed = 4040;
+  ExpectLockstep(options, 600);
+}
+
+TEST(Lockstep, DISABLED_TheWave100BattleOfTheBenchmark) {
+  LateWaveOptions options;  // sector 4, Very Hard, wave 100
+  ExpectLockstep(options, 3000);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// A late-wave battle: see late_wave_battle.h.
+#include "tests/support/late_wave_battle.h"
+
+#include <chrono>
+
+#include "backdrop/backdrop.h"
+#include "core/mainloop.h"
+#include "core/mission.h"
+#include "core/paths.h"
+#include "core/reset.h"
+#include "core/settings.h"
+#include "core/tech.h"
+#include "core/waves.h"
+#include "effects/effects.h"
+#include "enemies/enemies.h"
+#include "engine/math.h"
+#include "engine/models.h"
+#include "engine/renderstate.h"
+#include "platform/system.h"
+#include "screens/screens.h"
+#include "screens/screens_internal.h"
+#include "station/station.h"
+#include "tests/support/battle_soak.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+void RefillStation() {
+  if (!IsTrue(Station.Exists)) return;
+  Station.Hull = Station.MaxHull;
+  for (Long k = 1; k <= Station.Shielding.Shields.Upper(); ++k)
+    Station.Shielding.Shields[k].Charge = Station.Shielding.Shields[k].Capacity;
+}
+
+// The wave runs on: the clock stays a second short of the next wave.
+void HoldWaveClock() {
+  WaveState& waves = Mission.WaveState;
+  if (waves.WaveTimer > waves.WaveInterval - 1000) waves.WaveTimer = waves.WaveInterval - 1000;
+}
+
+}  // namespace
+
+std::unique_ptr<LateWaveBattle> StartLateWaveBattle(const LateWaveOptions& options, double& missionStartSeconds) {
+  ResetAllState();
+  auto battle = std::make_unique<LateWaveBattle>();
+  battle->options = options;
+  battle->game.CopyBuiltContent();
+  BuildGamePaths(battle->game.root);
+  InitTrigTables();
+  InitQuadCorners();
+  missionStartSeconds = 0;
+  if (!LoadSettingsDat() || !LoadTechDat() || !LoadModels()) return nullptr;
+  EffectsDetail = 3;
+  TerrainDetail = 3;
+  ShowDamage = true;
+  ShowTracks = true;
+  SeedRandom(options.seed);
+  LateWaveBattle* run = battle.get();
+  SetClockSeam([run] { return run->clock; }, [] { return uint64_t{1000000}; });
+  InitFrameTimer();
+  static void (*const kSetups[4])(Integer, Integer) = {SetupMissionGemini, SetupMissionVela, SetupMissionOrion,
+                                                       SetupMissionOmega};
+  Screen = 6;
+  const Clock::time_point start = Clock::now();
+  kSetups[options.sector - 1](options.sector, options.difficulty);
+  missionStartSeconds = Seconds(start, Clock::now());
+  BuildSoakStation();
+  WaveState& waves = Mission.WaveState;
+  waves.CurrentWave = static_cast<Integer>(options.wave - 1);
+  waves.WaveInterval = static_cast<Single>(30000 + 200.0 * (options.wave - 1));
+  waves.WaveTimer = waves.WaveInterval;  // the first frame starts the wave
+  SetDraw3DRecorder([](const Draw3DCall&) {});
+  return battle;
+}
+
+FrameTimes StepLateWaveBattle(LateWaveBattle& battle) {
+  battle.clock += static_cast<uint64_t>(battle.options.frameMs * 1000);
+  UpdateFrameTimer();
+  RefillStation();
+  FrameTimes t;
+  Clock::time_point a = Clock::now();
+  UpdateTerrain();
+  Clock::time_point b = Clock::now();
+  t.terrain = Seconds(a, b);
+  UpdateStation();
+  a = Clock::now();
+  t.station = Seconds(b, a);
+  UpdateEnemies();
+  b = Clock::now();
+  t.enemies = Seconds(a, b);
+  UpdateEffects();
+  a = Clock::now();
+  t.effects = Seconds(b, a);
+  UpdateWaves();
+  b = Clock::now();
+  t.waves = Seconds(a, b);
+  HoldWaveClock();
+  if (battle.options.draw) DrawBattleFrame();
+  return t;
+}
+
+void RelaunchCurrentWave() {
+  WaveState& waves = Mission.WaveState;
+  if (!waves.Waves.Valid(waves.CurrentWave)) return;
+  List<WaveGroup>& groups = waves.Waves[waves.CurrentWave].Groups;
+  for (Long g = 1; g <= groups.Upper(); ++g) groups[g].Pending = kTrue;
+}
+
+Long LiveShipCount() {
+  Long n = 0;
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) n += IsTrue(EnemyShips[i].Info.Alive);
+  return n;
+}
+
+void EndLateWaveBattle(std::unique_ptr<LateWaveBattle>& battle) {
+  SetDraw3DRecorder(nullptr);
+  SetClockSeam(nullptr, nullptr);
+  ResetAllState();
+  battle.reset();
+}
