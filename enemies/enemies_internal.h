@@ -13,3 +13,14 @@ inline D3DMATRIX WithoutTranslation(D3DMATRIX world) {
   world.m[3][0] = world.m[3][1] = world.m[3][2] = 0;
   return world;
 }
+
+// The attack turret's arc pre-test in its mount frame: whether any point of the sphere of centre c
+// and radius r can lie within arc degrees (plus half a degree for the angle tables' steps) of the
+// barrel direction b. Every direction passes when |c| <= r or b is zero. The literal form measures
+// the angle from b to c, less the sphere's half-angle asin(r / |c|), with acos and asin; the fast
+// form compares cosines instead and hands the rare case too close to call to the literal form, so
+// the two always agree.
+bool SphereMayBeInArc(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
+bool SphereMayBeInArcLiteral(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
+// Test seam: true makes the target selection use the literal pre-test.
+extern bool LiteralArcPreTest;

@@ -7,8 +7,9 @@
 // filled during the previous effects update, so any entry may since have been freed or renumbered:
 // every entry is checked before its effect is read.
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
 
 #include "core/gamedata.h"
 #include "core/mission.h"
@@ -22,45 +23,39 @@
 namespace {
 
 constexpr int kAimPointTries = 50;
-constexpr double kArcMargin = 0.5;  // degrees: the angle tables' steps never reject a point the arc admits
 
 // The largest factor by which the matrix stretches a length, read from its rows and columns (the
-// two agree for a scaled turn and for its inverse, the only frames the battle builds).
+// two agree for a scaled turn and for its inverse, the only frames the battle builds). A correctly
+// rounded square root keeps the order of its arguments, so the root of the largest square is the
+// largest of the six roots.
 double LargestAxisScale(const D3DMATRIX& m) {
   double largest = 0;
   for (int i = 0; i < 3; ++i) {
-    const double row = std::sqrt(double(m.m[i][0]) * m.m[i][0] + double(m.m[i][1]) * m.m[i][1] +
-                                 double(m.m[i][2]) * m.m[i][2]);
-    const double column = std::sqrt(double(m.m[0][i]) * m.m[0][i] + double(m.m[1][i]) * m.m[1][i] +
-                                    double(m.m[2][i]) * m.m[2][i]);
+    const double row = double(m.m[i][0]) * m.m[i][0] + double(m.m[i][1]) * m.m[i][1] + double(m.m[i][2]) * m.m[i][2];
+    const double column = double(m.m[0][i]) * m.m[0][i] + double(m.m[1][i]) * m.m[1][i] + double(m.m[2][i]) * m.m[2][i];
     largest = std::max(largest, std::max(row, column));
   }
-  return largest;
+  return std::sqrt(largest);
 }
 
-// Whether any point of the sphere around the station's hull box can lie within the turret's arc:
-// the angle from the barrel's rest direction to the sphere's centre, less the sphere's half-angle
-// as seen from the mount, against the arc and a small margin. A turret facing away from the
-// station thus spends no aim tries.
+// Whether any point of the sphere around the station's hull box can lie within the turret's arc.
+// A turret facing away from the station thus spends no aim tries.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
-                       Integer arc) {
+                       Integer arc, const D3DVECTOR& centre) {
   const D3DVECTOR extents = GeometryModel(GeomStationModel).HullExtents;
   const double boxRadius = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
                                      double(extents.z) * extents.z);
   const double r = boxRadius * LargestAxisScale(Station.World) * LargestAxisScale(ship.InverseWorld) *
                    LargestAxisScale(w.InverseMount) / double(w.Scale);
+  // The station frame's origin is its world matrix's last row: the centre already in the mount
+  // frame whenever Station.Position is that very point.
   const D3DVECTOR origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
-  const D3DVECTOR c = WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex);
-  const double distance = std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z);
-  if (distance <= r) return true;
-  const D3DVECTOR& b = w.BarrelDirection;
-  const double bLength = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z);
-  if (bLength == 0) return true;
-  double cosine = (double(b.x) * c.x + double(b.y) * c.y + double(b.z) * c.z) / (bLength * distance);
-  cosine = std::clamp(cosine, -1.0, 1.0);
-  const double toCentre = std::acos(cosine) * 180 / std::numbers::pi;
-  const double halfAngle = std::asin(r / distance) * 180 / std::numbers::pi;
-  return toCentre - halfAngle <= arc + kArcMargin;
+  const bool same = std::bit_cast<uint32_t>(origin.x) == std::bit_cast<uint32_t>(Station.Position.x) &&
+                    std::bit_cast<uint32_t>(origin.y) == std::bit_cast<uint32_t>(Station.Position.y) &&
+                    std::bit_cast<uint32_t>(origin.z) == std::bit_cast<uint32_t>(Station.Position.z);
+  const D3DVECTOR c = same ? centre : WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex);
+  return LiteralArcPreTest ? SphereMayBeInArcLiteral(w.BarrelDirection, c, r, arc)
+                           : SphereMayBeInArc(w.BarrelDirection, c, r, arc);
 }
 
 // A world point's place in the mount frame, in reach and in arc; distance = its mount distance.
@@ -82,7 +77,7 @@ TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single
   const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, weapon);
   Single apart;
   if (!SpheresOverlap(D3DVECTOR{}, 0, centre, reach, apart)) return TargetCandidate{};
-  if (!StationMayBeInArc(s, w, ship, weapon, arc)) return TargetCandidate{};
+  if (!StationMayBeInArc(s, w, ship, weapon, arc, centre)) return TargetCandidate{};
 
   const D3DVECTOR extents = GeometryModel(GeomStationModel).HullExtents;
   for (int k = 0; k < kAimPointTries; ++k) {

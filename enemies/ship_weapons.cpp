@@ -70,15 +70,18 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   EnemyShip& s = EnemyShips[ship];
   ShipWeapon& w = s.Weapons[weapon];
   const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
-  const Model& barrel = RowSecondModel(w.Model);
-  const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
 
   Reload(w, IonFactor(s));
   if (!HasTarget(w)) {
     Acquire(w, ship, weapon);
+    // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle,
+    // named anew in case its barrel has fewer points now.
     if (!HasTarget(w)) ReturnToRest(w, turn);
+    else NextMuzzle(RowSecondModel(w.Model), w.Barrel);
     return;  // a new target is tracked from the next frame
   }
+  const Model& barrel = RowSecondModel(w.Model);
+  const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
 
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return ClearTarget(w);

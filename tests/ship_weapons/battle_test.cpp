@@ -60,13 +60,17 @@ class BattleTest : public ::testing::Test {
 
   // A design of the fleet with an attacking turret of the type, stripped to those turrets and
   // flying the assault pattern; appended to the designs, its index returned (0: none has one).
-  static Integer DesignFiring(Integer type) {
+  // The fleet's drones slip under every shield (Penetration 1): with meetShields their
+  // penetration is taken away, so that the shield's hit rules stop them.
+  static Integer DesignFiring(Integer type, bool meetShields = false) {
     for (Long d = 1; d <= EnemyDesigns.Upper(); ++d) {
       EnemyDesign design = EnemyDesigns[d];
       List<EnemyTurret> kept;
       for (Long t = 1; t <= design.Turrets.Upper(); ++t)
         if (design.Turrets[t].Weapon.Type == type && !design.Turrets[t].Defend) kept.Append(design.Turrets[t]);
       if (kept.Empty()) continue;
+      if (meetShields)
+        for (Long t = 1; t <= kept.Upper(); ++t) kept[t].Weapon.Penetration = 0;
       design.Turrets = kept;
       design.Hangar.Clear();
       design.AIMode = AIModeAssault;
@@ -107,7 +111,7 @@ class AttackTest : public BattleTest, public ::testing::WithParamInterface<Integ
 TEST_P(AttackTest, ShipsWearDownTheShieldsThenTheHull) {
   const Integer type = GetParam();
   BuildShieldedStation();
-  const Integer design = DesignFiring(type);
+  const Integer design = DesignFiring(type, true);
   ASSERT_NE(design, 0) << "the fleet fires type " << type;
   SpawnInReach(design, 3);
   const Single shields = Station.Shielding.ShieldTotal;
@@ -132,7 +136,7 @@ TEST_P(AttackTest, ShipsWearDownTheShieldsThenTheHull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, AttackTest,
-                         ::testing::Values(WeaponEnergyBolt, WeaponMissile, WeaponBeam),
+                         ::testing::Values(WeaponEnergyBolt, WeaponMissile, WeaponDrone, WeaponBeam),
                          [](const ::testing::TestParamInfo<Integer>& info) {
                            switch (info.param) {
                              case WeaponEnergyBolt: return std::string("Bolts");
@@ -141,6 +145,35 @@ INSTANTIATE_TEST_SUITE_P(Weapons, AttackTest,
                              default: return std::string("Beams");
                            }
                          });
+
+// The fleet's drones as they are: each meets the shield, passes it (Penetration 1) and strikes the
+// hull, which falls while the shields hold; the drone flies on, turned away for another run.
+TEST_F(BattleTest, DronesSlipUnderTheShieldsAndStrikeTheHull) {
+  BuildShieldedStation();
+  const Integer design = DesignFiring(WeaponDrone);
+  ASSERT_NE(design, 0);
+  for (Long t = 1; t <= EnemyDesigns[design].Turrets.Upper(); ++t)
+    ASSERT_GE(EnemyDesigns[design].Turrets[t].Weapon.Penetration, 1);
+  SpawnInReach(design, 3);
+  const Single shields = Station.Shielding.ShieldTotal;
+  const Single hull = Station.Hull;
+  long frame = 0, shieldMet = 0, turnedAway = 0;
+  while ((turnedAway == 0 || Station.Hull >= hull) && frame < 4000) {
+    Frame();
+    ++frame;
+    for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
+      const EffectRec& e = ActiveEffects[i];
+      if (e.Kind != EffectProjectile || e.OwnerKind != ObjectShip || e.Weapon.Type != WeaponDrone) continue;
+      if (e.LastHitKind == ObjectStation && IsTrue(e.ShieldPassed)) ++shieldMet;
+      if (IsTrue(e.Active) && IsTrue(e.HullPassed) && e.Weapon.UpdateTimer > 0) ++turnedAway;
+    }
+  }
+  EXPECT_GT(shieldMet, 0) << "the drones met the shield";
+  EXPECT_GT(turnedAway, 0) << "a drone struck the hull and flew on, turned away";
+  EXPECT_LT(Station.Hull, hull) << "after " << frame << " frames";
+  EXPECT_EQ(Station.Shielding.ShieldTotal, shields) << "no drone was stopped by the shield";
+  EXPECT_TRUE(BattleReferencesHold());
+}
 
 TEST_F(BattleTest, PointDefenceAndDefensiveTurretsShootEachOthersMissilesDown) {
   BuildShieldedStation();
