@@ -27,9 +27,12 @@
 #include "screens/screens.h"
 #include "station/station.h"
 #include "tests/support/game_driver.h"
+#include "tests/support/mission_flow.h"
+
+using namespace mission_flow;
 
 namespace {
-constexpr int kY = 21, kO = 24, kC = 46, kP = 25, kT = 20, kV = 47;
+constexpr int kO = 24, kC = 46, kP = 25, kT = 20, kV = 47;
 
 SelectionState& Selected() { return Mission.PointerState.SelectionState; }
 
@@ -38,95 +41,13 @@ std::vector<Integer> SelectionIds() {
   return std::vector<Integer>(s.items.begin() + 1, s.items.end());
 }
 
-// The screen centre of the button with this ID.
-ScriptFrame ButtonCentre(Integer id) {
-  const GUIButton& b = GUIButtons[FindButtonIndex(id)];
-  const GUIWindow& w = GUIWindows[b.ParentIndex];
-  ScriptFrame s;
-  s.x = w.X + b.X + b.Width / 2;
-  s.y = w.Y + b.Y + b.Height / 2;
-  return s;
-}
-
-// The bar's button carrying command, 0 when there is none.
-Integer BarButtonId(Integer command) {
-  for (Integer id = 601; id <= 616; ++id) {
-    const Integer i = FindButtonIndex(id);
-    if (i != 0 && GUIButtons[i].Width == 42 && GUIButtons[i].Command == command) return id;
-  }
-  return 0;
-}
-
-D3DVECTOR SlotWorld(Integer hp) { return ObjectPosition(Station.Hardpoints[hp].Position, ObjectStation, 1, 0); }
-
-// The first slot a click at (x, y) would pick, as the world input and the station's pick go: the
-// lowest index whose sphere the pick ray's line touches.
-Integer SlotUnder(int x, int y) {
-  D3DVECTOR origin, dir;
-  if (!GetPickRay(static_cast<Integer>(x), static_cast<Integer>(y), 0, 0, 1024, 768, LastViewMatrix, origin, dir, 1.0f))
-    return 0;
-  for (Long h = 1; h <= Station.Hardpoints.Upper(); ++h) {
-    if (!IsTrue(Station.Hardpoints[h].Exists)) continue;
-    D3DVECTOR far, nearHit;
-    if (RaySphereHit(origin, VecAdd(origin, dir), SlotWorld(static_cast<Integer>(h)), 0.3f, far, nearHit, false) > 0)
-      return static_cast<Integer>(h);
-  }
-  return 0;
-}
-
-// An empty slot in the open world (above the HUD panels) and the pixel of its centre from the
-// engine's projection, where a click picks that slot.
+// An empty slot in the open world and the pixel where a click picks it.
 bool FindEmptySlotPoint(Integer& hp, int& x, int& y) {
-  D3DVIEWPORT7 full;
-  full.Width = 1024;
-  full.Height = 768;
-  for (Long h = 2; h <= Station.Hardpoints.Upper(); ++h) {
-    const Hardpoint& slot = Station.Hardpoints[h];
-    if (!IsTrue(slot.Exists) || slot.Kind != ModuleEmpty || slot.PendingTech != 0) continue;
-    Single viewZ = 0;
-    const D3DVECTOR p = WorldToScreen(SlotWorld(static_cast<Integer>(h)), full, ProjectionMatrix, LastViewMatrix,
-                                      IdentityMatrix(), viewZ);
-    const int px = static_cast<int>(std::lround(p.x)), py = static_cast<int>(std::lround(p.y));
-    if (viewZ <= 0 || px < 20 || px > 1004 || py < 20 || py > 520) continue;
-    if (SlotUnder(px, py) != h) continue;
-    hp = static_cast<Integer>(h);
-    x = px;
-    y = py;
-    return true;
-  }
-  return false;
+  const std::vector<Integer> slots = EmptySlotsInView();
+  if (slots.empty()) return false;
+  hp = slots.front();
+  return SlotPoint(hp, x, y);
 }
-
-struct Flow {
-  GameDriver& driver;
-  int wait = 0;  // the step runs from this frame on
-
-  void Key(int frame, int key) {
-    const ScriptFrame here{frame + 1, MouseX, MouseY, false, false, {key}};
-    driver.script.push_back(here);
-    driver.script.push_back(ScriptFrame{frame + 2, MouseX, MouseY, false, false, {}});
-    wait = frame + 4;
-  }
-  void Click(int frame, int x, int y) {
-    driver.script.push_back(ScriptFrame{frame + 1, x, y, true, false, {}});
-    driver.script.push_back(ScriptFrame{frame + 2, x, y, false, false, {}});
-    wait = frame + 4;
-  }
-};
-
-// The menu's way into a Gemini mission at Normal.
-std::vector<ScriptFrame> IntoGeminiAtNormal() {
-  return {
-      {1, 0, 0, false, false, {}},
-      {102, 512, 404, true, false, {}},  // "Play Game"
-      {103, 512, 404, false, false, {}},
-      {107, 512, 404, false, false, {kY}},  // skip the tutorial
-      {108, 512, 404, false, false, {}},
-      {123, 750, 591, true, false, {}},  // "Accept Mission": Gemini at Normal
-      {124, 750, 591, false, false, {}},
-  };
-}
-
 }  // namespace
 
 TEST(OrdersEndToEnd, AGeminiMissionRunFromTheCommandBar) {
