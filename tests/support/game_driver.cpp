@@ -118,7 +118,7 @@ void EndDriverFrame() {
 }
 
 void DriverRender() {
-  RenderFrame();
+  if (!Active->skipRender) RenderFrame();
   EndDriverFrame();
 }
 
@@ -213,6 +213,7 @@ void ScriptInputFrame(const ScriptFrame& in) {
   const double speed = MouseSpeed != 0 ? double(MouseSpeed) : 1.0;
   ScriptedInput.mouse.lX = static_cast<int32_t>(RoundLong((in.x - double(MouseXExact)) / speed));
   ScriptedInput.mouse.lY = static_cast<int32_t>(RoundLong((in.y - double(MouseYExact)) / speed));
+  ScriptedInput.mouse.lZ = in.wheel;
   ScriptedInput.mouse.rgbButtons[0] = in.left ? 0x80 : 0;
   ScriptedInput.mouse.rgbButtons[1] = in.right ? 0x80 : 0;
   ScriptedInput.keys.fill(0);

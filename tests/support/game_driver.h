@@ -27,6 +27,7 @@ struct ScriptFrame {
   int x = 0, y = 0;            // pointer in 1024 x 768, reached through relative mouse counts
   bool left = false, right = false;
   std::set<int> keys;          // DirectInput key codes held down
+  int wheel = 0;               // wheel counts (120 a notch, forward positive) in each frame of the entry
 };
 
 // Fills the scripted devices so that the next reading brings the pointer to (in.x, in.y) at the
@@ -67,6 +68,10 @@ struct GameDriver {
   bool developerMode = false;
   bool record3D = true;           // the 3D recorder copies every vertex list: off for long runs
   uint64_t seed = 12345;          // of the random numbers
+  // While set, the frames run their input and simulation but not the renderer (the hook still
+  // sees them, with nothing drawn): long waits for the battle cost no drawing. Fades and the
+  // camera move only in drawn frames.
+  bool skipRender = false;
 
   // Filled by Run.
   int frames = 0;                 // frames run
