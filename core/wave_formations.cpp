@@ -38,7 +38,7 @@ constexpr WedgeRow kLargeWedge[8] = {{0, 0, 0}, {1, 1, 0.25f}, {2, 2, 0.35f}, {5
 constexpr Single kFixedFive[5][2] = {{1, -0.5f}, {-1, -0.5f}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {0, 0.5f}};
 
 // The ships placed so far, by pick, in a dense grid of cells around the origin; a cell's ships are
-// chained through Next. Beside the cells each table keeps the box and the range of distances from
+// chained through their nodes. Beside the cells each table keeps the box and the range of distances from
 // the origin of its ships, which rule most tables out for a candidate without looking at a cell.
 // A table whose ships cannot all be gridded (a position that is not a finite number or lies far
 // beyond any shell) is searched by a plain walk over its ships instead.
