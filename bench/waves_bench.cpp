@@ -2,14 +2,17 @@
 // starts past the last one. On the built fleet: a Very Hard mission start in each sector, then
 // waves 101 to 200 one by one. Targets: the opening waves under 100 ms; each later wave under
 // 10 ms until its groups reach the ship limit, under 100 ms at the limit. The counters report the
-// slowest later wave below and at the limit, and the first wave that reached it.
+// median and the slowest later wave below and at the limit, and the first wave that reached it,
+// in the thread's processor time (a shared machine's wall clock counts its other work too).
 //
 // Comets and debris are walked every frame: BM_UpdateComets and BM_UpdateDebris run lists of 1000
 // and 10000 elements, whose times should stand about 1 : 10.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
+#include <vector>
 
 #include "backdrop/backdrop.h"
 #include "core/gamedata.h"
@@ -33,6 +36,18 @@ bool LoadFleet() {
     return LoadSettingsDat() && LoadTechDat() && LoadModels();
   }();
   return loaded;
+}
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 void BuildScene() {
@@ -61,25 +76,28 @@ void BM_LaterWaves(benchmark::State& state) {
   }
   const Integer sector = static_cast<Integer>(state.range(0));
   BuildScene();
-  double slowestBelow = 0, slowestAt = 0, firstAtLimit = 0;
+  std::vector<double> below, at;
+  double firstAtLimit = 0;
   for (auto _ : state) {
     state.PauseTiming();
     SeedRandom(2);
     StartMission(D3DVECTOR{}, sector, 4, 180);
     state.ResumeTiming();
     for (int w = 101; w <= 200; ++w) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadMs();
       GenerateWave(sector, 4, false);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms = ThreadMs() - start;
       const Wave& wave = Mission.WaveState.Waves[w];
       bool atLimit = false;
       for (Long g = 1; g <= wave.Groups.Upper(); ++g) atLimit |= wave.Groups[g].Ships.Upper() >= kMaxGroupShips;
       if (atLimit && firstAtLimit == 0) firstAtLimit = w;
-      (atLimit ? slowestAt : slowestBelow) = std::max(atLimit ? slowestAt : slowestBelow, ms);
+      (atLimit ? at : below).push_back(ms);
     }
   }
-  state.counters["slowest_below_limit_ms"] = slowestBelow;
-  state.counters["slowest_at_limit_ms"] = slowestAt;
+  state.counters["median_below_limit_ms"] = Median(below);
+  state.counters["slowest_below_limit_ms"] = below.empty() ? 0 : *std::max_element(below.begin(), below.end());
+  state.counters["median_at_limit_ms"] = Median(at);
+  state.counters["slowest_at_limit_ms"] = at.empty() ? 0 : *std::max_element(at.begin(), at.end());
   state.counters["first_wave_at_limit"] = firstAtLimit;
 }
 BENCHMARK(BM_LaterWaves)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,9 +8,10 @@
 // expanded list so far (the unplaced ones still standing at the origin), and A grows by one
 // spacing after every 20 refusals.
 //
-// The overlap test looks only at the ships near the candidate through one cell table per pick
-// (cells of twice the pick's size), which gives the same answer as testing every ship: only ships
-// in the cells that the candidate's reach touches can overlap it.
+// The overlap test looks only at the ships near the candidate through one dense grid of cells per
+// pick (cells of about twice the pick's size, around the origin), which gives the same answer
+// as testing every ship: only ships in the cells that the candidate's reach touches can overlap
+// it. The plain test of every ship stays beside it (FormationSearch::Scan) as its reference.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,15 +37,22 @@ constexpr WedgeRow kLargeWedge[8] = {{0, 0, 0}, {1, 1, 0.25f}, {2, 2, 0.35f}, {5
 // The fixed pattern of 4 and 5 ships, in spacings.
 constexpr Single kFixedFive[5][2] = {{1, -0.5f}, {-1, -0.5f}, {1.5f, 0.5f}, {-1.5f, 0.5f}, {0, 0.5f}};
 
-// The ships placed so far, by pick, in hashed cells; a cell's ships are chained through Next.
-// Beside the cells each table keeps the box and the range of distances from the origin of its
-// ships, which rule most tables out for a candidate without looking at a cell.
+// The ships placed so far, by pick, in a dense grid of cells around the origin; a cell's ships are
+// chained through their nodes. Beside the cells each table keeps the box and the range of distances from
+// the origin of its ships, which rule most tables out for a candidate without looking at a cell.
+// A table whose ships cannot all be gridded (a position that is not a finite number or lies far
+// beyond any shell) is searched by a plain walk over its ships instead.
 struct CellTable {
   double Cell = 1;
+  double MinCell = 1;
   Single Radius = 0;            // the pick's size: every ship of the table has it
-  std::vector<uint64_t> Keys;   // 0 marks a free slot
-  std::vector<Long> Heads;      // a cell's latest ship
-  uint64_t Mask = 0;
+  Long First = 0, Last = -1;    // the table's ships: this range of the expanded list
+  std::vector<Long> Heads;      // by cell: the cell's latest ship, 0 none
+  int64_t Half = 0;             // the grid spans cells -Half .. Half - 1 along each axis
+  int64_t Side = 0;             // 2 x Half
+  int64_t MaxSide = 4;          // beyond this many cells per axis the grid takes larger cells
+  double Extent = 0;            // Half x Cell: every gridded ship lies within +-Extent
+  bool Walk = false;            // true: the ships are walked, not looked up in cells
   Long Count = 0;
   double Low[3] = {0, 0, 0}, High[3] = {0, 0, 0};  // the box of the ships' centres
   double Nearest = 0, Farthest = 0;                 // their distances from the origin
@@ -55,56 +63,84 @@ struct Formation {
   Single A = 0;
   Long Placed = 0;                // ships entered so far, the first ones of Ships
   std::vector<CellTable> Tables;  // by pick, from 1
-  std::vector<Long> Next;         // by ship: the previous ship of its cell, 0 none
+  // By ship: its offset once placed and the previous ship of its cell (0 none), side by side so
+  // that a walk along a cell's chain reads one place per ship.
+  struct Node {
+    D3DVECTOR At;
+    Long Next = 0;
+  };
+  std::vector<Node> Nodes;
   const List<DesignPick>* Ships = nullptr;
 };
 Formation Shells;
 
-constexpr int64_t kCellLimit = (int64_t{1} << 20) - 1;
+// Past this distance from the origin a table is walked.
+constexpr double kGridLimit = 1e7;
 
-int64_t CellIndex(double v, double cell) {
-  double q = std::floor(v / cell);
-  if (!(q > double(-kCellLimit))) q = double(-kCellLimit);  // NaN as well
-  if (q > double(kCellLimit)) q = double(kCellLimit);
+int64_t CellOf(const CellTable& table, double v) {
+  double q = std::floor(v / table.Cell) + double(table.Half);
+  if (!(q > 0)) return 0;  // NaN as well
+  if (q > double(table.Side - 1)) return table.Side - 1;
   return static_cast<int64_t>(q);
 }
 
-uint64_t CellKey(int64_t x, int64_t y, int64_t z) {
-  auto field = [](int64_t v) { return static_cast<uint64_t>(v + kCellLimit + 1); };  // 1 .. 2^21 - 1
-  return field(x) << 42 | field(y) << 21 | field(z);
-}
-
-size_t SlotOf(const CellTable& table, uint64_t key) {
-  size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & table.Mask;
-  while (table.Keys[slot] != 0 && table.Keys[slot] != key) slot = (slot + 1) & table.Mask;
-  return slot;
-}
-
-void InitTable(CellTable& table, Single size, Long ships) {
-  table.Radius = size;
-  // Slightly over four times the size: the reach of a candidate of the pick's own size then spans
-  // at most two cells along each axis.
-  table.Cell = double(size) * 4 * 1.001;
-  // A sparse table keeps the probe runs short: most probes look at empty cells.
-  size_t slots = 16;
-  while (slots < static_cast<size_t>(ships) * 4) slots *= 2;
-  table.Keys.assign(slots, 0);
-  table.Heads.assign(slots, 0);
-  table.Mask = slots - 1;
-  table.Count = 0;
+size_t CellSlot(const CellTable& table, int64_t x, int64_t y, int64_t z) {
+  return static_cast<size_t>((x * table.Side + y) * table.Side + z);
 }
 
 double Magnitude(const D3DVECTOR& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }
 
+double Farthest(const D3DVECTOR& v) {
+  return std::max({std::fabs(double(v.x)), std::fabs(double(v.y)), std::fabs(double(v.z))});
+}
+
+// Lays the grid out to hold every ship within +-reach of the origin (cells of at least MinCell, at
+// most MaxSide along an axis) and grids the table's ships anew.
+void LayOutGrid(Formation& f, CellTable& table, double reach) {
+  table.Cell = std::max(table.MinCell, 2 * reach / double(table.MaxSide));
+  table.Half = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(reach / table.Cell)));
+  table.Side = 2 * table.Half;
+  table.Extent = double(table.Half) * table.Cell;
+  table.Heads.assign(static_cast<size_t>(table.Side * table.Side * table.Side), 0);
+  for (Long m = table.First; m <= table.Last; ++m) {
+    const D3DVECTOR& at = f.Nodes[static_cast<size_t>(m)].At;
+    const size_t slot = CellSlot(table, CellOf(table, at.x), CellOf(table, at.y), CellOf(table, at.z));
+    f.Nodes[static_cast<size_t>(m)].Next = table.Heads[slot];
+    table.Heads[slot] = m;
+  }
+}
+
+void InitTable(Formation& f, CellTable& table, Single size, Long first, Long ships) {
+  table.Radius = size;
+  // About as many cells as ships at most: clearing the grid stays cheap for every pick.
+  table.MaxSide = std::clamp<int64_t>(2 * static_cast<int64_t>(std::ceil(std::cbrt(double(ships)))) + 2, 4, 64);
+  table.First = first;
+  table.Last = first - 1;
+  table.Walk = false;
+  table.Count = 0;
+  // Slightly over twice the size, the reach of a candidate of the pick's own size: it then spans
+  // two or three cells along each axis, and a cell holds about one ship of a crowded shell. The
+  // grid starts out holding the next shells.
+  table.MinCell = double(size) * 2 * 1.001;
+  LayOutGrid(f, table, double(f.A) + 8 * table.MinCell);
+}
+
 void Enter(Formation& f, Long pick, Long ship, const D3DVECTOR& at) {
   CellTable& table = f.Tables[static_cast<size_t>(pick)];
-  const uint64_t key =
-      CellKey(CellIndex(at.x, table.Cell), CellIndex(at.y, table.Cell), CellIndex(at.z, table.Cell));
-  const size_t slot = SlotOf(table, key);
-  table.Keys[slot] = key;
-  f.Next[static_cast<size_t>(ship)] = table.Heads[slot];
-  table.Heads[slot] = ship;
+  f.Nodes[static_cast<size_t>(ship)].At = at;
   f.Placed = ship;
+  table.Last = ship;
+  const double far = Farthest(at);
+  if (!(far <= kGridLimit)) table.Walk = true;  // NaN as well
+  if (!table.Walk) {
+    if (!(far < table.Extent)) {
+      LayOutGrid(f, table, std::max(2 * table.Extent, far * 1.25));
+    } else {
+      const size_t slot = CellSlot(table, CellOf(table, at.x), CellOf(table, at.y), CellOf(table, at.z));
+      f.Nodes[static_cast<size_t>(ship)].Next = table.Heads[slot];
+      table.Heads[slot] = ship;
+    }
+  }
   const double p[3] = {at.x, at.y, at.z}, r = Magnitude(at);
   if (table.Count++ == 0) {
     for (int a = 0; a < 3; ++a) table.Low[a] = table.High[a] = p[a];
@@ -128,11 +164,18 @@ bool OverlapsPlaced(const Formation& f, const D3DVECTOR& candidate, Single size)
 }
 
 // True when the candidate (radius size, at distance fromOrigin) overlaps a placed ship of the
-// table; touching counts. Only SpheresOverlap decides: the box, the distance range and the
-// squared distances merely pass over ships that lie surely beyond the reach.
+// table; touching counts. Only SpheresOverlap decides: the box, the distance range, the cells and
+// the squared distances merely pass over ships that lie surely beyond the reach.
 bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& candidate, double fromOrigin,
                    Single size) {
   if (table.Count == 0) return false;
+  Single distance;
+  const bool finite = std::isfinite(fromOrigin);
+  if (table.Walk || !finite) {
+    for (Long m = table.First; m <= table.Last; ++m)
+      if (SpheresOverlap(f.Nodes[static_cast<size_t>(m)].At, table.Radius, candidate, size, distance)) return true;
+    return false;
+  }
   // A margin over the reach keeps rounding (at a cell border, in the float distance) from hiding a
   // touching ship.
   const double reach = (double(size) + table.Radius) * (1 + 1e-5) + 1e-6;
@@ -141,32 +184,34 @@ bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& 
   for (int a = 0; a < 3; ++a)
     if (c[a] + reach < table.Low[a] || c[a] - reach > table.High[a]) return false;
   const double reach2 = reach * reach;
-  const int64_t x0 = CellIndex(c[0] - reach, table.Cell), x1 = CellIndex(c[0] + reach, table.Cell);
-  const int64_t y0 = CellIndex(c[1] - reach, table.Cell), y1 = CellIndex(c[1] + reach, table.Cell);
-  const int64_t z0 = CellIndex(c[2] - reach, table.Cell), z1 = CellIndex(c[2] + reach, table.Cell);
+  // Every gridded ship lies in the grid, so a range clamped to it misses none.
+  const int64_t x0 = CellOf(table, c[0] - reach), x1 = CellOf(table, c[0] + reach);
+  const int64_t y0 = CellOf(table, c[1] - reach), y1 = CellOf(table, c[1] + reach);
+  const int64_t z0 = CellOf(table, c[2] - reach), z1 = CellOf(table, c[2] + reach);
   for (int64_t x = x0; x <= x1; ++x)
     for (int64_t y = y0; y <= y1; ++y)
-      for (int64_t z = z0; z <= z1; ++z) {
-        const size_t slot = SlotOf(table, CellKey(x, y, z));
-        if (table.Keys[slot] == 0) continue;
-        for (Long m = table.Heads[slot]; m != 0; m = f.Next[static_cast<size_t>(m)]) {
-          const D3DVECTOR& s = (*f.Ships)[m].Offset;
+      for (int64_t z = z0; z <= z1; ++z)
+        for (Long m = table.Heads[CellSlot(table, x, y, z)]; m != 0; m = f.Nodes[static_cast<size_t>(m)].Next) {
+          const D3DVECTOR& s = f.Nodes[static_cast<size_t>(m)].At;
           const double dx = double(s.x) - c[0], dy = double(s.y) - c[1], dz = double(s.z) - c[2];
           if (dx * dx + dy * dy + dz * dz > reach2) continue;
-          Single distance;
           if (SpheresOverlap(s, table.Radius, candidate, size, distance)) return true;
         }
-      }
   return false;
 }
 
 // The overlap test against every ship of the expanded list so far: the placed ones, and the ship
 // itself with the rest of its pick still at the origin.
 bool IsFree(const Formation& f, Long pick, const D3DVECTOR& candidate, Single size) {
-  Single distance;
-  if (SpheresOverlap(D3DVECTOR{}, size, candidate, size, distance)) return false;
-  if (FormationSearchMode == FormationSearch::Scan) return !OverlapsPlaced(f, candidate, size);
+  if (FormationSearchMode == FormationSearch::Scan) {
+    Single distance;
+    if (SpheresOverlap(D3DVECTOR{}, size, candidate, size, distance)) return false;
+    return !OverlapsPlaced(f, candidate, size);
+  }
+  // SpheresOverlap against the origin, with the one square root kept for the tables below: the
+  // distance of the origin from the candidate is the candidate's own length.
   const double fromOrigin = Magnitude(candidate);
+  if (static_cast<Single>(double(size) + size) >= static_cast<Single>(fromOrigin)) return false;
   // Most refusals come from the ships just placed around the same shell: test them first.
   for (Long p = pick; p >= 1; --p)
     if (OverlapsTable(f, f.Tables[static_cast<size_t>(p)], candidate, fromOrigin, size)) return false;
@@ -260,14 +305,14 @@ void PlaceFormations(const List<DesignPick>& picks, List<DesignPick>& ships) {
   f.Placed = 0;
   f.Ships = &ships;
   if (f.Tables.size() < static_cast<size_t>(picks.Upper()) + 1) f.Tables.resize(static_cast<size_t>(picks.Upper()) + 1);
-  f.Next.assign(static_cast<size_t>(total) + 1, 0);
+  f.Nodes.assign(static_cast<size_t>(total) + 1, Formation::Node{});
   const Long last = picks.Upper();
   for (Long i = 1; i <= last; ++i) {
     const DesignPick& pick = picks[i];
     const Long count = TruncLong(pick.Count);
     const Single size = pick.Cost;
-    InitTable(f.Tables[static_cast<size_t>(i)], size, count);
     const Long first = ships.Upper() + 1;
+    InitTable(f, f.Tables[static_cast<size_t>(i)], size, first, count);
     for (Long k = 1; k <= count; ++k) {
       ships.Append(pick);
       ships[ships.Upper()].Offset = D3DVECTOR{};

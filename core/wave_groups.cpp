@@ -204,16 +204,18 @@ void ComposeWaveGroup(Integer waveNumber, Wave& wave, Single groupValue, Single 
   group.Position = position;
   group.JumpPoint = jumpPoint;
   group.ArrivalMode = arrivalMode;
-  group.Ships.Resize(ships.Upper());
   Long classSum = 0;
+  for (Long s = 1; s <= ships.Upper(); ++s) classSum += ships[s].Class;
+  // Salvage in proportion to the class: a cruiser carries twice a gunship's share. Each ship is
+  // written once, in full (the largest groups hold thousands).
+  group.Ships.items.reserve(static_cast<size_t>(ships.Upper()) + 1);
   for (Long s = 1; s <= ships.Upper(); ++s) {
-    group.Ships[s].Design = ships[s].Design;
-    group.Ships[s].Offset = ships[s].Offset;
-    classSum += ships[s].Class;
+    WaveShip ship;
+    ship.Design = ships[s].Design;
+    ship.Offset = ships[s].Offset;
+    ship.Value = static_cast<Single>(double(ships[s].Class) / classSum * groupResources);
+    group.Ships.items.push_back(ship);
   }
-  // Salvage in proportion to the class: a cruiser carries twice a gunship's share.
-  for (Long s = 1; s <= ships.Upper(); ++s)
-    group.Ships[s].Value = static_cast<Single>(double(ships[s].Class) / classSum * groupResources);
 
   if (logFlag) WriteWaveLogLine(WaveLogGroupLine(static_cast<Integer>(g), comp.Picks));
 }

@@ -15,6 +15,8 @@ Single WrapAngle(Single& a) {
     a = 0;
     return a;
   }
+  // Most angles are already on the circle; fmod would return them unchanged.
+  if (a >= 0 && a < 360) return a;
   // fmod is exact, so this gives what adding or subtracting 360 step by step gives, without
   // looping for ever on angles so large that a step no longer changes them.
   a = static_cast<Single>(std::fmod(double(a), 360.0));
