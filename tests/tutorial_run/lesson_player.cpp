@@ -452,8 +452,9 @@ Point ShipPoint(Long s) {
 }
 
 Point SectorPoint(Integer k) {
-  for (Single radius : {5.0f, 7.0f, 9.0f, 4.0f, 11.0f})
-    for (int turn = 0; turn <= 15; turn += 3)
+  // Near the station when the sector's side of the ring lies under the windows.
+  for (Single radius : {5.0f, 7.0f, 9.0f, 4.0f, 3.0f, 2.0f, 1.5f, 1.0f})
+    for (int turn = 0; turn <= 15; ++turn)
       for (int sign : {1, -1}) {
         const Single yaw = static_cast<Single>(10 * k + sign * turn);
         D3DVECTOR world = ObjectPosition(VecRotateY(D3DVECTOR{0, 0, -radius}, yaw), ObjectStation, 1, 0);
