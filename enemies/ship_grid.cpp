@@ -56,6 +56,23 @@ void CountPair(EnemyShip& s, EnemyShip& other) {
   }
 }
 
+// The same pair on the fast path: SpheresOverlap's distance (the difference stored as Singles, its
+// length in double stored as a Single) written out, and a pair 10 units or more apart left at
+// once, since a distance whose square is at least 100 rounds to at least 10 and counts for no r.
+inline void CountNearPair(EnemyShip& s, EnemyShip& other) {
+  ++WorkCounts.MassingPairs;
+  const Single dx = static_cast<Single>(double(s.Position.x) - other.Position.x);
+  const Single dy = static_cast<Single>(double(s.Position.y) - other.Position.y);
+  const Single dz = static_cast<Single>(double(s.Position.z) - other.Position.z);
+  const double square = double(dx) * dx + double(dy) * dy + double(dz) * dz;
+  if (!(square < 100)) return;
+  const Single distance = static_cast<Single>(std::sqrt(square));
+  for (Integer r = 10; r >= 1 && distance < r; --r) {
+    ++s.NearCount[r];
+    ++other.NearCount[r];
+  }
+}
+
 // The EMP counters take the ships in index order: they round at every step.
 void CountEmpRange(const EnemyShip& s) {
   Single distance;
@@ -145,7 +162,7 @@ void CountFleetMassing() {
         auto k = std::lower_bound(massHash.begin(), massHash.end(), from,
                                   [](const MassEntry& e, long long key) { return e.key < key; });
         for (; k != massHash.end() && k->key <= to; ++k)
-          if (k->ship > i) CountPair(s, EnemyShips[k->ship]);
+          if (k->ship > i) CountNearPair(s, EnemyShips[k->ship]);
       }
     }
     CountEmpRange(s);

@@ -35,7 +35,10 @@ long long RemovalVisits(int ships, int effects, bool fast) {
   OpenBattleIndexes();
   while (ActiveEffects.Upper() > 0) RemoveEffect(static_cast<Integer>(1 + ActiveEffects.Upper() / 2));
   CloseBattleIndexes();
-  BuildBattle(4, ships, 28, effects);
+  const long long effectVisits = WorkCounts.RemovalHolders;
+  BuildBattle(4, ships, 28, effects);  // resets the flags and counters
+  FastPaths.Removals = fast;
+  WorkCounts.RemovalHolders = effectVisits;
   OpenShipIndex();
   for (Long s = 1; s <= EnemyShips.Upper(); ++s) DestroyEnemy(static_cast<Integer>(s), kTrue);
   while (EnemyShips.Upper() > 0) RemoveEnemy(static_cast<Integer>(1 + EnemyShips.Upper() / 2));

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/fast_paths.h"
+#include "core/gamedata.h"
 #include "engine/models.h"
 #include "tests/scale/scale_test_support.h"
 
