@@ -1,0 +1,158 @@
+// The Shipyard's frame on the built content, offscreen at 1024 x 768 over the menu's backdrop
+// battle: a Design page frame with a 30-mount Terran Cruiser against the same frame without its
+// preview and against a main-menu frame; the design preview alone in its view (budget 1 ms, its
+// draws and state calls counted through the 3D recorder); and window 100's Design page painted
+// on demand with its surface upload (budget 2 ms). Each frame ends with a one-pixel read so the
+// GL work is measured; x_budget is the time against the budget.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "core/mainloop.h"
+#include "core/paths.h"
+#include "core/reset.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "engine/camera.h"
+#include "engine/graphics.h"
+#include "engine/renderstate.h"
+#include "gui/gui.h"
+#include "platform/files.h"
+#include "platform/gl_display.h"
+#include "platform/window.h"
+#include "screens/screens.h"
+#include "shipyard/shipyard.h"
+#include "shipyard/shipyard_internal.h"
+#include "tests/support/test_support.h"
+
+namespace {
+struct ShipyardFrameBench {
+  TempGameFolder folder;
+  MessageBoxRecorder boxes;
+  bool ready = false;
+  ShipyardFrameBench() {
+    ResetAllState();
+    folder.CopyBuiltContent();
+    DeveloperModeAtStart = false;
+    if (!InitGame()) return;
+    for (const std::string& name : ListFiles(DevPath, ".nme"))
+      std::filesystem::remove(std::filesystem::path(DevPath) / name);
+    CreateGameWindow("Kalvyn", "", true);
+    FlipMode = 8;
+    if (!InitGraphics(true)) return;
+    Platform.windowHidden = false;
+    GameRunning = true;
+    ShowMainMenu(true);
+    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
+    DeveloperMode = true;
+    ready = true;
+  }
+};
+
+ShipyardFrameBench& Game() {
+  static std::unique_ptr<ShipyardFrameBench> game = std::make_unique<ShipyardFrameBench>();
+  return *game;
+}
+
+void FinishFrame() {
+  std::vector<uint32_t> pixel;
+  ReadFramePixels(0, 0, 1, 1, pixel);
+}
+
+// The Shipyard on a Terran Cruiser with 30 mounts of the race's first four turret models in a
+// ring around the hull, all carried at the viewed level.
+bool OpenShipyard() {
+  if (!Game().ready) return false;
+  InitShipyard();
+  NewDesign("Bench", 1, 4);
+  const Integer slot = DesignModelSlot();
+  if (slot == 0) return false;
+  const Single r = Models[slot].ScaleZ * 0.5f;
+  for (int i = 0; i < 30; ++i) {
+    EnemyTurret t;
+    t.Model = static_cast<Integer>(MountGroupStart(1) + i % 4);
+    const double a = 2 * M_PI * i / 30;
+    t.Position = D3DVECTOR{static_cast<Single>(r * std::sin(a)), 0, static_cast<Single>(r * std::cos(a))};
+    t.Rotation = D3DVECTOR{0, static_cast<Single>(i * 12), 0};
+    t.Scale = 0.25f;
+    t.LvlMin = 1;
+    t.LvlMax = -1;
+    CurrentDesign.Turrets.Append(t);
+  }
+  ShowDesignPage(false, false);
+  return true;
+}
+
+void ShipyardFrameOf30Mounts(benchmark::State& state) {
+  if (!OpenShipyard()) return state.SkipWithError("the built game folder or the display did not open");
+  if (state.range(0) == 0) CurrentDesign.Model = 0;  // the same frame without the preview
+  for (auto _ : state) {
+    FrameMs = 16;
+    RenderShipyardFrame();
+    FinishFrame();
+  }
+}
+BENCHMARK(ShipyardFrameOf30Mounts)
+    ->ArgName("preview")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void MainMenuFrame(benchmark::State& state) {
+  if (!Game().ready) return state.SkipWithError("the built game folder or the display did not open");
+  ShowMainMenu(false);
+  for (auto _ : state) {
+    FrameMs = 16;
+    RenderFrame();
+    FinishFrame();
+  }
+}
+BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The preview's own work: the hull's two passes, 30 mounts and the flares in the preview view.
+void DesignPreviewOf30Mounts(benchmark::State& state) {
+  if (!OpenShipyard()) return state.SkipWithError("the built game folder or the display did not open");
+  FrameMs = 16;
+  RenderShipyardFrame();  // the backdrop pass leaves the culling matrix the flares are tested with
+  long draws = 0, states = 0;
+  SetDraw3DRecorder([&](const Draw3DCall& c) {
+    draws += c.kind == Draw3DCall::Draw;
+    states += c.kind == Draw3DCall::State;
+  });
+  RestoreView(5);
+  SetProjection(0.01f, 512, 45, 1.0f, false);
+  DrawDesignPreview();
+  SetDraw3DRecorder(nullptr);
+  for (auto _ : state) {
+    RestoreView(5);
+    SetProjection(0.01f, 512, 45, 1.0f, false);
+    DrawDesignPreview();
+    FinishFrame();
+  }
+  RestoreView(1);
+  state.counters["draws"] = static_cast<double>(draws);
+  state.counters["states"] = static_cast<double>(states);
+  state.counters["x_budget"] =
+      benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(DesignPreviewOf30Mounts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Window 100's Design page painted again, its surface uploaded by drawing the window once.
+void RepaintDesignPage(benchmark::State& state) {
+  if (!OpenShipyard()) return state.SkipWithError("the built game folder or the display did not open");
+  const Integer window = FindWindowIndex(kShipyardWindow);
+  for (auto _ : state) {
+    RedrawWindow(kShipyardWindow);
+    ClearScreen(0, 1.0f, 0);
+    DrawWindow(window);
+    FinishFrame();
+  }
+  state.counters["x_budget"] =
+      benchmark::Counter(2e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RepaintDesignPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace
