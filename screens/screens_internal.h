@@ -260,6 +260,13 @@ void DrawMissionFrame();  // Screen 6
 // The popups' buttons: the four state sprites on the menu sheet's cell (4, 7), and the targeting
 // switches' icons.
 ButtonLook PopupButtonLook();
+// Where a popup shows a targeting switch (641 .. 651): its ID and command, and its corner.
+struct SwitchPlace {
+  Integer Id, X, Y;
+};
+// The targeting switches of a popup in the given order: toggles of side `size` in the centre
+// panel, each with its switch's own icon (of side `iconSize`) and tooltip.
+void CreateTargetingSwitches(std::span<const SwitchPlace> places, Integer size, Integer iconSize);
 // The hardpoint at position `position` of the selection when the orders touch it (every position
 // while no focus is set, else only the focused one); 0 for any other position.
 Integer TouchedHardpoint(Long position);
