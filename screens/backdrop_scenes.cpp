@@ -64,19 +64,23 @@ void BuildMenuScene() {
 }
 
 void SetMenuViews() {
-  SetCameraControls(kFalse, kFalse, kFalse, kFalse, kTrue, 8, 256);
-  SetCameraMode(0, 0, 3);
-  SetCameraView(D3DVECTOR{}, D3DVECTOR{10, 45, 0}, D3DVECTOR{}, 12, 0, kTrue);
-  SaveView(1);
-  SaveView(2);
-  SetViewport(540, 215, 780, 455);
-  SetCameraView(D3DVECTOR{}, D3DVECTOR{15, 200, 0}, D3DVECTOR{}, 5, 0, kFalse);
-  SaveView(3);
+  SaveBackdropViews(D3DVECTOR{10, 45, 0}, 12, 540, 215, 780, 455);
   SetViewport(355, 160, 695, 500);
   SaveView(4);
   RestoreView(1);
 }
 }  // namespace
+
+void SaveBackdropViews(const D3DVECTOR& angles, Single distance, Integer X1, Integer Y1, Integer X2, Integer Y2) {
+  SetCameraControls(kFalse, kFalse, kFalse, kFalse, kTrue, 8, 256);
+  SetCameraMode(0, 0, 3);
+  SetCameraView(D3DVECTOR{}, angles, D3DVECTOR{}, distance, 0, kTrue);
+  SaveView(1);
+  SaveView(2);
+  SetViewport(X1, Y1, X2, Y2);
+  SetCameraView(D3DVECTOR{}, D3DVECTOR{15, 200, 0}, D3DVECTOR{}, 5, 0, kFalse);
+  SaveView(3);
+}
 
 void SetupMenuBackdrop() {
   BuildMenuScene();

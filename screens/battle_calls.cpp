@@ -12,14 +12,8 @@
 #include "station/station.h"
 
 namespace {
-// The display station behind the menus: per group of hardpoints, the technologies applied to
-// each of them in order (modules, then their upgrades).
-struct DisplayBuild {
-  std::array<Integer, 6> Hardpoints;  // 0 ends the list
-  std::array<Integer, 12> Techs;      // 0 ends the list
-};
-
-constexpr DisplayBuild kDisplayStation[] = {
+// The display station behind the menus, group by group.
+constexpr StationBuild kDisplayStation[] = {
     {{2, 4, 6}, {750, 751, 752, 751, 752, 751, 752, 751, 752, 751, 752, 754}},  // reactors
     {{3, 5, 7}, {760, 764}},                                                    // shields
     {{8, 9, 10}, {770, 774, 772, 773, 772, 773, 772, 773, 772, 773, 772, 773}},  // engineering
@@ -46,16 +40,18 @@ void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single
   StartMission(stationPos, 0, difficulty, rotation);
 }
 
-void BuildDisplayStation() {
-  for (const DisplayBuild& build : kDisplayStation) {
-    for (Integer hp : build.Hardpoints) {
-      if (hp == 0) break;
-      for (Integer tech : build.Techs) {
-        if (tech == 0) break;
-        ApplyTech(hp, tech, false, false);
-      }
+void ApplyStationBuild(const StationBuild& build) {
+  for (Integer hp : build.Hardpoints) {
+    if (hp == 0) break;
+    for (Integer tech : build.Techs) {
+      if (tech == 0) break;
+      ApplyTech(hp, tech, false, false);
     }
   }
+}
+
+void BuildDisplayStation() {
+  for (const StationBuild& build : kDisplayStation) ApplyStationBuild(build);
   auto& sectors = Mission.Station.Shielding.ShieldSector;
   for (Integer sector = 1; sector <= 36; ++sector)
     sectors[static_cast<size_t>(sector)] = static_cast<Integer>((sector - 1) / kSectorsPerShield + 1);

@@ -30,22 +30,9 @@ constexpr Integer kLeftShift = 42, kRightShift = 54;
 constexpr double kRefundShare = 0.8;
 
 // The ordnance popup's switches, in creation order: 32 x 32 and an icon of 24 x 24.
-struct SwitchButton {
-  Integer Id, X, Y;
-  Single U0, V0;  // the icon's corner on the basic sheet; it is an eighth wide and high
-  const char* Tooltip;
-};
-constexpr std::array<SwitchButton, 10> kSwitches = {{
-    {647, 171, 42, 0.0f, 0.625f, "Priority target shielded"},
-    {648, 206, 42, 0.25f, 0.625f, "Priority target heaviest"},
-    {649, 241, 42, 0.125f, 0.625f, "Priority target massed groups"},
-    {650, 311, 42, 0.75f, 0.5f, "Toggle point defense mode"},
-    {641, 171, 77, 0.0f, 0.5f, "Target fighters"},
-    {642, 206, 77, 0.125f, 0.5f, "Target gunships"},
-    {643, 241, 77, 0.25f, 0.5f, "Target destroyers"},
-    {644, 276, 77, 0.375f, 0.5f, "Target cruisers"},
-    {645, 311, 77, 0.5f, 0.5f, "Target carriers"},
-    {646, 346, 77, 0.625f, 0.5f, "Target command ships"},
+constexpr std::array<SwitchPlace, 10> kSwitches = {{
+    {647, 171, 42}, {648, 206, 42}, {649, 241, 42}, {650, 311, 42}, {641, 171, 77},
+    {642, 206, 77}, {643, 241, 77}, {644, 276, 77}, {645, 311, 77}, {646, 346, 77},
 }};
 
 // The production buttons, in creation order: 20 x 20 and an icon of 16 x 16.
@@ -120,12 +107,7 @@ void OpenOrdnancePopup() {
   BeginPopup(kOrdnancePopup);
   if (!AnyType()) return;
   BuildOrdnanceItemRow();
-  const ButtonLook look = PopupButtonLook();
-  for (const SwitchButton& b : kSwitches) {
-    const GUISprite icon = MakeSprite(GeomGUIBasic, 1, b.U0, b.V0, b.U0 + 0.125f, b.V0 + 0.125f, 1, 1, 1, 1);
-    CreateButton(b.Id, b.Id, kCentrePanelWindow, b.X, b.Y, 32, 32, look.Disabled, look.Normal, look.Hover,
-                 look.Pressed, icon, 24, 24, kToggle, 0, 0, "", b.Tooltip, true);
-  }
+  CreateTargetingSwitches(kSwitches, 32, 24);
   ShowOrdnanceSwitches();
 }
 

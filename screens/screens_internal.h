@@ -2,6 +2,8 @@
 // per-screen cases and the backdrop pass, and the screens' calls into the battle modules.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,11 @@ void CreateMenuCheckBox(Integer ID, Integer ParentID, Integer X, Integer Y, bool
 void AddRecoverIcon();
 // The credit lines under the menu (texts of this game's own).
 extern const char* const kCreditLines[2];
+// The camera of a backdrop scene behind the menu screens: no user control, an orbit about the
+// station saved as views 1 and 2 at these angles and distance, then in the viewport X1, Y1 to
+// X2, Y2 the preview camera at (15, 200, 0), distance 5, saved as view 3. The caller restores
+// view 1 when it has saved any further views.
+void SaveBackdropViews(const D3DVECTOR& angles, Single distance, Integer X1, Integer Y1, Integer X2, Integer Y2);
 
 // ---- Calls into the battle modules ------------------------------------------------------------
 //
@@ -172,6 +179,14 @@ extern const char* const kCreditLines[2];
 
 // The backdrop battle: the mission state reset for sector 0 with the station at stationPos.
 void StartBackdropBattle(const D3DVECTOR& stationPos, Integer difficulty, Single rotation);
+// A group of a backdrop station's hardpoints with the technologies applied to each of them in
+// order (modules, then their upgrades).
+struct StationBuild {
+  std::array<Integer, 6> Hardpoints;  // 0 ends the list
+  std::array<Integer, 12> Techs;      // 0 ends the list
+};
+// Applies the group's technologies to its hardpoints, one hardpoint after the other.
+void ApplyStationBuild(const StationBuild& build);
 // The display station: its modules and upgrades, and its shield sectors by hand.
 void BuildDisplayStation();
 // True when the recovery pointer and the snapshot it names can be restored.
@@ -245,6 +260,13 @@ void DrawMissionFrame();  // Screen 6
 // The popups' buttons: the four state sprites on the menu sheet's cell (4, 7), and the targeting
 // switches' icons.
 ButtonLook PopupButtonLook();
+// Where a popup shows a targeting switch (641 .. 651): its ID and command, and its corner.
+struct SwitchPlace {
+  Integer Id, X, Y;
+};
+// The targeting switches of a popup in the given order: toggles of side `size` in the centre
+// panel, each with its switch's own icon (of side `iconSize`) and tooltip.
+void CreateTargetingSwitches(std::span<const SwitchPlace> places, Integer size, Integer iconSize);
 // The hardpoint at position `position` of the selection when the orders touch it (every position
 // while no focus is set, else only the focused one); 0 for any other position.
 Integer TouchedHardpoint(Long position);

@@ -1,6 +1,6 @@
 // The targeting popup (SubMode 1): eleven switches in the centre panel for the selected weapon
-// modules or the gravity well, and the switch commands, which the ordnance popup shares for the
-// chosen ordnance type's switches.
+// modules or the gravity well, and the switches' faces and commands, which the ordnance popup
+// shares for the chosen ordnance type's switches.
 //
 // The popup edits every selected hardpoint while no focus is set and several are selected, else the
 // one hardpoint the selection names; with none (the selection emptied under the open popup, or a
@@ -21,24 +21,31 @@ constexpr Integer kTargetingPopup = 1, kOrdnancePopup = 2;
 constexpr Integer kToggle = 3;
 constexpr Integer kOn = 2;
 
-struct SwitchButton {
-  Integer Id, X, Y;
-  Single U0, V0;  // the icon's corner on the basic sheet; it is an eighth wide and high
+// Each switch's face wherever a popup shows it: the icon's corner on the basic sheet (an eighth
+// wide and high) and the tooltip, by command.
+struct SwitchFace {
+  Integer Id;
+  Single U0, V0;
   const char* Tooltip;
 };
+constexpr std::array<SwitchFace, 11> kSwitchFaces = {{
+    {641, 0.0f, 0.5f, "Target fighters"},
+    {642, 0.125f, 0.5f, "Target gunships"},
+    {643, 0.25f, 0.5f, "Target destroyers"},
+    {644, 0.375f, 0.5f, "Target cruisers"},
+    {645, 0.5f, 0.5f, "Target carriers"},
+    {646, 0.625f, 0.5f, "Target command ships"},
+    {647, 0.0f, 0.625f, "Priority target shielded"},
+    {648, 0.25f, 0.625f, "Priority target heaviest"},
+    {649, 0.125f, 0.625f, "Priority target massed groups"},
+    {650, 0.75f, 0.5f, "Toggle point defense mode"},
+    {651, 0.375f, 0.625f, "Enable auto-targeting"},
+}};
+
 // In creation order.
-constexpr std::array<SwitchButton, 11> kSwitches = {{
-    {651, 179, 42, 0.375f, 0.625f, "Enable auto-targeting"},
-    {650, 224, 42, 0.75f, 0.5f, "Toggle point defense mode"},
-    {647, 314, 42, 0.0f, 0.625f, "Priority target shielded"},
-    {648, 359, 42, 0.25f, 0.625f, "Priority target heaviest"},
-    {649, 404, 42, 0.125f, 0.625f, "Priority target massed groups"},
-    {641, 179, 87, 0.0f, 0.5f, "Target fighters"},
-    {642, 224, 87, 0.125f, 0.5f, "Target gunships"},
-    {643, 269, 87, 0.25f, 0.5f, "Target destroyers"},
-    {644, 314, 87, 0.375f, 0.5f, "Target cruisers"},
-    {645, 359, 87, 0.5f, 0.5f, "Target carriers"},
-    {646, 404, 87, 0.625f, 0.5f, "Target command ships"},
+constexpr std::array<SwitchPlace, 11> kSwitches = {{
+    {651, 179, 42}, {650, 224, 42}, {647, 314, 42}, {648, 359, 42}, {649, 404, 42}, {641, 179, 87},
+    {642, 224, 87}, {643, 269, 87}, {644, 314, 87}, {645, 359, 87}, {646, 404, 87},
 }};
 
 SelectionState& Selected() { return Mission.PointerState.SelectionState; }
@@ -115,12 +122,7 @@ void OpenTargetingPopup() {
   ClosePopups(false);
   SubMode = kTargetingPopup;
   BuildCommandBar();
-  const ButtonLook look = PopupButtonLook();
-  for (const SwitchButton& b : kSwitches) {
-    const GUISprite icon = MakeSprite(GeomGUIBasic, 1, b.U0, b.V0, b.U0 + 0.125f, b.V0 + 0.125f, 1, 1, 1, 1);
-    CreateButton(b.Id, b.Id, kCentrePanelWindow, b.X, b.Y, 42, 42, look.Disabled, look.Normal, look.Hover,
-                 look.Pressed, icon, 32, 32, kToggle, 0, 0, "", b.Tooltip, true);
-  }
+  CreateTargetingSwitches(kSwitches, 42, 32);
   const EditedHardpoints e = FindEditedHardpoints();
   TargetingPrefs shown;  // every switch off
   bool pointDefence = false;
@@ -140,6 +142,18 @@ ButtonLook PopupButtonLook() {
   };
   return ButtonLook{frame(0.5f, 0.5f, 0.5f, 0.5f), frame(1, 0.3f, 0.5f, 0.8f), frame(1, 0.7f, 0.85f, 1),
                     frame(1, 1, 0.7f, 0.7f), StyleNone};
+}
+
+void CreateTargetingSwitches(std::span<const SwitchPlace> places, Integer size, Integer iconSize) {
+  const ButtonLook look = PopupButtonLook();
+  for (const SwitchPlace& place : places)
+    for (const SwitchFace& face : kSwitchFaces) {
+      if (face.Id != place.Id) continue;
+      const GUISprite icon =
+          MakeSprite(GeomGUIBasic, 1, face.U0, face.V0, face.U0 + 0.125f, face.V0 + 0.125f, 1, 1, 1, 1);
+      CreateButton(place.Id, place.Id, kCentrePanelWindow, place.X, place.Y, size, size, look.Disabled, look.Normal,
+                   look.Hover, look.Pressed, icon, iconSize, iconSize, kToggle, 0, 0, "", face.Tooltip, true);
+    }
 }
 
 void RunTargetingCommand(Integer code) {

@@ -83,17 +83,13 @@ void BuildItemScene(Integer item) {
   AddItemExtras(item, sun);
 }
 
-// The showcase station: per group of hardpoints, the technologies applied to each in order.
-struct ShowcaseBuild {
-  std::array<Integer, 6> Hardpoints;  // 0 ends the list
-  std::array<Integer, 12> Techs;      // 0 ends the list
-  bool SwitchedOff;                   // the turrets stay silent: the showcase is the reward's
-};
-constexpr ShowcaseBuild kReactors = {{2, 4, 6}, {750, 751, 752, 751, 752, 751, 752, 751, 752, 751, 752, 754}, false};
-constexpr ShowcaseBuild kEngineering = {{8, 9, 10}, {770, 774, 772, 773, 772, 773, 772, 773, 772, 773, 772, 773}, false};
-constexpr ShowcaseBuild kTurrets[] = {
-    {{11, 12, 13, 14, 15, 16}, {720, 724}, true},
-    {{17, 18, 19, 20, 21, 22}, {720, 721}, true},
+// The showcase station, group by group; its turrets are switched off once built (they stay
+// silent: the showcase is the reward's).
+constexpr StationBuild kReactors = {{2, 4, 6}, {750, 751, 752, 751, 752, 751, 752, 751, 752, 751, 752, 754}};
+constexpr StationBuild kEngineering = {{8, 9, 10}, {770, 774, 772, 773, 772, 773, 772, 773, 772, 773, 772, 773}};
+constexpr StationBuild kTurrets[] = {
+    {{11, 12, 13, 14, 15, 16}, {720, 724}},
+    {{17, 18, 19, 20, 21, 22}, {720, 721}},
 };
 
 // The reward on its module: the three lab devices on hardpoint 7, the drone launcher on 3.
@@ -109,20 +105,18 @@ constexpr std::array<RewardBuild, kItems> kRewards = {{
     {3, {740, 741, 746}, {5, 7}},
 }};
 
-void Build(const ShowcaseBuild& build) {
+// A build touches only its own hardpoints, so each is switched off once the group is built.
+void BuildSwitchedOff(const StationBuild& build) {
+  ApplyStationBuild(build);
   for (Integer hp : build.Hardpoints) {
     if (hp == 0) break;
-    for (Integer tech : build.Techs) {
-      if (tech == 0) break;
-      ApplyTech(hp, tech, false, false);
-    }
-    if (build.SwitchedOff) Station.Hardpoints[hp].PowerPriority = -1;
+    Station.Hardpoints[hp].PowerPriority = -1;
   }
 }
 
 void BuildShowcaseStation(Integer item) {
   const bool known = item >= 1 && item <= kItems;
-  Build(kReactors);
+  ApplyStationBuild(kReactors);
   // Item 4's launcher takes hardpoint 3, so its generators move one pair on.
   const RewardBuild& reward = kRewards[static_cast<size_t>(known ? item - 1 : 0)];
   for (Integer hp : reward.Shields) {
@@ -134,19 +128,12 @@ void BuildShowcaseStation(Integer item) {
   if (known)
     for (Integer tech : reward.Techs)
       if (tech != 0) ApplyTech(reward.Hardpoint, tech, false, false);
-  Build(kEngineering);
-  for (const ShowcaseBuild& t : kTurrets) Build(t);
+  ApplyStationBuild(kEngineering);
+  for (const StationBuild& t : kTurrets) BuildSwitchedOff(t);
 }
 
 void SetUnlockViews() {
-  SetCameraControls(kFalse, kFalse, kFalse, kFalse, kTrue, 8, 256);
-  SetCameraMode(0, 0, 3);
-  SetCameraView(D3DVECTOR{}, D3DVECTOR{22, 75, 0}, D3DVECTOR{}, 13, 0, kTrue);
-  SaveView(1);
-  SaveView(2);
-  SetViewport(510, 190, 950, 630);
-  SetCameraView(D3DVECTOR{}, D3DVECTOR{15, 200, 0}, D3DVECTOR{}, 5, 0, kFalse);
-  SaveView(3);
+  SaveBackdropViews(D3DVECTOR{22, 75, 0}, 13, 510, 190, 950, 630);
   RestoreView(1);
 }
 }  // namespace

@@ -31,7 +31,7 @@
 #include "tests/support/game_driver.h"
 
 namespace {
-constexpr int kY = 21, kPause = 197, kLeftShift = 42;
+constexpr int kPause = 197, kLeftShift = 42;
 constexpr Long kFrameMs = 50;
 
 // What the test keeps of one 3D draw: the state it was drawn with and, for the marker passes, its
@@ -230,17 +230,7 @@ TEST(MissionBattle, ClicksMarkersAndWaveOneInAVelaMission) {
   GameDriver driver;
   driver.record3D = false;  // the test keeps only what it reads of the 3D calls
   driver.frameLimit = 1500;
-  driver.script = {
-      {1, 0, 0, false, false, {}},
-      {102, 512, 404, true, false, {}},  // "Play Game"
-      {103, 512, 404, false, false, {}},
-      {107, 512, 404, false, false, {kY}},  // skip the tutorial
-      {108, 512, 404, false, false, {}},
-      {112, 417, 284, true, false, {}},  // Vela
-      {113, 417, 284, false, false, {}},
-      {123, 750, 591, true, false, {}},  // "Accept Mission" at Normal
-      {124, 750, 591, false, false, {}},
-  };
+  driver.script = IntoVelaAtNormal();
   auto at = [&](int frame, const D3DVECTOR& p, bool left, bool right, std::set<int> keys = {}) {
     driver.script.push_back(ScriptFrame{frame, RoundInt(p.x), RoundInt(p.y), left, right, std::move(keys)});
   };

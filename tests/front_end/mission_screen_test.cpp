@@ -19,7 +19,7 @@
 #include "tests/support/game_driver.h"
 
 namespace {
-constexpr int kEsc = 1, kY = 21, kPause = 197, kF10 = 68;
+constexpr int kEsc = 1, kPause = 197, kF10 = 68;
 
 bool SurfaceShows(const FrameCapture& f, Integer surface, const std::string& text) {
   return std::any_of(f.calls2D.begin(), f.calls2D.end(), [&](const Draw2DCall& c) {
@@ -49,16 +49,8 @@ TEST(MissionScreen, AVelaMissionFromTheMainMenu) {
   const std::string settingsFile = driver.game.Path("Data/Kalvyn.dat");
   driver.record3D = false;
   driver.frameLimit = 240;
-  driver.script = {
-      {1, 0, 0, false, false, {}},
-      {102, 512, 404, true, false, {}},  // "Play Game"
-      {103, 512, 404, false, false, {}},
-      {107, 512, 404, false, false, {kY}},  // skip the tutorial
-      {108, 512, 404, false, false, {}},
-      {112, 417, 284, true, false, {}},  // Vela
-      {113, 417, 284, false, false, {}},
-      {123, 750, 591, true, false, {}},  // "Accept Mission" at Normal
-      {124, 750, 591, false, false, {}},
+  driver.script = IntoVelaAtNormal();
+  driver.script.insert(driver.script.end(), {
       {170, 512, 300, false, true, {}},  // a right drag over the world
       {171, 560, 300, false, true, {}},
       {172, 600, 300, false, true, {}},
@@ -71,7 +63,7 @@ TEST(MissionScreen, AVelaMissionFromTheMainMenu) {
       {213, 600, 300, false, false, {}},
       {220, 600, 300, false, false, {kEsc}},
       {221, 600, 300, false, false, {}},
-  };
+  });
   int missionFrame = 0, brightFrame = 0, pausedFrame = 0, optionsFrame = 0;
   bool velari = false, hudSeen = false, turned = false, frozen = true, resumed = false, closed = false;
   std::vector<long> yaws;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kY = 21;
-
 int Red(uint32_t p) { return int((p >> 16) & 255); }
 int Green(uint32_t p) { return int((p >> 8) & 255); }
 int Blue(uint32_t p) { return int(p & 255); }
@@ -41,17 +39,7 @@ TEST(BranchPanelsInAMission, TwoModulesThenAShipReadBackOffscreen) {
   GameDriver driver;
   driver.record3D = false;
   driver.frameLimit = 180;
-  driver.script = {
-      {1, 0, 0, false, false, {}},
-      {102, 512, 404, true, false, {}},  // "Play Game"
-      {103, 512, 404, false, false, {}},
-      {107, 512, 404, false, false, {kY}},  // skip the tutorial
-      {108, 512, 404, false, false, {}},
-      {112, 417, 284, true, false, {}},  // Vela
-      {113, 417, 284, false, false, {}},
-      {123, 750, 591, true, false, {}},  // "Accept Mission" at Normal
-      {124, 750, 591, false, false, {}},
-  };
+  driver.script = IntoVelaAtNormal();
   bool inMission = false, heading = false, shipNamed = false;
   int redOutline = 0, whiteOutline = 0, barPixels = -1;
   std::vector<uint32_t> beside, besideWithShip;

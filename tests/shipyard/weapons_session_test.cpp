@@ -1,7 +1,7 @@
 // A designer's session on the Weapons page through scripted input frames: three mounts clicked
 // onto a fixture hull, the second edited on each tab by dragging sliders and picking list items,
-// moved with the manipulator, the first removed; the slot saved, and the file read back by the
-// Shipyard and by the game's loader.
+// moved by dragging a manipulator handle where the frame drew it, the first removed; the slot
+// saved, and the file read back by the Shipyard and by the game's loader.
 #include "core/designs.h"
 #include "core/gamedata.h"
 #include "tests/shipyard/weapons_fixture.h"
@@ -56,11 +56,54 @@ class WeaponsSessionTest : public WeaponsTest {
         return;
       }
   }
+
+  // The manipulator's handles as the frame draws them: the engine's device, with each handle's
+  // world matrix, colour and viewport noted on the way.
+  struct DrawnHandle {
+    D3DMATRIX world;
+    Single r, g, b;
+    D3DVIEWPORT7 viewport;
+  };
+  static inline std::vector<DrawnHandle> drawnHandles;
+  static inline ManipulatorDrawDevice engineDevice;
+
+  void NoteTheHandles() {
+    engineDevice = ManipulatorDraw;
+    ManipulatorDraw.DrawHandle = [](Integer row, const D3DMATRIX& world, Single r, Single g, Single b, bool ghost) {
+      drawnHandles.push_back(DrawnHandle{world, r, g, b, Viewport});
+      engineDevice.DrawHandle(row, world, r, g, b, ghost);
+    };
+  }
+  void TearDown() override {
+    UseEngineManipulatorDevice();
+    WeaponsTest::TearDown();
+  }
+
+  // One frame of the loop: the input, then the frame drawn.
+  void LoopFrame(int x, int y, bool left) {
+    InputFrame(x, y, left);
+    drawnHandles.clear();
+    RenderShipyardFrame();
+  }
+
+  // The screen pixel of the last frame's handle in this colour (the y handle is green).
+  static D3DVECTOR HandlePixel(Single r, Single g, Single b) {
+    for (const DrawnHandle& h : drawnHandles)
+      if (h.r == r && h.g == g && h.b == b) {
+        Single viewZ = 0;
+        const D3DVECTOR at{h.world.m[3][0], h.world.m[3][1], h.world.m[3][2]};
+        const D3DVECTOR s = WorldToScreen(at, h.viewport, ManipulatorProjection, ManipulatorView, IdentityMatrix(), viewZ);
+        return D3DVECTOR{std::nearbyint(s.x), std::nearbyint(s.y), s.z};
+      }
+    ADD_FAILURE() << "no handle drawn in that colour";
+    return D3DVECTOR{};
+  }
 };
 }  // namespace
 
 TEST_F(WeaponsSessionTest, PlaceEditMoveRemoveSaveAndReload) {
   WriteSlot(1, FighterFile("Gnat"));
+  StartDisplay();
   InitShipyard();
   ASSERT_EQ(CurrentDesign.Name, "Gnat");
   GiveTheDesignABoxHull();
@@ -95,14 +138,35 @@ TEST_F(WeaponsSessionTest, PlaceEditMoveRemoveSaveAndReload) {
   DragSlider(421, 6);
   DragSlider(423, 6);
 
-  // The manipulator moves it.
+  // The manipulator moves it: its y handle, pressed where the frame drew it, dragged up 2 pixels
+  // a frame over four frames and let go. Each frame's step moves the mount 2 x 2 x MenuScroll x
+  // the tool's sensitivity of 0.05 along y, and the handle follows it on the screen.
   ClickButton(411);
   ClickButton(403);
   ASSERT_TRUE(IsTrue(Manipulator.Active));
-  Manipulator.Position = D3DVECTOR{0.25f, 1.5f, -0.75f};
-  ManipulatorEvent = 403;
-  ApplyManipulator();
-  ManipulatorEvent = 0;
+  NoteTheHandles();
+  const D3DVECTOR start = CurrentDesign.Turrets[2].Position;
+  DesignModified = false;
+  const D3DVECTOR grip = PixelOf(start);
+  LoopFrame(static_cast<int>(grip.x), static_cast<int>(grip.y), false);
+  const D3DVECTOR handle = HandlePixel(0, 0.3f, 0);
+  ASSERT_LT(handle.y, grip.y) << "the y handle stands above the mount";
+  const int hx = static_cast<int>(handle.x), hy = static_cast<int>(handle.y);
+  LoopFrame(hx, hy, true);
+  ASSERT_EQ(ManipulatorDragMode, 2) << "the press takes the y handle";
+  const double step = 2.0 * 2 * static_cast<Single>(MenuScroll * 0.05f);
+  for (int frame = 1; frame <= 4; ++frame) {
+    LoopFrame(hx, hy - 2 * frame, true);
+    EXPECT_NEAR(CurrentDesign.Turrets[2].Position.y, start.y + step * frame, 1e-4) << frame;
+  }
+  EXPECT_LT(HandlePixel(0, 0.3f, 0).y, hy - 20) << "the handle is drawn where the mount went";
+  LoopFrame(hx, hy - 8, false);
+  EXPECT_EQ(ManipulatorDragMode, 0);
+  EXPECT_TRUE(DesignModified);
+  const D3DVECTOR moved = CurrentDesign.Turrets[2].Position;
+  EXPECT_NEAR(moved.y, start.y + 4 * step, 1e-4);
+  EXPECT_FLOAT_EQ(moved.x, start.x);
+  EXPECT_FLOAT_EQ(moved.z, start.z);
 
   // The first mount goes; the edited one is first now.
   ClickListRow(400, 1);
@@ -125,7 +189,7 @@ TEST_F(WeaponsSessionTest, PlaceEditMoveRemoveSaveAndReload) {
   EXPECT_EQ(edited.SFX, 16);
   EXPECT_FLOAT_EQ(edited.Weapon.Damage, 6);
   EXPECT_FLOAT_EQ(edited.Weapon.Range, 6);
-  EXPECT_FLOAT_EQ(edited.Position.y, 1.5f);
+  EXPECT_FLOAT_EQ(edited.Position.y, moved.y);
   const EnemyTurret third = CurrentDesign.Turrets[2];
 
   // The slot read back by the Shipyard.
@@ -142,8 +206,9 @@ TEST_F(WeaponsSessionTest, PlaceEditMoveRemoveSaveAndReload) {
   EXPECT_EQ(a.Graphic.GFX, 48);
   EXPECT_FLOAT_EQ(a.Weapon.Damage, 6);
   EXPECT_FLOAT_EQ(a.Weapon.Range, 6);
-  EXPECT_NEAR(a.Position.x, 0.25, 1e-5);
-  EXPECT_NEAR(a.Position.z, -0.75, 1e-5);
+  EXPECT_NEAR(a.Position.x, moved.x, 1e-5);
+  EXPECT_NEAR(a.Position.y, moved.y, 1e-5);
+  EXPECT_NEAR(a.Position.z, moved.z, 1e-5);
   EXPECT_NEAR(CurrentDesign.Turrets[2].Position.x, third.Position.x, 1e-5);
 
   // And by the game's loader (its name composed, its range in world units).
@@ -156,4 +221,5 @@ TEST_F(WeaponsSessionTest, PlaceEditMoveRemoveSaveAndReload) {
   EXPECT_EQ(loaded.Turrets[1].Graphic.GFX, 48);
   EXPECT_FLOAT_EQ(loaded.Turrets[1].Weapon.Damage, 6);
   EXPECT_FLOAT_EQ(loaded.Turrets[1].Weapon.Range, 30);
+  EXPECT_NEAR(loaded.Turrets[1].Position.y, moved.y, 1e-5);
 }

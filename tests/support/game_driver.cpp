@@ -209,6 +209,21 @@ int GameDriver::Run() {
   return exitCode;
 }
 
+std::vector<ScriptFrame> IntoVelaAtNormal() {
+  constexpr int kY = 21;
+  return {
+      {1, 0, 0, false, false, {}},
+      {102, 512, 404, true, false, {}},  // "Play Game"
+      {103, 512, 404, false, false, {}},
+      {107, 512, 404, false, false, {kY}},  // skip the tutorial
+      {108, 512, 404, false, false, {}},
+      {112, 417, 284, true, false, {}},  // Vela
+      {113, 417, 284, false, false, {}},
+      {123, 750, 591, true, false, {}},  // "Accept Mission" at Normal
+      {124, 750, 591, false, false, {}},
+  };
+}
+
 void ScriptInputFrame(const ScriptFrame& in) {
   const double speed = MouseSpeed != 0 ? double(MouseSpeed) : 1.0;
   ScriptedInput.mouse.lX = static_cast<int32_t>(RoundLong((in.x - double(MouseXExact)) / speed));

@@ -34,6 +34,11 @@ struct ScriptFrame {
 // current mouse speed, with in's buttons and keys down (in.from is not read).
 void ScriptInputFrame(const ScriptFrame& in);
 
+// The menu's way into a Vela mission at Normal, as a player clicks through it: "Play Game" at
+// frame 102, the tutorial's question answered with Y, Vela picked and "Accept Mission" pressed at
+// frame 123 (the mission screen follows once the fade is dark). A test appends its own frames.
+std::vector<ScriptFrame> IntoVelaAtNormal();
+
 // One call of the GUI's draw device (the toolkit's sprites, texts, boxes and blits).
 struct GUIDrawRecord {
   std::string op;  // Sprite, Text, Box, RoundedBox, Blit, Load, Release, Viewport, Bar
