@@ -28,7 +28,8 @@ namespace {
 
 constexpr double kFramesPerSecond = 20;  // the driver's 50 ms frames
 constexpr int kSettledFrames = 10;       // frames at full brightness before the first click
-constexpr int kTries = 6;                // clicks before a task that does not take counts as failed
+constexpr int kTries = 6;
+constexpr int kViewRefreshFrames = 8;    // one frame in this many is drawn while a place is searched                // clicks before a task that does not take counts as failed
 constexpr int kTutorialRecord = 20;      // "Tutorial" is the 21st record of "Kalvyn.dat"
 
 SelectionState& Selected() { return Mission.PointerState.SelectionState; }
@@ -480,16 +481,21 @@ Op ClickUntil(const std::string& what, std::function<Point()> where, std::functi
   auto tries = std::make_shared<int>(0);
   return Act(what, [=](LessonRun& r, FrameCapture&) {
     if (done()) return true;
-    if (!r.drawn) {
-      r.driver.skipRender = false;
-      return false;
-    }
     if (*tries >= kTries) {
       r.Fail(what + ": not done after " + std::to_string(kTries) + " clicks");
       return false;
     }
     const Point p = where();
-    if (!p.found) return false;  // until the place is in view, or the limit
+    if (!p.found) {
+      // Until the place comes into view (a ship on its way), or the limit: most of these frames
+      // go undrawn, some drawn so that the view the search uses stays current.
+      r.driver.skipRender = r.frame % kViewRefreshFrames != 0;
+      return false;
+    }
+    if (!r.drawn) {
+      r.driver.skipRender = false;  // the click is planned in a drawn frame
+      return false;
+    }
     ++*tries;
     r.Click(p.x, p.y, keys);
     return false;
