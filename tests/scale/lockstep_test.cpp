@@ -5,8 +5,8 @@
 // generator). The digests must agree frame by frame; a mismatch replays both runs to that frame
 // and names the first differing values.
 //
-// In CI the battle is a wave of the middle game, about 150 ships and 5000 effects over 600
-// frames; the disabled test runs the benchmark's wave-100 battle on demand
+// In CI the battle is a wave of the middle game launched again a few times, about 130 ships and
+// 1000 effects over 600 frames; the disabled test runs the benchmark's wave-100 battle on demand
 // (--gtest_also_run_disabled_tests).
 #include <gtest/gtest.h>
 
@@ -28,13 +28,15 @@ struct RunResult {
   std::vector<std::pair<std::string, uint64_t>> values;  // at the frame asked for
 };
 
-RunResult Play(const LateWaveOptions& options, int frames, bool fast, int valuesAt) {
+RunResult Play(const LateWaveOptions& options, int frames, bool fast, int valuesAt, int relaunchUntil) {
   RunResult result;
   double missionStart = 0;
   std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
   if (!battle) return result;
   FastPaths = fast ? FastPathFlags{} : LiteralPaths();
   for (int frame = 1; frame <= frames; ++frame) {
+    // The wave's groups launch again a few times early on, so that the battle reaches its size.
+    if (frame <= relaunchUntil && frame % 50 == 0) RelaunchCurrentWave();
     StepLateWaveBattle(*battle);
     result.peakShips = std::max(result.peakShips, LiveShipCount());
     result.peakEffects = std::max(result.peakEffects, ActiveEffects.Upper());
@@ -48,18 +50,18 @@ RunResult Play(const LateWaveOptions& options, int frames, bool fast, int values
   return result;
 }
 
-void ExpectLockstep(const LateWaveOptions& options, int frames) {
-  const RunResult literal = Play(options, frames, false, 0);
+void ExpectLockstep(const LateWaveOptions& options, int frames, int relaunchUntil) {
+  const RunResult literal = Play(options, frames, false, 0, relaunchUntil);
   ASSERT_EQ(literal.digests.size(), static_cast<size_t>(frames)) << "the built content loads";
-  const RunResult fast = Play(options, frames, true, 0);
+  const RunResult fast = Play(options, frames, true, 0, relaunchUntil);
   ASSERT_EQ(fast.digests.size(), literal.digests.size());
   std::cout << "lockstep: " << frames << " frames, peaks " << literal.peakShips << " ships and "
             << literal.peakEffects << " effects\n";
   for (size_t k = 0; k < literal.digests.size(); ++k) {
     if (literal.digests[k] == fast.digests[k]) continue;
     const int frame = static_cast<int>(k) + 1;
-    const RunResult a = Play(options, frames, false, frame);
-    const RunResult b = Play(options, frames, true, frame);
+    const RunResult a = Play(options, frames, false, frame, relaunchUntil);
+    const RunResult b = Play(options, frames, true, frame, relaunchUntil);
     std::string lines;
     for (const std::string& line : FirstDifferences(a.values, b.values, 12)) lines += "\n  " + line;
     FAIL() << "frame " << frame << ": the fast paths left a different battle:" << lines;
@@ -72,12 +74,12 @@ TEST(Lockstep, TheLiteralAndTheFastPathsPlayTheSameBattle) {
   options.difficulty = 3;
   options.wave = 40;
   options.seed = 4040;
-  ExpectLockstep(options, 600);
+  ExpectLockstep(options, 600, 300);
 }
 
 TEST(Lockstep, DISABLED_TheWave100BattleOfTheBenchmark) {
   LateWaveOptions options;  // sector 4, Very Hard, wave 100
-  ExpectLockstep(options, 3000);
+  ExpectLockstep(options, 3000, 0);
 }
 
 }  // namespace
