@@ -4,7 +4,8 @@
 // number, and the layers are built in table order.
 //
 // A quad's corners are its frame's four corner rows; AddBillboard places them at the point,
-// scaled component by component by the layer's size vector.
+// scaled component by component by the layer's size vector. The frames are built with the inline
+// forms of the matrix procedures (engine/math_inline.h): the same bits, without a call each.
 #include <cmath>
 
 #include "core/mission.h"
@@ -15,6 +16,7 @@
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/projection.h"
 #include "screens/screens.h"
 #include "station/station.h"
@@ -112,7 +114,9 @@ const D3DMATRIX& CornerSet(SpriteCorners corners) {
   }
 }
 
-D3DMATRIX SpinFrame(Single degrees) { return MatrixMultiply(RotateMatrixZ(QuadCorners, degrees), BillboardMatrix); }
+D3DMATRIX SpinFrame(Single degrees) {
+  return fast::MatrixMultiply(fast::RotateMatrixZ(QuadCorners, degrees), BillboardMatrix);
+}
 
 D3DMATRIX StretchFrame(const D3DVECTOR& point, const D3DMATRIX& corners, const Sprite& sp, Single length) {
   Single facing;
@@ -127,17 +131,17 @@ Single BeamLength(const Sprite& sp, Single width) {
 
 // The horizontal ring of the gravity well, turning, tilted as the camera looks down on it.
 D3DMATRIX RingFrame(const Sprite& sp) {
-  D3DMATRIX m = RotateMatrixZ(QuadCorners, static_cast<Single>(-360.0 * sp.phase));
+  D3DMATRIX m = fast::RotateMatrixZ(QuadCorners, static_cast<Single>(-360.0 * sp.phase));
   const Single tilt = static_cast<Single>(60.0 * std::fabs(Camera.Forward.y) - 60.0);
-  m = RotateMatrixX(m, tilt);
+  m = fast::RotateMatrixX(m, tilt);
   return BuildAimMatrix(sp.pos, m, Camera.Eye, Camera.Up);
 }
 
 D3DMATRIX OwnerFixedFrame(const Sprite& sp) {
-  D3DMATRIX m = RotateMatrixY(RotateMatrixX(QuadCorners, -sp.axis.x), sp.axis.y);
-  if (sp.ownerKind == ObjectStation) return MatrixMultiply(m, Station.Rotation);
+  D3DMATRIX m = fast::RotateMatrixY(fast::RotateMatrixX(QuadCorners, -sp.axis.x), sp.axis.y);
+  if (sp.ownerKind == ObjectStation) return fast::MatrixMultiply(m, Station.Rotation);
   if (sp.ownerKind == ObjectShip && EnemyShips.Valid(sp.ownerIndex))
-    return MatrixMultiply(m, EnemyShips[sp.ownerIndex].Rotation);
+    return fast::MatrixMultiply(m, EnemyShips[sp.ownerIndex].Rotation);
   return m;
 }
 
@@ -151,9 +155,9 @@ D3DMATRIX SquashFrame(const Sprite& sp) {
     sx = static_cast<Single>(1.0 + t);
     sy = static_cast<Single>(1.75 - t);
   }
-  D3DMATRIX m = MatrixMultiply(QuadCorners, ScaleMatrix(sx, sy, 1));
-  if (sp.axis.z != 0) m = RotateMatrixZ(m, -sp.axis.z);
-  return MatrixMultiply(m, BillboardMatrix);
+  D3DMATRIX m = fast::MatrixMultiply(QuadCorners, ScaleMatrix(sx, sy, 1));
+  if (sp.axis.z != 0) m = fast::RotateMatrixZ(m, -sp.axis.z);
+  return fast::MatrixMultiply(m, BillboardMatrix);
 }
 
 D3DMATRIX LayerFrame(const SpriteLayer& l, const D3DVECTOR& point, const Sprite& sp) {
@@ -175,8 +179,8 @@ D3DMATRIX LayerFrame(const SpriteLayer& l, const D3DVECTOR& point, const Sprite&
     case SpriteFrame::Ring: return RingFrame(sp);
     case SpriteFrame::OwnerFixed: return OwnerFixedFrame(sp);
     case SpriteFrame::Tumble:
-      return MatrixMultiply(QuadCornersXZ, BuildWorldMatrix(sp.sizeX, sp.sizeY, sp.sizeZ, sp.axis.x, sp.axis.y,
-                                                            sp.axis.z, 0, 0, 0, 0, 0, 0));
+      return fast::MatrixMultiply(QuadCornersXZ, BuildWorldMatrix(sp.sizeX, sp.sizeY, sp.sizeZ, sp.axis.x,
+                                                                  sp.axis.y, sp.axis.z, 0, 0, 0, 0, 0, 0));
     case SpriteFrame::Squash: return SquashFrame(sp);
   }
   return BillboardCorners;
@@ -275,14 +279,15 @@ int CopyPoints(const SpriteLook& look, const Sprite& sp, D3DVECTOR points[3]) {
   const Single k = static_cast<Single>(double(look.offset) * sp.sizeX);
   m.m[0][0] = -k;
   m.m[1][0] = k;
-  Single yaw, pitch;
-  DirectionToAngles(yaw, pitch, sp.stretch);
-  m = RotateMatrixY(m, yaw);
+  // DirectionToAngles' yaw, without the pitch it would look up too.
+  const D3DVECTOR& d = sp.stretch;
+  const Single yaw = d.x == 0 && d.z == 0 && (d.y > 0 || d.y < 0) ? 0.0f : AngleFromXY(-d.z, d.x, true);
+  m = fast::RotateMatrixY(m, yaw);
   const D3DVECTOR minus{m.m[0][0], m.m[0][1], m.m[0][2]}, plus{m.m[1][0], m.m[1][1], m.m[1][2]};
   int n = 0;
   if (look.copies == SpriteCopies::Triple) points[n++] = sp.pos;
-  points[n++] = VecAdd(sp.pos, plus);
-  points[n++] = VecAdd(sp.pos, minus);
+  points[n++] = fast::VecAdd(sp.pos, plus);
+  points[n++] = fast::VecAdd(sp.pos, minus);
   return n;
 }
 

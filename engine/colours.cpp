@@ -7,12 +7,18 @@
 
 namespace {
 
-uint32_t Channel(Single value, Long maximum) {
-  return static_cast<uint32_t>(std::clamp<Long>(RoundLong(double(value) * maximum), 0, maximum));
+// round(value x maximum) clamped to 0 .. maximum, NaN giving 0, as RoundLong and a clamp give it.
+// Within the range, adding and taking away 1.5 x 2^52 rounds half to even without a library
+// call: the effects colour tens of thousands of quads a frame.
+inline uint32_t Channel(Single value, Long maximum) {
+  const double x = double(value) * maximum;
+  if (!(x > 0)) return 0;
+  if (x >= maximum) return static_cast<uint32_t>(maximum);
+  return static_cast<uint32_t>((x + 0x1.8p52) - 0x1.8p52);
 }
 
 // The base channels of a hue in 60-degree sectors; false for a hue outside -1 and 0..360.
-bool HueChannels(Integer hue, double& r, double& g, double& b) {
+inline bool HueChannels(Integer hue, double& r, double& g, double& b) {
   if (hue == -1) {
     r = g = b = 1;
   } else if (hue >= 0 && hue <= 60) {
@@ -33,15 +39,17 @@ bool HueChannels(Integer hue, double& r, double& g, double& b) {
   return true;
 }
 
-Single Saturate(double base, Single saturation, Single value) {
+inline Single Saturate(double base, Single saturation, Single value) {
   return static_cast<Single>((base * saturation + (1.0 - saturation)) * value);
+}
+
+inline ColorARGBValue PackARGB(Single r, Single g, Single b, Single a) {
+  return ColorARGBValue{(Channel(a, 255) << 24) | (Channel(r, 255) << 16) | (Channel(g, 255) << 8) | Channel(b, 255)};
 }
 
 }  // namespace
 
-ColorARGBValue ColorARGB(Single r, Single g, Single b, Single a) {
-  return ColorARGBValue{(Channel(a, 255) << 24) | (Channel(r, 255) << 16) | (Channel(g, 255) << 8) | Channel(b, 255)};
-}
+ColorARGBValue ColorARGB(Single r, Single g, Single b, Single a) { return PackARGB(r, g, b, a); }
 
 ColorARGBValue RGB24(Single r, Single g, Single b) {
   return ColorARGBValue{(Channel(r, 255) << 16) | (Channel(g, 255) << 8) | Channel(b, 255)};
@@ -57,8 +65,8 @@ Long RGB16(Single r, Single g, Single b) {
 ColorARGBValue ColorHSV(Integer hue, Single saturation, Single value, Single alpha) {
   double r = 0, g = 0, b = 0;
   HueChannels(hue, r, g, b);
-  return ColorARGB(Saturate(r, saturation, value), Saturate(g, saturation, value), Saturate(b, saturation, value),
-                   alpha);
+  return PackARGB(Saturate(r, saturation, value), Saturate(g, saturation, value), Saturate(b, saturation, value),
+                  alpha);
 }
 
 void HSVToRGB(Integer hue, Single saturation, Single value, Single& r, Single& g, Single& b) {

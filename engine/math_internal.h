@@ -4,16 +4,11 @@
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/math_inline.h"
 
-// Sine and cosine of an angle in degrees, from the exact library functions (not the tables),
-// each rounded to Single as the rotation matrices store them.
-struct SinCos {
-  Single s, c;
-};
-inline SinCos RotationSinCos(Single degrees) {
-  double radians = double(degrees) * double(kDegToRad);
-  return SinCos{static_cast<Single>(std::sin(radians)), static_cast<Single>(std::cos(radians))};
-}
+// Sine and cosine of an angle in degrees, each rounded to Single (math_inline.h).
+using fast::RotationSinCos;
+using fast::SinCos;
 
 // A dot product kept in double, for tests that compare or divide it before storing anything.
 inline double DotD(const D3DVECTOR& a, const D3DVECTOR& b) {

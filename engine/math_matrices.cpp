@@ -30,47 +30,14 @@ D3DMATRIX TranslationMatrix(Single x, Single y, Single z) {
   return m;
 }
 
-D3DMATRIX MatrixMultiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-  // The whole result is formed before it is returned, so a caller may store it over a or b.
-  D3DMATRIX out;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += double(a.m[r][k]) * b.m[k][c];
-      out.m[r][c] = static_cast<Single>(sum);
-    }
-  return out;
-}
+// The product and the turns are math_inline.h's, so inner loops that inline them get the same bits.
+D3DMATRIX MatrixMultiply(const D3DMATRIX& a, const D3DMATRIX& b) { return fast::MatrixMultiply(a, b); }
 
-D3DMATRIX RotateMatrixX(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  D3DMATRIX rx = IdentityMatrix();
-  rx.m[1][1] = r.c;
-  rx.m[1][2] = -r.s;
-  rx.m[2][1] = r.s;
-  rx.m[2][2] = r.c;
-  return MatrixMultiply(m, rx);
-}
+D3DMATRIX RotateMatrixX(const D3DMATRIX& m, Single degrees) { return fast::RotateMatrixX(m, degrees); }
 
-D3DMATRIX RotateMatrixY(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  D3DMATRIX ry = IdentityMatrix();
-  ry.m[0][0] = r.c;
-  ry.m[0][2] = r.s;
-  ry.m[2][0] = -r.s;
-  ry.m[2][2] = r.c;
-  return MatrixMultiply(m, ry);
-}
+D3DMATRIX RotateMatrixY(const D3DMATRIX& m, Single degrees) { return fast::RotateMatrixY(m, degrees); }
 
-D3DMATRIX RotateMatrixZ(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  D3DMATRIX rz = IdentityMatrix();
-  rz.m[0][0] = r.c;
-  rz.m[0][1] = -r.s;
-  rz.m[1][0] = r.s;
-  rz.m[1][1] = r.c;
-  return MatrixMultiply(m, rz);
-}
+D3DMATRIX RotateMatrixZ(const D3DMATRIX& m, Single degrees) { return fast::RotateMatrixZ(m, degrees); }
 
 namespace {
 

@@ -19,17 +19,11 @@ D3DVECTOR Store(double x, double y, double z) {
 
 D3DVECTOR MakeVector(Single x, Single y, Single z) { return D3DVECTOR{x, y, z}; }
 
-D3DVECTOR VecAdd(const D3DVECTOR& a, const D3DVECTOR& b) {
-  return Store(double(a.x) + b.x, double(a.y) + b.y, double(a.z) + b.z);
-}
+D3DVECTOR VecAdd(const D3DVECTOR& a, const D3DVECTOR& b) { return fast::VecAdd(a, b); }
 
-D3DVECTOR VecSubtract(const D3DVECTOR& a, const D3DVECTOR& b) {
-  return Store(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
-}
+D3DVECTOR VecSubtract(const D3DVECTOR& a, const D3DVECTOR& b) { return fast::VecSubtract(a, b); }
 
-D3DVECTOR VecScale(const D3DVECTOR& v, Single s) {
-  return Store(double(v.x) * s, double(v.y) * s, double(v.z) * s);
-}
+D3DVECTOR VecScale(const D3DVECTOR& v, Single s) { return fast::VecScale(v, s); }
 
 D3DVECTOR VecMultiply(const D3DVECTOR& a, const D3DVECTOR& b) {
   return Store(double(a.x) * b.x, double(a.y) * b.y, double(a.z) * b.z);
@@ -41,31 +35,15 @@ D3DVECTOR VecDivide(const D3DVECTOR& a, const D3DVECTOR& b) {
   return Store(divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z));
 }
 
-Single VecLength(const D3DVECTOR& v) {
-  return static_cast<Single>(std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z));
-}
+Single VecLength(const D3DVECTOR& v) { return fast::VecLength(v); }
 
-D3DVECTOR VecNormalize(const D3DVECTOR& v, Single& length) {
-  length = VecLength(v);
-  // Strictly greater: a length of exactly 1e-10 still gives the zero vector.
-  if (!(length > 1e-10f)) return D3DVECTOR{};
-  double inverse = 1.0 / length;
-  return Store(v.x * inverse, v.y * inverse, v.z * inverse);
-}
+D3DVECTOR VecNormalize(const D3DVECTOR& v, Single& length) { return fast::VecNormalize(v, length); }
 
-Single VecDot(const D3DVECTOR& a, const D3DVECTOR& b) { return static_cast<Single>(DotD(a, b)); }
+Single VecDot(const D3DVECTOR& a, const D3DVECTOR& b) { return fast::VecDot(a, b); }
 
-D3DVECTOR VecCross(const D3DVECTOR& a, const D3DVECTOR& b) {
-  return Store(double(a.y) * b.z - double(a.z) * b.y, double(a.z) * b.x - double(a.x) * b.z,
-               double(a.x) * b.y - double(a.y) * b.x);
-}
+D3DVECTOR VecCross(const D3DVECTOR& a, const D3DVECTOR& b) { return fast::VecCross(a, b); }
 
-D3DVECTOR VecTransform(const D3DVECTOR& v, const D3DMATRIX& m) {
-  double out[3];
-  for (int c = 0; c < 3; ++c)
-    out[c] = double(v.x) * m.m[0][c] + double(v.y) * m.m[1][c] + double(v.z) * m.m[2][c] + m.m[3][c];
-  return Store(out[0], out[1], out[2]);
-}
+D3DVECTOR VecTransform(const D3DVECTOR& v, const D3DMATRIX& m) { return fast::VecTransform(v, m); }
 
 D3DVECTOR VecProject(const D3DVECTOR& v, const D3DMATRIX& m, Single& rhw) {
   double w = double(v.x) * m.m[0][3] + double(v.y) * m.m[1][3] + double(v.z) * m.m[2][3] + m.m[3][3];

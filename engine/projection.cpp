@@ -4,6 +4,7 @@
 #include "engine/projection.h"
 
 #include "engine/math.h"
+#include "engine/math_inline.h"
 
 namespace {
 constexpr int kHalfFieldOfViewRow = 225;  // 22.5 degrees
@@ -36,7 +37,7 @@ D3DVECTOR WorldToScreen(const D3DVECTOR& point, const D3DVIEWPORT7& viewport, co
 }
 
 bool SphereInView(const D3DVECTOR& centre, Single radius, const D3DMATRIX& view, Long far) {
-  D3DVECTOR c = VecTransform(centre, view);
+  D3DVECTOR c = fast::VecTransform(centre, view);
   Single w = static_cast<Single>(double(c.z) * TanHalfFieldOfView() + radius);
   if (-w >= c.x || c.x >= w || -w >= c.y || c.y >= w) return false;
   if (0.01 - radius >= c.z || double(radius) + far <= c.z) return false;

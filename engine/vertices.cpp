@@ -4,6 +4,7 @@
 #include "engine/vertices.h"
 
 #include "engine/math.h"
+#include "engine/math_inline.h"
 
 D3DMATRIX QuadCorners, QuadCornersXZ, QuadCornersYZ, QuadCornersUp, QuadCornersDown;
 
@@ -77,21 +78,24 @@ void AddLine(LVertexList& verts, const D3DVECTOR& p1, ColorARGBValue c1, const D
   verts[n + 1] = MakeLVertex(p2, c2, 0, 0);
 }
 
-void AddBillboard(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos, const D3DVECTOR& size,
-                  ColorARGBValue colour, Single tu0, Single tv0, Single tu1, Single tv1) {
-  // Each corner once: the effects build tens of thousands of these a frame.
-  const D3DLVERTEX c1 = MakeLVertex(Corner(corners, 1, pos, size), colour, tu0, tv1);
+// Flattened: the appends inline, a growing list's rare reallocation with them.
+[[gnu::flatten]] void AddBillboard(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos,
+                                   const D3DVECTOR& size, ColorARGBValue colour, Single tu0, Single tv0, Single tu1,
+                                   Single tv1) {
+  // Each corner once, the first written over the spare and the rest pushed after it: the effects
+  // build tens of thousands of these a frame into lists that keep their capacity.
   const D3DLVERTEX c2 = MakeLVertex(Corner(corners, 2, pos, size), colour, tu0, tv0);
   const D3DLVERTEX c3 = MakeLVertex(Corner(corners, 3, pos, size), colour, tu1, tv1);
-  const D3DLVERTEX c4 = MakeLVertex(Corner(corners, 4, pos, size), colour, tu1, tv0);
-  size_t n = Grow(verts, 6);
-  D3DLVERTEX* v = verts.data() + n;
-  v[0] = c1;
-  v[1] = c2;
-  v[2] = c3;
-  v[3] = c2;
-  v[4] = c4;
-  v[5] = c3;
+  const D3DLVERTEX quad[7] = {MakeLVertex(Corner(corners, 1, pos, size), colour, tu0, tv1),
+                              c2,
+                              c3,
+                              c2,
+                              MakeLVertex(Corner(corners, 4, pos, size), colour, tu1, tv0),
+                              c3,
+                              D3DLVERTEX{}};
+  if (verts.empty()) verts.push_back(quad[0]);
+  else verts.back() = quad[0];
+  for (int i = 1; i < 7; ++i) verts.push_back(quad[i]);
 }
 
 void AddBillboardOutline(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos,
@@ -129,28 +133,28 @@ void AddScreenQuadOutline(TLVertexList& verts, const D3DMATRIX& corners, const D
 
 D3DMATRIX BuildAimMatrix(const D3DVECTOR& point, const D3DMATRIX& corners, const D3DVECTOR& eye, const D3DVECTOR& up) {
   Single length;
-  D3DVECTOR z = VecNormalize(VecSubtract(point, eye), length);
-  D3DVECTOR x = VecCross(up, z);
-  D3DVECTOR y = VecCross(z, x);
-  D3DMATRIX m = IdentityMatrix();
+  D3DVECTOR z = fast::VecNormalize(fast::VecSubtract(point, eye), length);
+  D3DVECTOR x = fast::VecCross(up, z);
+  D3DVECTOR y = fast::VecCross(z, x);
+  D3DMATRIX m = fast::Identity();
   const D3DVECTOR axes[3] = {x, y, z};
   for (int r = 0; r < 3; ++r) {
     m.m[r][0] = axes[r].x;
     m.m[r][1] = axes[r].y;
     m.m[r][2] = axes[r].z;
   }
-  return MatrixMultiply(corners, m);
+  return fast::MatrixMultiply(corners, m);
 }
 
 D3DMATRIX BuildStretchMatrix(const D3DVECTOR& point, const D3DVECTOR& dir, const D3DMATRIX& corners,
                              const D3DVECTOR& eye, Single length, Single& facing) {
   Single length_;
-  D3DVECTOR sight = VecNormalize(VecSubtract(point, eye), length_);
-  facing = std::fabs(VecDot(dir, sight));
-  if (!(facing < 1.0f)) return ZeroMatrix();
-  D3DVECTOR side = VecNormalize(VecCross(dir, sight), length_);
-  D3DVECTOR back = VecCross(side, dir);
-  D3DVECTOR along = VecScale(dir, length);
+  D3DVECTOR sight = fast::VecNormalize(fast::VecSubtract(point, eye), length_);
+  facing = std::fabs(fast::VecDot(dir, sight));
+  if (!(facing < 1.0f)) return D3DMATRIX{};
+  D3DVECTOR side = fast::VecNormalize(fast::VecCross(dir, sight), length_);
+  D3DVECTOR back = fast::VecCross(side, dir);
+  D3DVECTOR along = fast::VecScale(dir, length);
   D3DMATRIX m;
   const D3DVECTOR rows[3] = {side, along, back};
   for (int r = 0; r < 3; ++r) {
@@ -158,5 +162,5 @@ D3DMATRIX BuildStretchMatrix(const D3DVECTOR& point, const D3DVECTOR& dir, const
     m.m[r][1] = rows[r].y;
     m.m[r][2] = rows[r].z;
   }
-  return MatrixMultiply(corners, m);
+  return fast::MatrixMultiply(corners, m);
 }

@@ -104,6 +104,7 @@ struct Batch {
   bool sameFlags = true;                       // every run of the batch has the first run's
   float batchFlags = 0, batchAlphaRef = 0;
   bool applied = false;                        // GL holds the batch's program and transforms
+  const ScreenVertex* pointers = nullptr;      // the array GL's client pointers point into
   BatchState appliedState;                     // what GL holds of the last drawn batch
   GLenum appliedBlend[2] = {};
   bool appliedBlending = false;
@@ -257,10 +258,14 @@ void ApplyBatchState() {
   Screen.applied = true;
 }
 
+// The pointers stay set from batch to batch while the array keeps its place (it keeps its
+// capacity) and no other draw has set its own.
 void SetPointers() {
   BindArrayBuffer(0);
   UseClientArrays(kVertexArray | kColourArray | kTexCoordArray);
   const ScreenVertex* v = Screen.vertices.data();
+  if (v == Screen.pointers) return;
+  Screen.pointers = v;
   glVertexPointer(3, GL_FLOAT, sizeof(ScreenVertex), &v->x);
   glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(ScreenVertex), &v->colour);
   glTexCoordPointer(4, GL_FLOAT, sizeof(ScreenVertex), &v->u);
@@ -320,6 +325,7 @@ void DestroyScreenBatch() {
   Screen.indices.clear();
   Screen.program = 0;
   Screen.applied = false;
+  Screen.pointers = nullptr;
   Screen.hasOpaque = Screen.hasBlended = false;
   Screen.batching = batching;
 }
@@ -400,4 +406,9 @@ void FlushScreenBatch() {
   DrawAndEmpty(GL_TRIANGLES);
 }
 
-void InvalidateScreenBatchState() { Screen.applied = false; }
+void InvalidateScreenBatchState() {
+  Screen.applied = false;
+  Screen.pointers = nullptr;
+}
+
+void ForgetScreenPointers() { Screen.pointers = nullptr; }

@@ -185,6 +185,7 @@ void ApplyWorldState(const DeviceState& state) {
 // The arrays of a world vertex record at base (an offset into buffer, or client memory).
 void SetWorldPointers(WorldVertexKind kind, GLuint buffer, const uint8_t* base) {
   if (buffer && PointerBuffer == buffer && PointerKind == kind) return;
+  ForgetScreenPointers();
   BindArrayBuffer(buffer);
   glVertexPointer(3, GL_FLOAT, kWorldVertexBytes, base);
   if (kind == WorldVertexKind::Model) {

@@ -231,6 +231,7 @@ void DrawFrameQuad(float x0, float y0, float x1, float y1, float u0, float v0, f
   const float strip[] = {x0, y0, u0, v0, x1, y0, u1, v0, x0, y1, u0, v1, x1, y1, u1, v1};
   BindArrayBuffer(0);
   UseClientArrays(kVertexArray | kTexCoordArray);
+  ForgetScreenPointers();
   glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), strip);
   glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), strip + 2);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

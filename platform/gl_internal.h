@@ -37,7 +37,8 @@ void InvalidateDeviceState();
 
 // Client arrays and buffer bindings, shadowed so that a run of draws sets them only on change.
 // Every draw from arrays goes through these; a pointer into client memory is set anew at each
-// draw (the memory may be gone by the next).
+// draw (the memory may be gone by the next), except the screen batch's own array, which stays in
+// place: whoever else sets a pointer tells the batch (ForgetScreenPointers).
 enum ClientArrays : unsigned { kVertexArray = 1, kNormalArray = 2, kColourArray = 4, kTexCoordArray = 8 };
 void UseClientArrays(unsigned arrays);  // exactly these enabled
 void BindArrayBuffer(GLuint buffer);
@@ -89,6 +90,7 @@ void AddScreenQuad(float x0, float y0, float x1, float y1, float u0, float v0, f
 void AddScreenPrimitives(const ScreenVertex* verts, int count, int primitiveType);
 void FlushScreenBatch();
 void InvalidateScreenBatchState();  // GL no longer holds what the batch last set
+void ForgetScreenPointers();        // another draw set the client array pointers
 // Draws no batch for each run but each call on its own (tests compare the two).
 void SetScreenBatching(bool on);
 
