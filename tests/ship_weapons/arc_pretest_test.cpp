@@ -79,26 +79,8 @@ TEST_F(ArcPreTestTest, TheSelectionChoosesAndDrawsTheSameWithEitherForm) {
   const Integer arcs[] = {5, 10, 20, 30, 45, 60, 90, 100, 120, 170};
   int targets = 0, empty = 0;
   for (int pose = 0; pose < 600; ++pose) {
-    SetUp();
-    const Single stationYaw = static_cast<Single>(360 * unit(poses));
-    Station.World = BuildWorldMatrix(1, 1, 1, 0, stationYaw, 0, 0, 0, 0, 0, 0, 0);
-    Station.Rotation = Station.World;
-    Single determinant;
-    Station.InverseWorld = InvertMatrix(Station.World, determinant);
-    const double distance = 3 + 25 * unit(poses);
-    const D3DVECTOR at = AnglesToDirectionExact(static_cast<Single>(360 * unit(poses)),
-                                                static_cast<Single>(60 * unit(poses) - 30), static_cast<Single>(distance));
-    TurretSetup setup;
-    setup.arc = arcs[pose % 10];
-    setup.scale = static_cast<Single>(0.05 + unit(poses));
-    setup.range = static_cast<Single>(distance + 5 * unit(poses));
-    const Integer ship = AddShip(at, setup, static_cast<Single>(360 * unit(poses)));
+    const Integer ship = AddRandomlyPosedTurret(poses, arcs[pose % 10]);
     ShipWeapon& w = Turret(ship);
-    const D3DVECTOR mountAt{static_cast<Single>(unit(poses) - 0.5), static_cast<Single>(0.2 * unit(poses)),
-                            static_cast<Single>(unit(poses) - 0.5)};
-    w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, static_cast<Single>(360 * unit(poses)),
-                                      static_cast<Single>(360 * unit(poses)), mountAt.x, mountAt.y, mountAt.z);
-    w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
     w.BarrelDirection = AnglesToDirection(0, static_cast<Single>(60 * unit(poses)), 1);
 
     TargetCandidate chosen[2];

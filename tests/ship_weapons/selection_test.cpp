@@ -80,35 +80,16 @@ TEST_F(SelectionTest, NoStationInReachOrArcGivesNoTargetWithoutAnyDraw) {
 // aim tries run. Many poses face away, and those draw nothing.
 TEST_F(SelectionTest, ThePreTestNeverRefusesATurretThatCouldFindAnAimPoint) {
   std::mt19937 poses(2024);
-  std::uniform_real_distribution<double> unit(0, 1);
   const Integer arcs[] = {5, 10, 20, 30, 45, 60, 90, 120, 170};
   int reachable = 0, refused = 0;
   for (int pose = 0; pose < 300; ++pose) {
-    SetUp();
-    const Single stationYaw = static_cast<Single>(360 * unit(poses));
-    Station.World = BuildWorldMatrix(1, 1, 1, 0, stationYaw, 0, 0, 0, 0, 0, 0, 0);
-    Station.Rotation = Station.World;
-    Single determinant;
-    Station.InverseWorld = InvertMatrix(Station.World, determinant);
-    const double distance = 3 + 25 * unit(poses);
-    const D3DVECTOR at = AnglesToDirectionExact(static_cast<Single>(360 * unit(poses)),
-                                                static_cast<Single>(60 * unit(poses) - 30), static_cast<Single>(distance));
-    TurretSetup setup;
-    setup.arc = arcs[pose % 9];
-    setup.scale = static_cast<Single>(0.05 + unit(poses));
-    setup.range = static_cast<Single>(distance + 5 * unit(poses));
-    const Integer ship = AddShip(at, setup, static_cast<Single>(360 * unit(poses)));
+    const Integer ship = AddRandomlyPosedTurret(poses, arcs[pose % 9]);
     ShipWeapon& w = Turret(ship);
-    const D3DVECTOR mountAt{static_cast<Single>(unit(poses) - 0.5), static_cast<Single>(0.2 * unit(poses)),
-                            static_cast<Single>(unit(poses) - 0.5)};
-    w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, static_cast<Single>(360 * unit(poses)),
-                                      static_cast<Single>(360 * unit(poses)), mountAt.x, mountAt.y, mountAt.z);
-    w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
-    w.BarrelDirection = setup.arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
+    w.BarrelDirection = w.Arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
 
     // Only poses with the station's centre in reach: the reach test on the centre comes first.
     const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
-    if (Length(centre) > double(setup.range) / setup.scale) continue;
+    if (Length(centre) > double(w.Weapon.Range) / w.Scale) continue;
     bool found = false;
     const int n = 8;
     for (int i = 0; i <= n && !found; ++i)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "core/gamedata.h"
@@ -161,6 +162,34 @@ class ShipWeaponsTest : public ::testing::Test {
   }
 
   static ShipWeapon& Turret(Integer ship) { return EnemyShips[ship].Weapons[1]; }
+
+  // A fresh battle with the station turned at random and one ship 3 to 28 units out, its turret of
+  // the given arc mounted at a random place and angle. The draws come from `poses` in a fixed
+  // order, so a seed replays the same poses. The barrel's direction is left to the caller.
+  Integer AddRandomlyPosedTurret(std::mt19937& poses, Integer arc) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    SetUp();
+    const Single stationYaw = static_cast<Single>(360 * unit(poses));
+    Station.World = BuildWorldMatrix(1, 1, 1, 0, stationYaw, 0, 0, 0, 0, 0, 0, 0);
+    Station.Rotation = Station.World;
+    Single determinant;
+    Station.InverseWorld = InvertMatrix(Station.World, determinant);
+    const double distance = 3 + 25 * unit(poses);
+    const D3DVECTOR at = AnglesToDirectionExact(static_cast<Single>(360 * unit(poses)),
+                                                static_cast<Single>(60 * unit(poses) - 30), static_cast<Single>(distance));
+    TurretSetup setup;
+    setup.arc = arc;
+    setup.scale = static_cast<Single>(0.05 + unit(poses));
+    setup.range = static_cast<Single>(distance + 5 * unit(poses));
+    const Integer ship = AddShip(at, setup, static_cast<Single>(360 * unit(poses)));
+    ShipWeapon& w = Turret(ship);
+    const D3DVECTOR mountAt{static_cast<Single>(unit(poses) - 0.5), static_cast<Single>(0.2 * unit(poses)),
+                            static_cast<Single>(unit(poses) - 0.5)};
+    w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, static_cast<Single>(360 * unit(poses)),
+                                      static_cast<Single>(360 * unit(poses)), mountAt.x, mountAt.y, mountAt.z);
+    w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
+    return ship;
+  }
 
   // A player projectile of a weapon type at a world point, entered in the ship's threat list.
   static Integer AddThreat(Integer ship, Integer type, const D3DVECTOR& at, Single damage) {
