@@ -354,59 +354,59 @@ bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y
 
 // No position, hull, shield, charge or timer of the battle is NaN or infinite.
 void CheckNumbers(std::vector<std::string>& out) {
-  auto expect = [&](bool fine, const std::string& what) {
-    if (!fine) out.push_back(what + " is not a finite number");
+  // The names are built only for a failure: this runs after every frame of long battles.
+  auto expect = [&](bool fine, auto&& what) {
+    if (!fine) out.push_back(std::string(what()) + " is not a finite number");
   };
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
     const EnemyShip& s = EnemyShips[i];
-    const std::string name = "ship " + std::to_string(i);
-    expect(Finite(s.Position), name + " Position");
-    expect(Finite(s.Hull) && Finite(s.HullFraction), name + " Hull");
-    expect(Finite(s.Shield) && Finite(s.ShieldFraction) && Finite(s.ShieldGlow), name + " Shield");
-    expect(Finite(s.Info.EmpTimer) && Finite(s.Info.IonTimer) && Finite(s.Info.GravityTimer), name + " status timers");
-    expect(Finite(s.Facing) && Finite(s.Waypoint), name + " Facing or Waypoint");
+    auto name = [&] { return "ship " + std::to_string(i); };
+    expect(Finite(s.Position), [&] { return name() + " Position"; });
+    expect(Finite(s.Hull) && Finite(s.HullFraction), [&] { return name() + " Hull"; });
+    expect(Finite(s.Shield) && Finite(s.ShieldFraction) && Finite(s.ShieldGlow), [&] { return name() + " Shield"; });
+    expect(Finite(s.Info.EmpTimer) && Finite(s.Info.IonTimer) && Finite(s.Info.GravityTimer), [&] { return name() + " status timers"; });
+    expect(Finite(s.Facing) && Finite(s.Waypoint), [&] { return name() + " Facing or Waypoint"; });
     for (Long w = 1; w <= s.Weapons.Upper(); ++w) {
       const ShipWeapon& weapon = s.Weapons[w];
-      const std::string wname = name + " weapon " + std::to_string(w);
-      expect(Finite(weapon.Charge), wname + " Charge");
-      expect(Finite(weapon.AimAngles) && Finite(weapon.AimDirection), wname + " aim");
-      expect(Finite(weapon.Target.Point) && Finite(weapon.Target.Distance), wname + " target");
+      auto wname = [&] { return name() + " weapon " + std::to_string(w); };
+      expect(Finite(weapon.Charge), [&] { return wname() + " Charge"; });
+      expect(Finite(weapon.AimAngles) && Finite(weapon.AimDirection), [&] { return wname() + " aim"; });
+      expect(Finite(weapon.Target.Point) && Finite(weapon.Target.Distance), [&] { return wname() + " target"; });
     }
     for (Long b = 1; b <= s.HangarBays.Upper(); ++b)
-      expect(Finite(s.HangarBays[b].Timer), name + " bay " + std::to_string(b) + " Timer");
+      expect(Finite(s.HangarBays[b].Timer), [&] { return name() + " bay " + std::to_string(b) + " Timer"; });
   }
   for (Long i = 1; i <= ActiveEffects.Upper(); ++i) {
     const EffectRec& e = ActiveEffects[i];
-    const std::string name = EffectName(i);
-    expect(Finite(e.Position), name + " Position");
-    expect(Finite(e.Direction) && Finite(e.Speed), name + " motion");
-    expect(Finite(e.Age) && Finite(e.AgeRate), name + " Age");
-    expect(Finite(e.AimPoint) && Finite(e.TargetPoint), name + " aim");
-    expect(Finite(e.Weapon.Damage) && Finite(e.Strength), name + " damage");
+    auto name = [&] { return EffectName(i); };
+    expect(Finite(e.Position), [&] { return name() + " Position"; });
+    expect(Finite(e.Direction) && Finite(e.Speed), [&] { return name() + " motion"; });
+    expect(Finite(e.Age) && Finite(e.AgeRate), [&] { return name() + " Age"; });
+    expect(Finite(e.AimPoint) && Finite(e.TargetPoint), [&] { return name() + " aim"; });
+    expect(Finite(e.Weapon.Damage) && Finite(e.Strength), [&] { return name() + " damage"; });
   }
   const StationRec& station = Mission.Station;
-  expect(Finite(station.Hull) && Finite(station.HullFraction), "the station's Hull");
-  expect(Finite(station.Shielding.ShieldTotal), "the station's ShieldTotal");
-  expect(Finite(station.DeviceCharge), "the station's DeviceCharge");
-  expect(Finite(station.EmpTimer) && Finite(station.IonTimer) && Finite(station.GravityTimer),
-         "the station's status timers");
-  expect(Finite(station.Power.StoredEnergy), "the station's StoredEnergy");
+  expect(Finite(station.Hull) && Finite(station.HullFraction), [&] { return "the station's Hull"; });
+  expect(Finite(station.Shielding.ShieldTotal), [&] { return "the station's ShieldTotal"; });
+  expect(Finite(station.DeviceCharge), [&] { return "the station's DeviceCharge"; });
+  expect(Finite(station.EmpTimer) && Finite(station.IonTimer) && Finite(station.GravityTimer), [&] { return "the station's status timers"; });
+  expect(Finite(station.Power.StoredEnergy), [&] { return "the station's StoredEnergy"; });
   for (Long k = 1; k <= station.Turrets.Upper(); ++k)
-    expect(Finite(station.Turrets[k].Charge), "turret module " + std::to_string(k) + " Charge");
+    expect(Finite(station.Turrets[k].Charge), [&] { return "turret module " + std::to_string(k) + " Charge"; });
   for (Long k = 1; k <= station.Beams.Upper(); ++k)
-    expect(Finite(station.Beams[k].Charge) && Finite(station.Beams[k].Burst), "beam module " + std::to_string(k) + " charge");
+    expect(Finite(station.Beams[k].Charge) && Finite(station.Beams[k].Burst), [&] { return "beam module " + std::to_string(k) + " charge"; });
   for (Long k = 1; k <= station.Launchers.Upper(); ++k)
-    expect(Finite(station.Launchers[k].Charge), "launcher module " + std::to_string(k) + " Charge");
+    expect(Finite(station.Launchers[k].Charge), [&] { return "launcher module " + std::to_string(k) + " Charge"; });
   for (Long k = 1; k <= station.Shielding.Shields.Upper(); ++k)
-    expect(Finite(station.Shielding.Shields[k].Charge), "shield module " + std::to_string(k) + " Charge");
+    expect(Finite(station.Shielding.Shields[k].Charge), [&] { return "shield module " + std::to_string(k) + " Charge"; });
   for (Long h = 1; h <= station.Hardpoints.Upper(); ++h) {
     const Hardpoint& slot = station.Hardpoints[h];
-    expect(Finite(slot.AimDirection) && Finite(slot.Target.Point), "hardpoint " + std::to_string(h) + " aim");
+    expect(Finite(slot.AimDirection) && Finite(slot.Target.Point), [&] { return "hardpoint " + std::to_string(h) + " aim"; });
   }
   for (Long c = 1; c <= Scene.Comets.Upper(); ++c)
-    expect(Finite(Scene.Comets[c].Position), "comet " + std::to_string(c) + " Position");
+    expect(Finite(Scene.Comets[c].Position), [&] { return "comet " + std::to_string(c) + " Position"; });
   for (Long d = 1; d <= Scene.Debris.Upper(); ++d)
-    expect(Finite(Scene.Debris[d].Position), "debris " + std::to_string(d) + " Position");
+    expect(Finite(Scene.Debris[d].Position), [&] { return "debris " + std::to_string(d) + " Position"; });
 }
 
 }  // namespace
