@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -63,10 +64,15 @@ void PrintRow(const char* name, const Percentiles& p) {
   std::printf("  %-10s p50 %8.3f ms   p99 %8.3f ms   max %8.3f ms\n", name, p.p50 * 1e3, p.p99 * 1e3, p.max * 1e3);
 }
 
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void RunLateWaveBattle(benchmark::State& state, bool fast) {
   FastPathFlags flags;
   if (!fast) flags = LiteralPaths();
   LateWaveOptions options;
+  options.seconds = SteadySeconds;
   double missionStart = 0;
   std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
   if (!battle) {

@@ -1,7 +1,6 @@
 // A late-wave battle: see late_wave_battle.h.
 #include "tests/support/late_wave_battle.h"
 
-#include <chrono>
 
 #include "backdrop/backdrop.h"
 #include "core/mainloop.h"
@@ -25,9 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Now(const LateWaveOptions& options) { return options.seconds != nullptr ? options.seconds() : 0; }
 
 void RefillStation() {
   if (!IsTrue(Station.Exists)) return;
@@ -65,9 +62,9 @@ std::unique_ptr<LateWaveBattle> StartLateWaveBattle(const LateWaveOptions& optio
   static void (*const kSetups[4])(Integer, Integer) = {SetupMissionGemini, SetupMissionVela, SetupMissionOrion,
                                                        SetupMissionOmega};
   Screen = 6;
-  const Clock::time_point start = Clock::now();
+  const double start = Now(options);
   kSetups[options.sector - 1](options.sector, options.difficulty);
-  missionStartSeconds = Seconds(start, Clock::now());
+  missionStartSeconds = Now(options) - start;
   BuildSoakStation();
   WaveState& waves = Mission.WaveState;
   waves.CurrentWave = static_cast<Integer>(options.wave - 1);
@@ -81,23 +78,24 @@ FrameTimes StepLateWaveBattle(LateWaveBattle& battle) {
   battle.clock += static_cast<uint64_t>(battle.options.frameMs * 1000);
   UpdateFrameTimer();
   RefillStation();
+  const LateWaveOptions& o = battle.options;
   FrameTimes t;
-  Clock::time_point a = Clock::now();
+  double a = Now(o);
   UpdateTerrain();
-  Clock::time_point b = Clock::now();
-  t.terrain = Seconds(a, b);
+  double b = Now(o);
+  t.terrain = b - a;
   UpdateStation();
-  a = Clock::now();
-  t.station = Seconds(b, a);
+  a = Now(o);
+  t.station = a - b;
   UpdateEnemies();
-  b = Clock::now();
-  t.enemies = Seconds(a, b);
+  b = Now(o);
+  t.enemies = b - a;
   UpdateEffects();
-  a = Clock::now();
-  t.effects = Seconds(b, a);
+  a = Now(o);
+  t.effects = a - b;
   UpdateWaves();
-  b = Clock::now();
-  t.waves = Seconds(a, b);
+  b = Now(o);
+  t.waves = b - a;
   HoldWaveClock();
   if (battle.options.draw) DrawBattleFrame();
   return t;

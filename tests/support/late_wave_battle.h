@@ -3,7 +3,8 @@
 // the chosen wave starts on the first frame, EffectsDetail 3 and ShowTracks on. The station's hull
 // and shields are refilled before every frame so that the battle keeps its full size, and the
 // wave clock is held inside the wave so that no later wave starts. Each frame runs the five
-// updates (each one timed), then draws the battle through the 3D recorder, untimed.
+// updates (timed only when the options name a stopwatch), then draws the battle through the 3D
+// recorder, untimed. The harness reads no clock itself: the benchmark hands it one.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct LateWaveOptions {
   uint64_t seed = 100;
   double frameMs = 1000.0 / 60;
   bool draw = true;
+  double (*seconds)() = nullptr;  // the benchmark's stopwatch; without one every time is 0
 };
 
 // Seconds taken by each of the five updates of one frame.
