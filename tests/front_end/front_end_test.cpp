@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/mainloop.h"
+#include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
@@ -216,4 +218,74 @@ TEST(FrontEnd, TheMenuBackdropLivesBehindStillButtonsAndDrawsItsShips) {
   EXPECT_FALSE(driver.hung);
   EXPECT_TRUE(compared);
   EXPECT_GT(shipsDrawnFrame, 0) << "the first backdrop wave's ships are drawn";
+}
+
+namespace {
+// A ship's shot in flight: a projectile or beam on the enemy side (the ship or one of its weapons).
+bool IsShipShot(const EffectRec& e) {
+  return IsTrue(e.Active) && (e.Kind == EffectProjectile || e.Kind == EffectBeam) && e.OwnerKind >= 4 &&
+         e.OwnerKind <= 6;
+}
+
+// Where the frame drew the shot's sprite: a projectile at its point, a beam halfway along it (the
+// drawing leaves the beam's direction and half length in AngleAxis and Angle).
+D3DVECTOR ShotCentre(const EffectRec& e) {
+  if (e.Kind == EffectProjectile) return e.Position;
+  return D3DVECTOR{e.AimPoint.x - e.AngleAxis.x * e.Angle, e.AimPoint.y - e.AngleAxis.y * e.Angle,
+                   e.AimPoint.z - e.AngleAxis.z * e.Angle};
+}
+
+// Some effect quad of the frame (6 lit vertices each) is centred on p; twin and triple bolts
+// stand their copies a small side offset away.
+bool QuadDrawnAt(const FrameCapture& f, const D3DVECTOR& p) {
+  constexpr float kNear = 0.1f;
+  for (const Draw3DCall& c : f.calls3D) {
+    if (c.kind != Draw3DCall::Draw || c.record != Draw3DCall::LitVertex || c.primitiveType != 4) continue;
+    for (size_t q = 0; q + 6 <= c.litVertices.size(); q += 6) {
+      D3DVECTOR m{};
+      for (size_t k = q; k < q + 6; ++k) {
+        m.x += c.litVertices[k].x / 6;
+        m.y += c.litVertices[k].y / 6;
+        m.z += c.litVertices[k].z / 6;
+      }
+      if (std::fabs(m.x - p.x) < kNear && std::fabs(m.y - p.y) < kNear && std::fabs(m.z - p.z) < kNear) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+// The ships fight back behind the menu: after the first backdrop wave has launched, the gunships
+// that live to come within their cannons' reach fire on the display station, and their shots are
+// drawn. The battle runs undrawn while no ship's shot is in flight and drawn while one is, until
+// a drawn frame shows one where it flies (a shot outside the camera's view is culled).
+TEST(FrontEnd, ShipShotsBehindTheMenuAreDrawn) {
+  GameDriver driver;
+  driver.script = {{1, 1000, 20, false, false, {}}};  // the pointer parked far from the buttons
+  // Gunships come through about once a wave cycle (300 frames); most of their shots fly outside
+  // the camera's view, which turns only in drawn frames.
+  driver.frameLimit = 6000;
+  int menuFrame = 0, launchedFrame = 0, firstShotFrame = 0, shotDrawnFrame = 0;
+  driver.onFrame = [&](FrameCapture& f) {
+    if (Screen != 0 || Gamma.Current.Brightness != 1.0f || shotDrawnFrame) return;
+    if (!menuFrame) menuFrame = f.frame;
+    if (!launchedFrame && EnemyShips.Upper() > 0) launchedFrame = f.frame;
+    bool inFlight = false;
+    for (Long n = 1; n <= ActiveEffects.Upper(); ++n) {
+      const EffectRec& e = ActiveEffects[static_cast<Integer>(n)];
+      if (!IsShipShot(e)) continue;
+      inFlight = true;
+      if (!driver.skipRender && QuadDrawnAt(f, ShotCentre(e))) shotDrawnFrame = f.frame;
+    }
+    if (inFlight && !firstShotFrame) firstShotFrame = f.frame;
+    if (shotDrawnFrame) GameDriver::CloseWindow();
+    driver.skipRender = !inFlight;
+  };
+  EXPECT_EQ(driver.Run(), 0);
+  EXPECT_FALSE(driver.hung);
+  ASSERT_GT(launchedFrame, 0) << "the first backdrop wave launched";
+  EXPECT_GT(firstShotFrame, launchedFrame) << "ships fire behind the menu";
+  EXPECT_GT(shotDrawnFrame, 0) << "a ship's shot is drawn where it flies";
+  std::printf("menu from frame %d, first wave at %d, first ship shot at %d, drawn at %d\n", menuFrame, launchedFrame,
+              firstShotFrame, shotDrawnFrame);
 }
