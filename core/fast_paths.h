@@ -23,6 +23,7 @@ struct BattleWork {
   long long RemovalHolders = 0;      // records visited by removals and deaths for their references
   long long WaypointCandidates = 0;  // candidate points tried by FindFreeWaypoint
   long long WaypointBlockers = 0;    // ships tested against a candidate
+  long long WaypointGathered = 0;    // ships looked over to gather one search's nearby blockers
   long long ThreatEntries = 0;       // Candidates entries appended
 };
 

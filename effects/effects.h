@@ -172,6 +172,11 @@ void UpdateEffects();
 // One frame of a projectile: expiry, drone phases, homing, flight through the grid, hits on ships
 // (player side) or the station (enemy side), threat registration and shooting projectiles down.
 void UpdateProjectile(Integer index);
+// Step G of a player projectile's update: effect i (a missile, torpedo or drone) is near ship, at
+// distance from its centre, and becomes a candidate for the ship's defensive weapons. The literal
+// form appends an entry at every call; the fast one (FastPaths.Threats) leaves out a call that
+// repeats the entry the ship's list ends with.
+void RegisterShipThreat(Integer i, Integer ship, Single distance);
 // One frame of an area effect: its pulse on every ship (player side) or the station (enemy side),
 // the wear-down of enemy missiles by a player pulse, and its own age rule (28 -> 29 -> 30).
 void UpdateAreaEffect(Integer index);

@@ -8,7 +8,7 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
-#include <vector>
+#include <cstring>
 
 #include "backdrop/backdrop.h"
 #include "core/fast_paths.h"
@@ -38,29 +38,35 @@ bool IsThreatType(Integer type) { return type == WeaponMissile || type == Weapon
 
 bool InsideGrid(const D3DVECTOR& cell) { return IsGridCellInside(cell); }
 
-// The ships that took a threat entry from the projectile being updated. The literal registration
+// Whether the ship's candidate list already ends with this entry. The literal registration
 // appends one entry per shield and hull step and per part of the ship in the cell, all with the
-// same index and distance (the distance from the ship's centre); the defensive selection takes
-// the earliest of equal entries, so one entry per ship and update chooses the same.
-// Each ship remembers the projectile update that last gave it an entry.
-std::vector<unsigned long long> threatStamps;  // by ship index; kept between frames
-unsigned long long threatStamp = 0;            // one per projectile update
+// same index and distance (the distance from the ship's centre), and nothing else registers on the
+// ship in between; the defensive selection takes the earliest of equal entries, so dropping the
+// repeats chooses the same. The test reads only the ship's own record, which moves with the ship,
+// so a ship renumbered or killed meanwhile is judged as the literal list would be.
+bool EndsWithThreat(const List<TargetCandidate>& list, const TargetCandidate& threat) {
+  if (list.Upper() < 1) return false;
+  const TargetCandidate& last = list[list.Upper()];
+  return last.Kind == threat.Kind && last.Index == threat.Index &&
+         std::memcmp(&last.Distance, &threat.Distance, sizeof threat.Distance) == 0;
+}
+
+}  // namespace
 
 // G: a missile, torpedo or drone near a ship is a candidate for the ship's defensive weapons.
 void RegisterShipThreat(Integer i, Integer ship, Single distance) {
   if (!IsThreatType(ActiveEffects[i].Weapon.Type)) return;
-  if (FastPaths.Threats) {
-    if (static_cast<size_t>(ship) >= threatStamps.size()) threatStamps.resize(static_cast<size_t>(ship) + 1, 0);
-    if (threatStamps[static_cast<size_t>(ship)] == threatStamp) return;
-    threatStamps[static_cast<size_t>(ship)] = threatStamp;
-  }
-  ++WorkCounts.ThreatEntries;
   TargetCandidate threat;
   threat.Index = i;
   threat.Kind = ObjectEffect;
   threat.Distance = distance;
-  EnemyShips[ship].Candidates.Append(threat);
+  List<TargetCandidate>& list = EnemyShips[ship].Candidates;
+  if (FastPaths.Threats && EndsWithThreat(list, threat)) return;
+  ++WorkCounts.ThreatEntries;
+  list.Append(threat);
 }
+
+namespace {
 
 // E: the same for the station, within the range of its point defence.
 void RegisterStationThreat(Integer i, Single distance) {
@@ -79,7 +85,6 @@ void HitShipsInCell(Integer i) {
   if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
   const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
   const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
-  ++threatStamp;
   // A kill takes the ship's parts out of this very list, so its length is read at every step.
   for (Long k = 1; k <= parts.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
     const Integer s = parts[k].Ship;

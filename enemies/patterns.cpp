@@ -163,15 +163,17 @@ bool Blocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& candidate,
   return other.Info.Class >= 3 || shipClass < 3;
 }
 
-// The possible blockers of one search, by grid cell of their waypoints (x, then z rows). A cell is
-// wider than any blocker's reach, so a blocker of a candidate stands in its cell or a neighbour.
+// The possible blockers of one search, by grid cell of their waypoints (x, then y rows, then z
+// layers). A cell is wider than any blocker's reach, so a blocker of a candidate stands in its cell
+// or a neighbour. The cells are cubes: a crowd wanting one point stacks upward, and columns would
+// make every candidate test the whole stack.
 struct BlockerEntry {
   long long key;
   Integer ship;
 };
 std::vector<BlockerEntry> blockers;  // kept between searches: a search allocates nothing
 double blockerCell = 1;
-constexpr long long kBlockerCellLimit = 1 << 20;
+constexpr long long kBlockerCellLimit = 1 << 16;
 constexpr long long kBlockerRow = 4 * kBlockerCellLimit;
 
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -181,10 +183,14 @@ long long BlockerCell(Single value) {
   return static_cast<long long>(std::clamp(c, double(-kBlockerCellLimit), double(kBlockerCellLimit)));
 }
 
+// Rows of cells along x stay apart by kBlockerRow, so x +- 1 never reaches into the next row.
+long long BlockerKey(long long x, long long y, long long z) { return (z * kBlockerRow + y) * kBlockerRow + x; }
+
 // The ships that could block this ship's candidates: alive, not itself, of a class that counts,
 // on a finite waypoint (a waypoint off every finite point never overlaps anything).
 void GatherBlockers(Integer ship, Integer shipClass, Single step) {
   blockers.clear();
+  WorkCounts.WaypointGathered += 2 * static_cast<long long>(EnemyShips.Upper());  // the two passes below
   double reach = 0;
   for (Long j = 1; j <= EnemyShips.Upper(); ++j) {
     const EnemyShip& other = EnemyShips[j];
@@ -197,7 +203,8 @@ void GatherBlockers(Integer ship, Integer shipClass, Single step) {
     const EnemyShip& other = EnemyShips[j];
     if (j == ship || !IsTrue(other.Info.Alive) || !Finite(other.Waypoint)) continue;
     if (!(other.Info.Class >= 3 || shipClass < 3)) continue;
-    const long long key = BlockerCell(other.Waypoint.z) * kBlockerRow + BlockerCell(other.Waypoint.x);
+    const D3DVECTOR& w = other.Waypoint;
+    const long long key = BlockerKey(BlockerCell(w.x), BlockerCell(w.y), BlockerCell(w.z));
     blockers.push_back(BlockerEntry{key, static_cast<Integer>(j)});
   }
   std::sort(blockers.begin(), blockers.end(),
@@ -206,13 +213,15 @@ void GatherBlockers(Integer ship, Integer shipClass, Single step) {
 
 bool BlockedNearby(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
   if (!Finite(candidate)) return false;  // its distance to every waypoint is NaN or infinite
-  const long long cx = BlockerCell(candidate.x), cz = BlockerCell(candidate.z);
+  const long long cx = BlockerCell(candidate.x), cy = BlockerCell(candidate.y), cz = BlockerCell(candidate.z);
   for (long long dz = -1; dz <= 1; ++dz) {
-    const long long row = (cz + dz) * kBlockerRow;
-    auto k = std::lower_bound(blockers.begin(), blockers.end(), row + cx - 1,
-                              [](const BlockerEntry& e, long long key) { return e.key < key; });
-    for (; k != blockers.end() && k->key <= row + cx + 1; ++k)
-      if (Blocks(k->ship, ship, shipClass, candidate, step)) return true;
+    for (long long dy = -1; dy <= 1; ++dy) {
+      const long long row = BlockerKey(0, cy + dy, cz + dz);
+      auto k = std::lower_bound(blockers.begin(), blockers.end(), row + cx - 1,
+                                [](const BlockerEntry& e, long long key) { return e.key < key; });
+      for (; k != blockers.end() && k->key <= row + cx + 1; ++k)
+        if (Blocks(k->ship, ship, shipClass, candidate, step)) return true;
+    }
   }
   return false;
 }

@@ -8,6 +8,8 @@ std::function<void(const Draw3DCall&)> Draw3DRecorder;
 
 namespace {
 
+bool recordVertices = true;
+
 // A draw record with the shadow as the draw applies it.
 Draw3DCall DrawRecord(Draw3DCall::VertexRecord record, Long count, Long primitiveType, Integer first) {
   Draw3DCall call;
@@ -24,23 +26,26 @@ Draw3DCall DrawRecord(Draw3DCall::VertexRecord record, Long count, Long primitiv
 
 }  // namespace
 
-void SetDraw3DRecorder(std::function<void(const Draw3DCall&)> recorder) { Draw3DRecorder = std::move(recorder); }
+void SetDraw3DRecorder(std::function<void(const Draw3DCall&)> recorder, bool withVertices) {
+  Draw3DRecorder = std::move(recorder);
+  recordVertices = withVertices;
+}
 
 void RecordDeviceDraw(const D3DVERTEX* verts, Long count, Long primitiveType, Integer first) {
   Draw3DCall call = DrawRecord(Draw3DCall::ModelVertex, count, primitiveType, first);
-  call.modelVertices.assign(verts + first, verts + first + count);
+  if (recordVertices) call.modelVertices.assign(verts + first, verts + first + count);
   Draw3DRecorder(call);
 }
 
 void RecordDeviceDraw(const D3DLVERTEX* verts, Long count, Long primitiveType, Integer first) {
   Draw3DCall call = DrawRecord(Draw3DCall::LitVertex, count, primitiveType, first);
-  call.litVertices.assign(verts + first, verts + first + count);
+  if (recordVertices) call.litVertices.assign(verts + first, verts + first + count);
   Draw3DRecorder(call);
 }
 
 void RecordDeviceDraw(const D3DTLVERTEX* verts, Long count, Long primitiveType, Integer first) {
   Draw3DCall call = DrawRecord(Draw3DCall::ScreenVertex, count, primitiveType, first);
-  call.screenVertices.assign(verts + first, verts + first + count);
+  if (recordVertices) call.screenVertices.assign(verts + first, verts + first + count);
   Draw3DRecorder(call);
 }
 

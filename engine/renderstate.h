@@ -111,7 +111,9 @@ struct Draw3DCall {
   uint32_t colour = 0;  // ARGB
   Single z = 0;
 };
-void SetDraw3DRecorder(std::function<void(const Draw3DCall&)> recorder);  // nullptr stops
+// nullptr stops. Without vertices the draw records leave their vertex lists empty (count and first
+// stay): long headless runs that only count the calls skip copying every model's vertices.
+void SetDraw3DRecorder(std::function<void(const Draw3DCall&)> recorder, bool withVertices = true);
 
 // Tests: the shadow, the world matrix, the light table and the stage-0 texture back to their
 // start, and no recorder.

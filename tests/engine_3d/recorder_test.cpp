@@ -241,6 +241,35 @@ TEST(DrawRecorder, WithoutADisplayThePassIsReportedAndNothingFails) {
   ExpectTheScene(recording, scene);
 }
 
+TEST(DrawRecorder, WithoutVerticesTheSameCallsComeWithEmptyVertexLists) {
+  ResetRenderState();
+  InitQuadCorners();
+  FilterMode = 1;
+  Scene scene;
+  Recording full;
+  scene.Draw();
+  std::vector<Draw3DCall> light;
+  SetDraw3DRecorder([&light](const Draw3DCall& call) { light.push_back(call); }, false);
+  scene.Draw();
+  SetDraw3DRecorder(nullptr);
+  ASSERT_EQ(light.size(), full.calls.size());
+  size_t draws = 0;
+  for (size_t k = 0; k < light.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(light[k].kind, full.calls[k].kind);
+    EXPECT_EQ(light[k].record, full.calls[k].record);
+    EXPECT_EQ(light[k].count, full.calls[k].count);
+    EXPECT_EQ(light[k].first, full.calls[k].first);
+    EXPECT_TRUE(light[k].modelVertices.empty() && light[k].litVertices.empty() && light[k].screenVertices.empty());
+    draws += light[k].kind == Draw3DCall::Draw;
+  }
+  EXPECT_GE(draws, 3u);
+  // The next recorder records the vertices again.
+  Recording again;
+  scene.Draw();
+  ExpectTheScene(again, scene);
+}
+
 TEST_F(RecorderTest, ThePassIsReportedInOrderAndTheSameWithoutADisplay) {
   InitQuadCorners();
   Scene scene;

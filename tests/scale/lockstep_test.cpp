@@ -5,8 +5,9 @@
 // generator). The digests must agree frame by frame; a mismatch replays both runs to that frame
 // and names the first differing values.
 //
-// In CI the battle is a wave of the middle game launched again a few times, about 130 ships and
-// 1000 effects over 600 frames; the disabled test runs the benchmark's wave-100 battle on demand
+// In CI the battle is the benchmark's wave 100 (sector 4, Very Hard) cut to its first 150 ships:
+// their carriers' craft join them, and over its 600 frames the fire of both sides builds it up to
+// about 5000 effects. The disabled test runs the benchmark's whole wave-100 battle on demand
 // (--gtest_also_run_disabled_tests).
 #include <gtest/gtest.h>
 
@@ -50,11 +51,19 @@ RunResult Play(const LateWaveOptions& options, int frames, bool fast, int values
   return result;
 }
 
-void ExpectLockstep(const LateWaveOptions& options, int frames, int relaunchUntil) {
+struct Peaks {
+  Long ships = 0, effects = 0;
+};
+
+Peaks ExpectLockstep(const LateWaveOptions& options, int frames, int relaunchUntil) {
   const RunResult literal = Play(options, frames, false, 0, relaunchUntil);
-  ASSERT_EQ(literal.digests.size(), static_cast<size_t>(frames)) << "the built content loads";
+  const Peaks peaks{literal.peakShips, literal.peakEffects};
+  EXPECT_EQ(literal.digests.size(), static_cast<size_t>(frames)) << "the built content loads";
   const RunResult fast = Play(options, frames, true, 0, relaunchUntil);
-  ASSERT_EQ(fast.digests.size(), literal.digests.size());
+  if (fast.digests.size() != literal.digests.size() || literal.digests.size() != static_cast<size_t>(frames)) {
+    ADD_FAILURE() << "the runs played " << literal.digests.size() << " and " << fast.digests.size() << " frames";
+    return peaks;
+  }
   std::cout << "lockstep: " << frames << " frames, peaks " << literal.peakShips << " ships and "
             << literal.peakEffects << " effects\n";
   for (size_t k = 0; k < literal.digests.size(); ++k) {
@@ -64,17 +73,20 @@ void ExpectLockstep(const LateWaveOptions& options, int frames, int relaunchUnti
     const RunResult b = Play(options, frames, true, frame, relaunchUntil);
     std::string lines;
     for (const std::string& line : FirstDifferences(a.values, b.values, 12)) lines += "\n  " + line;
-    FAIL() << "frame " << frame << ": the fast paths left a different battle:" << lines;
+    ADD_FAILURE() << "frame " << frame << ": the fast paths left a different battle:" << lines;
+    break;
   }
+  return peaks;
 }
 
 TEST(Lockstep, TheLiteralAndTheFastPathsPlayTheSameBattle) {
-  LateWaveOptions options;
-  options.sector = 3;
-  options.difficulty = 3;
-  options.wave = 40;
+  LateWaveOptions options;  // sector 4, Very Hard, wave 100
   options.seed = 4040;
-  ExpectLockstep(options, 600, 300);
+  options.waveShips = 150;
+  const Peaks peaks = ExpectLockstep(options, 600, 0);
+  // The size the comparison is meant to reach, with room for changes in the content's balance.
+  EXPECT_GE(peaks.ships, 150);
+  EXPECT_GE(peaks.effects, 4000);
 }
 
 TEST(Lockstep, DISABLED_TheWave100BattleOfTheBenchmark) {
@@ -83,3 +95,4 @@ TEST(Lockstep, DISABLED_TheWave100BattleOfTheBenchmark) {
 }
 
 }  // namespace
+

@@ -6,12 +6,14 @@
 
 #include "backdrop/backdrop.h"
 #include "core/mainloop.h"
+#include "core/gamedata.h"
 #include "core/mission.h"
 #include "core/references.h"
 #include "core/reset.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "screens/screens.h"
 #include "station/station.h"
 
@@ -126,5 +128,78 @@ inline void BuildBattle(uint64_t seed, int ships, int slots, int effects) {
   SelectionState& selection = Mission.PointerState.SelectionState;
   selection.SelectionKind = ObjectShip;
   selection.Selection.Append(anyShip());
+}
+
+
+// ---- Threat battles: ships with a defensive turret and player shots among them ----
+
+inline Integer ShipModelRow() {
+  Model model;
+  model.ScaleZ = 0.8f;
+  model.HullExtents = D3DVECTOR{0.5f, 0.3f, 0.8f};
+  model.ShieldExtents = D3DVECTOR{0.8f, 0.5f, 1.1f};
+  GeometryRec row;
+  row.Model1 = static_cast<Integer>(Models.Append(model));
+  return static_cast<Integer>(Geometry.Append(row));
+}
+
+// A live ship at position with one defensive turret that sees all round.
+inline Integer AddDefender(const D3DVECTOR& at, Integer modelRow, Single hull, Single shield) {
+  EnemyShip s;
+  s.Info.Alive = kTrue;
+  s.Info.Class = 3;
+  s.Info.Model = modelRow;
+  s.Position = at;
+  s.World = BuildWorldMatrix(1, 1, 1, 0, 0, 0, at.x, at.y, at.z, 0, 0, 0);
+  s.InverseWorld = BuildWorldMatrix(1, 1, 1, 0, 0, 0, -at.x, -at.y, -at.z, 0, 0, 0);
+  s.Hull = s.HullMax = hull;
+  s.HullFraction = 1;
+  s.Shield = s.ShieldMax = shield;
+  s.ShieldFraction = shield > 0 ? 1.0f : 0.0f;
+  s.GridDirty = kTrue;
+  ShipWeapon turret;
+  turret.Scale = 1;
+  turret.MountMatrix = turret.InverseMount = turret.AimMatrix = turret.InverseAim = IdentityMatrix();
+  turret.BarrelDirection = D3DVECTOR{0, 0, 1};
+  turret.Arc = 180;
+  turret.Defend = kTrue;
+  turret.Weapon.Type = WeaponMissile;
+  turret.Weapon.Range = 100;
+  s.Weapons.Append(turret);
+  const Integer n = static_cast<Integer>(EnemyShips.Append(s));
+  RegisterShipInGrid(n);
+  return n;
+}
+
+// A player projectile of the weapon type at position, flying slowly along +z.
+inline Integer AddPlayerShot(const D3DVECTOR& at, Integer type, Single damage, Single penetration) {
+  EffectRec e;
+  e.Kind = EffectProjectile;
+  e.Active = kTrue;
+  e.Position = at;
+  e.Direction = D3DVECTOR{0, 0, 1};
+  e.Speed = 0.0001f;
+  e.Strength = 1;
+  e.Loops = -1;
+  e.OwnerKind = ObjectStation;
+  e.OwnerIndex = 1;
+  e.Weapon.Type = type;
+  e.Weapon.Damage = damage;
+  e.Weapon.Penetration = penetration;
+  e.Weapon.Range = 1000;
+  e.Weapon.HP = 1;
+  const Integer i = static_cast<Integer>(ActiveEffects.Append(e));
+  AddEffectToGrid(i, ObjectStation, SnapToGrid(at), 0);
+  return i;
+}
+
+inline void StartEmptyBattle() {
+  ResetAllState();
+  InitTrigTables();
+  Mission.Sector = 1;
+  Mission.Station.Exists = kTrue;
+  Screen = 6;
+  FrameMs = 20;
+  InitTerrain(1);
 }
 

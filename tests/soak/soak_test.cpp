@@ -50,13 +50,17 @@ TEST(Soak, ABlockOfMidGameWaves) {
   options.firstWave = 35;
   options.waves = 1;
   options.rewinds = 1;
-  options.maxFrames = 800;  // the first half minute of wave 35: the heaviest block CI can afford
+  // About 40 s of battle, a rewind included: the wave's groups arrive, fire on the station and
+  // lose ships. Whole waves from here on run through tools/soak.sh (this station falls a few
+  // hundred frames later).
+  options.maxFrames = 1500;
   const SoakReport report = RunBattleSoak(options);
   std::cout << report.Text();
   ASSERT_TRUE(report.Passed()) << report.failure;
-  // In its first 800 frames the wave opens fire; its shots are still on their way (the battle
-  // tests show them reaching the shields and hull).
   EXPECT_GT(report.shipShots, 0) << "the ships fought";
+  EXPECT_GT(report.stationHits, 0) << "their shots reached the station";
+  EXPECT_GT(report.kills, 0) << "the station fought back";
+  EXPECT_GT(report.peakDebris, 0) << "wrecks were left";
   EXPECT_GT(report.draws, report.frames) << "every frame was drawn";
   EXPECT_EQ(report.firstWave, 35);
   EXPECT_FALSE(report.stationLost);

@@ -346,7 +346,7 @@ SoakReport RunBattleSoak(const SoakOptions& options) {
   Soak soak(options);
   soak.report.seed = options.seed;
   long draws = 0;
-  SetDraw3DRecorder([&draws](const Draw3DCall& call) { draws += call.kind == Draw3DCall::Draw; });
+  SetDraw3DRecorder([&draws](const Draw3DCall& call) { draws += call.kind == Draw3DCall::Draw; }, false);
   if (soak.LoadContent()) soak.Run();
   SetDraw3DRecorder(nullptr);
   soak.report.draws = draws;

@@ -33,6 +33,22 @@ void RefillStation() {
     Station.Shielding.Shields[k].Charge = Station.Shielding.Shields[k].Capacity;
 }
 
+// The wave cut to its first `ships` ships, in group order.
+void TrimWave(Integer wave, Long ships) {
+  if (ships <= 0 || !Mission.WaveState.Waves.Valid(wave)) return;
+  List<WaveGroup>& groups = Mission.WaveState.Waves[wave].Groups;
+  Long kept = 0;
+  for (Long g = 1; g <= groups.Upper(); ++g) {
+    List<WaveShip>& list = groups[g].Ships;
+    if (kept >= ships) {
+      groups.Resize(g - 1);
+      break;
+    }
+    if (kept + list.Upper() > ships) list.Resize(ships - kept);
+    kept += list.Upper();
+  }
+}
+
 // The wave runs on: the clock stays a second short of the next wave.
 void HoldWaveClock() {
   WaveState& waves = Mission.WaveState;
@@ -70,7 +86,8 @@ std::unique_ptr<LateWaveBattle> StartLateWaveBattle(const LateWaveOptions& optio
   waves.CurrentWave = static_cast<Integer>(options.wave - 1);
   waves.WaveInterval = static_cast<Single>(30000 + 200.0 * (options.wave - 1));
   waves.WaveTimer = waves.WaveInterval;  // the first frame starts the wave
-  SetDraw3DRecorder([](const Draw3DCall&) {});
+  TrimWave(options.wave, options.waveShips);
+  SetDraw3DRecorder([](const Draw3DCall&) {}, false);
   return battle;
 }
 

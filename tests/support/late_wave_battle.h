@@ -20,6 +20,7 @@ struct LateWaveOptions {
   uint64_t seed = 100;
   double frameMs = 1000.0 / 60;
   bool draw = true;
+  Long waveShips = 0;  // above 0: the wave keeps only its first so many ships, the rest of its groups dropped
   double (*seconds)() = nullptr;  // the benchmark's stopwatch; without one every time is 0
 };
 
