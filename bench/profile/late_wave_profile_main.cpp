@@ -10,8 +10,9 @@
 //
 //   late_wave_profile [--frames N] [--literal] [--seed N]
 //
-// Prints the live counts before and after the measured frames, the mean time of each update and
-// the work counters per measured frame; exits 2 on a bad argument.
+// Prints the live counts before and after the measured frames, the mean time of each update, the
+// work counters per measured frame and a digest of the whole battle at the end (two builds that
+// play the same battle print the same digest); exits 2 on a bad argument.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "core/fast_paths.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
+#include "tests/support/battle_digest.h"
 #include "tests/support/late_wave_battle.h"
 
 namespace {
@@ -117,6 +119,10 @@ int main(int argc, char** argv) {
               (WorkCounts.WaypointCandidates - before.WaypointCandidates) / n,
               (WorkCounts.WaypointBlockers - before.WaypointBlockers) / n,
               (WorkCounts.ThreatEntries - before.ThreatEntries) / n);
+  // Two builds that play the same battle print the same digest.
+  const BattleDigest digest = DigestBattle();
+  std::printf("battle digest %016llx %016llx\n", static_cast<unsigned long long>(digest.stored),
+              static_cast<unsigned long long>(digest.extra));
   EndLateWaveBattle(battle);
   return 0;
 }
