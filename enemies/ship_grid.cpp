@@ -9,6 +9,7 @@
 // and kept as the reference of CountFleetMassing, which finds the same pairs through a spatial
 // hash of the fleet and counts them with the same distance, so the counts come out identical.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -29,12 +30,18 @@ constexpr double kMassCell = 12;
 constexpr long long kMassCellLimit = 1 << 20;  // farther ships share the border cells
 constexpr long long kMassRow = 4 * kMassCellLimit;
 
-// A live ship in the hash: its cell key (row by row on z, then x) and its index.
+// A live ship in the hash: its cell key (row by row on z, then x), its position and its index.
 struct MassEntry {
   long long key;
+  Single x, y, z;
   Integer ship;
 };
-std::vector<MassEntry> massHash;  // kept between frames: the fleet's frames allocate nothing
+// The pairs found for one entry, by the first radius they count for (1 .. 10; 11 counts for none).
+using MassBins = std::array<Long, 12>;
+
+// Kept between frames: the fleet's frames allocate nothing.
+std::vector<MassEntry> massHash;
+std::vector<MassBins> massBins;
 
 long long MassCell(Single value) {
   const double c = std::floor(double(value) / kMassCell);
@@ -57,20 +64,32 @@ void CountPair(EnemyShip& s, EnemyShip& other) {
 }
 
 // The same pair on the fast path: SpheresOverlap's distance (the difference stored as Singles, its
-// length in double stored as a Single) written out, and a pair 10 units or more apart left at
-// once, since a distance whose square is at least 100 rounds to at least 10 and counts for no r.
-inline void CountNearPair(EnemyShip& s, EnemyShip& other) {
-  ++WorkCounts.MassingPairs;
-  const Single dx = static_cast<Single>(double(s.Position.x) - other.Position.x);
-  const Single dy = static_cast<Single>(double(s.Position.y) - other.Position.y);
-  const Single dz = static_cast<Single>(double(s.Position.z) - other.Position.z);
+// length in double stored as a Single; the same either way round) written out. A pair whose
+// square is 100 or more rounds to at least 10 and counts for no radius; a nearer one counts for
+// every radius above its distance, from the bin it enters here.
+inline void BinPair(const MassEntry& a, const MassEntry& b, MassBins& binsA, MassBins& binsB) {
+  const Single dx = static_cast<Single>(double(a.x) - b.x);
+  const Single dy = static_cast<Single>(double(a.y) - b.y);
+  const Single dz = static_cast<Single>(double(a.z) - b.z);
   const double square = double(dx) * dx + double(dy) * dy + double(dz) * dz;
   if (!(square < 100)) return;
   const Single distance = static_cast<Single>(std::sqrt(square));
-  for (Integer r = 10; r >= 1 && distance < r; --r) {
-    ++s.NearCount[r];
-    ++other.NearCount[r];
+  const size_t bin = static_cast<size_t>(distance) + 1;  // distance < r exactly from r = bin on
+  ++binsA[bin];
+  ++binsB[bin];
+}
+
+// Every pair between the entries [from, to) and [first, last), or within [from, to) when they are
+// the same range. Returns the pairs taken.
+long long BinPairs(size_t from, size_t to, size_t first, size_t last) {
+  long long pairs = 0;
+  for (size_t a = from; a < to; ++a) {
+    const MassEntry& e = massHash[a];
+    MassBins& bins = massBins[a];
+    for (size_t b = first == from ? a + 1 : first; b < last; ++b) BinPair(e, massHash[b], bins, massBins[b]);
+    pairs += static_cast<long long>(last - (first == from ? a + 1 : first));
   }
+  return pairs;
 }
 
 // The EMP counters take the ships in index order: they round at every step.
@@ -147,24 +166,44 @@ void CountFleetMassing() {
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
     const EnemyShip& s = EnemyShips[i];
     if (IsTrue(s.Info.Alive) && Finite(s.Position))
-      massHash.push_back(MassEntry{MassKey(MassCell(s.Position.x), MassCell(s.Position.z)), static_cast<Integer>(i)});
+      massHash.push_back(MassEntry{MassKey(MassCell(s.Position.x), MassCell(s.Position.z)), s.Position.x,
+                                   s.Position.y, s.Position.z, static_cast<Integer>(i)});
   }
   std::sort(massHash.begin(), massHash.end(), [](const MassEntry& a, const MassEntry& b) {
     return a.key != b.key ? a.key < b.key : a.ship < b.ship;
   });
-  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
-    EnemyShip& s = EnemyShips[i];
-    if (!IsTrue(s.Info.Alive)) continue;
-    if (Finite(s.Position)) {
-      const long long cx = MassCell(s.Position.x), cz = MassCell(s.Position.z);
-      for (long long dz = -1; dz <= 1; ++dz) {
-        const long long from = MassKey(cx - 1, cz + dz), to = MassKey(cx + 1, cz + dz);
-        auto k = std::lower_bound(massHash.begin(), massHash.end(), from,
-                                  [](const MassEntry& e, long long key) { return e.key < key; });
-        for (; k != massHash.end() && k->key <= to; ++k)
-          if (k->ship > i) CountNearPair(s, EnemyShips[k->ship]);
-      }
-    }
-    CountEmpRange(s);
+  const size_t n = massHash.size();
+  massBins.assign(n, MassBins{});
+
+  // Each pair once: a cell with itself, with its right neighbour and with the three cells of the
+  // next row about it. The cells come in key order, so the next row's range only moves forward.
+  long long pairs = 0;
+  size_t up = 0;
+  for (size_t from = 0; from < n;) {
+    const long long key = massHash[from].key;
+    size_t to = from + 1;
+    while (to < n && massHash[to].key == key) ++to;
+    pairs += BinPairs(from, to, from, to);
+    size_t right = to;
+    while (right < n && massHash[right].key == key + 1) ++right;
+    pairs += BinPairs(from, to, to, right);
+    while (up < n && massHash[up].key < key + kMassRow - 1) ++up;
+    size_t upEnd = up;
+    while (upEnd < n && massHash[upEnd].key <= key + kMassRow + 1) ++upEnd;
+    pairs += BinPairs(from, to, up, upEnd);
+    from = to;
   }
+  WorkCounts.MassingPairs += pairs;
+
+  // The counts add up in any order; NearCount adds them as its increments would, wrapping alike.
+  for (size_t k = 0; k < n; ++k) {
+    std::array<Integer, 11>& near = EnemyShips[massHash[k].ship].NearCount;
+    Long count = 0;
+    for (size_t r = 1; r <= 10; ++r) {
+      count += massBins[k][r];
+      near[r] = static_cast<Integer>(near[r] + count);
+    }
+  }
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i)
+    if (IsTrue(EnemyShips[i].Info.Alive)) CountEmpRange(EnemyShips[i]);
 }

@@ -110,4 +110,28 @@ TEST_F(MassingOracle, EdgeCasesCountAlike) {
   EXPECT_EQ(literal.near[0][5], 3);
 }
 
+// A crowd like the late waves' about the station, and ships on the corners of the hash's cells
+// (multiples of 12 units) with neighbours just inside and just outside 10 units across every side
+// and diagonal, the next row's left diagonal included.
+TEST_F(MassingOracle, ACrowdOnTheCellCornersCountsAlike) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<float> unit(0, 1);
+  for (int k = 0; k < 900; ++k)
+    AddShip(D3DVECTOR{(unit(random) - 0.5f) * 60, (unit(random) - 0.5f) * 8, (unit(random) - 0.5f) * 60},
+            unit(random) > 0.05f, 12.5f);
+  const float steps[] = {-10.01f, -10, -9.99f, -6, -0.001f, 0, 0.001f, 6, 9.99f, 10, 10.01f};
+  for (int cx = -2; cx <= 2; ++cx)
+    for (int cz = -2; cz <= 2; ++cz) {
+      const D3DVECTOR corner{cx * 12.0f, 0, cz * 12.0f};
+      AddShip(corner, true, 3);
+      for (int k = 0; k < 11; ++k) {
+        AddShip(D3DVECTOR{corner.x + steps[k], 0, corner.z + steps[10 - k]}, true, 3);
+        AddShip(D3DVECTOR{corner.x + steps[k], 0, corner.z}, true, 3);
+      }
+    }
+  const Counts literal = CountWith(false);
+  const Counts fast = CountWith(true);
+  EXPECT_TRUE(literal == fast);
+}
+
 }  // namespace
