@@ -6,7 +6,7 @@
 // The turns and the corner products skip the terms whose factor is an exact zero of the turn or
 // of the corner table: such a term adds a signed zero to a sum that started at +0, which changes
 // no bit of it, as long as the other factor is finite. Each checks that first and otherwise forms
-// the full product, so NaN and infinity come out as the full product gives them.
+// the full product, so infinity and NaN come out where the full product gives them.
 #pragma once
 
 #include <cmath>
@@ -28,11 +28,6 @@ inline DoublePair WidePair(const Single* f) {
   SinglePair p;
   std::memcpy(&p, f, sizeof p);
   return __builtin_convertvector(p, DoublePair);
-}
-
-inline void StorePair(Single* f, DoublePair d) {
-  const SinglePair p = __builtin_convertvector(d, SinglePair);
-  std::memcpy(f, &p, sizeof p);
 }
 
 inline Bits4 RowBits(const D3DMATRIX& m, int r) {
@@ -131,13 +126,20 @@ inline D3DMATRIX CornerProduct(const D3DMATRIX& a, const D3DMATRIX& b) {
   const int k = 3 - skip;
   const DoublePair x01 = WidePair(b.m[0]), x23 = WidePair(b.m[0] + 2), y01 = WidePair(b.m[k]),
                    y23 = WidePair(b.m[k] + 2);
+  const DoublePair zero = {0, 0};
   D3DMATRIX out;
-  for (int r = 0; r < 4; ++r) {
+  auto row = [&](int r) {
     const double x = a.m[r][0], y = a.m[r][k];
-    const DoublePair zero = {0, 0};
-    StorePair(out.m[r], zero + x * x01 + y * y01);
-    StorePair(out.m[r] + 2, zero + x * x23 + y * y23);
-  }
+    const DoublePair left = zero + x * x01 + y * y01, right = zero + x * x23 + y * y23;
+    out.m[r][0] = static_cast<Single>(left[0]);
+    out.m[r][1] = static_cast<Single>(left[1]);
+    out.m[r][2] = static_cast<Single>(right[0]);
+    out.m[r][3] = static_cast<Single>(right[1]);
+  };
+  row(0);
+  row(1);
+  row(2);
+  row(3);
   return out;
 }
 

@@ -1,7 +1,7 @@
 // The turns, the corner products and the point transform of math_inline.h leave out the terms
 // whose factor is an exact zero, or work on pairs of lanes. Here each is held against the literal
 // form, written out below as a full 4 x 4 product, bit for bit: random and exact values, signed
-// zeros, subnormals, huge values, infinities and NaN (compared by their bits).
+// zeros, subnormals, huge values, infinities and NaN (a NaN where the literal form has one).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +52,15 @@ D3DVECTOR LiteralTransform(const D3DVECTOR& v, const D3DMATRIX& m) {
   return D3DVECTOR{static_cast<Single>(out[0]), static_cast<Single>(out[1]), static_cast<Single>(out[2])};
 }
 
-bool SameBits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+// Every Single the same bits, or both NaN: which NaN a sum with a NaN operand passes on follows
+// the order in which the compiler happens to place the operands, in the literal form too.
+bool SameBits(const void* a, const void* b, size_t n) {
+  const Single* x = static_cast<const Single*>(a);
+  const Single* y = static_cast<const Single*>(b);
+  for (size_t i = 0; i < n / sizeof(Single); ++i)
+    if (std::memcmp(&x[i], &y[i], sizeof(Single)) != 0 && !(std::isnan(x[i]) && std::isnan(y[i]))) return false;
+  return true;
+}
 
 // Values that catch a dropped term: signed zeros, exact small integers, subnormals, huge numbers,
 // infinities and NaN beside ordinary random numbers.
