@@ -201,13 +201,13 @@ bool SameFrame(const SpriteLayer& a, const SpriteLayer& b) {
 D3DVECTOR LayerSize(const SpriteLayer& l, const Sprite& sp) {
   const double k = double(l.size) * sp.s;
   switch (l.shape) {
-    case SpriteShape::Sizes: return MakeVector(Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeZ));
-    case SpriteShape::SizesXYX: return MakeVector(Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeX));
+    case SpriteShape::Sizes: return D3DVECTOR{Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeZ)};
+    case SpriteShape::SizesXYX: return D3DVECTOR{Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeX)};
     case SpriteShape::Streak:
-      return MakeVector(Single(k * 0.075 * sp.sizeX), Single(k * 0.075 * sp.sizeY), Single(k * 0.075 * sp.sizeX));
-    case SpriteShape::Unit: return MakeVector(1, 1, 1);
+      return D3DVECTOR{Single(k * 0.075 * sp.sizeX), Single(k * 0.075 * sp.sizeY), Single(k * 0.075 * sp.sizeX)};
+    case SpriteShape::Unit: return D3DVECTOR{1, 1, 1};
   }
-  return MakeVector(1, 1, 1);
+  return D3DVECTOR{1, 1, 1};
 }
 
 struct Texels {
