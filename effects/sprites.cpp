@@ -115,7 +115,7 @@ const D3DMATRIX& CornerSet(SpriteCorners corners) {
 }
 
 D3DMATRIX SpinFrame(Single degrees) {
-  return fast::MatrixMultiply(fast::RotateMatrixZ(QuadCorners, degrees), BillboardMatrix);
+  return fast::CornerProduct(fast::RotateMatrixZ(QuadCorners, degrees), BillboardMatrix);
 }
 
 D3DMATRIX StretchFrame(const D3DVECTOR& point, const D3DMATRIX& corners, const Sprite& sp, Single length) {
@@ -155,9 +155,9 @@ D3DMATRIX SquashFrame(const Sprite& sp) {
     sx = static_cast<Single>(1.0 + t);
     sy = static_cast<Single>(1.75 - t);
   }
-  D3DMATRIX m = fast::MatrixMultiply(QuadCorners, ScaleMatrix(sx, sy, 1));
+  D3DMATRIX m = fast::CornerProduct(QuadCorners, ScaleMatrix(sx, sy, 1));
   if (sp.axis.z != 0) m = fast::RotateMatrixZ(m, -sp.axis.z);
-  return fast::MatrixMultiply(m, BillboardMatrix);
+  return fast::CornerProduct(m, BillboardMatrix);
 }
 
 D3DMATRIX LayerFrame(const SpriteLayer& l, const D3DVECTOR& point, const Sprite& sp) {
@@ -179,7 +179,7 @@ D3DMATRIX LayerFrame(const SpriteLayer& l, const D3DVECTOR& point, const Sprite&
     case SpriteFrame::Ring: return RingFrame(sp);
     case SpriteFrame::OwnerFixed: return OwnerFixedFrame(sp);
     case SpriteFrame::Tumble:
-      return fast::MatrixMultiply(QuadCornersXZ, BuildWorldMatrix(sp.sizeX, sp.sizeY, sp.sizeZ, sp.axis.x,
+      return fast::CornerProduct(QuadCornersXZ, BuildWorldMatrix(sp.sizeX, sp.sizeY, sp.sizeZ, sp.axis.x,
                                                                   sp.axis.y, sp.axis.z, 0, 0, 0, 0, 0, 0));
     case SpriteFrame::Squash: return SquashFrame(sp);
   }
@@ -201,13 +201,13 @@ bool SameFrame(const SpriteLayer& a, const SpriteLayer& b) {
 D3DVECTOR LayerSize(const SpriteLayer& l, const Sprite& sp) {
   const double k = double(l.size) * sp.s;
   switch (l.shape) {
-    case SpriteShape::Sizes: return MakeVector(Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeZ));
-    case SpriteShape::SizesXYX: return MakeVector(Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeX));
+    case SpriteShape::Sizes: return D3DVECTOR{Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeZ)};
+    case SpriteShape::SizesXYX: return D3DVECTOR{Single(k * sp.sizeX), Single(k * sp.sizeY), Single(k * sp.sizeX)};
     case SpriteShape::Streak:
-      return MakeVector(Single(k * 0.075 * sp.sizeX), Single(k * 0.075 * sp.sizeY), Single(k * 0.075 * sp.sizeX));
-    case SpriteShape::Unit: return MakeVector(1, 1, 1);
+      return D3DVECTOR{Single(k * 0.075 * sp.sizeX), Single(k * 0.075 * sp.sizeY), Single(k * 0.075 * sp.sizeX)};
+    case SpriteShape::Unit: return D3DVECTOR{1, 1, 1};
   }
-  return MakeVector(1, 1, 1);
+  return D3DVECTOR{1, 1, 1};
 }
 
 struct Texels {

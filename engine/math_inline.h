@@ -2,13 +2,62 @@
 // vertices a frame (the effect sprites, the billboard appenders, the visibility test). The
 // out-of-line procedures of math.h are defined through these, so both give the same bits: every
 // component formed in double in the same order and rounded to Single once, when stored.
+//
+// The turns and the corner products skip the terms whose factor is an exact zero of the turn or
+// of the corner table: such a term adds a signed zero to a sum that started at +0, which changes
+// no bit of it, as long as the other factor is finite. Each checks that first and otherwise forms
+// the full product, so infinity and NaN come out where the full product gives them.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/math.h"
 
 namespace fast {
+
+// Two doubles and two Singles side by side (the compiler's vector extension: one SSE2 register on
+// x86-64). Each lane does exactly the scalar operations of its own component.
+typedef double DoublePair __attribute__((vector_size(16)));
+typedef float SinglePair __attribute__((vector_size(8)));
+typedef uint32_t Bits4 __attribute__((vector_size(16)));
+typedef int32_t Mask4 __attribute__((vector_size(16)));
+
+inline DoublePair WidePair(const Single* f) {
+  SinglePair p;
+  std::memcpy(&p, f, sizeof p);
+  return __builtin_convertvector(p, DoublePair);
+}
+
+inline Bits4 RowBits(const D3DMATRIX& m, int r) {
+  Bits4 b;
+  std::memcpy(&b, m.m[r], sizeof b);
+  return b;
+}
+
+inline bool AnyLane(Mask4 v) {
+  uint64_t h[2];
+  std::memcpy(h, &v, sizeof h);
+  return (h[0] | h[1]) != 0;
+}
+
+// Lanes whose Single is infinite or NaN (all exponent bits set).
+inline Mask4 NonFinite(Bits4 b) {
+  const Bits4 e = {0x7f800000u, 0x7f800000u, 0x7f800000u, 0x7f800000u};
+  return (b & e) == e;
+}
+
+inline bool FiniteRows(const D3DMATRIX& m, int r1, int r2) {
+  return !AnyLane(NonFinite(RowBits(m, r1)) | NonFinite(RowBits(m, r2)));
+}
+
+inline bool FiniteMatrix(const D3DMATRIX& m) {
+  return !AnyLane(NonFinite(RowBits(m, 0)) | NonFinite(RowBits(m, 1)) | NonFinite(RowBits(m, 2)) |
+                  NonFinite(RowBits(m, 3)));
+}
+
+inline bool IsFinite(Single x) { return x - x == 0; }
 
 inline D3DVECTOR Store(double x, double y, double z) {
   return D3DVECTOR{static_cast<Single>(x), static_cast<Single>(y), static_cast<Single>(z)};
@@ -47,11 +96,12 @@ inline D3DVECTOR VecCross(const D3DVECTOR& a, const D3DVECTOR& b) {
                double(a.x) * b.y - double(a.y) * b.x);
 }
 
+// Per component c: x m[0][c] + y m[1][c] + z m[2][c] + m[3][c], summed left to right.
 inline D3DVECTOR VecTransform(const D3DVECTOR& v, const D3DMATRIX& m) {
-  double out[3];
-  for (int c = 0; c < 3; ++c)
-    out[c] = double(v.x) * m.m[0][c] + double(v.y) * m.m[1][c] + double(v.z) * m.m[2][c] + m.m[3][c];
-  return Store(out[0], out[1], out[2]);
+  const double x = v.x, y = v.y, z = v.z;
+  const DoublePair xy = x * WidePair(m.m[0]) + y * WidePair(m.m[1]) + z * WidePair(m.m[2]) + WidePair(m.m[3]);
+  const double zc = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+  return Store(xy[0], xy[1], zc);
 }
 
 inline D3DMATRIX MatrixMultiply(const D3DMATRIX& a, const D3DMATRIX& b) {
@@ -66,6 +116,33 @@ inline D3DMATRIX MatrixMultiply(const D3DMATRIX& a, const D3DMATRIX& b) {
   return out;
 }
 
+// a x b for a corner table a: its w column zero and its y or z column zero (the quad corner
+// tables and their turns), so each element is x b[0][c] plus one more term.
+inline D3DMATRIX CornerProduct(const D3DMATRIX& a, const D3DMATRIX& b) {
+  const Bits4 magnitude = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
+  const Bits4 used = (RowBits(a, 0) | RowBits(a, 1) | RowBits(a, 2) | RowBits(a, 3)) & magnitude;
+  const int skip = used[2] == 0 ? 2 : used[1] == 0 ? 1 : 0;
+  if (skip == 0 || used[3] != 0 || !FiniteRows(b, skip, 3)) return fast::MatrixMultiply(a, b);
+  const int k = 3 - skip;
+  const DoublePair x01 = WidePair(b.m[0]), x23 = WidePair(b.m[0] + 2), y01 = WidePair(b.m[k]),
+                   y23 = WidePair(b.m[k] + 2);
+  const DoublePair zero = {0, 0};
+  D3DMATRIX out;
+  auto row = [&](int r) {
+    const double x = a.m[r][0], y = a.m[r][k];
+    const DoublePair left = zero + x * x01 + y * y01, right = zero + x * x23 + y * y23;
+    out.m[r][0] = static_cast<Single>(left[0]);
+    out.m[r][1] = static_cast<Single>(left[1]);
+    out.m[r][2] = static_cast<Single>(right[0]);
+    out.m[r][3] = static_cast<Single>(right[1]);
+  };
+  row(0);
+  row(1);
+  row(2);
+  row(3);
+  return out;
+}
+
 // Sine and cosine of an angle in degrees, from the exact library functions (not the tables),
 // each rounded to Single as the rotation matrices store them.
 struct SinCos {
@@ -76,40 +153,91 @@ inline SinCos RotationSinCos(Single degrees) {
   return SinCos{static_cast<Single>(std::sin(radians)), static_cast<Single>(std::cos(radians))};
 }
 
+// The same, each value kept as the Single it was rounded to. GCC 12's vectorizer, widening the
+// pair back to double for the short turns below, was seen to take the unrounded library results
+// instead; the empty asm hides where the Singles came from.
+inline SinCos RoundedSinCos(Single degrees) {
+  SinCos r = RotationSinCos(degrees);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("" : "+x"(r.s), "+x"(r.c));
+#else
+  asm("" : "+m"(r.s), "+m"(r.c));
+#endif
+  return r;
+}
+
 inline D3DMATRIX Identity() {
   D3DMATRIX m;
   m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1;
   return m;
 }
 
+// The turns below are m x R for the turn R about one axis; when m and the sine and cosine are
+// finite, only R's non-zero terms are formed (a 1 leaves its element as +0 + m[r][k]).
 inline D3DMATRIX RotateMatrixX(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  D3DMATRIX rx = Identity();
-  rx.m[1][1] = r.c;
-  rx.m[1][2] = -r.s;
-  rx.m[2][1] = r.s;
-  rx.m[2][2] = r.c;
-  return fast::MatrixMultiply(m, rx);
+  SinCos r = RoundedSinCos(degrees);
+  if (!IsFinite(r.s) || !IsFinite(r.c) || !FiniteMatrix(m)) {
+    D3DMATRIX rx = Identity();
+    rx.m[1][1] = r.c;
+    rx.m[1][2] = -r.s;
+    rx.m[2][1] = r.s;
+    rx.m[2][2] = r.c;
+    return fast::MatrixMultiply(m, rx);
+  }
+  const double s = r.s, c = r.c, minusS = -r.s;
+  D3DMATRIX out;
+  for (int i = 0; i < 4; ++i) {
+    const double m1 = m.m[i][1], m2 = m.m[i][2];
+    out.m[i][0] = static_cast<Single>(0.0 + m.m[i][0]);
+    out.m[i][1] = static_cast<Single>(0.0 + m1 * c + m2 * s);
+    out.m[i][2] = static_cast<Single>(0.0 + m1 * minusS + m2 * c);
+    out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
+  }
+  return out;
 }
 
 inline D3DMATRIX RotateMatrixY(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  D3DMATRIX ry = Identity();
-  ry.m[0][0] = r.c;
-  ry.m[0][2] = r.s;
-  ry.m[2][0] = -r.s;
-  ry.m[2][2] = r.c;
-  return fast::MatrixMultiply(m, ry);
+  SinCos r = RoundedSinCos(degrees);
+  if (!IsFinite(r.s) || !IsFinite(r.c) || !FiniteMatrix(m)) {
+    D3DMATRIX ry = Identity();
+    ry.m[0][0] = r.c;
+    ry.m[0][2] = r.s;
+    ry.m[2][0] = -r.s;
+    ry.m[2][2] = r.c;
+    return fast::MatrixMultiply(m, ry);
+  }
+  const double s = r.s, c = r.c, minusS = -r.s;
+  D3DMATRIX out;
+  for (int i = 0; i < 4; ++i) {
+    const double m0 = m.m[i][0], m2 = m.m[i][2];
+    out.m[i][0] = static_cast<Single>(0.0 + m0 * c + m2 * minusS);
+    out.m[i][1] = static_cast<Single>(0.0 + m.m[i][1]);
+    out.m[i][2] = static_cast<Single>(0.0 + m0 * s + m2 * c);
+    out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
+  }
+  return out;
 }
 
 inline D3DMATRIX RotateMatrixZ(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  D3DMATRIX rz = Identity();
-  rz.m[0][0] = r.c;
-  rz.m[0][1] = -r.s;
-  rz.m[1][0] = r.s;
-  rz.m[1][1] = r.c;
-  return fast::MatrixMultiply(m, rz);
+  SinCos r = RoundedSinCos(degrees);
+  if (!IsFinite(r.s) || !IsFinite(r.c) || !FiniteMatrix(m)) {
+    D3DMATRIX rz = Identity();
+    rz.m[0][0] = r.c;
+    rz.m[0][1] = -r.s;
+    rz.m[1][0] = r.s;
+    rz.m[1][1] = r.c;
+    return fast::MatrixMultiply(m, rz);
+  }
+  const double s = r.s, c = r.c, minusS = -r.s;
+  D3DMATRIX out;
+  for (int i = 0; i < 4; ++i) {
+    const double m0 = m.m[i][0], m1 = m.m[i][1];
+    out.m[i][0] = static_cast<Single>(0.0 + m0 * c + m1 * s);
+    out.m[i][1] = static_cast<Single>(0.0 + m0 * minusS + m1 * c);
+    out.m[i][2] = static_cast<Single>(0.0 + m.m[i][2]);
+    out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
+  }
+  return out;
 }
 
 }  // namespace fast

@@ -78,12 +78,11 @@ void AddLine(LVertexList& verts, const D3DVECTOR& p1, ColorARGBValue c1, const D
   verts[n + 1] = MakeLVertex(p2, c2, 0, 0);
 }
 
-// Flattened: the appends inline, a growing list's rare reallocation with them.
-[[gnu::flatten]] void AddBillboard(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos,
-                                   const D3DVECTOR& size, ColorARGBValue colour, Single tu0, Single tv0, Single tu1,
-                                   Single tv1) {
-  // Each corner once, the first written over the spare and the rest pushed after it: the effects
-  // build tens of thousands of these a frame into lists that keep their capacity.
+void AddBillboard(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos, const D3DVECTOR& size,
+                  ColorARGBValue colour, Single tu0, Single tv0, Single tu1, Single tv1) {
+  // Each corner once; the first vertex written over the spare, the rest and a fresh spare
+  // appended in one insertion. The effects build tens of thousands of these a frame into lists
+  // that keep their capacity.
   const D3DLVERTEX c2 = MakeLVertex(Corner(corners, 2, pos, size), colour, tu0, tv0);
   const D3DLVERTEX c3 = MakeLVertex(Corner(corners, 3, pos, size), colour, tu1, tv1);
   const D3DLVERTEX quad[7] = {MakeLVertex(Corner(corners, 1, pos, size), colour, tu0, tv1),
@@ -93,9 +92,12 @@ void AddLine(LVertexList& verts, const D3DVECTOR& p1, ColorARGBValue c1, const D
                               MakeLVertex(Corner(corners, 4, pos, size), colour, tu1, tv0),
                               c3,
                               D3DLVERTEX{}};
-  if (verts.empty()) verts.push_back(quad[0]);
-  else verts.back() = quad[0];
-  for (int i = 1; i < 7; ++i) verts.push_back(quad[i]);
+  if (verts.empty()) {
+    verts.assign(quad, quad + 7);
+    return;
+  }
+  verts.back() = quad[0];
+  verts.insert(verts.end(), quad + 1, quad + 7);
 }
 
 void AddBillboardOutline(LVertexList& verts, const D3DMATRIX& corners, const D3DVECTOR& pos,
@@ -143,7 +145,7 @@ D3DMATRIX BuildAimMatrix(const D3DVECTOR& point, const D3DMATRIX& corners, const
     m.m[r][1] = axes[r].y;
     m.m[r][2] = axes[r].z;
   }
-  return fast::MatrixMultiply(corners, m);
+  return fast::CornerProduct(corners, m);
 }
 
 D3DMATRIX BuildStretchMatrix(const D3DVECTOR& point, const D3DVECTOR& dir, const D3DMATRIX& corners,
@@ -162,5 +164,5 @@ D3DMATRIX BuildStretchMatrix(const D3DVECTOR& point, const D3DVECTOR& dir, const
     m.m[r][1] = rows[r].y;
     m.m[r][2] = rows[r].z;
   }
-  return fast::MatrixMultiply(corners, m);
+  return fast::CornerProduct(corners, m);
 }
