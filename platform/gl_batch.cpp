@@ -108,6 +108,7 @@ struct Batch {
   BatchState appliedState;                     // what GL holds of the last drawn batch
   GLenum appliedBlend[2] = {};
   bool appliedBlending = false;
+  bool depthMaskKnown = false, appliedDepthMask = false;
 };
 Batch Screen;
 
@@ -196,7 +197,7 @@ void ApplyBatchState() {
   if (all || program != Screen.appliedProgram) glUseProgram(program);
   Screen.appliedProgram = program;
   if (all) {
-    glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
+    BindFrameObject();
     glViewport(0, 0, kFrameWidth, kFrameHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -204,8 +205,8 @@ void ApplyBatchState() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_ALPHA_TEST);  // the program tests the alpha itself
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    DisableScissor();
+    WriteAllColourChannels();
     glActiveTexture(GL_TEXTURE0);
     InvalidateWorldState();
     was = BatchState{};  // texture and sampler 0: not known
@@ -238,7 +239,14 @@ void ApplyBatchState() {
     Toggle(GL_DEPTH_TEST, s.depthFunc != 0);
     if (s.depthFunc) glDepthFunc(s.depthFunc);
   }
-  if (all || s.depthWrite != was.depthWrite) glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  // Without the depth test GL writes no depth whatever the mask, so the mask waits for a batch
+  // that tests depth.
+  if (all) Screen.depthMaskKnown = false;
+  if (s.depthFunc && (!Screen.depthMaskKnown || s.depthWrite != Screen.appliedDepthMask)) {
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    Screen.depthMaskKnown = true;
+    Screen.appliedDepthMask = s.depthWrite;
+  }
   if (all || s.frontFace != was.frontFace) {
     Toggle(GL_CULL_FACE, s.frontFace != 0);
     if (s.frontFace) {

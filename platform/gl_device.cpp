@@ -27,6 +27,11 @@ GLuint ArrayBufferBound = kBufferUnknown, IndexBufferBound = kBufferUnknown;
 GLuint PointerBuffer = 0;  // 0: the pointers are not known to lead into a buffer
 WorldVertexKind PointerKind = WorldVertexKind::Model;
 bool CurrentColourWhite = false, CurrentNormalZero = false;
+// Shadows of where fragments go: the frame object bound for drawing and reading, the scissor
+// test off, every colour channel written (each only when known).
+constexpr GLuint kFrameUnknown = ~0u;
+GLuint FrameBound = kFrameUnknown;  // the object bound to both, when known
+bool ScissorOff = false, AllColourChannels = false;
 std::vector<ScreenVertex> ScreenVertices;  // a screen draw's vertices in the batch's format
 
 constexpr GLenum kBlendFactors[11] = {GL_ONE,       GL_ZERO,      GL_ONE,       GL_SRC_COLOR,
@@ -78,8 +83,8 @@ void ApplyPixelPipeline(const DeviceState& state) {
   glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(state));
   glShadeModel(state.ShadeMode == 1 ? GL_FLAT : GL_SMOOTH);
   if (state.Dither) glEnable(GL_DITHER); else glDisable(GL_DITHER);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDisable(GL_SCISSOR_TEST);
+  WriteAllColourChannels();
+  DisableScissor();
 }
 
 // Stage 0's alpha: the texture's (ALPHAOP 2), the vertex's, or both; with the colour key on the
@@ -154,7 +159,7 @@ void ApplyWorldState(const DeviceState& state) {
   GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
   if (!AppliedValid || !SameExceptPerObject(Applied, state)) {
     InvalidateScreenBatchState();
-    glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
+    BindFrameObject();
     glUseProgram(0);
     ApplyPixelPipeline(state);
     ApplyTextureStage(state);
@@ -259,6 +264,28 @@ void InvalidateDeviceState() {
   InvalidateScreenBatchState();
   ArraysEnabled = kArraysUnknown;
   ArrayBufferBound = IndexBufferBound = kBufferUnknown;
+  FrameBound = kFrameUnknown;
+  ScissorOff = AllColourChannels = false;
+}
+
+void NoteWholeFrameWrites() { ScissorOff = AllColourChannels = true; }
+
+void BindFrameObject() {
+  if (FrameBound == FrameObject()) return;
+  FrameBound = FrameObject();
+  glBindFramebuffer(GL_FRAMEBUFFER, FrameBound);
+}
+
+void DisableScissor() {
+  if (ScissorOff) return;
+  glDisable(GL_SCISSOR_TEST);
+  ScissorOff = true;
+}
+
+void WriteAllColourChannels() {
+  if (AllColourChannels) return;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  AllColourChannels = true;
 }
 
 void InvalidateWorldState() {
@@ -339,12 +366,19 @@ void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int f
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z) {
   if (!FrameObject() || (!colour && !depth)) return;
   FlushScreenBatch();
-  glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(x, kFrameHeight - y - height, width, height);
+  BindFrameObject();
+  // A rectangle that covers the frame clears it whole, without the scissor.
+  bool whole = x <= 0 && y <= 0 && x + width >= kFrameWidth && y + height >= kFrameHeight;
+  if (whole) {
+    DisableScissor();
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    ScissorOff = false;
+    glScissor(x, kFrameHeight - y - height, width, height);
+  }
   GLbitfield bits = 0;
   if (colour) {
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    WriteAllColourChannels();
     GLfloat rgba[4];
     ToColour(argb, rgba);
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
@@ -356,7 +390,7 @@ void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb,
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   glClear(bits);
-  glDisable(GL_SCISSOR_TEST);
+  DisableScissor();
   if (AppliedValid) glDepthMask(Applied.ZWrite ? GL_TRUE : GL_FALSE);
   InvalidateScreenBatchState();  // its depth mask may have changed
 }

@@ -137,19 +137,20 @@ void ComposePresent() {
   int shownHeight = static_cast<int>(kFrameHeight * scale + 0.5);
   int left = (width - shownWidth) / 2, bottom = (height - shownHeight) / 2;
   bool sameSize = shownWidth == kFrameWidth && shownHeight == kFrameHeight;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Into the window's back buffer; the frame stays bound for reading (the blit's source).
+  BindFrameObject();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  DisableScissor();
+  WriteAllColourChannels();
   if (shownWidth != width || shownHeight != height) {
     glClearColor(0, 0, 0, 1);  // the letterbox
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (Frame.rampIdentity) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, Frame.object);
     glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, left, bottom, left + shownWidth, bottom + shownHeight,
                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     InvalidateDeviceState();
+    NoteWholeFrameWrites();
     return;
   }
   glDisable(GL_BLEND);
@@ -169,6 +170,7 @@ void ComposePresent() {
   glUseProgram(0);
   glBindSampler(1, 0);
   InvalidateDeviceState();
+  NoteWholeFrameWrites();
 }
 
 void ReadRows(int x, int glY, int width, int height, std::vector<uint32_t>& out) {
@@ -383,14 +385,14 @@ void PresentFrame() {
   if (!Frame.context) return;
   ComposePresent();
   SDL_GL_SwapWindow(GameWindowHandle());
-  glBindFramebuffer(GL_FRAMEBUFFER, Frame.object);
+  BindFrameObject();
 }
 
 void ReadFramePixels(int x, int y, int width, int height, std::vector<uint32_t>& out) {
   out.clear();
   if (!Frame.object || width <= 0 || height <= 0) return;
   FlushScreenBatch();
-  glBindFramebuffer(GL_FRAMEBUFFER, Frame.object);
+  BindFrameObject();
   ReadRows(x, kFrameHeight - y - height, width, height, out);
 }
 
@@ -400,7 +402,8 @@ void ReadPresentedPixels(int x, int y, int width, int height, std::vector<uint32
   ComposePresent();
   int windowWidth = 0, windowHeight = 0;
   SDL_GL_GetDrawableSize(GameWindowHandle(), &windowWidth, &windowHeight);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
   ReadRows(x, windowHeight - y - height, width, height, out);
-  glBindFramebuffer(GL_FRAMEBUFFER, Frame.object);
+  glBindFramebuffer(GL_FRAMEBUFFER, Frame.object);  // back to the frame, whatever the shadow says
 }

@@ -45,6 +45,13 @@ void BindArrayBuffer(GLuint buffer);
 void BindIndexBuffer(GLuint buffer);
 // Marks the world draws' applied state stale (another pass took GL over).
 void InvalidateWorldState();
+// Where fragments go, shadowed likewise: the frame object bound for drawing and reading, the
+// scissor test off, every colour channel written. A pass that leaves the scissor off and every
+// channel written after invalidating says so (NoteWholeFrameWrites).
+void BindFrameObject();
+void DisableScissor();
+void WriteAllColourChannels();
+void NoteWholeFrameWrites();
 
 // The screen batch: everything drawn on the frame in 2D (screen vertices, spans, image blits,
 // glyphs) goes into one growing array of indexed triangles, each vertex with its colour and the

@@ -1,8 +1,10 @@
 // Frame set-up and the render-state shadow: viewport, projection, clears, states and lights.
 #include <cmath>
+#include <utility>
 
 #include "engine/display_needs.h"
 #include "engine/graphics.h"
+#include "platform/gl_device.h"
 #include "platform/platform.h"
 #include "tests/engine_graphics/display_fixture.h"
 
@@ -95,6 +97,58 @@ TEST(RenderStates, SetLightGrowsTheTableAndScalesAttenuation) {
 }
 
 class ClearTest : public DisplayTest {};
+
+// A quad of screen vertices over the whole frame at depth z, depth-tested (less or equal) when
+// zEnable and writing its depth when zWrite.
+void DrawFrameQuadAt(Single z, uint32_t argb, bool zEnable, bool zWrite) {
+  DeviceState state;
+  ResetDeviceState(state);
+  state.ZEnable = zEnable ? 1 : 0;
+  state.ZWrite = zWrite ? 1 : 0;
+  state.ZFunc = 4;
+  state.CullMode = 1;
+  struct Vertex {
+    Single x, y, z, rhw;
+    uint32_t colour, specular;
+    Single u, v;
+  };
+  static_assert(sizeof(Vertex) == kScreenVertexBytes);
+  Vertex quad[4] = {{0, 0, z, 1, argb, 0, 0, 0},
+                    {1024, 0, z, 1, argb, 0, 0, 0},
+                    {0, 768, z, 1, argb, 0, 0, 0},
+                    {1024, 768, z, 1, argb, 0, 0, 0}};
+  DrawScreenVertices(state, quad, 4, 5);
+}
+
+TEST_F(ClearTest, ZBufferRectClearsOnlyItsRectangle) {
+  StartDisplay();
+  ClearScreen(static_cast<Long>(0xFF000000u), 0, 0);  // nothing at depth 0.5 passes
+  ClearZBufferRect(40, 50, 60, 70);
+  DrawFrameQuadAt(0.5f, 0xFF00FF00u, true, true);
+  for (auto [x, y] : {std::pair{40, 50}, {99, 50}, {40, 119}, {99, 119}}) EXPECT_EQ(FramePixel(x, y), 0x00FF00u);
+  for (auto [x, y] : {std::pair{39, 50}, {100, 50}, {40, 49}, {40, 120}, {0, 0}, {1023, 767}})
+    EXPECT_EQ(FramePixel(x, y), 0u) << x << ", " << y;
+  // The rectangle limits neither the next whole clear nor the draws after it.
+  ClearScreen(static_cast<Long>(0xFF102030u), 1, 0);
+  EXPECT_EQ(FramePixel(0, 0), 0x102030u);
+  EXPECT_EQ(FramePixel(1023, 767), 0x102030u);
+  DrawFrameQuadAt(0.5f, 0xFFFF0000u, true, true);
+  EXPECT_EQ(FramePixel(0, 0), 0xFF0000u);
+  EXPECT_EQ(FramePixel(1023, 767), 0xFF0000u);
+}
+
+TEST_F(ClearTest, ScreenDrawsKeepTheirDepthWriteAcrossClearsAndPresents) {
+  StartDisplay();
+  for (int frame = 0; frame < 2; ++frame) {
+    ClearScreen(static_cast<Long>(0xFF000000u), 1, 0);
+    DrawFrameQuadAt(0.2f, 0xFF0000FFu, false, true);   // no depth test: writes no depth
+    DrawFrameQuadAt(0.5f, 0xFFFF0000u, true, false);   // tested, not written
+    DrawFrameQuadAt(0.7f, 0xFF00FF00u, true, true);    // passes against the cleared 1, written
+    DrawFrameQuadAt(0.8f, 0xFFFFFFFFu, true, true);    // behind 0.7: hidden
+    EXPECT_EQ(FramePixel(512, 384), 0x00FF00u) << "frame " << frame;
+    FlipDisplay();
+  }
+}
 
 TEST_F(ClearTest, ZBufferClearLeavesTheColour) {
   StartDisplay();
