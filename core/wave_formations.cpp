@@ -11,7 +11,8 @@
 // The overlap test looks only at the ships near the candidate through one dense grid of cells per
 // pick (cells of about twice the pick's size, around the origin), which gives the same answer
 // as testing every ship: only ships in the cells that the candidate's reach touches can overlap
-// it. The plain test of every ship stays beside it (FormationSearch::Scan) as its reference.
+// it. The candidate's own cell is searched first, since most refused places overlap a ship there.
+// The plain test of every ship stays beside it (FormationSearch::Scan) as its reference.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -44,12 +45,14 @@ constexpr Single kFixedFive[5][2] = {{1, -0.5f}, {-1, -0.5f}, {1.5f, 0.5f}, {-1.
 // beyond any shell) is searched by a plain walk over its ships instead.
 struct CellTable {
   double Cell = 1;
+  double PerCell = 1;           // 1 / Cell: a multiplication finds a cell
   double MinCell = 1;
   Single Radius = 0;            // the pick's size: every ship of the table has it
   Long First = 0, Last = -1;    // the table's ships: this range of the expanded list
   std::vector<Long> Heads;      // by cell: the cell's latest ship, 0 none
   int64_t Half = 0;             // the grid spans cells -Half .. Half - 1 along each axis
   int64_t Side = 0;             // 2 x Half
+  double Middle = 0, Top = 0;   // Half and Side - 0.5, as numbers
   int64_t MaxSide = 4;          // beyond this many cells per axis the grid takes larger cells
   double Extent = 0;            // Half x Cell: every gridded ship lies within +-Extent
   bool Walk = false;            // true: the ships are walked, not looked up in cells
@@ -77,11 +80,13 @@ Formation Shells;
 // Past this distance from the origin a table is walked.
 constexpr double kGridLimit = 1e7;
 
+// The cell along one axis, clamped to the grid. Entering and looking up use this one procedure, and
+// it never decreases as v grows: a ship within [lo, hi] then lies in a cell from CellOf(lo) to
+// CellOf(hi), whatever the rounding of the multiplication.
 int64_t CellOf(const CellTable& table, double v) {
-  double q = std::floor(v / table.Cell) + double(table.Half);
-  if (!(q > 0)) return 0;  // NaN as well
-  if (q > double(table.Side - 1)) return table.Side - 1;
-  return static_cast<int64_t>(q);
+  const double q = v * table.PerCell + table.Middle;
+  // Clamped to 0 .. Side - 0.5 (NaN to 0), where truncation is the floor.
+  return static_cast<int64_t>(std::min(std::max(0.0, q), table.Top));
 }
 
 size_t CellSlot(const CellTable& table, int64_t x, int64_t y, int64_t z) {
@@ -98,8 +103,11 @@ double Farthest(const D3DVECTOR& v) {
 // most MaxSide along an axis) and grids the table's ships anew.
 void LayOutGrid(Formation& f, CellTable& table, double reach) {
   table.Cell = std::max(table.MinCell, 2 * reach / double(table.MaxSide));
+  table.PerCell = 1 / table.Cell;
   table.Half = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(reach / table.Cell)));
   table.Side = 2 * table.Half;
+  table.Middle = double(table.Half);
+  table.Top = double(table.Side) - 0.5;
   table.Extent = double(table.Half) * table.Cell;
   table.Heads.assign(static_cast<size_t>(table.Side * table.Side * table.Side), 0);
   for (Long m = table.First; m <= table.Last; ++m) {
@@ -184,19 +192,29 @@ bool OverlapsTable(const Formation& f, const CellTable& table, const D3DVECTOR& 
   for (int a = 0; a < 3; ++a)
     if (c[a] + reach < table.Low[a] || c[a] - reach > table.High[a]) return false;
   const double reach2 = reach * reach;
-  // Every gridded ship lies in the grid, so a range clamped to it misses none.
+  // One cell's chain: true at the first ship that overlaps.
+  auto overlapsIn = [&](size_t slot) {
+    for (Long m = table.Heads[slot]; m != 0; m = f.Nodes[static_cast<size_t>(m)].Next) {
+      const D3DVECTOR& s = f.Nodes[static_cast<size_t>(m)].At;
+      const double dx = double(s.x) - c[0], dy = double(s.y) - c[1], dz = double(s.z) - c[2];
+      if (dx * dx + dy * dy + dz * dz > reach2) continue;
+      if (SpheresOverlap(s, table.Radius, candidate, size, distance)) return true;
+    }
+    return false;
+  };
+  const size_t own = CellSlot(table, CellOf(table, c[0]), CellOf(table, c[1]), CellOf(table, c[2]));
+  if (overlapsIn(own)) return true;
+  // Every gridded ship lies in the grid, so a range clamped to it misses none; the own cell lies
+  // within the range and has been searched.
   const int64_t x0 = CellOf(table, c[0] - reach), x1 = CellOf(table, c[0] + reach);
   const int64_t y0 = CellOf(table, c[1] - reach), y1 = CellOf(table, c[1] + reach);
   const int64_t z0 = CellOf(table, c[2] - reach), z1 = CellOf(table, c[2] + reach);
   for (int64_t x = x0; x <= x1; ++x)
-    for (int64_t y = y0; y <= y1; ++y)
-      for (int64_t z = z0; z <= z1; ++z)
-        for (Long m = table.Heads[CellSlot(table, x, y, z)]; m != 0; m = f.Nodes[static_cast<size_t>(m)].Next) {
-          const D3DVECTOR& s = f.Nodes[static_cast<size_t>(m)].At;
-          const double dx = double(s.x) - c[0], dy = double(s.y) - c[1], dz = double(s.z) - c[2];
-          if (dx * dx + dy * dy + dz * dz > reach2) continue;
-          if (SpheresOverlap(s, table.Radius, candidate, size, distance)) return true;
-        }
+    for (int64_t y = y0; y <= y1; ++y) {
+      const size_t row = CellSlot(table, x, y, 0);
+      for (size_t slot = row + static_cast<size_t>(z0), end = row + static_cast<size_t>(z1); slot <= end; ++slot)
+        if (slot != own && table.Heads[slot] != 0 && overlapsIn(slot)) return true;
+    }
   return false;
 }
 

@@ -7,7 +7,8 @@
 //
 // Pass presets: the two states every part is drawn in. A preset, a material or a texture is set
 // only when the device does not already hold it, so consecutive draws in one preset change only
-// what differs between them.
+// what differs between them; going from one preset to the other, or to another light point or
+// glow brightness, sets only the states that then change.
 #include <cstring>
 
 #include "backdrop/backdrop.h"
@@ -29,36 +30,71 @@ constexpr Integer kEngineHue = 210;
 constexpr Integer kTurretsPerRace = 16;
 
 // The preset the device holds, as far as the ship drawing knows: none at the start of each call
-// from outside.
+// from outside (or of a run of mounts).
 struct PassPreset {
   enum Kind { None, Base, Glow } kind = None;
-  D3DVECTOR lightPoint;
-  Single brightness = 0;
+  D3DVECTOR lightPoint;   // the base pass's
+  Single brightness = 0;  // the glow pass's
   Integer texture = -1;  // the stage-0 texture set since, -1 unknown
   bool material = false;  // the material set since is lastMaterial
   D3DMATERIAL7 lastMaterial;
 };
 PassPreset Applied;
+bool MountRun = false;  // between BeginShipWeapons and EndShipWeapons
 
 bool SamePoint(const D3DVECTOR& a, const D3DVECTOR& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+constexpr Single kBaseAmbient = 0.05f;
+
+// The states in which the two presets differ: blend factors, colour key, ambient, specular and the
+// lights (the base pass switches on the scene lights that reach its point, the glow pass every
+// light off). The rest the presets share; the world is set before every draw.
+void SetPresetDifferences(PassPreset::Kind kind, Single brightness, const D3DVECTOR& lightPoint) {
+  const bool base = kind == PassPreset::Base;
+  SetRenderState(RenderStateId::SrcBlend, base ? 5 : 2);
+  SetRenderState(RenderStateId::DestBlend, base ? 6 : 2);
+  SetRenderState(RenderStateId::ColorKey, base);
+  SetRenderState(RenderStateId::Ambient, ColorHSV(-1, 1, base ? kBaseAmbient : brightness, 1).value);
+  SetRenderState(RenderStateId::Specular, base);
+  if (base) EnableLightsNear(lightPoint);
+  else DisableAllLights();
+}
+
 // The lit pass: alpha-blended, keyed, lit by the scene lights near the part, with specular.
 void SetBasePass(const D3DVECTOR& lightPoint) {
-  if (Applied.kind == PassPreset::Base && SamePoint(Applied.lightPoint, lightPoint)) return;
-  SetRenderStates(ViewMatrix, 5, 6, true, true, ColorHSV(-1, 1, 0.05f, 1), lightPoint, true, true, true, true, 1.0f, 3, 3,
-                  true, true, true, 4, false, ColorARGBValue{}, 0.004f);
+  switch (Applied.kind) {
+    case PassPreset::None:
+      SetRenderStates(ViewMatrix, 5, 6, true, true, ColorHSV(-1, 1, kBaseAmbient, 1), lightPoint, true, true, true, true,
+                      1.0f, 3, 3, true, true, true, 4, false, ColorARGBValue{}, 0.004f);
+      break;
+    case PassPreset::Base:
+      if (SamePoint(Applied.lightPoint, lightPoint)) return;
+      EnableLightsNear(lightPoint);  // what the whole preset would change: it switches no light off
+      break;
+    case PassPreset::Glow:
+      SetPresetDifferences(PassPreset::Base, 0, lightPoint);
+      break;
+  }
   Applied.kind = PassPreset::Base;
   Applied.lightPoint = lightPoint;
 }
 
 // The glow pass: additive, unkeyed, lights off, lit by an ambient of the given brightness alone.
-void SetGlowPass(Single brightness, const D3DVECTOR& lightPoint) {
-  if (Applied.kind == PassPreset::Glow && Applied.brightness == brightness && SamePoint(Applied.lightPoint, lightPoint))
-    return;
-  SetRenderStates(ViewMatrix, 2, 2, true, false, ColorHSV(-1, 1, brightness, 1), lightPoint, false, true, false, false,
-                  1.0f, 3, 3, true, true, true, 4, false, ColorARGBValue{}, 0.004f);
+void SetGlowPass(Single brightness) {
+  switch (Applied.kind) {
+    case PassPreset::None:
+      SetRenderStates(ViewMatrix, 2, 2, true, false, ColorHSV(-1, 1, brightness, 1), D3DVECTOR{}, false, true, false,
+                      false, 1.0f, 3, 3, true, true, true, 4, false, ColorARGBValue{}, 0.004f);
+      break;
+    case PassPreset::Glow:
+      if (Applied.brightness == brightness) return;
+      SetRenderState(RenderStateId::Ambient, ColorHSV(-1, 1, brightness, 1).value);
+      break;
+    case PassPreset::Base:
+      SetPresetDifferences(PassPreset::Glow, brightness, D3DVECTOR{});
+      break;
+  }
   Applied.kind = PassPreset::Glow;
-  Applied.lightPoint = lightPoint;
   Applied.brightness = brightness;
 }
 
@@ -103,7 +139,7 @@ void DrawTurretPart(Integer slot, const D3DMATRIX& frame, const GeometryRec& row
   DrawMesh(*mesh);
   // A glow pass without a glow texture would draw the whole part white.
   if (glow > 0 && row.Texture2 != 0) {
-    SetGlowPass(glow, light);
+    SetGlowPass(glow);
     SetWorldTransform(frame);
     SetPassTexture(row.Texture2);
     DrawMesh(*mesh);
@@ -162,7 +198,7 @@ void DrawHull(Integer ship, Integer slot, const GeometryRec& row) {
   SetPassTexture(row.Texture1);
   DrawMesh(*mesh);
   if (row.Texture2 == 0) return;  // no glow texture: the pass would draw the hull white
-  SetGlowPass(brightness, s.Position);
+  SetGlowPass(brightness);
   SetWorldTransform(s.World);
   SetPassTexture(row.Texture2);
   DrawMesh(*mesh);
@@ -220,7 +256,17 @@ void DrawEnemies(Integer x1, Integer y1, Integer x2, Integer y2) {
 
 void DrawShipWeapon(Integer model, const D3DMATRIX& mountWorld, const D3DVECTOR& restAngles, const D3DVECTOR& aimAngles,
                     Single scale, Single glow, Integer shipIndex, Integer weaponIndex, Integer race, Single alpha) {
-  Applied = PassPreset{};
+  if (!MountRun) Applied = PassPreset{};
   DrawTurret(model, mountWorld, restAngles, aimAngles, scale, glow, shipIndex, weaponIndex, race, alpha);
+  if (!MountRun) Applied = PassPreset{};
+}
+
+void BeginShipWeapons() {
   Applied = PassPreset{};
+  MountRun = true;
+}
+
+void EndShipWeapons() {
+  Applied = PassPreset{};
+  MountRun = false;
 }

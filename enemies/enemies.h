@@ -279,3 +279,8 @@ void DrawEnemies(Integer x1, Integer y1, Integer x2, Integer y2);
 // glow pass at that brightness (clamped); alpha is the parts' material alpha.
 void DrawShipWeapon(Integer model, const D3DMATRIX& mountWorld, const D3DVECTOR& restAngles, const D3DVECTOR& aimAngles,
                     Single scale, Single glow, Integer shipIndex, Integer weaponIndex, Integer race, Single alpha);
+// A run of mounts drawn one after the other: from BeginShipWeapons to EndShipWeapons the device's
+// pass states carry from one DrawShipWeapon to the next, so each mount sets only the states in
+// which it differs from the one before. Nothing else may set device states during the run.
+void BeginShipWeapons();
+void EndShipWeapons();

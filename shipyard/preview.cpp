@@ -60,6 +60,7 @@ void DrawDesignPreview() {
                   3, 3, true, true, true, 4, false, ColorARGBValue{0}, 0.004f);
   DrawHull(hull, row.Texture2);
 
+  BeginShipWeapons();
   for (Long i = 1; i <= CurrentDesign.Turrets.Upper(); ++i) {
     const EnemyTurret& mount = CurrentDesign.Turrets[i];
     Single alpha = 0;
@@ -70,6 +71,7 @@ void DrawDesignPreview() {
     DrawShipWeapon(mount.Model, mountWorld, mount.Rotation, mount.Rotation, mount.Scale, glow, 0, 0,
                    CurrentDesign.Race, alpha);
   }
+  EndShipWeapons();
   // The flares go over the hull; their visibility test keeps the backdrop camera's CullMatrix.
   DrawEngineGlow(slot, IdentityMatrix(), D3DVECTOR{0, 0, -1}, 0, 0, 210, 1.0f, 1.0f, true, 0);
   FlushSpriteBatches();

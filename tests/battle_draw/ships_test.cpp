@@ -1,6 +1,7 @@
 // Drawing the enemy ships: the two pass presets and their order, which ships are drawn, the warp
 // flash, running lights and glow flicker, the turrets' frames (stored for the weapons only for a
 // live ship), the barrel heights and the skipped glow passes.
+#include "backdrop/backdrop.h"
 #include "tests/battle_draw/battle_draw_support.h"
 
 namespace {
@@ -283,4 +284,75 @@ TEST_F(ShipDrawTest, IonStruckShipsThrowSparksAndTheirEnginesGlow) {
   EXPECT_EQ(ActiveEffects[1].Gfx, 24);
   EXPECT_EQ(ActiveEffects[1].OwnerKind, ObjectShip);
   EXPECT_EQ(ActiveEffects[1].OwnerIndex, ship);
+}
+
+namespace {
+
+bool SameBytes(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// Every field of the device's shadow alike (the record has padding, so field by field).
+bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
+  return SameMatrix(a.World, b.World) && SameMatrix(a.View, b.View) && SameMatrix(a.Projection, b.Projection) &&
+         SameBytes(&a.Viewport, &b.Viewport, sizeof a.Viewport) && a.SrcBlend == b.SrcBlend &&
+         a.DestBlend == b.DestBlend && a.AlphaBlend == b.AlphaBlend && a.ColorKey == b.ColorKey &&
+         a.ZEnable == b.ZEnable && a.ZWrite == b.ZWrite && a.ZFunc == b.ZFunc && a.CullMode == b.CullMode &&
+         a.FillMode == b.FillMode && a.ShadeMode == b.ShadeMode && a.Dither == b.Dither && a.Lighting == b.Lighting &&
+         a.Specular == b.Specular && a.NormalizeNormals == b.NormalizeNormals && a.ZVisible == b.ZVisible &&
+         a.Ambient == b.Ambient && a.Fog == b.Fog && a.FogColour == b.FogColour && a.FogDensity == b.FogDensity &&
+         a.FogVertexMode == b.FogVertexMode && a.TextureFactor == b.TextureFactor && a.AlphaOp == b.AlphaOp &&
+         a.MagFilter == b.MagFilter && a.MinFilter == b.MinFilter && a.Texture == b.Texture &&
+         SameBytes(a.LightOn, b.LightOn, sizeof a.LightOn) && SameBytes(a.Light, b.Light, sizeof a.Light) &&
+         SameBytes(&a.Material, &b.Material, sizeof a.Material);
+}
+
+}  // namespace
+
+TEST_F(ShipDrawTest, PassSwitchesSetOnlyWhatChangesYetEveryDrawHoldsItsWholePreset) {
+  // Two point lights that each reach only some of the places below, and a directional light.
+  AddLight(D3DVECTOR{0, 1, 5}, 1, 3, 1, 0.5f, 0.5f, 1, 1, 0, 0, 1);
+  AddLight(D3DVECTOR{9, 1, 5}, 1, 3, 0.5f, 1, 0.5f, 1, 1, 0, 0, 1);
+  AddLight(D3DVECTOR{0, 50, 0}, 3, 0, 1, 1, 1, 0.5f, 1, 0, 0, 0);
+  AddShip(3);
+  AddShip(2, D3DVECTOR{9, 0, 5});
+  ScriptedDraws draws{0.5f, 0.1f};  // two glow brightnesses
+  const DeviceState start = RenderState;
+  Recording rec;
+  DrawEnemies(0, 0, 1024, 768);
+  // A run of mounts as the design preview draws them, in and out of the lights' reach, at two
+  // glow brightnesses. Their barrels sit on their mounts, so each part's world holds its light point.
+  BeginShipWeapons();
+  for (int k = 0; k < 12; ++k)
+    DrawShipWeapon(static_cast<Integer>(GeomTerranGunx1 + 2), TranslationMatrix(static_cast<Single>(k), 1, 5),
+                   D3DVECTOR{}, D3DVECTOR{0, Single(30 * k), 0}, 0.5f, k < 6 ? 0.8f : 0.9f, 0, 0, 1, 1.0f);
+  EndShipWeapons();
+  const std::vector<Draw3DCall> calls = rec.calls;
+  SetDraw3DRecorder(nullptr);
+  long drawn = 0, states = 0;
+  // The whole preset applied over the state of the draw before must give each draw's state.
+  DeviceState held = start;
+  for (const Draw3DCall& d : calls) {
+    states += d.kind == Draw3DCall::State;
+    if (d.kind != Draw3DCall::Draw) continue;
+    ++drawn;
+    RenderState = held;
+    const D3DVECTOR point{d.state.World.m[3][0], d.state.World.m[3][1], d.state.World.m[3][2]};
+    if (IsGlowPass(d.state))
+      SetRenderStates(ViewMatrix, 2, 2, true, false, ColorARGBValue{d.state.Ambient}, point, false, true, false, false,
+                      1.0f, 3, 3, true, true, true, 4, false, ColorARGBValue{}, 0.004f);
+    else
+      SetRenderStates(ViewMatrix, 5, 6, true, true, ColorHSV(-1, 1, 0.05f, 1), point, true, true, true, true, 1.0f, 3, 3,
+                      true, true, true, 4, false, ColorARGBValue{}, 0.004f);
+    // What each part sets for itself, and the view rectangle the drawing starts with.
+    RenderState.World = d.state.World;
+    RenderState.Viewport = d.state.Viewport;
+    RenderState.Projection = d.state.Projection;
+    RenderState.Material = d.state.Material;
+    RenderState.Texture = d.state.Texture;
+    EXPECT_TRUE(SameDeviceState(RenderState, d.state)) << "draw " << drawn;
+    held = d.state;
+  }
+  // Hulls, turret parts and mounts in both passes; some draws with lights on, some without.
+  EXPECT_EQ(drawn, 2 * 2 + 5 * 4 + 12 * 4);
+  // A whole preset is 24 states and one per light; a switch sets about a third of them.
+  EXPECT_LT(states, 12 * drawn);
 }
