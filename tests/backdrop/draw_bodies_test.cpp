@@ -74,9 +74,9 @@ TEST_F(BodiesDrawTest, APlanetGainsItsAtmosphereAndHaloWithTheDetail) {
     SCOPED_TRACE(detail);
     TerrainDetail = detail;
     FarPass(2560);
-    DrawLog log;
+    Draw3DLog log;
     DrawPlanets();
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), detail == 1 ? 1u : 2u);
     if (detail >= 2) {
       // The glow: halo (detail 3) and atmosphere in one batch, additive, unlit, no light on.
@@ -134,10 +134,10 @@ TEST_F(BodiesDrawTest, TheViewSharesTheGlowBetweenAtmosphereAndHalo) {
   for (const Case& c : cases) {
     TerrainDetail = c.detail;
     FarPass(2560);
-    DrawLog log;
+    Draw3DLog log;
     DrawPlanet(at, 1, scale, IdentityMatrix(), c.sunDirection, kFalse, glow[0], glow[1], glow[2], kFalse, 0, 0, 0,
                ColorARGBValue{});
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), 2u);
     const LVertexList& v = draws[0].litVertices;
     if (c.detail == 3) {
@@ -158,9 +158,9 @@ TEST_F(BodiesDrawTest, ARingIsDrawnFlatInThePlanetsFrameAndHasItsOwnTest) {
   const D3DVECTOR beside{halfWidth + 90, 0, 1000};
   const D3DMATRIX world = BuildWorldMatrix(1, 1, 1, 20, 30, 0, beside.x, beside.y, beside.z, 0, 0, 0);
   const ColorARGBValue ringColour = RGB24(0.3f, 0.3f, 0.33f);
-  DrawLog log;
+  Draw3DLog log;
   DrawPlanet(beside, 2, 1, world, D3DVECTOR{1, 0, 0}, kFalse, 1, 1, 1, kTrue, 0.3f, 0.3f, 0.33f, ringColour);
-  std::vector<Draw3DCall> draws = log.Draws();
+  std::vector<Draw3DCall> draws = DrawCopies(log);
   ASSERT_EQ(draws.size(), 1u);  // the ring alone
   const Draw3DCall& ring = draws[0];
   EXPECT_EQ(ring.count, 6);
@@ -182,10 +182,10 @@ TEST_F(BodiesDrawTest, ARingIsDrawnFlatInThePlanetsFrameAndHasItsOwnTest) {
   // Without rings nothing is drawn; further out the ring's test fails too.
   log.Clear();
   DrawPlanet(beside, 2, 1, world, D3DVECTOR{1, 0, 0}, kFalse, 1, 1, 1, kFalse, 0, 0, 0, ringColour);
-  EXPECT_TRUE(log.Draws().empty());
+  EXPECT_TRUE(DrawCopies(log).empty());
   DrawPlanet(D3DVECTOR{halfWidth + 200, 0, 1000}, 2, 1, world, D3DVECTOR{1, 0, 0}, kFalse, 1, 1, 1, kTrue, 0, 0, 0,
              ringColour);
-  EXPECT_TRUE(log.Draws().empty());
+  EXPECT_TRUE(DrawCopies(log).empty());
 }
 
 TEST_F(BodiesDrawTest, ABlackHoleGainsItsGlowAndDarkeningWithTheDetail) {
@@ -197,9 +197,9 @@ TEST_F(BodiesDrawTest, ABlackHoleGainsItsGlowAndDarkeningWithTheDetail) {
     TerrainDetail = detail;
     FarPass(51200);
     draws.Add(0.5f);
-    DrawLog log;
+    Draw3DLog log;
     DrawBlackHoles();
-    const std::vector<Draw3DCall> batches = log.Draws();
+    const std::vector<Draw3DCall> batches = DrawCopies(log);
     ASSERT_EQ(batches.size(), detail == 3 ? 3u : 2u);
     for (const Draw3DCall& b : batches) EXPECT_EQ(b.texture, Geometry[GeomBlackHole].Texture1);
     const Draw3DCall& glowing = batches[batches.size() - 2];
@@ -253,7 +253,7 @@ TEST_F(BodiesDrawTest, TheDiscSpinsAndTiltsBeforeItFacesTheEye) {
   FrameMs = 10;
   TerrainDetail = 1;
   FarPass(51200);
-  DrawLog log;
+  Draw3DLog log;
   DrawBlackHoles();
   // 0.25 - 4e-5 x 10 = 0.2496.
   EXPECT_NEAR(Scene.BlackHoles[1].Phase, 0.2496, 1e-6);
@@ -261,7 +261,7 @@ TEST_F(BodiesDrawTest, TheDiscSpinsAndTiltsBeforeItFacesTheEye) {
   const D3DMATRIX corners = BuildAimMatrix(
       hole.Position, RotateMatrixX(RotateMatrixZ(QuadCorners, static_cast<Single>(hole.Phase * -360.0)), -30),
       Camera.Eye, Camera.Up);
-  const D3DLVERTEX first = log.Draws().at(0).litVertices.at(0);
+  const D3DLVERTEX first = DrawCopies(log).at(0).litVertices.at(0);
   EXPECT_NEAR(first.x, hole.Position.x + 1500 * corners.m[0][0], 0.01);
   EXPECT_NEAR(first.y, hole.Position.y + 1500 * corners.m[0][1], 0.01);
   EXPECT_NEAR(first.z, hole.Position.z + 1500 * corners.m[0][2], 0.01);
@@ -279,9 +279,9 @@ TEST_F(BodiesDrawTest, AsteroidsAreOneDrawEachUpToTheirDetailClass) {
   for (const Integer detail : {1, 2, 3}) {
     TerrainDetail = detail;
     FarPass(51200);
-    DrawLog log;
+    Draw3DLog log;
     DrawAsteroids();
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), static_cast<size_t>(detail + 1)) << detail;
     for (size_t k = 0; k < draws.size(); ++k) {
       const Draw3DCall& d = draws[k];
@@ -303,9 +303,9 @@ TEST_F(BodiesDrawTest, AsteroidsAreOneDrawEachUpToTheirDetailClass) {
   const Single halfWidth = static_cast<Single>(630 * std::tan(22.5 * M_PI / 180));
   AddTestAsteroid(D3DVECTOR{halfWidth + rock.ScaleX * 3 - 0.5f, 0, 600}, 0);
   AddTestAsteroid(D3DVECTOR{halfWidth + rock.ScaleX * 3 + 0.5f, 0, 600}, 0);
-  DrawLog log;
+  Draw3DLog log;
   DrawAsteroids();
-  EXPECT_EQ(log.Draws().size(), 1u);
+  EXPECT_EQ(DrawCopies(log).size(), 1u);
 }
 
 TEST_F(BodiesDrawTest, BrightAndDarkCloudsAreTwoBatchesInTheirColours) {
@@ -317,9 +317,9 @@ TEST_F(BodiesDrawTest, BrightAndDarkCloudsAreTwoBatchesInTheirColours) {
   for (const Integer detail : {2, 3}) {
     TerrainDetail = detail;
     FarPass(51200);
-    DrawLog log;
+    Draw3DLog log;
     DrawNebulae();
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), 2u);
     const Draw3DCall& bright = draws[0];
     const Draw3DCall& dark = draws[1];
@@ -348,10 +348,10 @@ TEST_F(BodiesDrawTest, BrightAndDarkCloudsAreTwoBatchesInTheirColours) {
   // Clouds only of one kind: one batch.
   InitTerrain(1);
   AddTestCloud(D3DVECTOR{0, 0, 5000}, true, 0, 0.5f);
-  DrawLog log;
+  Draw3DLog log;
   DrawNebulae();
-  ASSERT_EQ(log.Draws().size(), 1u);
-  EXPECT_EQ(log.Draws()[0].state.SrcBlend, kZero);
+  ASSERT_EQ(DrawCopies(log).size(), 1u);
+  EXPECT_EQ(DrawCopies(log)[0].state.SrcBlend, kZero);
 }
 
 TEST_F(BodiesDrawTest, CloudColoursSwingAndTheCloudsTurn) {
@@ -374,9 +374,9 @@ TEST_F(BodiesDrawTest, TheFarPassDrawsPlanetsAsteroidsNebulaeBlackHolesAndStarsI
   AddTestCloud(D3DVECTOR{0, 0, 5000}, false, 0, 0.5f);
   AddBlackHole(D3DVECTOR{0, 0, 30000}, 4, 30, 1);
   TerrainDetail = 2;
-  DrawLog log;
+  Draw3DLog log;
   DrawFarTerrain(0, 0, 1024, 768);
-  const std::vector<Draw3DCall> all = log.Draws();
+  const std::vector<Draw3DCall> all = DrawCopies(log);
   SetProjection(0.01f, 2560, 45, 1.0f, false);
   const D3DMATRIX near2560 = ProjectionMatrix;
   SetProjection(0.01f, 51200, 45, 1.0f, false);

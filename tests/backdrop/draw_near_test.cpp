@@ -49,9 +49,9 @@ DebrisPiece& AddTestDebris(const D3DVECTOR& position, Integer type, Single size)
 
 // The swirl's size: the first quad of the jump points' batch.
 double SwirlSize() {
-  DrawLog log;
+  Draw3DLog log;
   DrawJumpPoints();
-  const std::vector<Draw3DCall> draws = log.Draws();
+  const std::vector<Draw3DCall> draws = DrawCopies(log);
   if (draws.empty()) return 0;
   return BillboardAt(draws[0].litVertices, 0).HalfDiagonal() / std::sqrt(2.0);
 }
@@ -64,9 +64,9 @@ TEST_F(NearDrawTest, JumpPointsAreOneBatchWithARingPerDetailLevel) {
   AddTestJumpPoint(D3DVECTOR{0, 0, 40}, 0);  // never drawn
   for (const Integer detail : {1, 2, 3}) {
     TerrainDetail = detail;
-    DrawLog log;
+    Draw3DLog log;
     DrawNearTerrain(0, 0, 1024, 768);
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), 1u) << detail;
     const Draw3DCall& batch = draws[0];
     // Swirl, core and detail + 1 rings each; the second style adds its glow.
@@ -95,9 +95,9 @@ TEST_F(NearDrawTest, AVortexsLayersTheirSizesColoursAndCells) {
     point.SpinPhase = 0.23f;  // frac(2.3) = 0.3: cell 4, the second row's first
     const double size = point.Size;
     ScriptedDraws flicker{0.5f};  // the glow's size 1.25
-    DrawLog log;
+    Draw3DLog log;
     DrawJumpPoints();
-    const LVertexList v = log.Draws().at(0).litVertices;
+    const LVertexList v = DrawCopies(log).at(0).litVertices;
     ASSERT_EQ(v.size(), 6u * (style.type == 1 ? 6 : 7));
     const Quad swirl = BillboardAt(v, 0), core = BillboardAt(v, 1);
     EXPECT_NEAR(swirl.HalfDiagonal() / std::sqrt(2.0), 1.5 * size, 1e-3);
@@ -182,9 +182,9 @@ TEST_F(NearDrawTest, ATypeZeroPointStaysActiveAndIsNeverDrawnNorAnimated) {
   JumpPoint& point = AddTestJumpPoint(D3DVECTOR{0, 0, 40}, 0);
   point.Active = kTrue;
   const Single spin = point.SpinPhase;
-  DrawLog log;
+  Draw3DLog log;
   for (int frame = 0; frame < 1000; ++frame) DrawJumpPoints();
-  EXPECT_TRUE(log.Draws().empty());
+  EXPECT_TRUE(DrawCopies(log).empty());
   EXPECT_TRUE(IsTrue(point.Active));
   EXPECT_EQ(point.Opening, 0);
   EXPECT_EQ(point.SpinPhase, spin);
@@ -199,9 +199,9 @@ TEST_F(NearDrawTest, TheSwirlRunsThroughItsFramesEveryTwoSeconds) {
       {0.0f, {0, 0}}, {0.0068f, {0.125f, 0}}, {0.05f, {0.375f, 0.125f}}, {0.0999f, {0.25f, 0.375f}}, {0.1f, {0, 0}}};
   for (const auto& [spin, corner] : cases) {
     point.SpinPhase = spin;
-    DrawLog log;
+    Draw3DLog log;
     DrawJumpPoints();
-    const Quad swirl = BillboardAt(log.Draws().at(0).litVertices, 0);
+    const Quad swirl = BillboardAt(DrawCopies(log).at(0).litVertices, 0);
     EXPECT_FLOAT_EQ(swirl.u0, corner.first) << spin;
     EXPECT_FLOAT_EQ(swirl.v0, corner.second) << spin;
   }
@@ -280,9 +280,9 @@ TEST_F(NearDrawTest, NucleiAndDebrisAreOneDrawEachInTheSolidPass) {
   AddTestDebris(D3DVECTOR{0, 5, 30}, 0, 0.5f);
   AddTestDebris(D3DVECTOR{0, -5, 30}, 2, 0.5f);
   AddTestDebris(D3DVECTOR{0, 0, 600}, 3, 0.5f);  // beyond 512
-  DrawLog log;
+  Draw3DLog log;
   DrawNearTerrain(0, 0, 1024, 768);
-  const std::vector<Draw3DCall> draws = log.Draws();
+  const std::vector<Draw3DCall> draws = DrawCopies(log);
   ASSERT_EQ(draws.size(), 4u);
   const Comet& c1 = Scene.Comets[1];
   EXPECT_TRUE(SameMatrix(draws[0].state.World, BuildWorldMatrix(2, 2, 2, 0.5f * 360 + 10, 20, 30, c1.Position.x,
@@ -318,9 +318,9 @@ TEST_F(NearDrawTest, ACometOfAnotherTypeKeepsThePreviousDrawsSpecular) {
     InitTerrain(1);
     AddTestComet(D3DVECTOR{-10, 0, 40}, first);
     AddTestComet(D3DVECTOR{10, 0, 40}, 2);
-    DrawLog log;
+    Draw3DLog log;
     DrawNearTerrain(0, 0, 1024, 768);
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[1].state.Specular, first == 1) << first;
   }
@@ -331,9 +331,9 @@ TEST_F(NearDrawTest, ADebrisPiecesCullRadiusIsItsModelsScaleXTimesItsSize) {
   const Single halfWidth = static_cast<Single>(70 * std::tan(22.5 * M_PI / 180));
   AddTestDebris(D3DVECTOR{halfWidth + m.ScaleX * 4 - 0.05f, 0, 40}, 3, 4);
   AddTestDebris(D3DVECTOR{halfWidth + m.ScaleX * 4 + 0.05f, 0, 40}, 3, 4);
-  DrawLog log;
+  Draw3DLog log;
   DrawNearTerrain(0, 0, 1024, 768);
-  EXPECT_EQ(log.Draws().size(), 1u);
+  EXPECT_EQ(DrawCopies(log).size(), 1u);
   // Both tumble, seen or not.
   EXPECT_NEAR(Scene.Debris[2].SpinPhase, 0.25 + 0.0002 * 16, 1e-6);
 }

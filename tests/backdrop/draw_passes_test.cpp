@@ -39,10 +39,10 @@ std::vector<double> Phases() {
 
 // The draws of one frame of the three passes: their vertex records and counts.
 std::vector<std::pair<int, Long>> FrameDraws() {
-  DrawLog log;
+  Draw3DLog log;
   BackdropDrawTest::DrawBackdrop();
   std::vector<std::pair<int, Long>> draws;
-  for (const Draw3DCall& d : log.Draws()) draws.emplace_back(d.record, d.count);
+  for (const Draw3DCall& d : DrawCopies(log)) draws.emplace_back(d.record, d.count);
   return draws;
 }
 
@@ -79,7 +79,7 @@ TEST_F(PassesDrawTest, TheSampleSceneDrawsEveryKindInThePassesOrder) {
   for (const Integer detail : {1, 2, 3}) {
     SCOPED_TRACE(detail);
     TerrainDetail = detail;
-    DrawLog log;
+    Draw3DLog log;
     DrawBackdrop();
     std::vector<Integer> textures;
     Long clears = 0;

@@ -67,9 +67,9 @@ Star& AddTestStar(const D3DVECTOR& position, Single size, Integer starClass, boo
 TEST_F(SkyDrawTest, TheSkyboxDrawsSixFacesInTheTablesOrderThenTheStarField) {
   for (const Integer set : {1, 2}) {
     Scene.SkyboxSet = set;
-    DrawLog log;
+    Draw3DLog log;
     DrawSkybox(0, 0, 1024, 768);
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), 7u);
     // +X, -X, +Z, -Z, +Y, -Y: where each face lies and its row within the set.
     const Integer rows[6] = {1, 3, 2, 4, 5, 6};
@@ -116,9 +116,9 @@ TEST_F(SkyDrawTest, TheSkyboxDrawsSixFacesInTheTablesOrderThenTheStarField) {
 TEST_F(SkyDrawTest, AnEmptySceneDrawsTheSkyboxAlone) {
   for (const Integer detail : {1, 2, 3}) {
     TerrainDetail = detail;
-    DrawLog log;
+    Draw3DLog log;
     DrawBackdrop();
-    EXPECT_EQ(log.Draws().size(), 7u) << detail;
+    EXPECT_EQ(DrawCopies(log).size(), 7u) << detail;
   }
 }
 
@@ -129,9 +129,9 @@ TEST_F(SkyDrawTest, StarsAndSunsGoToOneBatchAndTheFlaresToAnother) {
     TerrainDetail = detail;
     SetProjection(0.01f, 51200, 45, 1.0f, false);
     CullMatrix = ViewMatrix;
-    DrawLog log;
+    Draw3DLog log;
     DrawStars();
-    const std::vector<Draw3DCall> draws = log.Draws();
+    const std::vector<Draw3DCall> draws = DrawCopies(log);
     ASSERT_EQ(draws.size(), detail == 1 ? 1u : 2u) << detail;
     ExpectStarState(draws[0]);
     EXPECT_EQ(draws[0].record, Draw3DCall::LitVertex);
@@ -153,9 +153,9 @@ TEST_F(SkyDrawTest, AStarIsACoreAndAHaloAndASunADiscAGlowAndACorona) {
   AddTestStar(at, 2, 9, true);   // s = 2 x 750 x 0.11 = 165; an unknown class is white
   SetProjection(0.01f, 51200, 45, 1.0f, false);
   CullMatrix = ViewMatrix;
-  DrawLog log;
+  Draw3DLog log;
   DrawStars();
-  const std::vector<Draw3DCall> draws = log.Draws();
+  const std::vector<Draw3DCall> draws = DrawCopies(log);
   const LVertexList& v = draws.at(0).litVertices;
   struct Expected { double size; uint32_t colour; Single u0, v0; };
   const uint32_t white = 0xFFFFFFFFu, yellow = ColorHSV(50, 0.75f, 0.65f, 1).value;
@@ -183,7 +183,7 @@ TEST_F(SkyDrawTest, AStarIsACoreAndAHaloAndASunADiscAGlowAndACorona) {
     AddTestStar(at, 2, starClass, false);
     log.Clear();
     DrawStars();
-    EXPECT_EQ(BillboardAt(log.Draws().at(0).litVertices, 1).colour, colour) << starClass;
+    EXPECT_EQ(BillboardAt(DrawCopies(log).at(0).litVertices, 1).colour, colour) << starClass;
   }
 }
 
@@ -285,9 +285,9 @@ TEST_F(SkyDrawTest, NoFlareForASunBehindTheEyeOrOutsideTheViewport) {
   ASSERT_GT(WorldToScreen(D3DVECTOR{2400, 0, 5000}, Viewport, ProjectionMatrix, LastViewMatrix, IdentityMatrix(), depth).x,
             1024);
   CullMatrix = ViewMatrix;
-  DrawLog log;
+  Draw3DLog log;
   DrawStars();
-  const std::vector<Draw3DCall> draws = log.Draws();
+  const std::vector<Draw3DCall> draws = DrawCopies(log);
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].count, 18);
 }
@@ -301,9 +301,9 @@ TEST_F(SkyDrawTest, EverySunsFlareStartsFromTheSameIntensity) {
   SetProjection(0.01f, 51200, 45, 1.0f, false);
   CullMatrix = ViewMatrix;
   SimulationHalted = true;
-  DrawLog log;
+  Draw3DLog log;
   DrawStars();
-  const std::vector<Draw3DCall> draws = log.Draws();
+  const std::vector<Draw3DCall> draws = DrawCopies(log);
   const TLVertexList& flares = draws.at(1).screenVertices;
   ASSERT_EQ(flares.size(), 2u * 17 * 6);
   TLVertexList first(flares.begin(), flares.begin() + 17 * 6), second(flares.begin() + 17 * 6, flares.end());

@@ -22,24 +22,14 @@
 #include "engine/renderstate.h"
 #include "engine/vertices.h"
 #include "screens/screens.h"
+#include "tests/support/recorders.h"
 
-// Every 3D device call while it lives.
-struct DrawLog {
-  std::vector<Draw3DCall> calls;
-  DrawLog() {
-    SetDraw3DRecorder([this](const Draw3DCall& call) { calls.push_back(call); });
-  }
-  ~DrawLog() { SetDraw3DRecorder(nullptr); }
-  DrawLog(const DrawLog&) = delete;
-  DrawLog& operator=(const DrawLog&) = delete;
-  std::vector<Draw3DCall> Draws() const {
-    std::vector<Draw3DCall> found;
-    for (const Draw3DCall& call : calls)
-      if (call.kind == Draw3DCall::Draw) found.push_back(call);
-    return found;
-  }
-  void Clear() { calls.clear(); }
-};
+// Copies of the draws among the calls.
+inline std::vector<Draw3DCall> DrawCopies(const Draw3DLog& log) {
+  std::vector<Draw3DCall> found;
+  for (const Draw3DCall* call : log.Draws()) found.push_back(*call);
+  return found;
+}
 
 inline bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

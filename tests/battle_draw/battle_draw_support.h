@@ -27,30 +27,10 @@
 #include "station/station.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/draw_checks.h"
+#include "tests/support/recorders.h"
 
 constexpr Integer kSheet0 = 6, kSheet1 = 7, kSheet2 = 8;
 
-// Every 3D device call while it lives.
-struct Recording {
-  std::vector<Draw3DCall> calls;
-  Recording() {
-    SetDraw3DRecorder([this](const Draw3DCall& call) { calls.push_back(call); });
-  }
-  ~Recording() { SetDraw3DRecorder(nullptr); }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
-  std::vector<const Draw3DCall*> Draws() const {
-    std::vector<const Draw3DCall*> found;
-    for (const Draw3DCall& call : calls)
-      if (call.kind == Draw3DCall::Draw) found.push_back(&call);
-    return found;
-  }
-  int Count(RenderStateId state) const {
-    int n = 0;
-    for (const Draw3DCall& call : calls) n += call.kind == Draw3DCall::State && call.which == state;
-    return n;
-  }
-};
 
 inline bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -44,7 +44,7 @@ class BubbleTest : public BattleDrawTest {
 TEST_F(BubbleTest, AHitShieldGlowsInItsLookWithAFlickeringPaleBlueEmission) {
   AddShip(3, 1.3f);
   ScriptedDraws draws{0.2f, 0.5f};  // the chance, then e = 0.925
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldHits();
   EXPECT_FLOAT_EQ(EnemyShips[1].ShieldGlow, 1);  // 1.3 less 0.008 is clamped and stored
   const auto drawn = rec.Draws();
@@ -78,7 +78,7 @@ TEST_F(BubbleTest, AShieldWithoutGlowCostsNoNumberAndNoDraw) {
   AddShip(3, 0);
   AddShip(3, 0.005f);  // gone after this frame's 0.008
   ScriptedDraws draws;
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldHits();
   EXPECT_TRUE(rec.Draws().empty());
   EXPECT_EQ(draws.drawn, 0);
@@ -96,7 +96,7 @@ TEST_F(BubbleTest, TheShimmerRunsThroughTheFourLooks) {
     ShieldShimmer = c.shimmer;
     FrameMs = c.ms;
     EnemyShips[1].ShieldGlow = 1;
-    Recording rec;
+    Draw3DLog rec;
     DrawShieldHits();
     ASSERT_EQ(rec.Draws().size(), 1u);
     EXPECT_EQ(rec.Draws()[0]->texture, c.texture) << c.shimmer;
@@ -112,7 +112,7 @@ TEST_F(BubbleTest, AnEmpDisruptedShieldShowsOnAboutHalfTheFrames) {
   for (Single r : {0.49f, 0.51f}) {
     EnemyShips[1].ShieldGlow = 1;
     ScriptedDraws draws{r};
-    Recording rec;
+    Draw3DLog rec;
     DrawShieldHits();
     EXPECT_EQ(rec.Draws().size(), r < 0.5f ? 1u : 0u) << r;
   }
@@ -127,7 +127,7 @@ TEST_F(BubbleTest, SmallShipsUseThePlainMeshAndLargerOnesTheDetailedFromDetailTw
     EnemyShips.Clear();
     AddShip(c.shipClass, 1);
     EffectsDetail = c.detail;
-    Recording rec;
+    Draw3DLog rec;
     DrawShieldHits();
     ASSERT_EQ(rec.Draws().size(), 1u);
     EXPECT_EQ(rec.Draws()[0]->count, c.vertices) << "class " << c.shipClass << ", detail " << c.detail;
@@ -138,7 +138,7 @@ TEST_F(BubbleTest, TheStationsBubbleIsAlwaysDetailedAndHoldsWhileHalted) {
   Station.Shielding.ShieldGlow = 0.5f;
   SimulationHalted = true;
   ShieldShimmer = 1.2f;
-  Recording rec;
+  Draw3DLog rec;
   for (int frame = 0; frame < 3; ++frame) DrawShieldHits();
   EXPECT_FLOAT_EQ(Station.Shielding.ShieldGlow, 0.5f);
   EXPECT_FLOAT_EQ(ShieldShimmer, 1.2f);
@@ -152,7 +152,7 @@ TEST_F(BubbleTest, ABubbleOutOfViewDrawsNothing) {
   const Integer ship = AddShip(1, 1);
   EnemyShips[ship].World = TranslationMatrix(0, 0, -100);
   ScriptedDraws draws;
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldHits();
   EXPECT_TRUE(rec.Draws().empty());
   EXPECT_EQ(draws.drawn, 1);  // the flicker's number comes before the view test
@@ -163,7 +163,7 @@ TEST_F(BubbleTest, AGlowOfOneFadesIn1250MillisecondsOfSimulation) {
   FrameMs = 50;
   int shown = 0;
   for (int frame = 0; frame < 30; ++frame) {
-    Recording rec;
+    Draw3DLog rec;
     DrawShieldHits();
     shown += rec.Draws().empty() ? 0 : 1;
   }

@@ -187,7 +187,7 @@ TEST_F(BattleDrawTest, NoTrailWhileHaltedOrWithoutTracks) {
 TEST_F(BattleDrawTest, ThePassSetsItsViewAndProjectionThenFlushes) {
   Append(MakeEffect(EffectAnimation, 12));
   CullMatrix = IdentityMatrix();
-  Recording rec;
+  Draw3DLog rec;
   DrawEffects(10, 20, 500, 400);
   EXPECT_TRUE(SameMatrix(CullMatrix, ViewMatrix));
   EXPECT_EQ(Viewport.X, 10);

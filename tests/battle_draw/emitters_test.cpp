@@ -251,7 +251,7 @@ TEST_F(EmitterTest, TheTesseractShellJumpsSwellsAndShiftsItsTintEveryCall) {
                                                  1, 5));
   GeomGUINull = AddRow(0, 0, 30, 0);
   ScriptedDraws draws{0.75f, 0.75f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f};
-  Recording rec;
+  Draw3DLog rec;
   DrawTesseractField(model, TranslationMatrix(1, 2, 3));
   EXPECT_EQ(draws.drawn, 7);
   const auto drawn = rec.Draws();

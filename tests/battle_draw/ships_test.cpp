@@ -63,7 +63,7 @@ bool IsGlowPass(const DeviceState& s) { return s.SrcBlend == 2 && s.DestBlend ==
 TEST_F(ShipDrawTest, AHullIsDrawnLitThenGlowingAndEachTurretPartTheSame) {
   const Integer ship = AddShip(1);
   ScriptedDraws draws{0.5f};  // the glow's brightness 0.9
-  Recording rec;
+  Draw3DLog rec;
   DrawEnemies(0, 0, 1024, 768);
   const auto drawn = rec.Draws();
   ASSERT_EQ(drawn.size(), 6u);
@@ -133,7 +133,7 @@ TEST_F(ShipDrawTest, BarrelsSitAtTheirRowsHeightAndARowOutsideTheRacesSixteenOnI
 TEST_F(ShipDrawTest, APreviewChangesNoRecordAndWithoutGlowDrawsTheBasePassOnly) {
   const Integer ship = AddShip(1);
   const EnemyShip before = EnemyShips[ship];
-  Recording rec;
+  Draw3DLog rec;
   DrawShipWeapon(static_cast<Integer>(GeomTerranGunx1 + 7), TranslationMatrix(0, 0, 3), D3DVECTOR{}, D3DVECTOR{5, 5, 0},
                  1, 0, 0, 1, 1, 0.5f);
   DrawShipWeapon(static_cast<Integer>(GeomTerranGunx1 + 7), TranslationMatrix(0, 0, 3), D3DVECTOR{}, D3DVECTOR{5, 5, 0},
@@ -153,14 +153,14 @@ TEST_F(ShipDrawTest, AGlowPassWithoutAGlowTextureIsSkipped) {
   Geometry[shipRow].Texture2 = 0;  // no hull glow, so no turret glow either
   for (Long k = 0; k < 16; ++k) Geometry[GeomTerranGunx1 + k].Texture2 = 0;
   AddShip(1);
-  Recording rec;
+  Draw3DLog rec;
   DrawEnemies(0, 0, 1024, 768);
   const auto drawn = rec.Draws();
   ASSERT_EQ(drawn.size(), 3u);
   for (const Draw3DCall* d : drawn) EXPECT_TRUE(IsBasePass(d->state));
   // A glowing ship whose turret row has no glow texture: the turrets' glow passes are skipped.
   Geometry[shipRow].Texture2 = kHullGlow;
-  Recording again;
+  Draw3DLog again;
   DrawEnemies(0, 0, 1024, 768);
   EXPECT_EQ(again.Draws().size(), 4u);
   for (const Draw3DCall* d : again.Draws()) EXPECT_NE(d->texture, 0);
@@ -172,7 +172,7 @@ TEST_F(ShipDrawTest, ConsecutiveDrawsInOnePresetChangeOnlyWhatDiffers) {
   Geometry[shipRow].Texture2 = 0;
   AddShip(4);
   AddShip(4, D3DVECTOR{3, 0, 5});
-  Recording rec;
+  Draw3DLog rec;
   DrawEnemies(0, 0, 1024, 768);
   const std::vector<Draw3DCall>& calls = rec.calls;
   int pairs = 0;
@@ -193,7 +193,7 @@ TEST_F(ShipDrawTest, AShipOnItsWarpInRunIsNotDrawnAndItsTurretsKeepTheirFrames) 
   const Integer ship = AddShip(1);
   EnemyShips[ship].AIState = AIStateWarpRun;
   EnemyShips[ship].Weapons[1].AimMatrix = ScaleMatrix(7, 7, 7);
-  Recording rec;
+  Draw3DLog rec;
   DrawEnemies(0, 0, 1024, 768);
   EXPECT_TRUE(rec.Draws().empty());
   EXPECT_TRUE(SameMatrix(EnemyShips[ship].Weapons[1].AimMatrix, ScaleMatrix(7, 7, 7)));
@@ -235,7 +235,7 @@ TEST_F(ShipDrawTest, RunningLightsStandStillWhileHaltedButTheGlowStillFlickers) 
   std::vector<uint32_t> ambients;
   for (Single r : {0.1f, 0.9f}) {
     ScriptedDraws draws{r};
-    Recording rec;
+    Draw3DLog rec;
     DrawEnemies(0, 0, 1024, 768);
     ASSERT_EQ(rec.Draws().size(), 2u);
     ambients.push_back(rec.Draws()[1]->state.Ambient);
@@ -258,7 +258,7 @@ TEST_F(ShipDrawTest, ADyingShipIsDrawnWithItsFireAndSmoke) {
   EnemyShips[ship].HullFraction = 0;
   EnemyShips[ship].DeathStep = 5;
   ScriptedDraws draws{0.5f, 0.99f};  // the glow, then the damage point's number
-  Recording rec;
+  Draw3DLog rec;
   DrawEnemies(0, 0, 1024, 768);
   EXPECT_EQ(rec.Draws().size(), 2u);
   EXPECT_EQ(Quads(SpriteBatch1), 1);  // the patch, at full darkness

@@ -265,14 +265,14 @@ TEST_F(BattleDrawTest, AnimatedBoltsFlashesAndShearingBeamsPickTheirFramesAndCol
 
 TEST_F(BattleDrawTest, TheFlushDrawsTheSolidsTheSmokeThenTheGlowsEachWithItsSheetAndStyle) {
   {
-    Recording empty;
+    Draw3DLog empty;
     FlushSpriteBatches();
     EXPECT_TRUE(empty.calls.empty());
   }
   Add(51, D3DVECTOR{}, 1, 0.5f);  // batch 3
   Add(1, D3DVECTOR{}, 1, 0.5f);   // batches 0 and 1
   Add(19, D3DVECTOR{}, 1, 0.5f);  // batch 2
-  Recording rec;
+  Draw3DLog rec;
   FlushSpriteBatches();
   const auto draws = rec.Draws();
   ASSERT_EQ(draws.size(), 4u);

@@ -21,7 +21,7 @@ std::map<Integer, StepLog> RunSequence(Integer index, Integer kind, Integer& ste
   for (int frame = 0; frame < 1000 && step < 50; ++frame) {
     ActiveEffects.Clear();
     const Integer before = step;
-    SoundLog sounds;
+    PlayedSounds sounds;
     UpdateDestructionSequence(index, kind);
     EXPECT_LE(step - before, 1) << "frame " << frame;
     if (step == before) {

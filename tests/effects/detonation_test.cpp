@@ -31,7 +31,7 @@ TEST_F(EffectsTest, TheBlastRadiusPicksTheDetonation) {
   EffectsDetail = 2;
   for (const Row& row : rows) {
     ActiveEffects.Clear();
-    SoundLog sounds;
+    PlayedSounds sounds;
     Weapon w = PlainWeapon(WeaponMissile, 9, 7, 0.1f);
     w.Radius = row.radius;
     w.EMP = row.emp;
@@ -68,7 +68,7 @@ TEST_F(EffectsTest, TheBlastRadiusPicksTheDetonation) {
   }
   // In the menu backdrop nothing is heard.
   Mission.Sector = 0;
-  SoundLog silent;
+  PlayedSounds silent;
   Weapon w = PlainWeapon(WeaponMissile, 9, 7, 0.1f);
   w.Radius = 6;
   Detonate(kAt, 0, w, 1);

@@ -21,19 +21,8 @@
 #include "screens/screens.h"
 #include "station/station.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/recorders.h"
 
-// Records the ids of every sound played while it lives.
-struct SoundLog {
-  std::vector<Integer> ids;
-  SoundLog() {
-    SetSoundRecorder([this](const SoundCall& call) {
-      if (call.kind == SoundCall::Play) ids.push_back(call.id);
-    });
-  }
-  ~SoundLog() { SetSoundRecorder(nullptr); }
-  SoundLog(const SoundLog&) = delete;
-  SoundLog& operator=(const SoundLog&) = delete;
-};
 
 inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-5) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -110,7 +110,7 @@ TEST_F(EffectsTest, AProjectileMeetsEachShieldAndHullOnce) {
   EnemyShips[ship].Armour = 0;
   Weapon singularity = PlainWeapon(WeaponSingularity, 4, 100, 0.01f);
   const Integer i = Fire(1, D3DVECTOR{5, 0, 3.3f}, D3DVECTOR{0, 0, 1}, singularity);
-  SoundLog sounds;
+  PlayedSounds sounds;
   // 0.1 a frame: four units in 400 ms, well within the life of the ripple's flash.
   for (int frame = 0; frame < 40; ++frame) UpdateEffects();
   EXPECT_FLOAT_EQ(EnemyShips[ship].Shield, 50) << "pierced: no shield damage";

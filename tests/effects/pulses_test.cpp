@@ -200,7 +200,7 @@ TEST_F(EffectsTest, AMiningBeamBreaksAChunkOffOnePulseInFive) {
 
   for (const Integer sector : {1, 0}) {
     Mission.Sector = sector;
-    SoundLog sounds;
+    PlayedSounds sounds;
     // Jitter (3 draws), then the chunk chance: 0.1 breaks a chunk off, 0.5 does not.
     const Long debrisBefore = Scene.Debris.Upper();
     {

@@ -239,7 +239,7 @@ TEST_F(EffectsTest, ShieldAndHullHitsShowAndSoundByType) {
     const Integer s = AddShip(shipRow, D3DVECTOR{0, 0, 5}, row.absorbed ? 20 : 0, 100);
     const Integer i = Fire(1, D3DVECTOR{0, 0, 4}, D3DVECTOR{0, 0, 1}, PlainWeapon(row.type, 1, 100, 0.01f), 4, s);
     ScriptedDraws draws{0.5f, 0.5f, 0.5f, 0.5f};
-    SoundLog sounds;
+    PlayedSounds sounds;
     if (!HitShipShield(s, i)) HitShipHull(s, i);
     EXPECT_EQ(sounds.ids, row.sounds) << "type " << row.type;
     EXPECT_FLOAT_EQ(EnemyShips[s].ShieldGlow, row.absorbed ? 1.0f : 0.0f);
@@ -265,7 +265,7 @@ TEST_F(EffectsTest, ShieldAndHullHitsShowAndSoundByType) {
   // Nothing is heard in the menu backdrop.
   Mission.Sector = 0;
   ActiveEffects.Clear();
-  SoundLog silent;
+  PlayedSounds silent;
   const Integer i = Fire(1, D3DVECTOR{0, 0, 4}, D3DVECTOR{0, 0, 1}, PlainWeapon(WeaponMissile, 1, 100, 0.01f), 4, 1);
   if (!HitShipShield(1, i)) HitShipHull(1, i);
   EXPECT_TRUE(silent.ids.empty());

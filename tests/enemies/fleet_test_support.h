@@ -20,6 +20,7 @@
 #include "screens/screens.h"
 #include "tests/support/battle_checker.h"
 #include "tests/support/scripted_random.h"
+#include "tests/support/recorders.h"
 
 class FleetTest : public ::testing::Test {
  protected:
@@ -95,18 +96,6 @@ inline void MoveShipTo(Integer ship, const D3DVECTOR& position) {
   RegisterShipInGrid(ship);
 }
 
-// Records the ids of every sound played while it lives.
-struct SoundLog {
-  std::vector<Integer> ids;
-  SoundLog() {
-    SetSoundRecorder([this](const SoundCall& call) {
-      if (call.kind == SoundCall::Play) ids.push_back(call.id);
-    });
-  }
-  ~SoundLog() { SetSoundRecorder(nullptr); }
-  SoundLog(const SoundLog&) = delete;
-  SoundLog& operator=(const SoundLog&) = delete;
-};
 
 inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

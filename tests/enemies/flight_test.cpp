@@ -275,7 +275,7 @@ TEST_F(FlightTest, ShipsLeaveSilentlyOnceTheStationIsLost) {
     s.AIState = AIStateStationLost;
     s.Anchor = D3DVECTOR{};
     s.Waypoint = D3DVECTOR{0, 0, -52.5f};
-    SoundLog sounds;
+    PlayedSounds sounds;
     std::vector<Integer> states = {s.AIState};
     int frames = 0;
     while (EnemyShips.Upper() == 1 && frames < 5000) {

@@ -59,7 +59,7 @@ TEST_F(RemovalTest, DeathStartsByClassWithItsSoundOnlyInACampaignSector) {
     Mission.Sector = c.sector;
     const Integer ship = ShipOfClass(c.shipClass);
     const Single points = Mission.Points;
-    SoundLog sounds;
+    PlayedSounds sounds;
     DestroyEnemy(ship, kFalse);
     const EnemyShip& s = EnemyShips[ship];
     SCOPED_TRACE("class " + std::to_string(c.shipClass) + " sector " + std::to_string(c.sector));
@@ -80,7 +80,7 @@ TEST_F(RemovalTest, DeathStartsByClassWithItsSoundOnlyInACampaignSector) {
 TEST_F(RemovalTest, ASilentKillScoresNothingAndASecondKillDoesNothing) {
   const Integer quiet = ShipOfClass(4);
   const Integer loud = ShipOfClass(2, D3DVECTOR{10, 0, -20});
-  SoundLog sounds;
+  PlayedSounds sounds;
   DestroyEnemy(quiet, kTrue);
   EXPECT_EQ(EnemyShips[quiet].DeathStep, 50);
   EXPECT_EQ(EnemyShips[quiet].Info.Value, -1);

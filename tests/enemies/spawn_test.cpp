@@ -228,7 +228,7 @@ TEST_F(SpawnTest, JumpAndWarpSoundsOnlyInACampaignSector) {
   const Integer design = AddDesign(MakeDesign(2));
   for (const Integer sector : {0, 1}) {
     Mission.Sector = sector;
-    SoundLog sounds;
+    PlayedSounds sounds;
     Spawn(design, D3DVECTOR{0, 0, -50}, ArrivalJumpPoint);
     Spawn(design, D3DVECTOR{0, 0, -50}, ArrivalWarpIn);
     Spawn(design, D3DVECTOR{0, 0, -50}, 0);

@@ -15,24 +15,9 @@
 #include "engine/vertices.h"
 #include "platform/gl_display.h"
 #include "tests/engine_graphics/display_fixture.h"
+#include "tests/support/recorders.h"
 
 namespace {
-
-struct Recording {
-  std::vector<Draw3DCall> calls;
-  Recording() {
-    SetDraw3DRecorder([this](const Draw3DCall& call) { calls.push_back(call); });
-  }
-  ~Recording() { SetDraw3DRecorder(nullptr); }
-  std::vector<const Draw3DCall*> Of(Draw3DCall::Kind kind) const {
-    std::vector<const Draw3DCall*> found;
-    for (const Draw3DCall& call : calls)
-      if (call.kind == kind) found.push_back(&call);
-    return found;
-  }
-  // The position of a record in the call order.
-  long IndexOf(const Draw3DCall* call) const { return call - calls.data(); }
-};
 
 bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameMaterial(const D3DMATERIAL7& a, const D3DMATERIAL7& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -111,7 +96,7 @@ std::string Describe(const Draw3DCall& call) {
 }
 
 // The records of the pass, whether or not a display is open.
-void ExpectTheScene(const Recording& recording, const Scene& scene) {
+void ExpectTheScene(const Draw3DLog& recording, const Scene& scene) {
   std::vector<const Draw3DCall*> draws = recording.Of(Draw3DCall::Draw);
   ASSERT_EQ(draws.size(), 4u);
   const Draw3DCall &hull = *draws[0], &turret = *draws[1], &batch = *draws[2], &sprite = *draws[3];
@@ -208,7 +193,7 @@ void ExpectTheScene(const Recording& recording, const Scene& scene) {
   EXPECT_EQ(recording.IndexOf(flips[0]), static_cast<long>(recording.calls.size()) - 1);
 }
 
-std::vector<std::string> Descriptions(const Recording& recording) {
+std::vector<std::string> Descriptions(const Draw3DLog& recording) {
   std::vector<std::string> lines;
   for (const Draw3DCall& call : recording.calls) lines.push_back(Describe(call));
   return lines;
@@ -236,7 +221,7 @@ TEST(DrawRecorder, WithoutADisplayThePassIsReportedAndNothingFails) {
   InitQuadCorners();
   FilterMode = 1;
   Scene scene;
-  Recording recording;
+  Draw3DLog recording;
   scene.Draw();
   ExpectTheScene(recording, scene);
 }
@@ -275,12 +260,12 @@ TEST_F(RecorderTest, ThePassIsReportedInOrderAndTheSameWithoutADisplay) {
   Scene scene;
   std::vector<std::string> withoutDisplay;
   {
-    Recording recording;
+    Draw3DLog recording;
     scene.Draw();
     withoutDisplay = Descriptions(recording);
   }
   StartDisplay();
-  Recording recording;
+  Draw3DLog recording;
   scene.Draw();
   ExpectTheScene(recording, scene);
   EXPECT_EQ(Descriptions(recording), withoutDisplay);
@@ -293,7 +278,7 @@ TEST_F(RecorderTest, ARecorderChangesNothingThatIsDrawn) {
   scene.Draw();
   ReadFramePixels(0, 0, 1024, 768, plain);
   {
-    Recording recording;
+    Draw3DLog recording;
     scene.Draw();
     ReadFramePixels(0, 0, 1024, 768, recorded);
     EXPECT_FALSE(recording.calls.empty());
@@ -306,7 +291,7 @@ TEST_F(RecorderTest, ARecorderChangesNothingThatIsDrawn) {
 
 TEST_F(RecorderTest, EachStateCallIsItsOwnRecordInTheOrderOfTheCalls) {
   InitQuadCorners();
-  Recording recording;
+  Draw3DLog recording;
   SetRenderStates(IdentityMatrix(), 5, 6, true, false, ColorARGBValue{0x11223344u}, D3DVECTOR{}, false, false, false,
                   false, 0.5f, 2, 2, false, false, true, 7, true, ColorARGBValue{0xFF808080u}, 0.25f);
   ClearZBufferRect(40, 50, 60, 70);
@@ -347,7 +332,7 @@ TEST_F(RecorderTest, EachStateCallIsItsOwnRecordInTheOrderOfTheCalls) {
 
 TEST_F(RecorderTest, VerticalSyncFollowsFlipModeAtEveryPresent) {
   StartDisplay();
-  Recording recording;
+  Draw3DLog recording;
   FlipMode = 8;
   FlipDisplay();
   FlipDisplay();

@@ -112,7 +112,7 @@ TEST_F(EnemyShipPanel, SpentShieldsAreInactiveInRedAndAShipWithoutShieldsShowsNo
 TEST_F(EnemyShipPanel, AModelOfNoLengthGetsNoPreviewButTheTexts) {
   Models[Geometry[Ship().Info.Model].Model1].ScaleZ = 0;
   AddTurret(D3DVECTOR{0, 1, 0}, 0);
-  Recording rec;
+  Draw3DLog rec;
   TextRecording texts;
   DrawHudPanel();
   EXPECT_EQ(rec.Draws().size(), 1u) << "the preview square alone";
@@ -124,7 +124,7 @@ TEST_F(EnemyShipPanel, ThePreviewDrawsHullGlowAndTurretsAtRestIntoThePreviewView
   AddTurret(D3DVECTOR{0, 1, 0.5f}, 30);
   AddTurret(D3DVECTOR{0, 1, -0.5f}, 200);
   ScreenClock = 0.25f;
-  Recording rec;
+  Draw3DLog rec;
   DrawHudPanel();
 
   const std::vector<const Draw3DCall*> hull = rec.DrawsOfTexture(kShipTexture);
@@ -182,7 +182,7 @@ TEST_F(EnemyShipPanel, APreviewFrameLeavesTheShipAndTheEffectsAsTheyWereAndItsSp
                1);
   const Long effects = ActiveEffects.Upper();
 
-  Recording rec;
+  Draw3DLog rec;
   DrawHudPanel();
 
   EXPECT_EQ(std::memcmp(&Ship().Rotation, &rotation, sizeof rotation), 0);
@@ -194,7 +194,7 @@ TEST_F(EnemyShipPanel, APreviewFrameLeavesTheShipAndTheEffectsAsTheyWereAndItsSp
   }
   EXPECT_GT(sprites, 0) << "the flares and the damage patches";
   // The batches were drawn into the preview.
-  const std::vector<const Draw3DCall*> lit = rec.LitDraws();
+  const std::vector<const Draw3DCall*> lit = LitDraws(rec);
   ASSERT_FALSE(lit.empty());
   for (const Draw3DCall* d : lit) EXPECT_EQ(d->state.Viewport.X, 257);
 }

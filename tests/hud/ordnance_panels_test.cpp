@@ -145,7 +145,7 @@ TEST_F(OrdnancePanels, NoTypeAtTheChoiceDrawsTheSquareOnly) {
     SubMode = mode;
     SubSelection = 7;
     ScreenClock2 = 0.5f;
-    Recording rec;
+    Draw3DLog rec;
     TextRecording texts;
     DrawHudPanel();
     EXPECT_EQ(rec.Draws().size(), 1u);
@@ -277,7 +277,7 @@ TEST_F(ProductionPanel, TheStockUnderEveryItemTheStationsLevelReaches) {
 
 TEST_F(ProductionPanel, WithoutProductionTheNoticeAndTheStation) {
   for (Integer id = 621; id <= 623; ++id) RemoveButton(id);
-  Recording rec;
+  Draw3DLog rec;
   SpriteRecording sprites;
   TextRecording texts;
   DrawHudPanel();

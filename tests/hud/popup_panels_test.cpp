@@ -59,7 +59,7 @@ TEST_F(TargetingPopupPanel, SeveralSelectedShowTheStationAndTheCountOrTheFocused
   for (Integer focus : {0, 2}) {
     SCOPED_TRACE(focus);
     Select({2, 3, 4}, focus);
-    Recording rec;
+    Draw3DLog rec;
     TextRecording texts;
     DrawHudPanel();
     EXPECT_FALSE(rec.DrawsOfTexture(kHullTexture).empty()) << "the station miniature";
@@ -72,7 +72,7 @@ TEST_F(TargetingPopupPanel, SeveralSelectedShowTheStationAndTheCountOrTheFocused
 TEST_F(TargetingPopupPanel, OneSelectedShowsItsModuleAndTheEmptySelectionTheTitleOnly) {
   Select({2});
   {
-    Recording rec;
+    Draw3DLog rec;
     TextRecording texts;
     DrawHudPanel();
     EXPECT_FALSE(rec.DrawsOfTexture(ModuleTexture(2)).empty());
@@ -81,7 +81,7 @@ TEST_F(TargetingPopupPanel, OneSelectedShowsItsModuleAndTheEmptySelectionTheTitl
   }
   // The salvage finished under the open popup deselected the slot.
   ClearSelection(false);
-  Recording rec;
+  Draw3DLog rec;
   TextRecording texts;
   DrawHudPanel();
   EXPECT_EQ(rec.Draws().size(), 1u) << "the preview square alone";
@@ -101,7 +101,7 @@ TEST_F(TargetingPopupPanel, EveryModuleWithAHeadIsDrawnAThirdSmallerTheGravityWe
     }
     Models[moduleModel[base]].ScaleX = 2;
     Select({hp++});
-    Recording rec;
+    Draw3DLog rec;
     DrawHudPanel();
     const std::vector<const Draw3DCall*> draws = rec.DrawsOfTexture(ModuleTexture(base));
     ASSERT_FALSE(draws.empty());
@@ -166,7 +166,7 @@ TEST_F(DeviceSettingsPanel, TheModeLineFollowsTheSwitchInTheSameFrame) {
 TEST_F(DeviceSettingsPanel, AnyOtherLabDrawsNothing) {
   for (Integer kind : {ModuleScienceLab, ModuleGravityWell, ModuleEmpty}) {
     Device(kind);
-    Recording rec;
+    Draw3DLog rec;
     TextRecording texts;
     DrawHudPanel();
     EXPECT_TRUE(texts.calls.empty()) << kind;

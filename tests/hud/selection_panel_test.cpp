@@ -12,14 +12,14 @@ ColorARGBValue White() { return ColorHSV(-1, 1, 1, 1); }
 ColorARGBValue Green() { return ColorHSV(120, 1, 1, 1); }
 
 // The outlines' line list: eight vertices a slot.
-const Draw3DCall* OutlineDraw(const Recording& rec) {
+const Draw3DCall* OutlineDraw(const Draw3DLog& rec) {
   for (const Draw3DCall* d : rec.Draws())
     if (d->record == Draw3DCall::ScreenVertex && d->primitiveType == 2) return d;
   return nullptr;
 }
 
 // The work bars: the additive screen quads.
-const Draw3DCall* BarDraw(const Recording& rec) {
+const Draw3DCall* BarDraw(const Draw3DLog& rec) {
   for (const Draw3DCall* d : rec.Draws())
     if (d->record == Draw3DCall::ScreenVertex && d->primitiveType == 4 && d->state.SrcBlend == 2) return d;
   return nullptr;
@@ -70,7 +70,7 @@ TEST_F(MultiSelectionPanel, OutlinesHeadingAndTotalFollowTheFocus) {
   for (const FocusCase& c : cases) {
     SCOPED_TRACE(c.focus);
     Select({2, 3}, c.focus);
-    Recording rec;
+    Draw3DLog rec;
     TextRecording texts;
     DrawHudPanel();
 
@@ -100,7 +100,7 @@ TEST_F(MultiSelectionPanel, OutlinesHeadingAndTotalFollowTheFocus) {
 
 TEST_F(MultiSelectionPanel, TheSlotSquaresAreDarkenedAndTheStationTurnsInThePreview) {
   Select({2, 3});
-  Recording rec;
+  Draw3DLog rec;
   DrawHudPanel();
   const std::vector<const Draw3DCall*> draws = rec.Draws();
   ASSERT_GE(draws.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(MultiSelectionPanel, WorkBarsGrowOrShrinkOverTheBuildTime) {
     Station.Hardpoints[3].PendingTech = c.pending;
     Station.Hardpoints[3].BuildTimeLeft = c.left;
     Select({2, 3});
-    Recording rec;
+    Draw3DLog rec;
     DrawHudPanel();
     const Draw3DCall* bars = BarDraw(rec);
     ASSERT_NE(bars, nullptr);
@@ -183,7 +183,7 @@ TEST_F(MultiSelectionPanel, WorkBarsGrowOrShrinkOverTheBuildTime) {
 
 TEST_F(MultiSelectionPanel, NoBarWithoutWork) {
   Select({2, 3});
-  Recording rec;
+  Draw3DLog rec;
   DrawHudPanel();
   EXPECT_EQ(BarDraw(rec), nullptr);
 }
@@ -207,7 +207,7 @@ TEST_F(MultiSelectionPanel, ModulesWithAHeadBelowTheScienceFamilyAreDrawnAThirdS
     const Single s = 2;
     Models[moduleModel[c.base]].ScaleX = s;
     Select({hp++, 2});
-    Recording rec;
+    Draw3DLog rec;
     DrawHudPanel();
     const std::vector<const Draw3DCall*> base = rec.DrawsOfTexture(ModuleTexture(c.base));
     ASSERT_FALSE(base.empty());

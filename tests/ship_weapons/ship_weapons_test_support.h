@@ -27,6 +27,7 @@
 #include "tests/support/battle_checker.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_support.h"
+#include "tests/support/recorders.h"
 
 const D3DVECTOR kHullExtents{2, 1, 2};
 
@@ -44,18 +45,6 @@ inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, doubl
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// Records the ids of every sound played while it lives.
-struct PlayedSounds {
-  std::vector<Integer> ids;
-  PlayedSounds() {
-    SetSoundRecorder([this](const SoundCall& call) {
-      if (call.kind == SoundCall::Play) ids.push_back(call.id);
-    });
-  }
-  ~PlayedSounds() { SetSoundRecorder(nullptr); }
-  PlayedSounds(const PlayedSounds&) = delete;
-  PlayedSounds& operator=(const PlayedSounds&) = delete;
-};
 
 // The turret a test ship carries: a weapon of the type, range 30, speed 0.05, damage 5.
 struct TurretSetup {

@@ -10,19 +10,8 @@
 #include "core/reset.h"
 #include "engine/sound.h"
 #include "station/station.h"
+#include "tests/support/recorders.h"
 
-// Records the ids of every sound played while it lives.
-struct PlayedSounds {
-  std::vector<Integer> ids;
-  PlayedSounds() {
-    SetSoundRecorder([this](const SoundCall& call) {
-      if (call.kind == SoundCall::Play) ids.push_back(call.id);
-    });
-  }
-  ~PlayedSounds() { SetSoundRecorder(nullptr); }
-  PlayedSounds(const PlayedSounds&) = delete;
-  PlayedSounds& operator=(const PlayedSounds&) = delete;
-};
 
 inline SelectionState& Selected() { return Mission.PointerState.SelectionState; }
 

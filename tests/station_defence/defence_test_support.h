@@ -26,6 +26,7 @@
 #include "platform/files.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_support.h"
+#include "tests/support/recorders.h"
 
 // Points inside the shield ellipsoid (radii 4.92, 2.46, 4.92) and outside the hull's (2.7, 1.35,
 // 2.7), and on the hull.
@@ -34,18 +35,6 @@ const D3DVECTOR kNorth{0, 0, -3.5f};  // sector 36: generator 2
 const D3DVECTOR kWest{-3.5f, 0, 0};   // sector 27: no generator
 const D3DVECTOR kEastHull{2.5f, 0, 0};
 
-// Records the ids of every sound played while it lives.
-struct SoundIds {
-  std::vector<Integer> ids;
-  SoundIds() {
-    SetSoundRecorder([this](const SoundCall& call) {
-      if (call.kind == SoundCall::Play) ids.push_back(call.id);
-    });
-  }
-  ~SoundIds() { SetSoundRecorder(nullptr); }
-  SoundIds(const SoundIds&) = delete;
-  SoundIds& operator=(const SoundIds&) = delete;
-};
 
 inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);

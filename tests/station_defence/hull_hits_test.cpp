@@ -136,7 +136,7 @@ TEST_F(HullHitTest, FeedbackByType) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " type " << c.type << " sector " << c.sector);
     ActiveEffects.Clear();
     Mission.Sector = c.sector;
-    SoundIds sounds;
+    PlayedSounds sounds;
     ScriptedDraws draws{0.5f, 0.5f, 0.5f, 0.25f};
     const Integer shot = AddEnemyEffect(c.kind, c.type, kEastHull);
     ActiveEffects[shot].Size = 2;

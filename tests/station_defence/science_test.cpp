@@ -195,7 +195,7 @@ TEST_F(ScienceTest, TheEmpPulseAndItsFlashRing) {
       Mission.Sector = sector;
       Station.DeviceCharge = 1;
       Station.DischargeRequest = kTrue;
-      SoundIds sounds;
+      PlayedSounds sounds;
       Frame();
       EXPECT_EQ(sounds.ids, sector == 0 ? std::vector<Integer>{} : std::vector<Integer>{SoundEMP});
       ASSERT_GE(ActiveEffects.Upper(), 1);
@@ -289,7 +289,7 @@ TEST_F(ScienceTest, TheGravityWellStrikesTheFirstShipInReach) {
   Frame();
   EXPECT_EQ(ActiveEffects.Upper(), 0) << "45 units is out of reach";
   MoveShipForTest(far, D3DVECTOR{0, 0.75f, 20});
-  SoundIds sounds;
+  PlayedSounds sounds;
   Frame();
   ASSERT_EQ(CountArea(28), 1) << "hit in the frame it came into reach";
   const EffectRec& well = ActiveEffects[1];
@@ -356,7 +356,7 @@ TEST_F(ScienceTest, TheTesseractFieldChargesRunsUntilSpentAndTriggers) {
     Station.DischargeRequest = ToVBool(c.order);
     Station.HullFraction = c.hull;
     Screen = c.screen;
-    SoundIds sounds;
+    PlayedSounds sounds;
     Frame();
     EXPECT_EQ(IsTrue(Station.TesseractActive), c.on);
     EXPECT_EQ(sounds.ids, c.on ? std::vector<Integer>{SoundTesseract} : std::vector<Integer>{});

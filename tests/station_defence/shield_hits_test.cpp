@@ -37,7 +37,7 @@ TEST_F(ShieldHitTest, ADownShieldAnUncoveredSectorAndAnUnpoweredGeneratorStopNot
 
 TEST_F(ShieldHitTest, TheTesseractFieldNeutralisesAtTheShieldAndAtTheHull) {
   ScriptedDraws draws;
-  SoundIds sounds;
+  PlayedSounds sounds;
   Station.TesseractActive = kTrue;
   const Integer shot = AddEnemyEffect(EffectProjectile, WeaponMissile, kEast);
   EXPECT_TRUE(HitStationShield(shot));
@@ -347,7 +347,7 @@ TEST_F(ShieldHitTest, FeedbackOfStoppedAndPassingHits) {
     EffectsDetail = c.detail;
     // Only a lesson's shield stops a singularity it does not deflect.
     Mission.TutorialState.TutorialMode = ToVBool(c.type == WeaponSingularity && !c.passing);
-    SoundIds sounds;
+    PlayedSounds sounds;
     ScriptedDraws draws{0.99f, c.passing ? 0.0f : 0.99f, 0};
     const Integer shot = AddEnemyEffect(c.kind, c.type, kEast);
     ActiveEffects[shot].Weapon.Penetration = 0.5f;

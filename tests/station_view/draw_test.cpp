@@ -12,14 +12,14 @@ class StationDraw : public StationViewTest {
     MakeRowStation(4);
   }
   // Draws of the module rows' main textures (base, head and barrel), in order.
-  static std::vector<const Draw3DCall*> ModuleDraws(const Recording& rec, Integer row) {
+  static std::vector<const Draw3DCall*> ModuleDraws(const Draw3DLog& rec, Integer row) {
     return rec.DrawsOfTexture(ModuleTexture(row));
   }
 };
 
 TEST_F(StationDraw, PassesRunInOrderWithTheirStates) {
   ApplyTech(2, 720, false, false);
-  Recording rec;
+  Draw3DLog rec;
   ScriptedDraws random{0.5f};
   DrawStation(0, 0, 1024, 768);
   // Viewport and projection first.
@@ -71,7 +71,7 @@ TEST_F(StationDraw, PlatesMarkersAndOverlaysStayThreeDrawsWhateverTheSlotCount) 
     MakeRowStation(count);
     Station.TechLevel = 5;  // every module offers an upgrade: a badge per module
     for (Long i = 2; i <= count; i += 2) ApplyTech(static_cast<Integer>(i), 720, false, false);
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     size_t listDraws = rec.DrawsOfTexture(kPlateTexture).size() + rec.DrawsOfTexture(kBadgeTexture).size();
     EXPECT_EQ(listDraws, 3u) << count << " slots";
@@ -96,7 +96,7 @@ TEST_F(StationDraw, HeadAndBarrelHeightsFollowTheTable) {
   // As drawn: scale 0.5 at the origin, no turn.
   for (const Case& c : {cases[1], cases[6], cases[0]}) {
     SetModels(720, 2, c.aux);
-    Recording rec;
+    Draw3DLog rec;
     DrawModule(720, IdentityMatrix(), D3DVECTOR{}, D3DVECTOR{}, 0.5f, 0, 0, 0);
     const std::vector<const Draw3DCall*> parts = ModuleDraws(rec, c.aux);
     ASSERT_EQ(parts.size(), HasBarrel(c.aux) ? 2u : 1u) << c.aux;
@@ -116,7 +116,7 @@ TEST_F(StationDraw, GlowIsRaisedAndTintedByThePowerPriority) {
   };
   const Case cases[] = {{0.5f, -1, 0.6f}, {0.5f, 1, 0.6f}, {0.5f, 2, 0.48f}, {0.5f, 3, 0.3f}, {0, 1, 0}, {-0.2f, 1, 0}};
   for (const Case& c : cases) {
-    Recording rec;
+    Draw3DLog rec;
     DrawModule(750, IdentityMatrix(), D3DVECTOR{}, D3DVECTOR{}, 0.2f, c.glow, c.mode, 0);
     const std::vector<const Draw3DCall*> glows = rec.DrawsOfTexture(ModuleGlowTexture(6));
     if (c.value == 0) {
@@ -140,7 +140,7 @@ TEST_F(StationDraw, TheBarrelFrameIsKeptOnlyForANamedSlot) {
   EXPECT_TRUE(SameMatrix(Station.Hardpoints[2].TurretWorld, IdentityMatrix()));
   EXPECT_TRUE(SameMatrix(Station.Hardpoints[3].TurretWorld, before));
   // Hp 2: the barrel frame K and its inverse.
-  Recording rec;
+  Draw3DLog rec;
   DrawModule(720, IdentityMatrix(), D3DVECTOR{0, 30, 0}, D3DVECTOR{20, 50, 0}, 0.2f, 0, 0, 2);
   const D3DMATRIX k = BuildWorldMatrix(0.2f, 0.2f, 0.2f, -20, 20, 0, 0, 0.2f * 1.5f, 0, 0, 0, 0);
   EXPECT_TRUE(SameMatrix(Station.Hardpoints[2].TurretWorld, k));
@@ -188,7 +188,7 @@ TEST_F(StationDraw, TheDestructionSequence) {
     Station.DeathStep = c.step;
     Station.Exists = ToVBool(c.step == 0);
     ClearSpriteBatches();
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     EXPECT_EQ(rec.DrawsOfTexture(kWindowTexture).size(), c.windows ? 1u : 0u) << c.step;
     const std::vector<const Draw3DCall*> plates = rec.DrawsOfTexture(kPlateTexture);
@@ -208,7 +208,7 @@ TEST_F(StationDraw, TheEmptySlotMarkerCyclesWithTheRotationPhase) {
   };
   for (const Case& c : {Case{0.1f, 0, 0.5f}, Case{0.5f, 0.5f, 0}, Case{0.9f, 0.5f, 0.5f}}) {
     Station.RotationPhase = c.phase;
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     const std::vector<const Draw3DCall*> plates = rec.DrawsOfTexture(kPlateTexture);
     ASSERT_EQ(plates.size(), 2u);
@@ -219,7 +219,7 @@ TEST_F(StationDraw, TheEmptySlotMarkerCyclesWithTheRotationPhase) {
 }
 
 // The overlay list's quads of the frame, read from its draw.
-LVertexList OverlayQuads(const Recording& rec) {
+LVertexList OverlayQuads(const Draw3DLog& rec) {
   const std::vector<const Draw3DCall*> overlays = rec.DrawsOfTexture(kBadgeTexture);
   return overlays.empty() ? LVertexList{} : overlays[0]->litVertices;
 }
@@ -250,7 +250,7 @@ TEST_F(StationDraw, BuildAndSalvageBars) {
     slot.PendingTech = c.tech;
     slot.BuildTimeLeft = c.left;
     Mission.TutorialState.TutorialMode = ToVBool(c.tutorial);
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     const LVertexList quads = OverlayQuads(rec);
     ASSERT_EQ(Long(quads.size()), 6) << c.tech << " " << c.left;

@@ -22,11 +22,11 @@ class Markers : public StationViewTest {
     button.Command = 672;
     GUIButtons.Append(button);
   }
-  static std::vector<const Draw3DCall*> Quads(const Recording& rec, Integer texture) { return rec.DrawsOfTexture(texture); }
+  static std::vector<const Draw3DCall*> Quads(const Draw3DLog& rec, Integer texture) { return rec.DrawsOfTexture(texture); }
 };
 
 TEST_F(Markers, NothingSelectedNoTargetNoPickDrawsOnlyTheShieldRing) {
-  Recording rec;
+  Draw3DLog rec;
   DrawTargetMarkers();
   DrawSelectionMarkers();
   DrawShieldArcs();
@@ -51,7 +51,7 @@ TEST_F(Markers, NothingSelectedNoTargetNoPickDrawsOnlyTheShieldRing) {
 }
 
 TEST_F(Markers, TheRingTilesLieOnTheirSectorsYaw) {
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldArcs();
   const LVertexList& tiles = rec.Draws()[1]->litVertices;
   // The walk starts at sector 1; tile k's centre at yaw 10 k on the ring of 6.25.
@@ -70,7 +70,7 @@ TEST_F(Markers, ASelectedGeneratorBesideAnotherLightsItsSectorsPaleTheOthersBlue
   for (Integer k = 1; k <= 36; ++k) sector[k] = k <= 18 ? 1 : 2;
   Station.Shielding.Shields[1].Charge = Station.Shielding.Shields[2].Charge = 10;
   Select({3});  // the generator of family index 2
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldArcs();
   const std::vector<const Draw3DCall*> draws = rec.Draws();
   ASSERT_EQ(draws.size(), 3u);
@@ -97,7 +97,7 @@ TEST_F(Markers, CollapsedGeneratorsShowRedOrDarkRed) {
   Station.Shielding.Shields[1].Charge = 0;
   Station.Shielding.Shields[2].Charge = -5;
   Select({2});
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldArcs();
   const LVertexList& tiles = rec.Draws()[1]->litVertices;
   EXPECT_EQ(ColourOf(tiles[0]), ColourOf(ColorARGB(0.8f, 0.2f, 0.2f, 1)));
@@ -115,7 +115,7 @@ TEST_F(Markers, AnArcPlacedFromSector34ForwardToSector2) {
     ShieldArcStart = c.start;
     ShieldArcEnd = c.end;
     ShieldArcDirection = c.direction;
-    Recording rec;
+    Draw3DLog rec;
     DrawShieldArcs();
     const LVertexList& tiles = rec.Draws()[1]->litVertices;
     std::vector<Integer> arc;
@@ -126,7 +126,7 @@ TEST_F(Markers, AnArcPlacedFromSector34ForwardToSector2) {
   }
   // Not while the arc is no longer being placed.
   CursorMode = 0;
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldArcs();
   EXPECT_NE(ColourOf(rec.Draws()[1]->litVertices[0]), ColourOf(ColorARGB(1, 0.5f, 0.4f, 1)));
 }
@@ -139,7 +139,7 @@ TEST_F(Markers, AFocusPastTheEndReadsAsTheWholeSelection) {
   Station.Shielding.Shields[1].Charge = 10;
   Select({2, 3});
   Sel().SelectionFocus = 4;  // left past the end by someone
-  Recording rec;
+  Draw3DLog rec;
   DrawShieldArcs();
   DrawSelectionMarkers();
   const std::vector<const Draw3DCall*> draws = rec.Draws();
@@ -164,7 +164,7 @@ TEST_F(Markers, ThreeSlotsWithFocusOnTheSecondRingItBrighter) {
   Select({2, 3, 4});
   Sel().SelectionFocus = 2;
   SimulationHalted = true;
-  Recording rec;
+  Draw3DLog rec;
   DrawSelectionMarkers();
   const std::vector<const Draw3DCall*> draws = rec.Draws();
   ASSERT_EQ(draws.size(), 1u);
@@ -204,13 +204,13 @@ TEST_F(Markers, ASelectedShipInTheTacticalViewGetsHullAndShieldBars) {
   Sel().Selection.Append(ship);
   Sel().SelectionKind = 4;
   {
-    Recording rec;
+    Draw3DLog rec;
     DrawSelectionMarkers();
     ASSERT_EQ(rec.Draws().size(), 1u);  // two rings, no bars outside the tactical view
     EXPECT_EQ(rec.Draws()[0]->count, 12);
   }
   TacticalMode = true;
-  Recording rec;
+  Draw3DLog rec;
   DrawSelectionMarkers();
   const std::vector<const Draw3DCall*> draws = rec.Draws();
   ASSERT_EQ(draws.size(), 3u);
@@ -239,7 +239,7 @@ TEST_F(Markers, TargetRingsFollowTheListsAndThePick) {
   ToggleStationTarget(b);
   Station.RotationPhase = 0.25f;  // pulse 0.6
   {
-    Recording rec;
+    Draw3DLog rec;
     DrawTargetMarkers();
     const std::vector<const Draw3DCall*> draws = rec.Draws();
     ASSERT_EQ(draws.size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(Markers, TargetRingsFollowTheListsAndThePick) {
   ToggleModuleTarget(a, 3);
   ToggleModuleTarget(b, 3);
   {
-    Recording rec;
+    Draw3DLog rec;
     DrawTargetMarkers();
     ASSERT_EQ(rec.Draws().size(), 1u);
     ASSERT_EQ(rec.Draws()[0]->count, 12);
@@ -277,7 +277,7 @@ TEST_F(Markers, ThePickCursorIsTheLabsSquareOrARingSizedByTheCameraDistance) {
   Station.RotationPhase = 0.75f;  // pulse 0.6
   CursorMode = 1;
   Select({4});
-  Recording rec;
+  Draw3DLog rec;
   DrawTargetMarkers();
   ASSERT_EQ(rec.Draws().size(), 1u);
   const LVertexList& lab = rec.Draws()[0]->litVertices;
@@ -312,7 +312,7 @@ TEST_F(Markers, EachOverlayStaysWithinThreeDrawsWith300TargetsAndFiveSlots) {
   for (int i = 0; i < 300; ++i) ToggleStationTarget(AddShip(D3DVECTOR{Single(i % 20 - 10), 0, Single(i / 20 - 7)}, 0.3f));
   Select({2, 3, 4, 5, 6});
   CursorMode = 1;
-  Recording rec;
+  Draw3DLog rec;
   DrawTargetMarkers();
   EXPECT_EQ(rec.Draws().size(), 1u);
   EXPECT_EQ(rec.Draws()[0]->count, 301 * 6);
@@ -337,7 +337,7 @@ TEST_F(Markers, MarkersOutOfViewMakeNoVertices) {
   ToggleStationTarget(ahead);
   ToggleStationTarget(behind);
   LookAt(D3DVECTOR{}, 0, 0, 10);  // the eye at z = -10 looking along +z
-  Recording rec;
+  Draw3DLog rec;
   DrawTargetMarkers();
   ASSERT_EQ(rec.Draws().size(), 1u);
   EXPECT_EQ(rec.Draws()[0]->count, 6);

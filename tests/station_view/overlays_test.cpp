@@ -12,7 +12,7 @@ class StationOverlays : public StationViewTest {
     MakeRowStation(4);
   }
   static Long OverlayQuadCount() {
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     const std::vector<const Draw3DCall*> overlays = rec.DrawsOfTexture(kBadgeTexture);
     return overlays.empty() ? 0 : overlays[0]->count / 6;
@@ -62,7 +62,7 @@ TEST_F(StationOverlays, ChargeBarsByKindOnlyInTheTacticalViewForPoweredPrioritie
   EXPECT_EQ(OverlayQuadCount(), 1);
   TacticalMode = false;
   Mission.TutorialState.TutorialMode = kTrue;
-  Recording rec;
+  Draw3DLog rec;
   DrawStation(0, 0, 1024, 768);
   const LVertexList quads = rec.DrawsOfTexture(kBadgeTexture)[0]->litVertices;
   EXPECT_EQ(ColourOf(quads[0]), ColourOf(ColorARGB(1, 0.8f, 0.3f, 1)));
@@ -122,7 +122,7 @@ TEST_F(StationOverlays, ModuleGlowBySwitchAndScreen) {
   Hardpoint& slot = Station.Hardpoints[2];
   auto glowValue = [] {
     ScriptedDraws random{0.5f};  // window glow G = 0.75
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     const std::vector<const Draw3DCall*> glows = rec.DrawsOfTexture(ModuleGlowTexture(6));
     return glows.empty() ? uint32_t{0} : glows[0]->state.Ambient;
@@ -283,7 +283,7 @@ TEST_F(ModuleEffects, TheTesseractFieldIsDrawnOnTheChargeDrawAndAlwaysWhileActiv
   Station.Hardpoints[2].PowerPriority = -1;  // the engineering module draws nothing
   auto fieldDraws = [](std::initializer_list<Single> script) {
     ScriptedDraws random(script);
-    Recording rec;
+    Draw3DLog rec;
     DrawStation(0, 0, 1024, 768);
     return rec.DrawsOfTexture(kNullTexture).size();
   };

@@ -31,6 +31,7 @@
 #include "tests/station/station_test_support.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/draw_checks.h"
+#include "tests/support/recorders.h"
 
 // Texture numbers of the fixture's rows (the recorder reports them whether loaded or not).
 constexpr Integer kPlateTexture = 10, kHullTexture = 11, kWindowTexture = 12, kBurntTexture = 13;
@@ -38,35 +39,13 @@ constexpr Integer kNullTexture = 14, kMarkerTexture = 15, kBadgeTexture = 16;
 constexpr Integer ModuleTexture(Integer n) { return static_cast<Integer>(100 + n); }
 constexpr Integer ModuleGlowTexture(Integer n) { return static_cast<Integer>(200 + n); }
 
-// Every 3D device call while it lives.
-struct Recording {
-  std::vector<Draw3DCall> calls;
-  Recording() {
-    SetDraw3DRecorder([this](const Draw3DCall& call) { calls.push_back(call); });
-  }
-  ~Recording() { SetDraw3DRecorder(nullptr); }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
-  std::vector<const Draw3DCall*> Draws() const {
-    std::vector<const Draw3DCall*> found;
-    for (const Draw3DCall& call : calls)
-      if (call.kind == Draw3DCall::Draw) found.push_back(&call);
-    return found;
-  }
-  std::vector<const Draw3DCall*> DrawsOfTexture(Integer texture) const {
-    std::vector<const Draw3DCall*> found;
-    for (const Draw3DCall* call : Draws())
-      if (call->texture == texture) found.push_back(call);
-    return found;
-  }
-  std::vector<const Draw3DCall*> LitDraws() const {
-    std::vector<const Draw3DCall*> found;
-    for (const Draw3DCall* call : Draws())
-      if (call->record == Draw3DCall::LitVertex) found.push_back(call);
-    return found;
-  }
-  void Clear() { calls.clear(); }
-};
+// The draws of lit vertices.
+inline std::vector<const Draw3DCall*> LitDraws(const Draw3DLog& log) {
+  std::vector<const Draw3DCall*> found;
+  for (const Draw3DCall* call : log.Draws())
+    if (call->record == Draw3DCall::LitVertex) found.push_back(call);
+  return found;
+}
 
 inline bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b, double tolerance = 1e-5) {
   for (int r = 0; r < 4; ++r)

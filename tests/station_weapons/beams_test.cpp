@@ -90,15 +90,7 @@ TEST_F(BeamTest, WithoutARunningBeamTheChargeDecays) {
 }
 
 TEST_F(BeamTest, ANewBeamStartsAtHalfChargeAndIsFedDamageAndSizeEveryFrame) {
-  struct Sounds {
-    std::vector<Integer> ids;
-    Sounds() {
-      SetSoundRecorder([this](const SoundCall& call) {
-        if (call.kind == SoundCall::Play) ids.push_back(call.id);
-      });
-    }
-    ~Sounds() { SetSoundRecorder(nullptr); }
-  } sounds;
+  PlayedSounds sounds;
   Charge();
   Beam().Charge = 0.32f;  // 0.3 after this frame's decay
   Frame();

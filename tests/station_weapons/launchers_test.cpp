@@ -121,15 +121,7 @@ TEST_F(LauncherTest, TheLastStockedEntryDecidesWhichThreatsItTakes) {
 }
 
 TEST_F(LauncherTest, ALaunchTakesTheBestOrdnanceFromStockAndFiresItFromTheNextTube) {
-  struct Sounds {
-    std::vector<Integer> ids;
-    Sounds() {
-      SetSoundRecorder([this](const SoundCall& call) {
-        if (call.kind == SoundCall::Play) ids.push_back(call.id);
-      });
-    }
-    ~Sounds() { SetSoundRecorder(nullptr); }
-  } sounds;
+  PlayedSounds sounds;
   SetTurretFrame(kTurretSlot, BuildObjectMatrix(0.2f, 0.2f, 0.2f, 0, 15, 0, 0, 0.3f, 0));
   Launcher().RangeBonus = 3;
   const Integer ship = AddShip(SlotPoint(kTurretSlot, 0, 15));

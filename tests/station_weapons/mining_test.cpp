@@ -73,15 +73,7 @@ TEST_F(MiningTest, TwoMinersNeverShareAComet) {
 }
 
 TEST_F(MiningTest, TheHeadTurnsOntoTheCometAndTheBeamStartsWithinFiveDegrees) {
-  struct Sounds {
-    std::vector<Integer> ids;
-    Sounds() {
-      SetSoundRecorder([this](const SoundCall& call) {
-        if (call.kind == SoundCall::Play) ids.push_back(call.id);
-      });
-    }
-    ~Sounds() { SetSoundRecorder(nullptr); }
-  } sounds;
+  PlayedSounds sounds;
   Miner(2).Mining = kFalse;
   const Integer comet = AddComet(SlotPoint(kWorksSlot, 0, 20));
   Frame();
@@ -134,18 +126,12 @@ TEST_F(MiningTest, TheHeadTurnsOntoTheCometAndTheBeamStartsWithinFiveDegrees) {
 }
 
 TEST_F(MiningTest, OnTheMenuBackdropTheMiningBeamIsSilent) {
-  struct Sounds {
-    int played = 0;
-    Sounds() {
-      SetSoundRecorder([this](const SoundCall& call) { played += call.kind == SoundCall::Play ? 1 : 0; });
-    }
-    ~Sounds() { SetSoundRecorder(nullptr); }
-  } sounds;
+  PlayedSounds sounds;
   Mission.Sector = 0;
   AddComet(SlotPoint(kWorksSlot, 0, 20));
   FramesToBeam();
   ASSERT_NE(Slot().EffectLink, 0);
-  EXPECT_EQ(sounds.played, 0);
+  EXPECT_TRUE(sounds.ids.empty());
 }
 
 TEST_F(MiningTest, TheBeamLetsGoWhenTheCometLeavesReachOrConeOrTheBeamOrPowerFails) {

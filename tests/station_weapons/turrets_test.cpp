@@ -1,6 +1,7 @@
 // The weapons turrets: reload, power, tracking, firing, muzzles and the shot they fire.
 #include "engine/sound.h"
 #include "weapons_test_support.h"
+#include "tests/support/recorders.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ class TurretTest : public WeaponsTest {
   }
 };
 
-// Records the ids of every sound played while it lives.
-struct Sounds {
-  std::vector<Integer> ids;
-  Sounds() {
-    SetSoundRecorder([this](const SoundCall& call) {
-      if (call.kind == SoundCall::Play) ids.push_back(call.id);
-    });
-  }
-  ~Sounds() { SetSoundRecorder(nullptr); }
-};
 
 }  // namespace
 
@@ -225,7 +216,7 @@ TEST_F(TurretTest, TheShotLeadsAMovingShipAndCarriesTheScaledWeapon) {
 }
 
 TEST_F(TurretTest, TurretsFireSilentlyOnTheMenuBackdropAndSpinTheirBarrelWhileTracking) {
-  Sounds sounds;
+  PlayedSounds sounds;
   Turret().Sfx = 9;
   const Integer ship = AddShip(SlotPoint(kTurretSlot, 0, 15));
   for (Integer sector : {0, 1}) {
