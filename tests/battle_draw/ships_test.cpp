@@ -316,7 +316,7 @@ TEST_F(ShipDrawTest, PassSwitchesSetOnlyWhatChangesYetEveryDrawHoldsItsWholePres
   AddShip(2, D3DVECTOR{9, 0, 5});
   ScriptedDraws draws{0.5f, 0.1f};  // two glow brightnesses
   const DeviceState start = RenderState;
-  Recording rec;
+  Draw3DLog rec;
   DrawEnemies(0, 0, 1024, 768);
   // A run of mounts as the design preview draws them, in and out of the lights' reach, at two
   // glow brightnesses. Their barrels sit on their mounts, so each part's world holds its light point.

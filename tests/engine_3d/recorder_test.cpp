@@ -231,7 +231,7 @@ TEST(DrawRecorder, WithoutVerticesTheSameCallsComeWithEmptyVertexLists) {
   InitQuadCorners();
   FilterMode = 1;
   Scene scene;
-  Recording full;
+  Draw3DLog full;
   scene.Draw();
   std::vector<Draw3DCall> light;
   SetDraw3DRecorder([&light](const Draw3DCall& call) { light.push_back(call); }, false);
@@ -250,7 +250,7 @@ TEST(DrawRecorder, WithoutVerticesTheSameCallsComeWithEmptyVertexLists) {
   }
   EXPECT_GE(draws, 3u);
   // The next recorder records the vertices again.
-  Recording again;
+  Draw3DLog again;
   scene.Draw();
   ExpectTheScene(again, scene);
 }
