@@ -9,7 +9,6 @@
 // message shown before it. One entry per lesson first clicks too early.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "core/mission.h"
@@ -40,16 +39,14 @@ bool AllBuilt(const std::vector<Integer>& hps, Integer tech) {
   return true;
 }
 
-// Plays the lesson and reports its time (the runs are timed, never judged by it).
+// Plays the lesson and reports how far it got.
 void PlayLesson(Integer lesson, const std::vector<StepEntry>& table) {
-  const auto start = std::chrono::steady_clock::now();
   LessonRun run(lesson, static_cast<Integer>(lesson - 1));
   run.Enter();
   run.Play(table);
   run.End();
   const bool done = run.Run();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("lesson %d: %d steps checked, %d frames, %.1f s\n", lesson, run.steps, run.frame, seconds);
+  std::printf("lesson %d: %d steps checked, %d frames\n", lesson, run.steps, run.frame);
   EXPECT_TRUE(done);
   EXPECT_EQ(run.steps, static_cast<int>(table.size()));
 }
