@@ -172,72 +172,48 @@ inline D3DMATRIX Identity() {
   return m;
 }
 
-// The turns below are m x R for the turn R about one axis; when m and the sine and cosine are
-// finite, only R's non-zero terms are formed (a 1 leaves its element as +0 + m[r][k]).
-inline D3DMATRIX RotateMatrixX(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RoundedSinCos(degrees);
-  if (!IsFinite(r.s) || !IsFinite(r.c) || !FiniteMatrix(m)) {
-    D3DMATRIX rx = Identity();
-    rx.m[1][1] = r.c;
-    rx.m[1][2] = -r.s;
-    rx.m[2][1] = r.s;
-    rx.m[2][2] = r.c;
-    return fast::MatrixMultiply(m, rx);
+// m x R for the turn R that mixes columns a and b: R[a][a] = R[b][b] = c, R[a][b] = -s,
+// R[b][a] = s, the rest the identity. The turns about x and z have this form as they stand; the
+// turn about y has it with the sine's sign turned (-(-s) is s exactly, so the bits are the same).
+// When m and the sine and cosine are finite, only R's non-zero terms are formed (a 1 leaves its
+// element as +0 + m[r][k]).
+template <int a, int b>
+inline D3DMATRIX TurnColumns(const D3DMATRIX& m, Single sine, Single cosine) {
+  static_assert(0 <= a && a < b && b < 3, "a turn mixes two of the first three columns");
+  if (!IsFinite(sine) || !IsFinite(cosine) || !FiniteMatrix(m)) {
+    D3DMATRIX turn = Identity();
+    turn.m[a][a] = cosine;
+    turn.m[a][b] = -sine;
+    turn.m[b][a] = sine;
+    turn.m[b][b] = cosine;
+    return fast::MatrixMultiply(m, turn);
   }
-  const double s = r.s, c = r.c, minusS = -r.s;
+  constexpr int kept = 3 - a - b;  // the other one of the first three columns
+  const double s = sine, c = cosine, minusS = -sine;
   D3DMATRIX out;
   for (int i = 0; i < 4; ++i) {
-    const double m1 = m.m[i][1], m2 = m.m[i][2];
-    out.m[i][0] = static_cast<Single>(0.0 + m.m[i][0]);
-    out.m[i][1] = static_cast<Single>(0.0 + m1 * c + m2 * s);
-    out.m[i][2] = static_cast<Single>(0.0 + m1 * minusS + m2 * c);
+    const double ma = m.m[i][a], mb = m.m[i][b];
+    out.m[i][a] = static_cast<Single>(0.0 + ma * c + mb * s);
+    out.m[i][b] = static_cast<Single>(0.0 + ma * minusS + mb * c);
+    out.m[i][kept] = static_cast<Single>(0.0 + m.m[i][kept]);
     out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
   }
   return out;
+}
+
+inline D3DMATRIX RotateMatrixX(const D3DMATRIX& m, Single degrees) {
+  const SinCos r = RoundedSinCos(degrees);
+  return TurnColumns<1, 2>(m, r.s, r.c);
 }
 
 inline D3DMATRIX RotateMatrixY(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RoundedSinCos(degrees);
-  if (!IsFinite(r.s) || !IsFinite(r.c) || !FiniteMatrix(m)) {
-    D3DMATRIX ry = Identity();
-    ry.m[0][0] = r.c;
-    ry.m[0][2] = r.s;
-    ry.m[2][0] = -r.s;
-    ry.m[2][2] = r.c;
-    return fast::MatrixMultiply(m, ry);
-  }
-  const double s = r.s, c = r.c, minusS = -r.s;
-  D3DMATRIX out;
-  for (int i = 0; i < 4; ++i) {
-    const double m0 = m.m[i][0], m2 = m.m[i][2];
-    out.m[i][0] = static_cast<Single>(0.0 + m0 * c + m2 * minusS);
-    out.m[i][1] = static_cast<Single>(0.0 + m.m[i][1]);
-    out.m[i][2] = static_cast<Single>(0.0 + m0 * s + m2 * c);
-    out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
-  }
-  return out;
+  const SinCos r = RoundedSinCos(degrees);
+  return TurnColumns<0, 2>(m, -r.s, r.c);
 }
 
 inline D3DMATRIX RotateMatrixZ(const D3DMATRIX& m, Single degrees) {
-  SinCos r = RoundedSinCos(degrees);
-  if (!IsFinite(r.s) || !IsFinite(r.c) || !FiniteMatrix(m)) {
-    D3DMATRIX rz = Identity();
-    rz.m[0][0] = r.c;
-    rz.m[0][1] = -r.s;
-    rz.m[1][0] = r.s;
-    rz.m[1][1] = r.c;
-    return fast::MatrixMultiply(m, rz);
-  }
-  const double s = r.s, c = r.c, minusS = -r.s;
-  D3DMATRIX out;
-  for (int i = 0; i < 4; ++i) {
-    const double m0 = m.m[i][0], m1 = m.m[i][1];
-    out.m[i][0] = static_cast<Single>(0.0 + m0 * c + m1 * s);
-    out.m[i][1] = static_cast<Single>(0.0 + m0 * minusS + m1 * c);
-    out.m[i][2] = static_cast<Single>(0.0 + m.m[i][2]);
-    out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
-  }
-  return out;
+  const SinCos r = RoundedSinCos(degrees);
+  return TurnColumns<0, 1>(m, r.s, r.c);
 }
 
 }  // namespace fast
