@@ -7,6 +7,7 @@
 #include "backdrop/backdrop.h"
 #include "core/reset.h"
 #include "engine/math.h"
+#include "tests/support/vector_checks.h"
 
 class BackdropTest : public ::testing::Test {
  protected:
@@ -18,7 +19,5 @@ class BackdropTest : public ::testing::Test {
 };
 
 inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-5) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }

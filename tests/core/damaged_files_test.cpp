@@ -28,16 +28,6 @@ namespace {
 constexpr const char* kGraphicsBox = "Unable to initialize graphics library, See DDlog.txt in data folder for more details";
 constexpr const char* kSoundBox = "Unable to initialize DirectSound playback, See DSLog.txt in data folder for more details";
 
-// Bytes this process has read through read system calls so far (the kernel's count).
-int64_t BytesReadByProcess() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = -1;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
-
 int64_t FolderBytes(const std::string& folder) {
   int64_t total = 0;
   for (const auto& entry : fs::recursive_directory_iterator(folder))

@@ -66,21 +66,6 @@ void CloseTheWindowAfterThreeFrames() {
   };
 }
 
-std::vector<std::string> SplitCrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no CR LF>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 // The per-design and per-model rows repeat with the content; only the fixed rows are compared.
 std::vector<std::string> FixedRows(const std::vector<std::string>& lines) {
   std::vector<std::string> fixed;

@@ -22,12 +22,11 @@
 #include "station/station.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/recorders.h"
+#include "tests/support/vector_checks.h"
 
 
 inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-5) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }
 
 inline double AngleBetween(const D3DVECTOR& a, const D3DVECTOR& b) {

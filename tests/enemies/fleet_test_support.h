@@ -21,6 +21,7 @@
 #include "tests/support/battle_checker.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/recorders.h"
+#include "tests/support/vector_checks.h"
 
 class FleetTest : public ::testing::Test {
  protected:
@@ -98,9 +99,7 @@ inline void MoveShipTo(Integer ship, const D3DVECTOR& position) {
 
 
 inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }
 
 inline double Length(const D3DVECTOR& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }

@@ -6,12 +6,11 @@
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/vertices.h"
+#include "tests/support/vector_checks.h"
 
 namespace {
 void ExpectVector(const D3DVECTOR& v, float x, float y, float z, float tolerance = 1e-4f) {
-  EXPECT_NEAR(v.x, x, tolerance);
-  EXPECT_NEAR(v.y, y, tolerance);
-  EXPECT_NEAR(v.z, z, tolerance);
+  ExpectVectorWithin(v, D3DVECTOR{x, y, z}, tolerance);
 }
 bool IsTranslation(const D3DMATRIX& m, float x, float y, float z) {
   for (int r = 0; r < 3; ++r)

@@ -13,6 +13,7 @@
 #include "engine/models.h"
 #include "engine/renderstate.h"
 #include "engine/vertices.h"
+#include "tests/engine_3d/model_quad.h"
 #include "tests/engine_graphics/display_fixture.h"
 
 namespace {
@@ -78,22 +79,6 @@ std::string Line2D(const Draw2DCall& c) {
        << c.shadow << " " << c.source << " " << c.sourceX << " " << c.sourceY << " " << c.width << " " << c.height
        << " " << c.transparent;
   return line.str();
-}
-
-ModelObject Square(float half, float z) {
-  ModelObject part;
-  const float corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-  for (const auto& c : corners) {
-    D3DVERTEX v;
-    v.x = c[0] * half;
-    v.y = c[1] * half;
-    v.z = z;
-    v.nz = -1;
-    v.tu = (c[0] + 1) / 2;
-    v.tv = (1 - c[1]) / 2;
-    part.Vertices.push_back(v);
-  }
-  return part;
 }
 
 class FrameCallsTest : public DisplayTest {

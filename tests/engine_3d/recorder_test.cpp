@@ -14,6 +14,7 @@
 #include "engine/renderstate.h"
 #include "engine/vertices.h"
 #include "platform/gl_display.h"
+#include "tests/engine_3d/model_quad.h"
 #include "tests/engine_graphics/display_fixture.h"
 #include "tests/support/recorders.h"
 
@@ -21,23 +22,6 @@ namespace {
 
 bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameMaterial(const D3DMATERIAL7& a, const D3DMATERIAL7& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// A model part: two triangles of a square in the XY plane at depth z.
-ModelObject Square(float half, float z) {
-  ModelObject part;
-  const float corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-  for (const auto& c : corners) {
-    D3DVERTEX v;
-    v.x = c[0] * half;
-    v.y = c[1] * half;
-    v.z = z;
-    v.nz = -1;
-    v.tu = (c[0] + 1) / 2;
-    v.tv = (1 - c[1]) / 2;
-    part.Vertices.push_back(v);
-  }
-  return part;
-}
 
 struct Scene {
   ModelObject hull = Square(2, 0), turret = Square(1, -1);

@@ -13,6 +13,7 @@
 #include "engine/vertices.h"
 #include "platform/gl3d.h"
 #include "platform/platform.h"
+#include "tests/engine_3d/model_quad.h"
 #include "tests/engine_graphics/display_fixture.h"
 
 namespace {
@@ -44,23 +45,6 @@ LVertexList ColouredCube(float h) {
     }
   }
   return list;
-}
-
-// A quad of model vertices in the plane z, facing -z, clockwise seen from -z.
-VertexList ModelQuad(float half, float z) {
-  VertexList quad;
-  const float corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-  for (const auto& c : corners) {
-    D3DVERTEX v;
-    v.x = c[0] * half;
-    v.y = c[1] * half;
-    v.z = z;
-    v.nz = -1;
-    v.tu = (c[0] + 1) / 2;
-    v.tv = (1 - c[1]) / 2;
-    quad.push_back(v);
-  }
-  return quad;
 }
 
 // A full pass state: unlit unless lighting is asked for, no blending, no fog.

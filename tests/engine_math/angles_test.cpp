@@ -81,10 +81,10 @@ TEST_F(Angles, DirectionToAnglesCases) {
 }
 
 TEST_F(Angles, AnglesToDirectionReadsTheTable) {
-  ExpectNear(AnglesToDirection(90, 0, 2), MakeVector(2, 0, 0), 1e-6);
-  ExpectNear(AnglesToDirection(0, 90, 1), MakeVector(0, 1, 0), 1e-6);
-  ExpectNear(AnglesToDirection(-90, 0, 1), MakeVector(-1, 0, 0), 1e-6);
-  ExpectNear(AnglesToDirection(0, -30, 1), Exact(0, -30), 1e-6);
+  ExpectVectorWithin(AnglesToDirection(90, 0, 2), MakeVector(2, 0, 0), 1e-6);
+  ExpectVectorWithin(AnglesToDirection(0, 90, 1), MakeVector(0, 1, 0), 1e-6);
+  ExpectVectorWithin(AnglesToDirection(-90, 0, 1), MakeVector(-1, 0, 0), 1e-6);
+  ExpectVectorWithin(AnglesToDirection(0, -30, 1), Exact(0, -30), 1e-6);
   // Rows are 0.1 degree apart: 10.04 reads the row of 10.0.
   EXPECT_TRUE(SameBits(AnglesToDirection(10.04f, 20, 1), AnglesToDirection(10, 20, 1)));
   // A tiny negative yaw wraps to 360.0 and reads row 3600.
@@ -92,10 +92,10 @@ TEST_F(Angles, AnglesToDirectionReadsTheTable) {
   EXPECT_EQ(tiny.x, TrigTable[3600].Sin);
   EXPECT_EQ(tiny.z, -TrigTable[3600].Cos);
   // Angles that are no angle at all read row 0.
-  ExpectNear(AnglesToDirection(NAN, INFINITY, 1), MakeVector(0, 0, -1), 0);
+  ExpectVectorWithin(AnglesToDirection(NAN, INFINITY, 1), MakeVector(0, 0, -1), 0);
   // The exact version agrees to the table's resolution.
-  ExpectNear(AnglesToDirectionExact(123.45f, 67.8f, 3), VecScale(Exact(123.45, 67.8), 3), 1e-5);
-  ExpectNear(AnglesToDirectionExact(123.45f, 67.8f, 3), AnglesToDirection(123.45f, 67.8f, 3), 0.005);
+  ExpectVectorWithin(AnglesToDirectionExact(123.45f, 67.8f, 3), VecScale(Exact(123.45, 67.8), 3), 1e-5);
+  ExpectVectorWithin(AnglesToDirectionExact(123.45f, 67.8f, 3), AnglesToDirection(123.45f, 67.8f, 3), 0.005);
 }
 
 TEST_F(Angles, DirectionsAndAnglesRoundTripWithinTheTableResolution) {
@@ -122,9 +122,9 @@ TEST_F(Angles, RotateByAnglesGivesTheCamerasEyeDirection) {
   for (Single yaw : {0.0f, 30.0f, 200.0f})
     for (Single pitch : {0.0f, 20.0f, -45.0f}) {
       D3DVECTOR want = Exact(-yaw, pitch);
-      ExpectNear(RotateByAngles(yaw, pitch, MakeVector(0, 0, -1)), want, 1e-6);
+      ExpectVectorWithin(RotateByAngles(yaw, pitch, MakeVector(0, 0, -1)), want, 1e-6);
     }
-  ExpectNear(RotateByAngles(0, 0, MakeVector(0, 0, -4)), MakeVector(0, 0, -1), 0);  // normalised
+  ExpectVectorWithin(RotateByAngles(0, 0, MakeVector(0, 0, -4)), MakeVector(0, 0, -1), 0);  // normalised
 }
 
 TEST_F(Angles, IsWithinAngleUsesTheTableCosine) {
@@ -144,13 +144,13 @@ TEST_F(Angles, IsWithinAngleUsesTheTableCosine) {
 
 TEST_F(Angles, TurnTowardsByAtMostTheLimit) {
   D3DVECTOR ahead{0, 0, -1};
-  ExpectNear(TurnTowards(ahead, MakeVector(1, 0, 0), 10), Exact(10, 0), 1e-6);
+  ExpectVectorWithin(TurnTowards(ahead, MakeVector(1, 0, 0), 10), Exact(10, 0), 1e-6);
   // Closer than the limit: exactly the target.
   D3DVECTOR near5 = Exact(5, 0);
   EXPECT_TRUE(SameBits(TurnTowards(ahead, near5, 10), near5));
   // Exactly opposite: about the y axis.
   D3DVECTOR turned = TurnTowards(ahead, MakeVector(0, 0, 1), 10);
-  ExpectNear(turned, Exact(-10, 0), 1e-6);
+  ExpectVectorWithin(turned, Exact(-10, 0), 1e-6);
   // No limit, or already there: unchanged.
   EXPECT_TRUE(SameBits(TurnTowards(ahead, MakeVector(1, 0, 0), 0), ahead));
   EXPECT_TRUE(SameBits(TurnTowards(ahead, ahead, 10), ahead));
@@ -204,8 +204,8 @@ TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
     D3DVECTOR target{1, 0, -8}, aimDir, aimPoint;
     Single shot = 0.1f;
     ComputeIntercept(target, MakeVector(1, 0, 0), 0, shooter, still, 0, shot, aimDir, aimPoint, -1);
-    ExpectNear(aimPoint, MakeVector(1, 0, -8), 0);
-    ExpectNear(aimDir, MakeVector(0, 0, -1), 0);
+    ExpectVectorWithin(aimPoint, MakeVector(1, 0, -8), 0);
+    ExpectVectorWithin(aimDir, MakeVector(0, 0, -1), 0);
     EXPECT_EQ(shot, 0.1f);
   }
   // A crossing target: the shot and the target reach the aim point together (one frame less).
@@ -216,7 +216,7 @@ TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
     const double frame = FrameMs;
     Single shot = shotSpeed;
     ComputeIntercept(target, dir, speed, shooter, still, 0, shot, aimDir, aimPoint, -1);
-    ExpectNear(target, MakeVector(0.99f, 0, -8), 1e-6);  // one millisecond earlier, stored back
+    ExpectVectorWithin(target, MakeVector(0.99f, 0, -8), 1e-6);  // one millisecond earlier, stored back
     double flight = (aimPoint.x - target.x) / speed + frame;
     D3DVECTOR met = VecAdd(target, VecScale(dir, static_cast<Single>(speed * flight)));
     EXPECT_NEAR(VecLength(VecSubtract(met, shooter)), shotSpeed * flight, 1e-3);
@@ -228,8 +228,8 @@ TEST_F(Angles, ComputeInterceptAimsWhereTheShotMeetsTheTarget) {
     D3DVECTOR target{1, 0, -8}, aimDir, aimPoint;
     Single shot = 0.1f;
     ComputeIntercept(target, MakeVector(0, 0, -1), speed, shooter, still, 0, shot, aimDir, aimPoint, -1);
-    ExpectNear(aimPoint, target, 0);
-    ExpectNear(aimDir, MakeVector(0, 0, -1), 1e-7);
+    ExpectVectorWithin(aimPoint, target, 0);
+    ExpectVectorWithin(aimDir, MakeVector(0, 0, -1), 1e-7);
   }
   // A shooter closing on its target adds its speed; one moving away does not.
   {

@@ -60,8 +60,8 @@ TEST_F(Intersect, TurnedShapesAreTestedWhereTheyAreDrawn) {
       D3DVECTOR nearEnd = VecTransform(VecScale(unit, -5), place);
       D3DVECTOR hit1, hit2;
       ASSERT_EQ(RayEllipsoidHit(nearEnd, far, centre, radii, angles, hit1, hit2, true), 2);
-      ExpectNear(hit1, surface, 2e-5, "far hit");
-      ExpectNear(hit2, VecTransform(VecScale(unit, -1), place), 2e-5, "near hit");
+      ExpectVectorWithin(hit1, surface, 2e-5, "far hit");
+      ExpectVectorWithin(hit2, VecTransform(VecScale(unit, -1), place), 2e-5, "near hit");
     }
   }
 }
@@ -70,21 +70,21 @@ TEST_F(Intersect, RaySphereHitCases) {
   const D3DVECTOR centre{0, 0, 0};
   D3DVECTOR hit1{9, 9, 9}, hit2{9, 9, 9};
   EXPECT_EQ(RaySphereHit(MakeVector(-5, 0, 0), MakeVector(5, 0, 0), centre, 1, hit1, hit2, false), 2);
-  ExpectNear(hit1, MakeVector(1, 0, 0), 0, "far");
-  ExpectNear(hit2, MakeVector(-1, 0, 0), 0, "near");
+  ExpectVectorWithin(hit1, MakeVector(1, 0, 0), 0, "far");
+  ExpectVectorWithin(hit2, MakeVector(-1, 0, 0), 0, "near");
   // The nearest point of the line lies behind p1: not on the segment.
   hit1 = hit2 = MakeVector(9, 9, 9);
   EXPECT_EQ(RaySphereHit(MakeVector(2, 0, 0), MakeVector(5, 0, 0), centre, 1, hit1, hit2, true), 0);
-  ExpectNear(hit1, centre, 0);
-  ExpectNear(hit2, centre, 0);
+  ExpectVectorWithin(hit1, centre, 0);
+  ExpectVectorWithin(hit2, centre, 0);
   // ...but the whole line counts without segmentOnly, and the hits may lie beyond the ends.
   EXPECT_EQ(RaySphereHit(MakeVector(2, 0, 0), MakeVector(5, 0, 0), centre, 1, hit1, hit2, false), 2);
   EXPECT_EQ(RaySphereHit(MakeVector(-0.5f, 0, 0), MakeVector(0.5f, 0, 0), centre, 1, hit1, hit2, true), 2);
-  ExpectNear(hit1, MakeVector(1, 0, 0), 0);
+  ExpectVectorWithin(hit1, MakeVector(1, 0, 0), 0);
   // Tangent: one point, both outputs.
   EXPECT_EQ(RaySphereHit(MakeVector(-5, 1, 0), MakeVector(5, 1, 0), centre, 1, hit1, hit2, false), 1);
-  ExpectNear(hit1, MakeVector(0, 1, 0), 0);
-  ExpectNear(hit2, MakeVector(0, 1, 0), 0);
+  ExpectVectorWithin(hit1, MakeVector(0, 1, 0), 0);
+  ExpectVectorWithin(hit2, MakeVector(0, 1, 0), 0);
   // A miss and a zero-length line.
   EXPECT_EQ(RaySphereHit(MakeVector(-5, 2, 0), MakeVector(5, 2, 0), centre, 1, hit1, hit2, false), 0);
   EXPECT_EQ(RaySphereHit(MakeVector(0, 0, 0), MakeVector(0, 0, 0), centre, 1, hit1, hit2, false), 0);
@@ -96,19 +96,19 @@ TEST_F(Intersect, RayEllipsoidHitCases) {
   D3DVECTOR hit1, hit2;
   EXPECT_EQ(RayEllipsoidHit(MakeVector(0, 0, 0), MakeVector(20, 0, 0), centre, radii, MakeVector(0, 0, 0),
                             hit1, hit2, false), 2);
-  ExpectNear(hit1, MakeVector(11, 0, 0), 1e-6, "far");
-  ExpectNear(hit2, MakeVector(9, 0, 0), 1e-6, "near");
+  ExpectVectorWithin(hit1, MakeVector(11, 0, 0), 1e-6, "far");
+  ExpectVectorWithin(hit2, MakeVector(9, 0, 0), 1e-6, "near");
   // Turned by 90 degrees of yaw the x extent is the z radius.
   EXPECT_EQ(RayEllipsoidHit(MakeVector(0, 0, 0), MakeVector(20, 0, 0), centre, radii, MakeVector(0, 90, 0),
                             hit1, hit2, false), 2);
-  ExpectNear(hit1, MakeVector(13, 0, 0), 1e-5, "far");
-  ExpectNear(hit2, MakeVector(7, 0, 0), 1e-5, "near");
+  ExpectVectorWithin(hit1, MakeVector(13, 0, 0), 1e-5, "far");
+  ExpectVectorWithin(hit2, MakeVector(7, 0, 0), 1e-5, "near");
   // A miss leaves both outputs at the centre.
   hit1 = hit2 = MakeVector(9, 9, 9);
   EXPECT_EQ(RayEllipsoidHit(MakeVector(0, 5, 0), MakeVector(20, 5, 0), centre, radii, MakeVector(10, 20, 30),
                             hit1, hit2, false), 0);
-  ExpectNear(hit1, centre, 0);
-  ExpectNear(hit2, centre, 0);
+  ExpectVectorWithin(hit1, centre, 0);
+  ExpectVectorWithin(hit2, centre, 0);
 }
 
 TEST_F(Intersect, PlanesAndTriangles) {
@@ -146,24 +146,24 @@ TEST_F(Intersect, PlanesAndTriangles) {
     Double t = 99;
     EXPECT_EQ(RayTriangleHit(k.origin, k.dir, o, x, y, true, hit, k.frontOnly, t), k.want) << k.origin.x;
     EXPECT_EQ(t, k.t) << k.origin.x;
-    if (k.want) ExpectNear(hit, MakeVector(k.origin.x, k.origin.y, 0), 0);
+    if (k.want) ExpectVectorWithin(hit, MakeVector(k.origin.x, k.origin.y, 0), 0);
   }
   D3DVECTOR untouched{7, 7, 7};
   Double t;
   EXPECT_TRUE(RayTriangleHit(MakeVector(0.25f, 0.25f, -1), MakeVector(0, 0, 1), o, x, y, false, untouched, false, t));
-  ExpectNear(untouched, MakeVector(7, 7, 7), 0);
+  ExpectVectorWithin(untouched, MakeVector(7, 7, 7), 0);
 
   D3DVECTOR hit;
   EXPECT_TRUE(RayPlaneHit(MakeVector(0, 5, 0), MakeVector(0, -1, 0), y, 0, true, hit, t));
   EXPECT_EQ(t, 5.0);
-  ExpectNear(hit, o, 0);
+  ExpectVectorWithin(hit, o, 0);
   EXPECT_FALSE(RayPlaneHit(MakeVector(0, 5, 0), MakeVector(0, 1, 0), y, 0, true, hit, t));  // behind
   EXPECT_EQ(t, -5.0);
   EXPECT_FALSE(RayPlaneHit(MakeVector(0, 5, 0), MakeVector(1, 0, 0), y, 0, true, hit, t));  // parallel
   EXPECT_EQ(t, 0.0);
   EXPECT_TRUE(RayPlaneHit(MakeVector(3, 5, 1), MakeVector(0, -2, 0), y, 1, true, hit, t));  // y = -1
   EXPECT_EQ(t, 3.0);
-  ExpectNear(hit, MakeVector(3, -1, 1), 0);
+  ExpectVectorWithin(hit, MakeVector(3, -1, 1), 0);
 }
 
 TEST_F(Intersect, AngleToSectorCentresTheLastSectorOnYawZero) {

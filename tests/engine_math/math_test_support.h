@@ -5,13 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math.h"
-
-inline void ExpectNear(const D3DVECTOR& got, const D3DVECTOR& want, double tolerance,
-                       const char* what = "") {
-  EXPECT_NEAR(got.x, want.x, tolerance) << what;
-  EXPECT_NEAR(got.y, want.y, tolerance) << what;
-  EXPECT_NEAR(got.z, want.z, tolerance) << what;
-}
+#include "tests/support/vector_checks.h"
 
 inline bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;

@@ -30,7 +30,7 @@ TEST(Matrices, IdentityProductsAreExactAndAProductMayOverwriteItsOperand) {
   EXPECT_TRUE(SameMatrix(over, elsewhere));
   EXPECT_TRUE(SameMatrix(ZeroMatrix(), D3DMATRIX{}));
   D3DMATRIX t = TranslationMatrix(5, 6, 7);
-  ExpectNear(VecTransform(MakeVector(1, 1, 1), t), MakeVector(6, 7, 8), 0);
+  ExpectVectorWithin(VecTransform(MakeVector(1, 1, 1), t), MakeVector(6, 7, 8), 0);
 }
 
 TEST(Matrices, QuarterTurnsGoTheTransposedWay) {
@@ -46,8 +46,8 @@ TEST(Matrices, QuarterTurnsGoTheTransposedWay) {
       {"Z", RotateMatrixZ, VecRotateZ, {1, 0, 0}, {0, -1, 0}},
   };
   for (const Case& c : cases) {
-    ExpectNear(VecTransform(c.in, c.rotate(IdentityMatrix(), 90)), c.out, 1e-7, c.name);
-    ExpectNear(c.turn(c.in, 90), c.out, 1e-7, c.name);
+    ExpectVectorWithin(VecTransform(c.in, c.rotate(IdentityMatrix(), 90)), c.out, 1e-7, c.name);
+    ExpectVectorWithin(c.turn(c.in, 90), c.out, 1e-7, c.name);
   }
 }
 
@@ -79,8 +79,8 @@ TEST(Matrices, WorldAndObjectMatricesTurnInOppositeOrders) {
   D3DMATRIX w = BuildWorldMatrix(1, 1, 1, 30, 40, 50, 0, 0, 0, 0, 0, 0);
   D3DMATRIX o = BuildObjectMatrix(1, 1, 1, 30, 40, 50, 0, 0, 0);
   D3DVECTOR p{1, 2, 3};
-  ExpectNear(VecTransform(p, w), VecRotateY(VecRotateX(VecRotateZ(p, 50), 30), 40), 1e-5, "world");
-  ExpectNear(VecTransform(p, o), VecRotateZ(VecRotateX(VecRotateY(p, 40), 30), 50), 1e-5, "object");
+  ExpectVectorWithin(VecTransform(p, w), VecRotateY(VecRotateX(VecRotateZ(p, 50), 30), 40), 1e-5, "world");
+  ExpectVectorWithin(VecTransform(p, o), VecRotateZ(VecRotateX(VecRotateY(p, 40), 30), 50), 1e-5, "object");
 }
 
 TEST(Matrices, WorldMatrixPivotTurnsAboutTheOffsetPoint) {
@@ -98,9 +98,9 @@ TEST(Matrices, WorldMatrixPivotTurnsAboutTheOffsetPoint) {
     D3DMATRIX m = BuildWorldMatrix(c.scale, c.scale, c.scale, 0, c.ry, 0, c.position.x, c.position.y,
                                    c.position.z, c.q.x, c.q.y, c.q.z);
     D3DVECTOR want = VecSubtract(VecAdd(VecRotateY(VecScale(VecAdd(c.p, c.q), c.scale), c.ry), c.position), c.q);
-    ExpectNear(VecTransform(c.p, m), want, 1e-5);
+    ExpectVectorWithin(VecTransform(c.p, m), want, 1e-5);
   }
-  ExpectNear(VecTransform(MakeVector(0, 0, 0), BuildWorldMatrix(1, 1, 1, 0, 90, 0, 0, 0, 5, 1, 0, 0)),
+  ExpectVectorWithin(VecTransform(MakeVector(0, 0, 0), BuildWorldMatrix(1, 1, 1, 0, 90, 0, 0, 0, 5, 1, 0, 0)),
              MakeVector(-1, 0, 6), 1e-6);
 }
 
@@ -153,16 +153,16 @@ TEST(Matrices, SingularMatrixComesBackUnchangedWithDeterminantZero) {
 }
 
 TEST(Vectors, ArithmeticAndGuards) {
-  ExpectNear(VecAdd(MakeVector(1, 2, 3), MakeVector(4, 5, 6)), MakeVector(5, 7, 9), 0);
-  ExpectNear(VecSubtract(MakeVector(1, 2, 3), MakeVector(4, 5, 6)), MakeVector(-3, -3, -3), 0);
-  ExpectNear(VecScale(MakeVector(1, -2, 3), 2), MakeVector(2, -4, 6), 0);
-  ExpectNear(VecMultiply(MakeVector(1, -2, 3), MakeVector(2, 3, 4)), MakeVector(2, -6, 12), 0);
-  ExpectNear(VecCross(MakeVector(1, 0, 0), MakeVector(0, 1, 0)), MakeVector(0, 0, 1), 0);
+  ExpectVectorWithin(VecAdd(MakeVector(1, 2, 3), MakeVector(4, 5, 6)), MakeVector(5, 7, 9), 0);
+  ExpectVectorWithin(VecSubtract(MakeVector(1, 2, 3), MakeVector(4, 5, 6)), MakeVector(-3, -3, -3), 0);
+  ExpectVectorWithin(VecScale(MakeVector(1, -2, 3), 2), MakeVector(2, -4, 6), 0);
+  ExpectVectorWithin(VecMultiply(MakeVector(1, -2, 3), MakeVector(2, 3, 4)), MakeVector(2, -6, 12), 0);
+  ExpectVectorWithin(VecCross(MakeVector(1, 0, 0), MakeVector(0, 1, 0)), MakeVector(0, 0, 1), 0);
   EXPECT_EQ(VecDot(MakeVector(1, 2, 3), MakeVector(4, -5, 6)), 12.0f);
   EXPECT_EQ(VecLength(MakeVector(3, 0, 4)), 5.0f);
 
   // Divisor components of 0, below 0 or NaN give 0.
-  ExpectNear(VecDivide(MakeVector(6, 6, 6), MakeVector(2, 0, -3)), MakeVector(3, 0, 0), 0);
+  ExpectVectorWithin(VecDivide(MakeVector(6, 6, 6), MakeVector(2, 0, -3)), MakeVector(3, 0, 0), 0);
   EXPECT_EQ(VecDivide(MakeVector(6, 6, 6), MakeVector(NAN, 1, 1)).x, 0.0f);
 
   struct Case {
@@ -185,7 +185,7 @@ TEST(Vectors, ProjectDividesByW) {
   D3DMATRIX m = IdentityMatrix();
   m.m[3][3] = 2;
   Single rhw = 0;
-  ExpectNear(VecProject(MakeVector(2, 4, 6), m, rhw), MakeVector(1, 2, 3), 0);
+  ExpectVectorWithin(VecProject(MakeVector(2, 4, 6), m, rhw), MakeVector(1, 2, 3), 0);
   EXPECT_EQ(rhw, 0.5f);
   // w = 0 is not guarded: the components become infinite or NaN without an error.
   m.m[3][3] = 0;
@@ -202,16 +202,16 @@ TEST(Vectors, AxisTurnGoesTheRightHandWayOppositeToTheAxisTurns) {
   const D3DVECTOR points[] = {{0, 1, 0}, {1.5f, -2, 0.25f}, {-3, 4, 5}};
   for (const Axis& a : axes)
     for (Single t : {-170.0f, -10.0f, 0.1f, 45.0f, 90.0f, 300.0f})
-      for (const D3DVECTOR& v : points) ExpectNear(VecRotateAxis(v, a.axis, t), a.turn(v, -t), 2e-6);
+      for (const D3DVECTOR& v : points) ExpectVectorWithin(VecRotateAxis(v, a.axis, t), a.turn(v, -t), 2e-6);
 
   // Right-hand rule: about +y, +z goes to +x.
-  ExpectNear(VecRotateAxis(MakeVector(0, 0, 1), MakeVector(0, 1, 0), 90), MakeVector(1, 0, 0), 1e-7);
+  ExpectVectorWithin(VecRotateAxis(MakeVector(0, 0, 1), MakeVector(0, 1, 0), 90), MakeVector(1, 0, 0), 1e-7);
   // A zero axis scales by the cosine; an angle of exactly 0 returns v itself.
   D3DVECTOR v{1, 2, 3};
-  ExpectNear(VecRotateAxis(v, MakeVector(0, 0, 0), 60), VecScale(v, 0.5f), 1e-6);
+  ExpectVectorWithin(VecRotateAxis(v, MakeVector(0, 0, 0), 60), VecScale(v, 0.5f), 1e-6);
   EXPECT_TRUE(SameBits(VecRotateAxis(v, MakeVector(1, 1, 1), 0), v));
   // Length is kept about a slanted axis, and the axis itself does not move.
   D3DVECTOR axis{1, 1, 1};
   EXPECT_NEAR(VecLength(VecRotateAxis(v, axis, 77)), VecLength(v), 1e-5);
-  ExpectNear(VecRotateAxis(axis, axis, 77), axis, 1e-6);
+  ExpectVectorWithin(VecRotateAxis(axis, axis, 77), axis, 1e-6);
 }

@@ -3,6 +3,7 @@
 // saved view 3 restored first; and the station miniature's passes.
 #include "hud/panel.h"
 #include "hud_draw_support.h"
+#include "tests/support/vector_checks.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ class PreviewTest : public HudTest {
 };
 
 void ExpectMatrix(const D3DMATRIX& a, const D3DMATRIX& b, const std::string& what) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-5) << what << " [" << r << "][" << c << "]";
+  ExpectMatrixWithin(a, b, 1e-5, what);
 }
 
 }  // namespace

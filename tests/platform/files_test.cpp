@@ -18,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Bytes this process has read through read system calls so far.
-int64_t BytesReadByProcess() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  int64_t value = -1;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
-}
 
 void MakeSparseFile(const std::string& path, int64_t size) {
   WriteTextFile(path, "");

@@ -12,14 +12,9 @@
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
+#include "tests/support/vector_checks.h"
 
 namespace {
-
-void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance, const std::string& what = "") {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 D3DMATRIX Inverse(const D3DMATRIX& m) {
   Single determinant;
@@ -90,12 +85,12 @@ TEST_F(ReferenceTest, EveryKindTurnsAWorldPointIntoItsFrameAndBack) {
     const std::string what = std::to_string(r.kind) + "/" + std::to_string(r.index) + "/" + std::to_string(r.sub);
     const D3DVECTOR local = WorldToObject(w, r.kind, r.index, r.sub);
     EXPECT_GT(std::fabs(local.x - w.x) + std::fabs(local.y - w.y) + std::fabs(local.z - w.z), 0.01) << what;
-    ExpectVector(ObjectPosition(local, r.kind, r.index, r.sub), w, 2e-5 * 16, what);
+    ExpectVectorWithin(ObjectPosition(local, r.kind, r.index, r.sub), w, 2e-5 * 16, what);
   }
   // Debris: the world point less the piece's position, and back exactly.
   const D3DVECTOR local = WorldToObject(w, 9, 1, 0);
-  ExpectVector(local, D3DVECTOR{9.5f, -1.25f, 4}, 0);
-  ExpectVector(ObjectPosition(local, 9, 1, 0), w, 0);
+  ExpectVectorWithin(local, D3DVECTOR{9.5f, -1.25f, 4}, 0);
+  ExpectVectorWithin(ObjectPosition(local, 9, 1, 0), w, 0);
 }
 
 TEST_F(ReferenceTest, FramesComposeFromTheObjectOutward) {
@@ -108,10 +103,10 @@ TEST_F(ReferenceTest, FramesComposeFromTheObjectOutward) {
   slot.TurretInverse = Inverse(slot.TurretWorld);
   // A module point of (5, 0, 0) lies 1 unit along the slot's x axis, which the slot's turn of 90
   // degrees lays along z.
-  ExpectVector(ObjectPosition(D3DVECTOR{5, 0, 0}, 2, 1, 0), D3DVECTOR{12, 0, 1}, 1e-5);
-  ExpectVector(WorldToObject(D3DVECTOR{12, 0, 1}, 2, 1, 0), D3DVECTOR{5, 0, 0}, 1e-5);
+  ExpectVectorWithin(ObjectPosition(D3DVECTOR{5, 0, 0}, 2, 1, 0), D3DVECTOR{12, 0, 1}, 1e-5);
+  ExpectVectorWithin(WorldToObject(D3DVECTOR{12, 0, 1}, 2, 1, 0), D3DVECTOR{5, 0, 0}, 1e-5);
   // The turret turns first, then the slot, then the station.
-  ExpectVector(ObjectPosition(D3DVECTOR{0, 1, 0}, 3, 1, 0), D3DVECTOR{13, 0, 0}, 1e-5);
+  ExpectVectorWithin(ObjectPosition(D3DVECTOR{0, 1, 0}, 3, 1, 0), D3DVECTOR{13, 0, 0}, 1e-5);
 
   EnemyShip& ship = EnemyShips[1];
   ship.World = TranslationMatrix(10, 0, 0);
@@ -123,21 +118,21 @@ TEST_F(ReferenceTest, FramesComposeFromTheObjectOutward) {
   weapon.AimMatrix = ScaleMatrix(0.25f, 0.25f, 0.25f);
   weapon.InverseAim = Inverse(weapon.AimMatrix);
   // The mount scales by the weapon's Scale, the barrel by its aim frame.
-  ExpectVector(ObjectPosition(D3DVECTOR{2, 0, 0}, 5, 1, 1), D3DVECTOR{12, 0, 0}, 1e-6);
-  ExpectVector(ObjectPosition(D3DVECTOR{4, 0, 0}, 6, 1, 1), D3DVECTOR{12, 0, 0}, 1e-6);
-  ExpectVector(WorldToObject(D3DVECTOR{12, 0, 0}, 5, 1, 1), D3DVECTOR{2, 0, 0}, 1e-6);
+  ExpectVectorWithin(ObjectPosition(D3DVECTOR{2, 0, 0}, 5, 1, 1), D3DVECTOR{12, 0, 0}, 1e-6);
+  ExpectVectorWithin(ObjectPosition(D3DVECTOR{4, 0, 0}, 6, 1, 1), D3DVECTOR{12, 0, 0}, 1e-6);
+  ExpectVectorWithin(WorldToObject(D3DVECTOR{12, 0, 0}, 5, 1, 1), D3DVECTOR{2, 0, 0}, 1e-6);
 }
 
 TEST_F(ReferenceTest, EmptyAndUnknownReferences) {
   const D3DVECTOR p{1.5f, -2, 3};
   for (const Reference& r : {Reference{0, 1, 0}, Reference{0, 0, 0}, Reference{4, 0, 0}, Reference{9, -3, 0},
                              Reference{11, 0, 0}, Reference{5, 0, 1}}) {
-    ExpectVector(ObjectPosition(p, r.kind, r.index, r.sub), p, 0);
-    ExpectVector(WorldToObject(p, r.kind, r.index, r.sub), p, 0);
+    ExpectVectorWithin(ObjectPosition(p, r.kind, r.index, r.sub), p, 0);
+    ExpectVectorWithin(WorldToObject(p, r.kind, r.index, r.sub), p, 0);
   }
   for (Integer kind : {11, 12, -2}) {
-    ExpectVector(ObjectPosition(p, kind, 1, 0), D3DVECTOR{}, 0);
-    ExpectVector(WorldToObject(p, kind, 1, 0), D3DVECTOR{}, 0);
+    ExpectVectorWithin(ObjectPosition(p, kind, 1, 0), D3DVECTOR{}, 0);
+    ExpectVectorWithin(WorldToObject(p, kind, 1, 0), D3DVECTOR{}, 0);
   }
 }
 
@@ -149,14 +144,14 @@ TEST_F(ReferenceTest, AStaleReferencePassesItsPointThroughAndDoesNotMove) {
                              {10, 2, 0}, {10, 32767, 0}};
   for (const Reference& r : stale) {
     const std::string what = std::to_string(r.kind) + "/" + std::to_string(r.index) + "/" + std::to_string(r.sub);
-    ExpectVector(ObjectPosition(p, r.kind, r.index, r.sub), p, 0, what);
-    ExpectVector(WorldToObject(p, r.kind, r.index, r.sub), p, 0, what);
+    ExpectVectorWithin(ObjectPosition(p, r.kind, r.index, r.sub), p, 0, what);
+    ExpectVectorWithin(WorldToObject(p, r.kind, r.index, r.sub), p, 0, what);
     if (r.kind < 5 || r.kind > 6 || r.index == 3) {  // ObjectMotion knows no sub-index
       Single speed = 9;
       D3DVECTOR direction{1, 1, 1};
       ObjectMotion(r.kind, r.index, speed, direction);
       EXPECT_EQ(speed, 0) << what;
-      ExpectVector(direction, D3DVECTOR{}, 0, what);
+      ExpectVectorWithin(direction, D3DVECTOR{}, 0, what);
     }
   }
   // A weapon reference that names no weapon aims like an empty one: the ship's motion is not used.
@@ -164,7 +159,7 @@ TEST_F(ReferenceTest, AStaleReferencePassesItsPointThroughAndDoesNotMove) {
   D3DVECTOR aimDir, aimPoint;
   EnemyShips[1].Waypoint = D3DVECTOR{100, 0, 0};
   ComputeObjectIntercept(D3DVECTOR{}, 0, 0, 0, D3DVECTOR{0, 0, 10}, 5, 1, 2, shot, aimDir, aimPoint, 0);
-  ExpectVector(aimPoint, D3DVECTOR{0, 0, 10}, 0);
+  ExpectVectorWithin(aimPoint, D3DVECTOR{0, 0, 10}, 0);
 }
 
 TEST_F(ReferenceTest, AShipMovesByItsAIStateSlowedByAGravityWell) {
@@ -191,14 +186,14 @@ TEST_F(ReferenceTest, AShipMovesByItsAIStateSlowedByAGravityWell) {
       D3DVECTOR direction;
       ObjectMotion(kind, 2, speed, direction);
       EXPECT_NEAR(speed, c.expected, 1e-9) << c.state << " kind " << kind;
-      ExpectVector(direction, D3DVECTOR{0, 0, 1}, 1e-7);
+      ExpectVectorWithin(direction, D3DVECTOR{0, 0, 1}, 1e-7);
     }
   // A ship on its waypoint has no direction.
   ship.Waypoint = ship.Position;
   Single speed;
   D3DVECTOR direction{1, 1, 1};
   ObjectMotion(4, 2, speed, direction);
-  ExpectVector(direction, D3DVECTOR{}, 0);
+  ExpectVectorWithin(direction, D3DVECTOR{}, 0);
 }
 
 TEST_F(ReferenceTest, DebrisEffectsAndStillObjects) {
@@ -209,7 +204,7 @@ TEST_F(ReferenceTest, DebrisEffectsAndStillObjects) {
   D3DVECTOR direction;
   ObjectMotion(9, 1, speed, direction);
   EXPECT_EQ(speed, 0.01f);
-  ExpectVector(direction, D3DVECTOR{0, 0, 2}, 0);  // as stored
+  ExpectVectorWithin(direction, D3DVECTOR{0, 0, 2}, 0);  // as stored
 
   EffectRec& effect = ActiveEffects[1];
   effect.Speed = 0.04f;
@@ -220,14 +215,14 @@ TEST_F(ReferenceTest, DebrisEffectsAndStillObjects) {
     ObjectMotion(10, 1, speed, direction);
     const bool moves = kind == 1 || kind == 4;
     EXPECT_EQ(speed, moves ? 0.04f : 0) << kind;
-    ExpectVector(direction, moves ? D3DVECTOR{1, 0, 0} : D3DVECTOR{}, 0);
+    ExpectVectorWithin(direction, moves ? D3DVECTOR{1, 0, 0} : D3DVECTOR{}, 0);
   }
   for (Integer kind : {1, 2, 3, 7}) {
     speed = 9;
     direction = D3DVECTOR{1, 2, 3};
     ObjectMotion(kind, 1, speed, direction);
     EXPECT_EQ(speed, 0) << kind;
-    ExpectVector(direction, D3DVECTOR{}, 0);
+    ExpectVectorWithin(direction, D3DVECTOR{}, 0);
   }
   // A comet, and a kind above 10, leave the caller's values.
   for (Integer kind : {8, 11}) {
@@ -235,7 +230,7 @@ TEST_F(ReferenceTest, DebrisEffectsAndStillObjects) {
     direction = D3DVECTOR{1, 2, 3};
     ObjectMotion(kind, 1, speed, direction);
     EXPECT_EQ(speed, 7) << kind;
-    ExpectVector(direction, D3DVECTOR{1, 2, 3}, 0);
+    ExpectVectorWithin(direction, D3DVECTOR{1, 2, 3}, 0);
   }
 }
 
@@ -257,9 +252,9 @@ TEST_F(ReferenceTest, TheStationLeadsAShipThatFliesTowardItsWaypoint) {
   const double a = v * v - s * s, b = 2 * v * px, c = px * px + z * z;
   const double t = (-b - std::sqrt(b * b - 4 * a * c)) / (2 * a) - FrameMs;
   ASSERT_GT(t, 0);
-  ExpectVector(aimPoint, D3DVECTOR{static_cast<Single>(px + v * t), 0, -20}, 1e-5);
+  ExpectVectorWithin(aimPoint, D3DVECTOR{static_cast<Single>(px + v * t), 0, -20}, 1e-5);
   EXPECT_GT(aimPoint.x, 0.5);  // ahead along the path
-  ExpectVector(aimDirection, VecScale(aimPoint, static_cast<Single>(1 / VecLength(aimPoint))), 1e-6);
+  ExpectVectorWithin(aimDirection, VecScale(aimPoint, static_cast<Single>(1 / VecLength(aimPoint))), 1e-6);
 }
 
 TEST(SnapToGrid, CellsOfFiveUnitsAroundTheStation) {

@@ -25,11 +25,7 @@ class MissionEndTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    GameRunning = true;
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
-    LaunchMission(2, 2);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-    Gamma.Fading = Gamma.FadeFinished = kFalse;
+    LaunchMissionFadedIn(2, 2);
     FrameMs = 50;
     InputFrame(512, 300);
     ClearRecords();

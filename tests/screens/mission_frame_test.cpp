@@ -27,11 +27,7 @@ class MissionFrameTest : public ScreensTest {
  protected:
   void SetUp() override {
     ScreensTest::SetUp();
-    GameRunning = true;
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
-    LaunchMission(2, 2);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-    Gamma.Fading = Gamma.FadeFinished = kFalse;
+    LaunchMissionFadedIn(2, 2);
     RestoreView(2);
     FrameMs = 50;
     InputFrame(512, 300);

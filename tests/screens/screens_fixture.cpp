@@ -1,6 +1,7 @@
 #include "tests/screens/screens_fixture.h"
 
 #include "core/log.h"
+#include "core/mainloop.h"
 #include "core/reset.h"
 #include "core/startup.h"
 #include "engine/input.h"
@@ -68,6 +69,14 @@ void ScreensTest::ClearRecords() {
   calls2D.clear();
   calls3D.clear();
   music.clear();
+}
+
+void ScreensTest::LaunchMissionFadedIn(Integer mission, Integer difficulty) {
+  GameRunning = true;
+  Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
+  LaunchMission(mission, difficulty);
+  Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
+  Gamma.Fading = Gamma.FadeFinished = kFalse;
 }
 
 std::vector<Draw3DCall> ScreensTest::ScreenDraws() const {

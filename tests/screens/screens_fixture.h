@@ -34,6 +34,9 @@ class ScreensTest : public ::testing::Test {
   // A press and its release at (x, y): two frames.
   void ClickAt(int x, int y);
   void ClearRecords();
+  // The game running a mission launched from black at once faded in: the mission screen at full
+  // brightness with no fade under way.
+  void LaunchMissionFadedIn(Integer mission, Integer difficulty);
 
   // The recorded draws of screen vertices, and the texts drawn on surface slot.
   std::vector<Draw3DCall> ScreenDraws() const;

@@ -28,6 +28,7 @@
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_support.h"
 #include "tests/support/recorders.h"
+#include "tests/support/vector_checks.h"
 
 const D3DVECTOR kHullExtents{2, 1, 2};
 
@@ -40,9 +41,7 @@ inline double DegreesBetween(const D3DVECTOR& a, const D3DVECTOR& b) {
 }
 
 inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }
 
 

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "shipyard/shipyard.h"
 #include "tests/shipyard/shipyard_fixture.h"
+#include "tests/support/design_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -140,78 +141,6 @@ const char* const kGoldenText =
     "[WEAPON-END]\r\n"
     "[TURRET-END]\r\n"
     "\r\n";
-
-void ExpectSameTurret(const EnemyTurret& a, const EnemyTurret& b) {
-  EXPECT_EQ(a.Name, b.Name);
-  EXPECT_EQ(a.Position.x, b.Position.x);
-  EXPECT_EQ(a.Position.y, b.Position.y);
-  EXPECT_EQ(a.Position.z, b.Position.z);
-  EXPECT_EQ(a.Rotation.x, b.Rotation.x);
-  EXPECT_EQ(a.Rotation.y, b.Rotation.y);
-  EXPECT_EQ(a.Rotation.z, b.Rotation.z);
-  EXPECT_EQ(a.Scale, b.Scale);
-  EXPECT_EQ(a.Model, b.Model);
-  EXPECT_EQ(a.Arc, b.Arc);
-  EXPECT_EQ(a.Defend, b.Defend);
-  EXPECT_EQ(a.Rate, b.Rate);
-  EXPECT_EQ(a.SFX, b.SFX);
-  EXPECT_EQ(a.Track, b.Track);
-  EXPECT_EQ(a.LvlMin, b.LvlMin);
-  EXPECT_EQ(a.LvlMax, b.LvlMax);
-  EXPECT_EQ(a.HPLvl, b.HPLvl);
-  EXPECT_EQ(a.DMGLvl, b.DMGLvl);
-  EXPECT_EQ(a.Graphic.GFX, b.Graphic.GFX);
-  EXPECT_EQ(a.Graphic.Colour, b.Graphic.Colour);
-  EXPECT_EQ(a.Graphic.Saturation, b.Graphic.Saturation);
-  EXPECT_EQ(a.Graphic.Size, b.Graphic.Size);
-  EXPECT_EQ(a.Weapon.HP, b.Weapon.HP);
-  EXPECT_EQ(a.Weapon.Type, b.Weapon.Type);
-  EXPECT_EQ(a.Weapon.Damage, b.Weapon.Damage);
-  EXPECT_EQ(a.Weapon.Radius, b.Weapon.Radius);
-  EXPECT_EQ(a.Weapon.DropOff, b.Weapon.DropOff);
-  EXPECT_EQ(a.Weapon.Seek, b.Weapon.Seek);
-  EXPECT_EQ(a.Weapon.Arc, b.Weapon.Arc);
-  EXPECT_EQ(a.Weapon.Speed, b.Weapon.Speed);
-  EXPECT_EQ(a.Weapon.Penetration, b.Weapon.Penetration);
-  EXPECT_EQ(a.Weapon.EMP, b.Weapon.EMP);
-  EXPECT_EQ(a.Weapon.ION, b.Weapon.ION);
-  EXPECT_EQ(a.Weapon.ArmrDmg, b.Weapon.ArmrDmg);
-  EXPECT_EQ(a.Weapon.UpdateTime, b.Weapon.UpdateTime);
-}
-
-// Every stored field equal; rangeFactor is the game loader's unit of Range.
-void ExpectSameDesign(const EnemyDesign& a, const EnemyDesign& b, Single rangeFactor = 1) {
-  EXPECT_EQ(a.AIMode, b.AIMode);
-  EXPECT_EQ(a.Race, b.Race);
-  EXPECT_EQ(a.Class, b.Class);
-  EXPECT_EQ(a.Model, b.Model);
-  EXPECT_EQ(a.Value, b.Value);
-  EXPECT_EQ(a.ValueLvl, b.ValueLvl);
-  EXPECT_EQ(a.Wave, b.Wave);
-  EXPECT_EQ(a.Hull, b.Hull);
-  EXPECT_EQ(a.HullLvl, b.HullLvl);
-  EXPECT_EQ(a.Armour, b.Armour);
-  EXPECT_EQ(a.ArmrLvl, b.ArmrLvl);
-  EXPECT_EQ(a.Shield, b.Shield);
-  EXPECT_EQ(a.ShldLvl, b.ShldLvl);
-  EXPECT_EQ(a.ShldStr, b.ShldStr);
-  EXPECT_EQ(a.ShldStrLvl, b.ShldStrLvl);
-  EXPECT_EQ(a.Speed, b.Speed);
-  EXPECT_EQ(a.RotSpeed, b.RotSpeed);
-  ASSERT_EQ(a.Hangar.Upper(), b.Hangar.Upper());
-  for (Long i = 1; i <= a.Hangar.Upper(); ++i) {
-    EXPECT_EQ(a.Hangar[i].Type, b.Hangar[i].Type);
-    EXPECT_EQ(a.Hangar[i].Flight, b.Hangar[i].Flight);
-    EXPECT_EQ(a.Hangar[i].Squadron, b.Hangar[i].Squadron);
-    EXPECT_EQ(a.Hangar[i].UpdateTime, b.Hangar[i].UpdateTime);
-  }
-  ASSERT_EQ(a.Turrets.Upper(), b.Turrets.Upper());
-  for (Long i = 1; i <= a.Turrets.Upper(); ++i) {
-    EnemyTurret scaled = a.Turrets[i];
-    scaled.Weapon.Range *= rangeFactor;
-    ExpectSameTurret(scaled, b.Turrets[i]);
-  }
-}
 
 std::string StatsOnly(const std::string& extra) {
   return "[STATS]\r\nName\t\t= Probe\r\n" + extra + "[STATS-END]\r\n\r\n";
@@ -431,8 +360,10 @@ TEST_F(DesignFileTest, TheGameLoaderReadsWhatTheShipyardWrites) {
     Long index = EnemyDesigns.Append();
     ASSERT_TRUE(LoadNmeFile("020.nme", index));
     const EnemyDesign& loaded = EnemyDesigns[index];
+    // The loader names the design after its race and class.
     const char* const races[] = {"", "Terran", "Velari", "Arcalian"};
-    EXPECT_EQ(loaded.Name, std::string(races[race]) + " Golden-Class Carrier");
-    ExpectSameDesign(CurrentDesign, loaded, 5);
+    EnemyDesign expected = CurrentDesign;
+    expected.Name = std::string(races[race]) + " Golden-Class Carrier";
+    ExpectSameDesign(expected, loaded, 5);
   }
 }

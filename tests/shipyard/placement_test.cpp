@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "tests/support/game_driver.h"
 #include "tests/shipyard/weapons_fixture.h"
+#include "tests/support/vector_checks.h"
 
 namespace {
 class PlacementTest : public WeaponsTest {
@@ -17,11 +18,6 @@ class PlacementTest : public WeaponsTest {
   }
 };
 
-void ExpectNear(const D3DVECTOR& a, const D3DVECTOR& b, double tolerance) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
 }  // namespace
 
 TEST_F(PlacementTest, TheHullPickFindsTheFacePointAndRollsByTheFace) {
@@ -32,7 +28,7 @@ TEST_F(PlacementTest, TheHullPickFindsTheFacePointAndRollsByTheFace) {
     LookAlong(f.n);
     FrameAt(PixelOf(point), false);
     ASSERT_TRUE(PlacementHit) << f.roll;
-    ExpectNear(PlacementPoint, point, 0.03);
+    ExpectVectorWithin(PlacementPoint, point, 0.03);
     EXPECT_FLOAT_EQ(PlacementRoll, f.roll);
   }
   EXPECT_EQ(CurrentDesign.Turrets.Upper(), 0);  // no click, no mount
@@ -86,7 +82,7 @@ TEST_F(PlacementTest, TheFirstMountTakesTheTemplateLaterOnesCopyTheSelected) {
   EXPECT_FLOAT_EQ(first.Weapon.Range, 5);
   EXPECT_FLOAT_EQ(first.Weapon.UpdateTime, -1);
   EXPECT_FLOAT_EQ(first.Rotation.z, 0);
-  ExpectNear(first.Position, On(top, 0.3f, -0.4f), 0.03);
+  ExpectVectorWithin(first.Position, On(top, 0.3f, -0.4f), 0.03);
   EXPECT_EQ(Selected(), 1);
   EXPECT_EQ(ButtonState(412), 0);
   EXPECT_EQ(ButtonState(413), 0);
@@ -105,7 +101,7 @@ TEST_F(PlacementTest, TheFirstMountTakesTheTemplateLaterOnesCopyTheSelected) {
   EXPECT_EQ(second.Name, "Bow Gun");
   EXPECT_FLOAT_EQ(second.Weapon.Damage, 4);
   EXPECT_FLOAT_EQ(second.Rotation.z, 90);
-  ExpectNear(second.Position, On(side, 0.2f, 0.3f), 0.03);
+  ExpectVectorWithin(second.Position, On(side, 0.2f, 0.3f), 0.03);
   EXPECT_EQ(Selected(), 2);
   EXPECT_EQ(WeaponList().Items.Upper(), 2);
 }

@@ -12,6 +12,7 @@
 #include "engine/models.h"
 #include "platform/gl_display.h"
 #include "tests/shipyard/weapons_fixture.h"
+#include "tests/support/vector_checks.h"
 
 namespace {
 constexpr Integer kTurretSlot = 31;
@@ -60,10 +61,7 @@ class WeaponsDrawingTest : public WeaponsTest {
   }
 };
 
-void ExpectMatrixNear(const D3DMATRIX& a, const D3DMATRIX& b) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-4) << r << "," << c;
-}
+void ExpectMatrixNear(const D3DMATRIX& a, const D3DMATRIX& b) { ExpectMatrixWithin(a, b, 1e-4); }
 
 D3DMATRIX Scaled(Single s) { return BuildWorldMatrix(s, s, s, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
 }  // namespace

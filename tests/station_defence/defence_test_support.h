@@ -27,6 +27,7 @@
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_support.h"
 #include "tests/support/recorders.h"
+#include "tests/support/vector_checks.h"
 
 // Points inside the shield ellipsoid (radii 4.92, 2.46, 4.92) and outside the hull's (2.7, 1.35,
 // 2.7), and on the hull.
@@ -37,9 +38,7 @@ const D3DVECTOR kEastHull{2.5f, 0, 0};
 
 
 inline void ExpectNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }
 
 // A Geometry row whose model has the given extents.

@@ -6,11 +6,10 @@
 
 #include "core/settings.h"
 #include "engine/vertices.h"
+#include "tests/support/vector_checks.h"
 
 inline void ExpectVector(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }
 
 // The centre of quad q of a list of quads (six vertices each; corners 0, 1, 2 and 4).

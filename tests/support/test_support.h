@@ -2,6 +2,7 @@
 // recorder for message boxes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,14 @@ struct MessageBoxRecorder {
 };
 
 std::string ReadTextFile(const std::string& path);
+// The lines of a text written with CR LF line ends; a last line without its CR LF ends in
+// "<no CR LF>", so a check of the lines also checks the line ends.
+std::vector<std::string> SplitCrLfLines(const std::string& text);
 void WriteTextFile(const std::string& path, const std::string& text);
+
+// Bytes this process has read through read system calls so far (the kernel's count in
+// /proc/self/io), or -1 where the kernel does not count them.
+int64_t BytesReadByProcess();
 
 // Makes the named locale the process's (LC_ALL): an installed one directly, another compiled
 // from the locale sources (source, like "de_DE") into folder, which LOCPATH then points at.

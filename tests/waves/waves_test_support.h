@@ -27,6 +27,7 @@
 #include "screens/screens.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_support.h"
+#include "tests/support/vector_checks.h"
 
 class WavesTest : public ::testing::Test {
  protected:
@@ -112,9 +113,7 @@ inline Single DrawFor(Integer k, Integer lo, Integer hi) { return (Single(k - lo
 inline Single DrawForSingle(Single v, Single lo, Single hi) { return (v - lo) / (hi - lo); }
 
 inline void ExpectVectorNear(const D3DVECTOR& actual, const D3DVECTOR& expected, double tolerance = 1e-4) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  ExpectVectorWithin(actual, expected, tolerance);
 }
 
 inline double Distance(const D3DVECTOR& a, const D3DVECTOR& b) {
