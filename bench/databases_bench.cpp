@@ -8,44 +8,24 @@
 #include <memory>
 
 #include "core/mainloop.h"
-#include "core/reset.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
 #include "platform/gl_display.h"
-#include "platform/window.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 
 namespace {
-struct DatabaseBench {
-  TempGameFolder folder;
-  MessageBoxRecorder boxes;
-  DatabaseBench() {
-    ResetAllState();
-    folder.CopyBuiltContent();
-    DeveloperModeAtStart = false;
-    InitGame();
-    CreateGameWindow("Kalvyn", "", true);
-    FlipMode = 8;
-    InitGraphics(true);
-    Platform.windowHidden = false;
-    GameRunning = true;
-    ShowMainMenu(true);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-  }
-};
-
-DatabaseBench& Game() {
-  static std::unique_ptr<DatabaseBench> game = std::make_unique<DatabaseBench>();
+OffscreenGame& Game() {
+  static std::unique_ptr<OffscreenGame> game = [] {
+    auto started = std::make_unique<OffscreenGame>(kWithDesigns);
+    if (started->ready) ShowMenuAtFullBrightness();
+    return started;
+  }();
   return *game;
-}
-
-void FinishFrame() {
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);
 }
 
 // A design of the first listed hull with 20 mounts of 5 names and 4 squadrons, shown at level 25.
@@ -70,7 +50,7 @@ void ShowBigDesign() {
 }
 
 void RepaintEngineeringPage(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowEngineeringDatabase();
   RunCommand(static_cast<Integer>(400 + state.range(0)));
   for (auto _ : state) RedrawWindow(400);
@@ -78,14 +58,14 @@ void RepaintEngineeringPage(benchmark::State& state) {
 BENCHMARK(RepaintEngineeringPage)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 void RepaintIntelligencePage(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowBigDesign();
   for (auto _ : state) RedrawWindow(500);
 }
 BENCHMARK(RepaintIntelligencePage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BuildRecordListOf60(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowIntelligenceDatabase();
   // Sixty designs, all Terran fighters, so every one is listed.
   const List<EnemyDesign> kept = EnemyDesigns;
@@ -107,20 +87,20 @@ void BuildRecordListOf60(benchmark::State& state) {
 BENCHMARK(BuildRecordListOf60)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void IntelligenceFrame(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowBigDesign();
   FrameMs = 16;
   for (auto _ : state) {
     ClearScreen(0, 1.0f, 0);
     DrawIntelligenceFrame();
     FlipDisplay();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(IntelligenceFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void IntelligenceFrameWithoutPreview(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowBigDesign();
   IntelRecord = 0;
   RedrawWindow(500);
@@ -129,7 +109,7 @@ void IntelligenceFrameWithoutPreview(benchmark::State& state) {
     ClearScreen(0, 1.0f, 0);
     DrawIntelligenceFrame();
     FlipDisplay();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(IntelligenceFrameWithoutPreview)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -17,16 +17,14 @@
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 
 namespace {
 struct MissionBenchGame {
   TempGameFolder folder;
   MessageBoxRecorder boxes;
   MissionBenchGame() {
-    ResetAllState();
-    folder.CopyBuiltContent();
-    DeveloperModeAtStart = false;
-    InitGame();
+    StartBuiltGame(folder, kWithDesigns);  // no display is needed
     GameRunning = true;
   }
 };

@@ -9,84 +9,64 @@
 #include <memory>
 
 #include "core/mainloop.h"
-#include "core/reset.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
 #include "platform/gl_display.h"
-#include "platform/window.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 
 namespace {
-struct BenchGame {
-  TempGameFolder folder;
-  MessageBoxRecorder boxes;
-  BenchGame() {
-    ResetAllState();
-    folder.CopyBuiltContent();
-    DeveloperModeAtStart = false;
-    InitGame();
-    CreateGameWindow("Kalvyn", "", true);
-    FlipMode = 8;  // present without waiting for a vertical blank
-    InitGraphics(true);
-    Platform.windowHidden = false;  // counted as shown: a hidden window reads as a lost display
-    GameRunning = true;
-    ShowMainMenu(true);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-  }
-};
-
-BenchGame& Game() {
-  static std::unique_ptr<BenchGame> game = std::make_unique<BenchGame>();
+OffscreenGame& Game() {
+  static std::unique_ptr<OffscreenGame> game = [] {
+    auto started = std::make_unique<OffscreenGame>(kWithDesigns);
+    if (started->ready) ShowMenuAtFullBrightness();
+    return started;
+  }();
   return *game;
 }
 
-void FinishFrame() {
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);
-}
-
 void MainMenuFrame(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   FrameMs = 16;
   for (auto _ : state) {
     RenderFrame();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void MenuBackdropPassOnly(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   FrameMs = 16;
   for (auto _ : state) {
     ClearScreen(0, 1.0f, 0);
     DrawMenuBackdrop(true);
     FlipDisplay();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(MenuBackdropPassOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void EnterMainMenuFresh(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   for (auto _ : state) ShowMainMenu(true);
 }
 BENCHMARK(EnterMainMenuFresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A slider drag repaints its page on every frame: the options page and the mission select page.
 void RepaintOptionsPage(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowOptionsMenu();
   for (auto _ : state) RedrawWindow(200);
 }
 BENCHMARK(RepaintOptionsPage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void RepaintMissionSelectPage(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowMissionSelect(false);
   for (auto _ : state) RedrawWindow(300);
 }
@@ -95,20 +75,20 @@ BENCHMARK(RepaintMissionSelectPage)->Unit(benchmark::kMicrosecond)->Repetitions(
 // A mission select frame against the same frame without the title overlay and the medals: their
 // share is the difference.
 void MissionSelectFrame(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowMissionSelect(false);
   FrameMs = 16;
   for (auto _ : state) {
     ClearScreen(0, 1.0f, 0);
     DrawMissionSelectFrame();
     FlipDisplay();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(MissionSelectFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void MissionSelectFrameWithoutOverlays(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowMissionSelect(false);
   FrameMs = 16;
   for (auto _ : state) {
@@ -116,7 +96,7 @@ void MissionSelectFrameWithoutOverlays(benchmark::State& state) {
     DrawMenuBackdrop(false);
     DrawGUI();
     FlipDisplay();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(MissionSelectFrameWithoutOverlays)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -125,7 +105,7 @@ BENCHMARK(MissionSelectFrameWithoutOverlays)->Unit(benchmark::kMillisecond)->Rep
 // The technology-unlocked screen's set-up, by reward: the reward's scene, the showcase station, its
 // single wave, the window and the music, as command 106 builds them after the fade.
 void EnterUnlockScreen(benchmark::State& state) {
-  Game();
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   const Integer item = static_cast<Integer>(state.range(0));
   SelectedMission = item;
   for (auto _ : state) ShowTechnologyUnlocked(item);

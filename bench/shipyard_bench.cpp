@@ -11,11 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "core/mainloop.h"
-#include "core/paths.h"
 #include "core/reset.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -23,13 +21,12 @@
 #include "engine/graphics.h"
 #include "engine/renderstate.h"
 #include "gui/gui.h"
-#include "platform/files.h"
 #include "platform/gl_display.h"
-#include "platform/window.h"
 #include "screens/screens.h"
 #include "shipyard/shipyard.h"
 #include "shipyard/shipyard_internal.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 
 namespace {
 // The Shipyard on a Terran Cruiser with 30 mounts of the race's first four turret models in a
@@ -61,13 +58,8 @@ bool AddThirtyMounts() {
 void DesignPreviewOf30MountsRecorded(benchmark::State& state) {
   // A display opened by an earlier benchmark of this run would take the draws.
   if (DisplayContextExists()) return state.SkipWithError("a display is open: run this benchmark on its own");
-  ResetAllState();
   TempGameFolder folder;
-  folder.CopyBuiltContent();
-  DeveloperModeAtStart = false;
-  if (!InitGame()) return state.SkipWithError("the built game folder did not load");
-  for (const std::string& name : ListFiles(DevPath, ".nme"))
-    std::filesystem::remove(std::filesystem::path(DevPath) / name);
+  if (!StartBuiltGame(folder, kWithoutDesigns)) return state.SkipWithError("the built game folder did not load");
   ShowMainMenu(true);
   DeveloperMode = true;
   if (!AddThirtyMounts()) return state.SkipWithError("the design has no hull");
@@ -104,48 +96,27 @@ BENCHMARK(DesignPreviewOf30MountsRecorded)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-struct ShipyardFrameBench {
-  TempGameFolder folder;
-  MessageBoxRecorder boxes;
-  bool ready = false;
-  ShipyardFrameBench() {
-    ResetAllState();
-    folder.CopyBuiltContent();
-    DeveloperModeAtStart = false;
-    if (!InitGame()) return;
-    for (const std::string& name : ListFiles(DevPath, ".nme"))
-      std::filesystem::remove(std::filesystem::path(DevPath) / name);
-    CreateGameWindow("Kalvyn", "", true);
-    FlipMode = 8;
-    if (!InitGraphics(true)) return;
-    Platform.windowHidden = false;
-    GameRunning = true;
-    ShowMainMenu(true);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-    DeveloperMode = true;
-    ready = true;
-  }
-};
-
-ShipyardFrameBench& Game() {
-  static std::unique_ptr<ShipyardFrameBench> game = std::make_unique<ShipyardFrameBench>();
+OffscreenGame& Game() {
+  static std::unique_ptr<OffscreenGame> game = [] {
+    auto started = std::make_unique<OffscreenGame>(kWithoutDesigns);
+    if (started->ready) {
+      ShowMenuAtFullBrightness();
+      DeveloperMode = true;
+    }
+    return started;
+  }();
   return *game;
-}
-
-void FinishFrame() {
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);
 }
 
 bool OpenShipyard() { return Game().ready && AddThirtyMounts(); }
 
 void ShipyardFrameOf30Mounts(benchmark::State& state) {
-  if (!OpenShipyard()) return state.SkipWithError("the built game folder or the display did not open");
+  if (!OpenShipyard()) return state.SkipWithError(kGameDidNotOpen);
   if (state.range(0) == 0) CurrentDesign.Model = 0;  // the same frame without the preview
   for (auto _ : state) {
     FrameMs = 16;
     RenderShipyardFrame();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(ShipyardFrameOf30Mounts)
@@ -157,12 +128,12 @@ BENCHMARK(ShipyardFrameOf30Mounts)
     ->ReportAggregatesOnly(true);
 
 void MainMenuFrame(benchmark::State& state) {
-  if (!Game().ready) return state.SkipWithError("the built game folder or the display did not open");
+  if (!Game().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowMainMenu(false);
   for (auto _ : state) {
     FrameMs = 16;
     RenderFrame();
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -170,7 +141,7 @@ BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 // The preview drawn with real GL: the hull's two passes, 30 mounts and the flares in the preview
 // view, llvmpipe's work on this thread included (the reference figure).
 void DesignPreviewOf30Mounts(benchmark::State& state) {
-  if (!OpenShipyard()) return state.SkipWithError("the built game folder or the display did not open");
+  if (!OpenShipyard()) return state.SkipWithError(kGameDidNotOpen);
   FrameMs = 16;
   RenderShipyardFrame();  // the backdrop pass leaves the culling matrix the flares are tested with
   long draws = 0, states = 0;
@@ -186,7 +157,7 @@ void DesignPreviewOf30Mounts(benchmark::State& state) {
     RestoreView(5);
     SetProjection(0.01f, 512, 45, 1.0f, false);
     DrawDesignPreview();
-    FinishFrame();
+    ReadOnePixel();
   }
   RestoreView(1);
   state.counters["draws"] = static_cast<double>(draws);
@@ -198,13 +169,13 @@ BENCHMARK(DesignPreviewOf30Mounts)->Unit(benchmark::kMillisecond)->Repetitions(5
 
 // Window 100's Design page painted again, its surface uploaded by drawing the window once.
 void RepaintDesignPage(benchmark::State& state) {
-  if (!OpenShipyard()) return state.SkipWithError("the built game folder or the display did not open");
+  if (!OpenShipyard()) return state.SkipWithError(kGameDidNotOpen);
   const Integer window = FindWindowIndex(kShipyardWindow);
   for (auto _ : state) {
     RedrawWindow(kShipyardWindow);
     ClearScreen(0, 1.0f, 0);
     DrawWindow(window);
-    FinishFrame();
+    ReadOnePixel();
   }
   state.counters["x_budget"] =
       benchmark::Counter(2e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

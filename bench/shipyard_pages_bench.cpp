@@ -5,49 +5,30 @@
 // for the chart.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "core/paths.h"
-#include "core/reset.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "engine/graphics.h"
 #include "gui/gui.h"
-#include "platform/files.h"
 #include "platform/gl_display.h"
-#include "platform/window.h"
 #include "screens/screens.h"
 #include "shipyard/shipyard.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 
 namespace {
-struct ShipyardBench {
-  TempGameFolder folder;
-  MessageBoxRecorder boxes;
-  ShipyardBench() {
-    ResetAllState();
-    folder.CopyBuiltContent();
-    DeveloperModeAtStart = false;
-    InitGame();
-    DeveloperMode = true;
-    for (const std::string& name : ListFiles(DevPath, ".nme")) std::filesystem::remove(std::filesystem::path(DevPath) / name);
-    CreateGameWindow("Kalvyn", "", true);
-    FlipMode = 8;
-    InitGraphics(true);
-    Platform.windowHidden = false;
-    InitShipyard();
-  }
-};
-
-ShipyardBench& Shipyard() {
-  static std::unique_ptr<ShipyardBench> shipyard = std::make_unique<ShipyardBench>();
+// The game with empty design slots, in developer mode, the Shipyard set up.
+OffscreenGame& Shipyard() {
+  static std::unique_ptr<OffscreenGame> shipyard = [] {
+    auto started = std::make_unique<OffscreenGame>(kWithoutDesigns);
+    if (started->ready) {
+      DeveloperMode = true;
+      InitShipyard();
+    }
+    return started;
+  }();
   return *shipyard;
-}
-
-void FinishFrame() {
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);
 }
 
 // A Velari Carrier with five squadrons and three weapons, so every row of the pages and every
@@ -74,14 +55,14 @@ void ShowPage(Integer page) {
 }
 
 void RepaintShipyardPage(benchmark::State& state) {
-  Shipyard();
+  if (!Shipyard().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowPage(static_cast<Integer>(state.range(0)));
   const Integer window = FindWindowIndex(kShipyardWindow);
   for (auto _ : state) {
     RedrawWindow(kShipyardWindow);
     ClearScreen(0, 1.0f, 0);
     DrawWindow(window);
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(RepaintShipyardPage)
@@ -95,13 +76,13 @@ BENCHMARK(RepaintShipyardPage)
 
 // The same window drawn without painting it again: the share of the frame that is not the page's.
 void DrawShipyardWindowOnly(benchmark::State& state) {
-  Shipyard();
+  if (!Shipyard().ready) return state.SkipWithError(kGameDidNotOpen);
   ShowPage(200);
   const Integer window = FindWindowIndex(kShipyardWindow);
   for (auto _ : state) {
     ClearScreen(0, 1.0f, 0);
     DrawWindow(window);
-    FinishFrame();
+    ReadOnePixel();
   }
 }
 BENCHMARK(DrawShipyardWindowOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

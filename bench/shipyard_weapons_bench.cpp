@@ -22,6 +22,7 @@
 #include "shipyard/shipyard.h"
 #include "shipyard/weapons_internal.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 
 namespace {
 constexpr Integer kHullSlot = 6;
@@ -78,31 +79,10 @@ void BM_HullPick(benchmark::State& state) {
 }
 BENCHMARK(BM_HullPick)->Unit(benchmark::kMicrosecond);
 
-struct Content {
-  std::unique_ptr<TempGameFolder> folder;
-  bool ready = false;
-
-  bool Open() {
-    if (ready) return true;
-    folder = std::make_unique<TempGameFolder>();
-    folder->CopyBuiltContent();
-    InitTrigTables();
-    InitQuadCorners();
-    if (!LoadSettingsDat() || !LoadTechDat() || !LoadModels()) return false;
-    FrameMs = RawFrameMs = 16;
-    CreateGameWindow("Kalvyn", "", true);
-    FlipMode = 8;
-    FilterMode = 2;
-    if (!InitGraphics(true)) return false;
-    ready = true;
-    return true;
-  }
-};
-
 // The missile's three sprites (the largest list) played and flushed in the box's view.
 void BM_ProjectilePreviewSprites(benchmark::State& state) {
-  static Content content;
-  if (!content.Open()) return state.SkipWithError("the built game folder or the display did not open");
+  static BuiltContent content;
+  if (!OpenBuiltContent(content)) return state.SkipWithError(kGameDidNotOpen);
   SetPreviewView();
   SetViewport(362, 482, 462, 582);
   SetCameraView(D3DVECTOR{}, D3DVECTOR{25, 200, 0}, D3DVECTOR{}, 5, 0, kTrue);
@@ -122,8 +102,7 @@ void BM_ProjectilePreviewSprites(benchmark::State& state) {
     }
     FlushSpriteBatches();
   }
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);  // the GL work queued by the last flush is done
+  ReadOnePixel();  // the GL work queued by the last flush is done
   state.counters["x_budget"] = benchmark::Counter(0.2e-3, benchmark::Counter::kIsIterationInvariantRate |
                                                                     benchmark::Counter::kInvert);
 }

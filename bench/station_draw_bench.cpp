@@ -26,38 +26,21 @@
 #include "screens/screens_internal.h"
 #include "station/station.h"
 #include "tests/support/test_support.h"
+#include "offscreen_game.h"
 #include "twin_support.h"
 
 namespace {
 
-struct Content {
-  std::unique_ptr<TempGameFolder> folder;
-  bool ready = false;
-
-  bool Open() {
-    if (ready) return true;
-    folder = std::make_unique<TempGameFolder>();
-    folder->CopyBuiltContent();
-    InitTrigTables();
-    InitQuadCorners();
-    if (!LoadSettingsDat() || !LoadTechDat() || !LoadModels()) return false;
-    SeedRandom(1);
-    EffectsDetail = 3;
-    ShowDamage = true;
-    FrameMs = RawFrameMs = 16;
-    CreateGameWindow("Kalvyn", "", true);
-    FlipMode = 8;
-    FilterMode = 2;
-    if (!InitGraphics(true)) return false;
-    SetGammaRamp(0, 0, 0, 1);
-    ready = true;
-    return true;
-  }
-};
-
-Content& Built() {
-  static Content content;
-  return content;
+// The built content with the station's effects at full detail and the ramp at full brightness.
+bool OpenContent() {
+  static BuiltContent content;
+  if (content.ready) return true;
+  if (!OpenBuiltContent(content)) return false;
+  SeedRandom(1);
+  EffectsDetail = 3;
+  ShowDamage = true;
+  SetGammaRamp(0, 0, 0, 1);
+  return true;
 }
 
 void SetScene() {
@@ -74,8 +57,7 @@ void StationFrame() {
   DrawStation(0, 0, 1024, 768);
   FlushSpriteBatches();
   FlipDisplay();
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);
+  ReadOnePixel();
 }
 
 // The station as built, timed against a copy of it without its slots.
@@ -92,7 +74,7 @@ void RunAgainstHull(benchmark::State& state) {
 }
 
 void BM_DisplayStation(benchmark::State& state) {
-  if (!Built().Open()) return state.SkipWithError("the built game folder or the display did not open");
+  if (!OpenContent()) return state.SkipWithError(kGameDidNotOpen);
   SetScene();
   Screen = 0;
   SimulationHalted = false;
@@ -103,7 +85,7 @@ void BM_DisplayStation(benchmark::State& state) {
 BENCHMARK(BM_DisplayStation)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CampaignStation(benchmark::State& state) {
-  if (!Built().Open()) return state.SkipWithError("the built game folder or the display did not open");
+  if (!OpenContent()) return state.SkipWithError(kGameDidNotOpen);
   SetScene();
   Screen = 6;
   SimulationHalted = false;
