@@ -1,8 +1,8 @@
 // A whole effects frame pinned bit for bit: 20 000 live effects of every graphic, drawn twice
 // (the second frame after the chunks have tumbled on), recorded, and every draw's call, texture,
 // alpha test, world matrix and vertex bytes folded into one digest. The digest was taken from the
-// plain per-sprite path (each quad assembled and appended on its own, each colour by the hue
-// ladder); the batched appender and the hue table must give the same stream, bit for bit.
+// plain path (each colour by the hue ladder, each channel on its own, every turn of the quad
+// corners a full matrix turn); the faster forms beside it must give the same stream, bit for bit.
 #include <cstdint>
 
 #include "tests/battle_draw/battle_draw_support.h"
