@@ -25,24 +25,20 @@ namespace {
 
 constexpr Long kSpriteFar = 512;
 
-LVertexList& Batch(uint8_t batch) {
-  switch (batch) {
-    case 1: return SpriteBatch1;
-    case 2: return SpriteBatch2;
-    case 3: return SpriteBatch3;
-    default: return SpriteBatch0;
-  }
-}
+LVertexList* const kBatches[4] = {&SpriteBatch0, &SpriteBatch1, &SpriteBatch2, &SpriteBatch3};
+
+LVertexList& Batch(uint8_t batch) { return *kBatches[batch < 4 ? batch : 0]; }
 
 Single Frac(double x) { return static_cast<Single>(x - std::floor(x)); }
 
-// The arguments of one AddEffectSprite call and the envelopes worked out from them.
+// The arguments of one AddEffectSprite call and the envelopes worked out from them. The vectors
+// are the caller's own (nothing the build writes can move them): no copy per sprite.
 struct Sprite {
-  D3DVECTOR pos;
+  const D3DVECTOR& pos;
   Integer hue;
   Single sizeX, sizeY, sizeZ, phase;
-  D3DVECTOR axis;  // after the tumble's turn
-  D3DVECTOR stretch;
+  const D3DVECTOR& axis;  // after the tumble's turn
+  const D3DVECTOR& stretch;
   Single saturation, value;
   Integer ownerKind, ownerIndex;
   Single s = 1;  // size envelope
@@ -96,14 +92,14 @@ Single ValueFactor(ValueEnvelope env, Single p) {
   return 1;
 }
 
-Single CullRadiusOf(const SpriteLook& look, const Sprite& sp, Single s) {
+Single CullRadiusOf(const SpriteLook& look, Single sizeX, Single sizeZ, Single s) {
   switch (look.cull) {
-    case CullRadius::SizeX: return sp.sizeX;
-    case CullRadius::Envelope: return static_cast<Single>(double(s) * sp.sizeX);
-    case CullRadius::Streak: return static_cast<Single>(0.075 * sp.sizeX * sp.sizeZ);
-    case CullRadius::Beam: return static_cast<Single>(1.2 * sp.sizeZ);
+    case CullRadius::SizeX: return sizeX;
+    case CullRadius::Envelope: return static_cast<Single>(double(s) * sizeX);
+    case CullRadius::Streak: return static_cast<Single>(0.075 * sizeX * sizeZ);
+    case CullRadius::Beam: return static_cast<Single>(1.2 * sizeZ);
   }
-  return sp.sizeX;
+  return sizeX;
 }
 
 const D3DMATRIX& CornerSet(SpriteCorners corners) {
@@ -114,9 +110,22 @@ const D3DMATRIX& CornerSet(SpriteCorners corners) {
   }
 }
 
-D3DMATRIX SpinFrame(Single degrees) {
-  return fast::CornerProduct(fast::RotateMatrixZ(QuadCorners, degrees), BillboardMatrix);
+// fast::RotateMatrixZ(QuadCorners, degrees), forming only the two columns a turn about z moves:
+// the corner rows are finite and their z and w are +0, which the turn keeps as +0.
+D3DMATRIX TurnedQuadCorners(Single degrees) {
+  const fast::SinCos r = fast::RoundedSinCos(degrees);
+  if (!fast::IsFinite(r.s) || !fast::IsFinite(r.c)) return fast::RotateMatrixZ(QuadCorners, degrees);
+  const double s = r.s, c = r.c, minusS = -r.s;
+  D3DMATRIX out;
+  for (int i = 0; i < 4; ++i) {
+    const double m0 = QuadCorners.m[i][0], m1 = QuadCorners.m[i][1];
+    out.m[i][0] = static_cast<Single>(0.0 + m0 * c + m1 * s);
+    out.m[i][1] = static_cast<Single>(0.0 + m0 * minusS + m1 * c);
+  }
+  return out;
 }
+
+D3DMATRIX SpinFrame(Single degrees) { return fast::CornerProduct(TurnedQuadCorners(degrees), BillboardMatrix); }
 
 D3DMATRIX StretchFrame(const D3DVECTOR& point, const D3DMATRIX& corners, const Sprite& sp, Single length) {
   Single facing;
@@ -131,7 +140,7 @@ Single BeamLength(const Sprite& sp, Single width) {
 
 // The horizontal ring of the gravity well, turning, tilted as the camera looks down on it.
 D3DMATRIX RingFrame(const Sprite& sp) {
-  D3DMATRIX m = fast::RotateMatrixZ(QuadCorners, static_cast<Single>(-360.0 * sp.phase));
+  D3DMATRIX m = TurnedQuadCorners(static_cast<Single>(-360.0 * sp.phase));
   const Single tilt = static_cast<Single>(60.0 * std::fabs(Camera.Forward.y) - 60.0);
   m = fast::RotateMatrixX(m, tilt);
   return BuildAimMatrix(sp.pos, m, Camera.Eye, Camera.Up);
@@ -377,17 +386,17 @@ void AddEffectSprite(const D3DVECTOR& pos, Integer gfx, Integer hue, Single size
                      Integer ownerKind, Integer ownerIndex) {
   const SpriteLook& look = EffectLook(gfx);
   if (look.builder == SpriteBuilder::None) return;
-  Sprite sp{pos, hue, sizeX, sizeY, sizeZ, phase, axis, stretch, saturation, value, ownerKind, ownerIndex};
   // The warp flash's size takes a random factor of at most 1: it is culled at its largest, so
   // that an unseen flash draws no number.
   const bool flash = look.size == SizeEnvelope::Flash;
-  if (!SphereInView(pos, CullRadiusOf(look, sp, SizeFactor(look.size, phase, 1)), CullMatrix, kSpriteFar)) return;
+  const Single s = SizeFactor(look.size, phase, 1);
+  if (!SphereInView(pos, CullRadiusOf(look, sizeX, sizeZ, s), CullMatrix, kSpriteFar)) return;
   if (look.tumbles && !SimulationHalted) {
     axis.y = static_cast<Single>(axis.y + 0.3 * FrameMs);
     axis.z = static_cast<Single>(axis.z + 0.15 * FrameMs);
-    sp.axis = axis;
   }
-  sp.s = flash ? SizeFactor(look.size, phase, RandomSingle(0.75f, 1)) : SizeFactor(look.size, phase, 1);
+  Sprite sp{pos, hue, sizeX, sizeY, sizeZ, phase, axis, stretch, saturation, value, ownerKind, ownerIndex};
+  sp.s = flash ? SizeFactor(look.size, phase, RandomSingle(0.75f, 1)) : s;
   switch (look.builder) {
     case SpriteBuilder::Layers:
       sp.e = ValueFactor(look.value, phase);

@@ -2,6 +2,7 @@
 // format, Windows colour values (red in the low byte) for the 2D drawing, and the hue wheel.
 // A channel 0..1 becomes an integer by round(channel x maximum), clamped to 0..maximum.
 #include <algorithm>
+#include <array>
 
 #include "engine/graphics.h"
 
@@ -18,7 +19,7 @@ inline uint32_t Channel(Single value, Long maximum) {
 }
 
 // The base channels of a hue in 60-degree sectors; false for a hue outside -1 and 0..360.
-inline bool HueChannels(Integer hue, double& r, double& g, double& b) {
+constexpr bool HueChannels(Integer hue, double& r, double& g, double& b) {
   if (hue == -1) {
     r = g = b = 1;
   } else if (hue >= 0 && hue <= 60) {
@@ -47,6 +48,20 @@ inline ColorARGBValue PackARGB(Single r, Single g, Single b, Single a) {
   return ColorARGBValue{(Channel(a, 255) << 24) | (Channel(r, 255) << 16) | (Channel(g, 255) << 8) | Channel(b, 255)};
 }
 
+// HueChannels for every hue of the wheel, white (-1) first; a hue outside has no channels. The
+// effects colour tens of thousands of quads a frame: a row costs one load where the ladder costs
+// a search. The quotients are the ladder's own, so the rows hold the same doubles.
+struct HueRow {
+  double r = 0, g = 0, b = 0;
+};
+constexpr int kHueRows = 362;  // -1 .. 360
+constexpr HueRow kOutsideWheel{};
+constexpr auto kHueTable = [] {
+  std::array<HueRow, kHueRows> rows{};
+  for (int n = 0; n < kHueRows; ++n) HueChannels(static_cast<Integer>(n - 1), rows[n].r, rows[n].g, rows[n].b);
+  return rows;
+}();
+
 }  // namespace
 
 ColorARGBValue ColorARGB(Single r, Single g, Single b, Single a) { return PackARGB(r, g, b, a); }
@@ -62,11 +77,28 @@ Long RGB16(Single r, Single g, Single b) {
   return static_cast<Long>(red * 2048 + Channel(g, 63) * 32 + blue);
 }
 
+// PackARGB(Saturate(r), Saturate(g), Saturate(b), alpha) two channels at a time: each lane does
+// exactly the scalar operations of its channel, so the bytes are the same.
 ColorARGBValue ColorHSV(Integer hue, Single saturation, Single value, Single alpha) {
-  double r = 0, g = 0, b = 0;
-  HueChannels(hue, r, g, b);
-  return PackARGB(Saturate(r, saturation, value), Saturate(g, saturation, value), Saturate(b, saturation, value),
-                  alpha);
+  typedef double Pair __attribute__((vector_size(16)));
+  typedef float SinglePair __attribute__((vector_size(8)));
+  typedef int64_t WholePair __attribute__((vector_size(16)));
+  const unsigned row = static_cast<unsigned>(hue + 1);
+  const HueRow& c = row < kHueRows ? kHueTable[row] : kOutsideWheel;
+  const double s = saturation, grey = 1.0 - saturation, v = value;
+  const Pair rg = (Pair{c.r, c.g} * s + grey) * v;
+  const SinglePair rgSingle = __builtin_convertvector(rg, SinglePair);
+  const Single bSingle = static_cast<Single>((c.b * s + grey) * v);
+  const Pair max = {255, 255}, zero = {0, 0}, shift = {0x1.8p52, 0x1.8p52};
+  auto channels = [&](Pair x) {
+    x = x * max;
+    const Pair rounded = (x + shift) - shift;
+    const Pair clamped = x >= max ? max : rounded;
+    return __builtin_convertvector(x > zero ? clamped : zero, WholePair);
+  };
+  const WholePair rgBytes = channels(__builtin_convertvector(rgSingle, Pair));
+  const WholePair baBytes = channels(Pair{bSingle, alpha});
+  return ColorARGBValue{static_cast<uint32_t>((baBytes[1] << 24) | (rgBytes[0] << 16) | (rgBytes[1] << 8) | baBytes[0])};
 }
 
 void HSVToRGB(Integer hue, Single saturation, Single value, Single& r, Single& g, Single& b) {
