@@ -57,6 +57,11 @@ struct ShipWeapon {
   Single Charge = 0;        // reload state 0 .. 1, 1 ready
   TargetCandidate Target;   // Kind 0: none
   VBool Defend = kFalse;    // shoots at incoming projectiles
+  // Not stored anywhere: the last direction whose angles the return to rest worked out, and those
+  // angles (DirectionToAngles depends on nothing else), so a turret resting still reuses them.
+  bool RestMemo = false;
+  D3DVECTOR RestMemoDirection;
+  Single RestMemoYaw = 0, RestMemoPitch = 0;
 };
 
 // One hangar bay of a carrier.
