@@ -112,6 +112,14 @@ struct EnemyShip {
   Single RotSpeed = 0;                    // degrees per ms
   Single EngageRange = 0;
   List<HangarBay> HangarBays;
+  // Not stored anywhere: the facing, scale and bank the frame rebuild last turned the ship by, and
+  // what they gave (yaw, pitch and the world matrix; a pure function of the five), so a ship that
+  // only moves reuses its turn.
+  bool TurnMemo = false;
+  D3DVECTOR TurnMemoFacing;
+  D3DVECTOR TurnMemoScale;
+  Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
+  D3DMATRIX TurnMemoWorld;
 };
 
 // The live enemy ships, used from index 1; removal moves the last ship into the hole. Ship
