@@ -9,12 +9,14 @@ struct FastPathFlags {
   bool Removals = true;    // RemoveEffect, DestroyEnemy, RemoveEnemy: only the holders that name the element
   bool Threats = true;     // threat registration: one Candidates entry per ship and projectile update
   bool Waypoints = true;   // FindFreeWaypoint: only the blockers near each candidate
+  bool TurretRest = true;  // a ship turret's return to rest: the angles of an unmoved aim reused
+  bool ShipTurns = true;   // a ship's frame rebuild: the angles and turn of an unchanged facing reused
 };
 
 extern FastPathFlags FastPaths;
 
 // Every step on its literal algorithm.
-inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false}; }
+inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false, false, false}; }
 
 // Work done in the inner loops of those steps, counted on both paths, so that tests can show how
 // the work grows with the battle's size.

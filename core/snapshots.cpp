@@ -112,6 +112,8 @@ void CommitBattle(StoredBattle& b, Integer wave) {
     if (!IsTrue(ship.Info.Alive)) ship.DeathStep = kFinalDeathStep;
     ship.PhaseRate = kLoadedPhaseRate;
     ship.WarpFacing = ship.Facing;
+    ship.TurnMemo = false;
+    for (Long w = 1; w <= ship.Weapons.Upper(); ++w) ship.Weapons[w].RestMemo = false;
   }
   ActiveEffects = std::move(b.ActiveEffects);
   ResetBattleIndexes();

@@ -57,6 +57,11 @@ struct ShipWeapon {
   Single Charge = 0;        // reload state 0 .. 1, 1 ready
   TargetCandidate Target;   // Kind 0: none
   VBool Defend = kFalse;    // shoots at incoming projectiles
+  // Not stored anywhere: the last direction whose angles the return to rest worked out, and those
+  // angles (DirectionToAngles depends on nothing else), so a turret resting still reuses them.
+  bool RestMemo = false;
+  D3DVECTOR RestMemoDirection;
+  Single RestMemoYaw = 0, RestMemoPitch = 0;
 };
 
 // One hangar bay of a carrier.
@@ -107,6 +112,14 @@ struct EnemyShip {
   Single RotSpeed = 0;                    // degrees per ms
   Single EngageRange = 0;
   List<HangarBay> HangarBays;
+  // Not stored anywhere: the facing, scale and bank the frame rebuild last turned the ship by, and
+  // what they gave (yaw, pitch and the world matrix; a pure function of the five), so a ship that
+  // only moves reuses its turn.
+  bool TurnMemo = false;
+  D3DVECTOR TurnMemoFacing;
+  D3DVECTOR TurnMemoScale;
+  Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
+  D3DMATRIX TurnMemoWorld;
 };
 
 // The live enemy ships, used from index 1; removal moves the last ship into the hole. Ship

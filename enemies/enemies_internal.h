@@ -24,3 +24,9 @@ bool SphereMayBeInArc(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer 
 bool SphereMayBeInArcLiteral(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
 // Test seam: true makes the target selection use the literal pre-test.
 extern bool LiteralArcPreTest;
+
+// While one ship's turrets are updated, their target selection takes the station's centre in the
+// ship's frame from one transform made beforehand instead of one per turret. Nothing may move the
+// ship or the station between the two calls.
+void HoldStationInShipFrame(Integer ship);
+void ReleaseStationInShipFrame();

@@ -6,6 +6,9 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
+#include <cstring>
+
+#include "core/fast_paths.h"
 
 #include "core/mainloop.h"
 #include "core/mission.h"
@@ -177,7 +180,11 @@ void FlyShip(Integer ship) {
   if (double(speed) * 100 >= VecLength(VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
-// Stage 4: the bank eases off, then the frames follow the facing.
+bool SameBits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+// Stage 4: the bank eases off, then the frames follow the facing. The fast form
+// (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
+// bank are the same bits: most ships fly on without turning.
 void RebuildFrames(EnemyShip& s) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
@@ -189,12 +196,34 @@ void RebuildFrames(EnemyShip& s) {
   } else if (s.AIState == AIStateWarpFlash) {
     sz = static_cast<Single>(2.0 - s.WarpPhase);  // stretched by the flash
   }
-  Single yaw, pitch;
-  DirectionToAngles(yaw, pitch, s.Facing);
-  s.Angles.y = yaw;
-  s.Angles.x = pitch;
   const Single roll = s.Angles.z;
-  s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+  const D3DVECTOR scale{sx, sy, sz};
+  if (FastPaths.ShipTurns && s.TurnMemo && SameBits(&s.TurnMemoFacing, &s.Facing, sizeof(D3DVECTOR)) &&
+      SameBits(&s.TurnMemoScale, &scale, sizeof scale) && SameBits(&s.TurnMemoRoll, &roll, sizeof roll)) {
+    // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
+    s.Angles.y = s.TurnMemoYaw;
+    s.Angles.x = s.TurnMemoPitch;
+    s.World = s.TurnMemoWorld;
+    s.World.m[3][0] = s.Position.x;
+    s.World.m[3][1] = s.Position.y;
+    s.World.m[3][2] = s.Position.z;
+    s.World.m[3][3] = 1;
+  } else {
+    Single yaw, pitch;
+    DirectionToAngles(yaw, pitch, s.Facing);
+    s.Angles.y = yaw;
+    s.Angles.x = pitch;
+    s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+    if (FastPaths.ShipTurns) {
+      s.TurnMemo = true;
+      s.TurnMemoFacing = s.Facing;
+      s.TurnMemoScale = scale;
+      s.TurnMemoRoll = roll;
+      s.TurnMemoYaw = yaw;
+      s.TurnMemoPitch = pitch;
+      s.TurnMemoWorld = s.World;
+    }
+  }
   s.Rotation = WithoutTranslation(s.World);
   Single determinant;
   s.InverseWorld = InvertMatrix(s.World, determinant);

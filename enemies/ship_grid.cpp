@@ -24,9 +24,12 @@ namespace {
 
 constexpr GridListOf<GridShipPart> kShipParts = &GridCell::ShipParts;
 
-// Cells of the massing hash, wider than the 10-unit reach, so that every pair closer than 10 units
-// lies in the same or in neighbouring cells whatever the rounding of the coordinates.
-constexpr double kMassCell = 12;
+// Cells of the massing hash: kMassReach of them span more than the 10-unit reach, so that every
+// pair closer than 10 units lies in cells at most kMassReach apart on x and on z whatever the
+// rounding of the coordinates. Cells smaller than the reach leave fewer far pairs in the block
+// searched (7 x 7 cells of 3.5 units against 3 x 3 of 12: 600 square units against 1296).
+constexpr double kMassCell = 3.5;
+constexpr long long kMassReach = 3;
 constexpr long long kMassCellLimit = 1 << 20;  // farther ships share the border cells
 constexpr long long kMassRow = 4 * kMassCellLimit;
 
@@ -175,22 +178,28 @@ void CountFleetMassing() {
   const size_t n = massHash.size();
   massBins.assign(n, MassBins{});
 
-  // Each pair once: a cell with itself, with its right neighbour and with the three cells of the
-  // next row about it. The cells come in key order, so the next row's range only moves forward.
+  // Each pair once: a cell with itself, with the kMassReach cells to its right and with the
+  // 2 kMassReach + 1 cells about it in each of the next kMassReach rows. Keys run row by row, so
+  // each of those row pieces is one run of the sorted entries, and the cells come in key order, so
+  // every run's start only moves forward.
   long long pairs = 0;
-  size_t up = 0;
+  std::array<size_t, kMassReach + 1> rowStart{};
   for (size_t from = 0; from < n;) {
     const long long key = massHash[from].key;
     size_t to = from + 1;
     while (to < n && massHash[to].key == key) ++to;
     pairs += BinPairs(from, to, from, to);
     size_t right = to;
-    while (right < n && massHash[right].key == key + 1) ++right;
+    while (right < n && massHash[right].key <= key + kMassReach) ++right;
     pairs += BinPairs(from, to, to, right);
-    while (up < n && massHash[up].key < key + kMassRow - 1) ++up;
-    size_t upEnd = up;
-    while (upEnd < n && massHash[upEnd].key <= key + kMassRow + 1) ++upEnd;
-    pairs += BinPairs(from, to, up, upEnd);
+    for (long long dz = 1; dz <= kMassReach; ++dz) {
+      size_t& start = rowStart[static_cast<size_t>(dz)];
+      const long long low = key + dz * kMassRow - kMassReach;
+      while (start < n && massHash[start].key < low) ++start;
+      size_t end = start;
+      while (end < n && massHash[end].key <= low + 2 * kMassReach) ++end;
+      pairs += BinPairs(from, to, start, end);
+    }
     from = to;
   }
   WorkCounts.MassingPairs += pairs;

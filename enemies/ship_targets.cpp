@@ -70,11 +70,25 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   return IsWithinAngle(unit, 1, w.BarrelDirection, 1, arc);
 }
 
+// The station's centre in one ship's frame, held while that ship's turrets are updated.
+struct HeldStationPoint {
+  Integer ship = 0;
+  D3DVECTOR inShip;
+};
+HeldStationPoint held;
+
+// WorldToObject(Station.Position, ObjectShipMount, ship, weapon), the ship's step taken from the
+// held point when it is this ship's: the same two transforms and scaling in the same order.
+D3DVECTOR StationCentreInMount(Integer ship, Integer weapon, const ShipWeapon& w) {
+  if (held.ship != ship) return WorldToObject(Station.Position, ObjectShipMount, ship, weapon);
+  return VecScale(VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+}
+
 TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single reach) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const EnemyShip& s = EnemyShips[ship];
   const ShipWeapon& w = s.Weapons[weapon];
-  const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, weapon);
+  const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
   Single apart;
   if (!SpheresOverlap(D3DVECTOR{}, 0, centre, reach, apart)) return TargetCandidate{};
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre)) return TargetCandidate{};
@@ -145,3 +159,12 @@ TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc,
   if (IsTrue(defend)) return SelectThreat(ship, weaponIndex, arc, reach, type);
   return SelectAimPoint(ship, weaponIndex, arc, reach);
 }
+
+void HoldStationInShipFrame(Integer ship) {
+  held.ship = 0;
+  if (!EnemyShips.Valid(ship)) return;
+  held.inShip = WorldToObject(Station.Position, ObjectShip, ship, 0);
+  held.ship = ship;
+}
+
+void ReleaseStationInShipFrame() { held.ship = 0; }

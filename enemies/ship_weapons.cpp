@@ -6,6 +6,9 @@
 // step works on the angles relative to rest and adds the rest angles back. The barrel frame
 // (AimMatrix) the muzzles sit in is refreshed by the drawing of the ship. Nothing here grows or
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
+#include <cstring>
+
+#include "core/fast_paths.h"
 #include "core/gamedata.h"
 #include "core/mainloop.h"
 #include "core/mission.h"
@@ -37,9 +40,23 @@ void Acquire(ShipWeapon& w, Integer ship, Integer weapon) {
   w.Target = SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
 }
 
+bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 void ReturnToRest(ShipWeapon& w, Single turn) {
   w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, turn);
-  DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
+  if (!FastPaths.TurretRest) {
+    DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
+  } else if (w.RestMemo && SameBits(w.AimDirection, w.RestMemoDirection)) {
+    // A turret at rest keeps its direction bit for bit from frame to frame.
+    w.AimAngles.y = w.RestMemoYaw;
+    w.AimAngles.x = w.RestMemoPitch;
+  } else {
+    DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
+    w.RestMemo = true;
+    w.RestMemoDirection = w.AimDirection;
+    w.RestMemoYaw = w.AimAngles.y;
+    w.RestMemoPitch = w.AimAngles.x;
+  }
   w.Barrel = 1;
 }
 

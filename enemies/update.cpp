@@ -12,7 +12,7 @@
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects.h"
-#include "enemies/enemies.h"
+#include "enemies/enemies_internal.h"
 #include "engine/models.h"
 #include "screens/screens.h"
 
@@ -24,6 +24,7 @@ constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
 void UpdateShipWeapons(Integer ship) {
   if (EnemyShips[ship].AIState == AIStateWarpFlash) return;
+  HoldStationInShipFrame(ship);
   for (Long w = 1; w <= EnemyShips[ship].Weapons.Upper(); ++w) {
     const Integer weapon = static_cast<Integer>(w);
     switch (EnemyShips[ship].Weapons[w].Weapon.Type) {
@@ -43,6 +44,7 @@ void UpdateShipWeapons(Integer ship) {
         break;
     }
   }
+  ReleaseStationInShipFrame();
 }
 
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points

@@ -1,0 +1,84 @@
+// The frame rebuild's fast path (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
+// scale and bank reused) against the literal rebuild, over fixed seeds: fleets of every arrival
+// and attack pattern flown for hundreds of frames, with banks and facings knocked about and frames
+// overwritten from outside now and then, must leave every bit of every ship's frames alike.
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/fast_paths.h"
+#include "fleet_test_support.h"
+
+namespace {
+
+class ShipTurnsOracle : public FleetTest {
+ protected:
+  // The bits of every ship's position, facing, angles and three frames after each frame.
+  std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos) {
+    SetUp();
+    Mission.Sector = 0;  // no sounds
+    SeedRandom(seed);   // the warp-in arrivals draw their distance
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const Integer arrivals[] = {0, 1, 7, 9, 15};
+    for (int k = 0; k < 40; ++k) {
+      EnemyDesign d = MakeDesign(static_cast<Integer>(1 + k % 6), 1, static_cast<Integer>(1 + k % 5));
+      d.Speed = 0.002f + 0.02f * unit(random);
+      d.RotSpeed = 0.02f + 0.3f * unit(random);
+      const Integer design = AddDesign(d);
+      const D3DVECTOR at{(unit(random) - 0.5f) * 120, (unit(random) - 0.5f) * 10, (unit(random) - 0.5f) * 120};
+      Spawn(design, at, arrivals[k % 5]);
+    }
+    FastPaths.ShipTurns = fast;
+    std::vector<std::vector<uint32_t>> out;
+    for (int f = 1; f <= frames; ++f) {
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+        EnemyShip& s = EnemyShips[i];
+        // Now and then a bank, a new facing, or frames written by someone else.
+        if ((f + i) % 37 == 0) s.Angles.z = (unit(random) - 0.5f) * 80;
+        if ((f + i) % 53 == 0) s.Facing = AnglesToDirection(360 * unit(random), 360 * unit(random), 1);
+        if ((f + i) % 71 == 0) s.World = ScaleMatrix(unit(random), 1, 1);
+        UpdateShipAI(static_cast<Integer>(i));
+      }
+      std::vector<uint32_t> bits;
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+        const EnemyShip& s = EnemyShips[i];
+        auto add = [&bits](const void* p, size_t size) {
+          const size_t at = bits.size();
+          bits.resize(at + size / 4);
+          std::memcpy(&bits[at], p, size);
+        };
+        add(&s.Position, sizeof s.Position);
+        add(&s.Facing, sizeof s.Facing);
+        add(&s.Angles, sizeof s.Angles);
+        add(&s.World, sizeof s.World);
+        add(&s.Rotation, sizeof s.Rotation);
+        add(&s.InverseWorld, sizeof s.InverseWorld);
+        bits.push_back(static_cast<uint32_t>(static_cast<uint16_t>(s.AIState)));
+      }
+      out.push_back(std::move(bits));
+    }
+    *memos = 0;
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) *memos += EnemyShips[i].TurnMemo ? 1 : 0;
+    FastPaths.ShipTurns = true;
+    return out;
+  }
+};
+
+TEST_F(ShipTurnsOracle, TheFastRebuildLeavesEveryFrameAsTheLiteralOne) {
+  for (uint64_t seed : {11u, 12u, 13u}) {
+    int fastMemos = 0, literalMemos = 0;
+    const std::vector<std::vector<uint32_t>> fast = Fly(seed, true, 400, &fastMemos);
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &literalMemos);
+    ASSERT_EQ(fast.size(), literal.size());
+    for (size_t f = 0; f < fast.size(); ++f) {
+      ASSERT_EQ(fast[f].size(), literal[f].size());
+      for (size_t k = 0; k < fast[f].size(); ++k)
+        ASSERT_EQ(fast[f][k], literal[f][k]) << "seed " << seed << " frame " << f + 1 << " word " << k;
+    }
+    EXPECT_GT(fastMemos, 0) << "the fast rebuild keeps turns for reuse";
+    EXPECT_EQ(literalMemos, 0) << "the literal rebuild keeps none";
+  }
+}
+
+}  // namespace
