@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "bench/gl_counter.h"
+#include "core/reset.h"
+#include "engine/graphics.h"
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
 #include "platform/window_internal.h"
@@ -73,6 +75,11 @@ bool CheckTwinFrame(benchmark::State& state, const FrameVariant& engine, const F
     return false;
   }
   return true;
+}
+
+void StartFromScratch() {
+  if (DisplayContextExists()) ShutdownGraphics();
+  ResetAllState();
 }
 
 GLuint TwinFrameObject() { return FrameObject(); }
