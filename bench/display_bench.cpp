@@ -41,15 +41,17 @@ void WriteBitmap(const std::string& path, int width, int height, uint32_t (*colo
 }
 
 struct BenchDisplay {
-  TempGameFolder folder;
+  std::unique_ptr<TempGameFolder> folder;
   BenchDisplay() {
+    StartFromScratch();
+    folder = std::make_unique<TempGameFolder>();
     for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
       std::string name = std::string("LiberationMono-") + face + ".ttf";
       std::filesystem::copy_file(std::filesystem::path(KALVYN_GAME_DIR) / "Graphics" / name,
-                                 folder.Path("Graphics/" + name));
+                                 folder->Path("Graphics/" + name));
     }
-    WriteBitmap(folder.Path("Graphics/BaseBlack.bmp"), 16, 16, [](int, int) { return 0u; });
-    WriteBitmap(folder.Path("Graphics/Sprite.bmp"), 64, 64,
+    WriteBitmap(folder->Path("Graphics/BaseBlack.bmp"), 16, 16, [](int, int) { return 0u; });
+    WriteBitmap(folder->Path("Graphics/Sprite.bmp"), 64, 64,
                 [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0xC08040u : 0u; });
     TextureFiles.Append("Sprite");
     CreateGameWindow("Kalvyn", "", true);

@@ -33,6 +33,10 @@ bool IsDraw(const char* name) {
 }  // namespace
 
 GlCounts ReadGlCounts() { return Counts; }
+bool GlTraceOn() {
+  static const bool on = std::getenv("KALVYN_GL_TRACE") != nullptr;
+  return on;
+}
 
 // clang-format off
 #define GL_FUNCTIONS \
@@ -173,6 +177,7 @@ GlCounts ReadGlCounts() { return Counts; }
     static Function real = reinterpret_cast<Function>(RealFunction(#name));         \
     static const bool draw = IsDraw(#name);                                         \
     ++Counts.calls;                                                                 \
+    if (GlTraceOn()) std::fprintf(stderr, "GL %s\n", #name);                        \
     if (draw) ++Counts.draws;                                                       \
     return real args;                                                               \
   }

@@ -11,3 +11,6 @@ struct GlCounts {
   uint64_t draws = 0;  // glDraw*, glBegin and glBlitFramebuffer: each puts pixels into a buffer
 };
 GlCounts ReadGlCounts();
+// With the environment variable KALVYN_GL_TRACE set, every counted call also prints its name to
+// stderr (for comparing the call streams of an engine frame and its twin).
+bool GlTraceOn();

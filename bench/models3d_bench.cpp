@@ -59,19 +59,18 @@ struct BenchScene {
   D3DMATERIAL7 materials[2];
 
   BenchScene() {
-    if (!IsTrue(GraphicsReady)) {
-      folder = std::make_unique<TempGameFolder>();
-      for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-        std::string name = std::string("LiberationMono-") + face + ".ttf";
-        std::filesystem::copy_file(std::filesystem::path(KALVYN_GAME_DIR) / "Graphics" / name,
-                                   folder->Path("Graphics/" + name));
-      }
-      CreateGameWindow("Kalvyn", "", true);
-      FlipMode = 8;  // present without waiting for a vertical blank
-      FilterMode = 2;
-      InitGraphics(true);
-      SetGammaRamp(0, 0, 0, 1);
+    StartFromScratch();
+    folder = std::make_unique<TempGameFolder>();
+    for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
+      std::string name = std::string("LiberationMono-") + face + ".ttf";
+      std::filesystem::copy_file(std::filesystem::path(KALVYN_GAME_DIR) / "Graphics" / name,
+                                 folder->Path("Graphics/" + name));
     }
+    CreateGameWindow("Kalvyn", "", true);
+    FlipMode = 8;  // present without waiting for a vertical blank
+    FilterMode = 2;
+    InitGraphics(true);
+    SetGammaRamp(0, 0, 0, 1);
     // A 64 x 64 hull texture with a few black (keyed) texels.
     std::string bmp = "BM";
     auto put = [&bmp](uint32_t value, int size) {

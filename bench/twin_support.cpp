@@ -6,9 +6,29 @@
 #include <cstdlib>
 
 #include "bench/gl_counter.h"
+#include "core/reset.h"
+#include "engine/graphics.h"
 #include "platform/gl_display.h"
 #include "platform/gl_internal.h"
 #include "platform/window_internal.h"
+
+namespace {
+// One measured frame of a variant: its seconds, GL calls and draws. Out of line so that an
+// instruction count can be confined to the measured frames:
+//   valgrind --tool=callgrind --toggle-collect='*MeasureFrame*' ./kalvyn_bench --benchmark_filter=...
+// With KALVYN_GL_TRACE set, each measured frame's GL calls go to stderr after a "FRAME name" line.
+[[gnu::noinline]] double MeasureFrame(const FrameVariant& variant, uint64_t& calls, uint64_t& draws) {
+  GlCounts before = ReadGlCounts();
+  if (GlTraceOn()) std::fprintf(stderr, "FRAME %s\n", variant.name.c_str());
+  auto start = std::chrono::steady_clock::now();
+  variant.draw();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  GlCounts after = ReadGlCounts();
+  calls += after.calls - before.calls;
+  draws += after.draws - before.draws;
+  return seconds;
+}
+}  // namespace
 
 void RunAlternately(benchmark::State& state, const std::vector<FrameVariant>& variants) {
   struct Totals {
@@ -16,18 +36,19 @@ void RunAlternately(benchmark::State& state, const std::vector<FrameVariant>& va
     uint64_t calls = 0, draws = 0;
   };
   std::vector<Totals> totals(variants.size());
+  // One untimed frame of each first: the driver compiles its shaders for each new state at first
+  // use, which no later frame pays.
+  for (const FrameVariant& variant : variants) {
+    if (variant.setUp) variant.setUp();
+    variant.draw();
+    TwinDone();
+  }
   for (auto _ : state) {
     double engineSeconds = 0;
     for (size_t i = 0; i < variants.size(); ++i) {
       if (variants[i].setUp) variants[i].setUp();
-      GlCounts before = ReadGlCounts();
-      auto start = std::chrono::steady_clock::now();
-      variants[i].draw();
-      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      GlCounts after = ReadGlCounts();
+      double seconds = MeasureFrame(variants[i], totals[i].calls, totals[i].draws);
       totals[i].seconds += seconds;
-      totals[i].calls += after.calls - before.calls;
-      totals[i].draws += after.draws - before.draws;
       if (i == 0) engineSeconds = seconds;
       TwinDone();
     }
@@ -73,6 +94,11 @@ bool CheckTwinFrame(benchmark::State& state, const FrameVariant& engine, const F
     return false;
   }
   return true;
+}
+
+void StartFromScratch() {
+  if (DisplayContextExists()) ShutdownGraphics();
+  ResetAllState();
 }
 
 GLuint TwinFrameObject() { return FrameObject(); }

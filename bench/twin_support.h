@@ -41,6 +41,11 @@ void TwinPresent();
 // A GL texture from pixels 0x00RRGGBB: black texels get alpha 0 (the colour key); filter is
 // GL_NEAREST or GL_LINEAR, the wrap repeats as the engine's samplers do.
 GLuint TwinKeyedTexture(const std::vector<uint32_t>& pixels, int width, int height, GLenum filter);
+// Shuts down the display an earlier benchmark left open and resets every global, so that a
+// benchmark's set-up starts as in a fresh process (the window stays, as across a reset). Each
+// benchmark that opens the display calls it first: the executable runs them all in one process,
+// and a set-up built on another's tables, paths or display fails or measures something else.
+void StartFromScratch();
 // The frame buffer object the engine renders into.
 GLuint TwinFrameObject();
 // The engine's shadow of GL state goes stale (a twin changed GL behind its back).

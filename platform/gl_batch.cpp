@@ -8,6 +8,7 @@
 // dual-source blend), 1 for the opaque vertices, which leaves their colour and alpha exactly as
 // an unblended draw writes them. Without dual-source blending they stay separate draws.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ const char* kScreenVertexShader =
     "}\n";
 
 // FLAGS and REF, when defined, make a program for a batch whose vertices all have those flags.
+// SHARED, OPAQUE_REF and BLENDED_REF make one for a batch of opaque and blended runs whose flags
+// differ only in the opaque bit, each kind with one reference: only that bit is read per vertex.
 // QUANTIZED compares the alpha with its reference as 8-bit levels, as the fixed-function alpha
 // test does on a frame of 8 bits per channel (and Direct3D's did with its 0..255 reference).
 const char* kScreenFragmentShader =
@@ -42,9 +45,15 @@ const char* kScreenFragmentShader =
     "#ifdef FLAGS\n"
     "const int flags = FLAGS;\n"
     "const float alphaRef = REF;\n"
+    "#define shared flags\n"
+    "#elif defined(SHARED)\n"
+    "flat in int flags;\n"
+    "const int shared = SHARED;\n"
+    "#define alphaRef ((flags & 8) != 0 ? OPAQUE_REF : BLENDED_REF)\n"
     "#else\n"
     "flat in int flags;\n"
     "flat in float alphaRef;\n"
+    "#define shared flags\n"
     "#endif\n"
     "out vec4 colour;\n"
     "#if DUAL\n"
@@ -58,10 +67,10 @@ const char* kScreenFragmentShader =
     "#endif\n"
     "void main() {\n"
     "  vec4 t = texture(frame, uv);\n"
-    "  if ((flags & 1) == 0) t = vec4(1.0);\n"
+    "  if ((shared & 1) == 0) t = vec4(1.0);\n"
     "  float alpha = 1.0;\n"
-    "  if ((flags & 2) != 0) alpha = t.a;\n"
-    "  if ((flags & 4) != 0) alpha = alpha * gl_Color.a;\n"
+    "  if ((shared & 2) != 0) alpha = t.a;\n"
+    "  if ((shared & 4) != 0) alpha = alpha * gl_Color.a;\n"
     "  if (!Passes(alpha)) discard;\n"
     "  colour = vec4(t.rgb * gl_Color.rgb, alpha);\n"
     "#if DUAL\n"
@@ -81,9 +90,13 @@ struct BatchState {
 };
 
 // A program for the batches whose vertices all share their flags and alpha reference: with
-// those as constants it does no more per pixel than the fixed-function stage did.
+// those as constants it does no more per pixel than the fixed-function stage did. A split
+// variant serves a batch of opaque and blended runs (a dual-source blend) that share their flags
+// but for the opaque bit: flags are those shared, alphaRef the opaque runs' reference and
+// blendedRef the blended runs'.
 struct Variant {
-  float flags = 0, alphaRef = 0;
+  bool split = false;
+  float flags = 0, alphaRef = 0, blendedRef = 0;
   GLuint program = 0;
 };
 constexpr size_t kMaxVariants = 32;
@@ -103,6 +116,11 @@ struct Batch {
   BatchState::Blend runBlend = BatchState::Off;
   bool sameFlags = true;                       // every run of the batch has the first run's
   float batchFlags = 0, batchAlphaRef = 0;
+  // Every run's flags but the opaque bit are splitFlags, and every opaque run's reference is
+  // opaqueRef, every blended run's blendedRef (NaN until a run of the kind joins).
+  bool splitFlags = true;
+  int sharedFlags = 0;
+  float opaqueRef = 0, blendedRef = 0;
   bool applied = false;                        // GL holds the batch's program and transforms
   const ScreenVertex* pointers = nullptr;      // the array GL's client pointers point into
   BatchState appliedState;                     // what GL holds of the last drawn batch
@@ -167,24 +185,46 @@ void Toggle(GLenum capability, bool on) {
   else glDisable(capability);
 }
 
-GLuint CompileVariant(const std::string& defines) {
+GLuint CompileVariant(const std::string& defines, bool dualSource) {
   std::string fragment = "#version 130\n#define QUANTIZED " + std::to_string(Screen.quantizedAlpha ? 1 : 0) + "\n" +
                          defines + kScreenFragmentShader;
-  return LinkProgram(kScreenVertexShader, fragment.c_str(), false);
+  return LinkProgram(kScreenVertexShader, fragment.c_str(), dualSource);
 }
 
-// The program for the batch: its variant when all its vertices share their flags.
+// The program for the batch: its variant when all its vertices share their flags, or all but the
+// opaque bit in a batch of opaque and blended runs.
 GLuint ProgramFor() {
-  if (!Screen.sameFlags || Screen.vertices.empty()) return Screen.program;
+  if (Screen.vertices.empty()) return Screen.program;
+  Variant wanted;
+  if (Screen.sameFlags) {
+    wanted.flags = Screen.batchFlags;
+    wanted.alphaRef = Screen.batchAlphaRef;
+  } else if (Screen.splitFlags && Screen.hasOpaque && Screen.hasBlended && Screen.dualSource) {
+    wanted.split = true;
+    wanted.flags = static_cast<float>(Screen.sharedFlags);
+    wanted.alphaRef = Screen.opaqueRef;
+    wanted.blendedRef = Screen.blendedRef;
+  } else {
+    return Screen.program;
+  }
   for (const Variant& variant : Screen.variants)
-    if (variant.flags == Screen.batchFlags && variant.alphaRef == Screen.batchAlphaRef) return variant.program;
+    if (variant.split == wanted.split && variant.flags == wanted.flags && variant.alphaRef == wanted.alphaRef &&
+        variant.blendedRef == wanted.blendedRef)
+      return variant.program;
   if (Screen.variants.size() >= kMaxVariants) return Screen.program;
-  char defines[96];
-  std::snprintf(defines, sizeof defines, "#define DUAL 0\n#define FLAGS %d\n#define REF float(%.9g)\n",
-                static_cast<int>(Screen.batchFlags), static_cast<double>(Screen.batchAlphaRef));
-  GLuint program = CompileVariant(defines);
+  char defines[160];
+  if (wanted.split)
+    std::snprintf(defines, sizeof defines,
+                  "#define DUAL 1\n#define SHARED %d\n#define OPAQUE_REF float(%.9g)\n#define BLENDED_REF float(%.9g)\n",
+                  static_cast<int>(wanted.flags), static_cast<double>(wanted.alphaRef),
+                  static_cast<double>(wanted.blendedRef));
+  else
+    std::snprintf(defines, sizeof defines, "#define DUAL 0\n#define FLAGS %d\n#define REF float(%.9g)\n",
+                  static_cast<int>(wanted.flags), static_cast<double>(wanted.alphaRef));
+  GLuint program = CompileVariant(defines, wanted.split);
   if (!program) return Screen.program;
-  Screen.variants.push_back(Variant{Screen.batchFlags, Screen.batchAlphaRef, program});
+  wanted.program = program;
+  Screen.variants.push_back(wanted);
   return program;
 }
 
@@ -281,12 +321,21 @@ void SetPointers() {
 
 // Counts the current run in the batch: its blend and whether its flags are the batch's.
 void JoinRun() {
+  int flags = static_cast<int>(Screen.flags);
+  bool opaque = (flags & kOpaque) != 0;
   if (Screen.vertices.empty() && Screen.sameFlags) {
     Screen.batchFlags = Screen.flags;
     Screen.batchAlphaRef = Screen.alphaRef;
+    Screen.splitFlags = true;
+    Screen.sharedFlags = flags & ~kOpaque;
+    Screen.opaqueRef = Screen.blendedRef = std::nanf("");
   } else if (Screen.flags != Screen.batchFlags || Screen.alphaRef != Screen.batchAlphaRef) {
     Screen.sameFlags = false;
   }
+  float& kindRef = opaque ? Screen.opaqueRef : Screen.blendedRef;
+  if ((flags & ~kOpaque) != Screen.sharedFlags || (!std::isnan(kindRef) && kindRef != Screen.alphaRef))
+    Screen.splitFlags = false;
+  kindRef = Screen.alphaRef;
   if (Screen.runBlend == BatchState::Off) Screen.hasOpaque = true;
   else if (Screen.runBlend == BatchState::SourceAlpha) Screen.hasBlended = true;
 }

@@ -388,6 +388,9 @@ void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb,
     glDepthMask(GL_TRUE);
     glClearDepth(z);
     bits |= GL_DEPTH_BUFFER_BIT;
+    // Nothing uses the stencil that shares the depth buffer's words; clearing it with the depth
+    // lets the driver fill whole words instead of keeping the stencil bytes of each.
+    if (whole) bits |= GL_STENCIL_BUFFER_BIT;
   }
   glClear(bits);
   DisableScissor();
