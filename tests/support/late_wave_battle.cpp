@@ -12,9 +12,11 @@
 #include "core/waves.h"
 #include "effects/effects.h"
 #include "enemies/enemies.h"
+#include "engine/graphics.h"
 #include "engine/math.h"
 #include "engine/models.h"
 #include "engine/renderstate.h"
+#include "platform/gl_display.h"
 #include "platform/system.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
@@ -58,6 +60,9 @@ void HoldWaveClock() {
 }  // namespace
 
 std::unique_ptr<LateWaveBattle> StartLateWaveBattle(const LateWaveOptions& options, double& missionStartSeconds) {
+  // A display left open by an earlier run in this process would send every recorded frame on to the
+  // rasteriser as well: the battle runs headless.
+  if (DisplayContextExists()) ShutdownGraphics();
   ResetAllState();
   auto battle = std::make_unique<LateWaveBattle>();
   battle->options = options;
