@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
               (WorkCounts.WaypointCandidates - before.WaypointCandidates) / n,
               (WorkCounts.WaypointBlockers - before.WaypointBlockers) / n,
               (WorkCounts.ThreatEntries - before.ThreatEntries) / n);
+  std::printf("per frame: %.0f ships filed and %.0f compared by the waypoint grid\n",
+              (WorkCounts.WaypointGathered - before.WaypointGathered) / n,
+              (WorkCounts.WaypointChecked - before.WaypointChecked) / n);
   // Two builds that play the same battle print the same digest.
   const BattleDigest digest = DigestBattle();
   std::printf("battle digest %016llx %016llx\n", static_cast<unsigned long long>(digest.stored),
