@@ -10,6 +10,7 @@ struct FastPathFlags {
   bool Threats = true;     // threat registration: one Candidates entry per ship and projectile update
   bool Waypoints = true;   // FindFreeWaypoint: only the blockers near each candidate
   bool LastingAimIndex = true;  // the fast RemoveEffect's index keeps its effect entries from update to update
+  bool StationReach = true;     // SelectModuleTarget: ships surely beyond reach dropped before their frames are turned
 };
 
 extern FastPathFlags FastPaths;
@@ -18,6 +19,7 @@ extern FastPathFlags FastPaths;
 inline FastPathFlags LiteralPaths() {
   FastPathFlags literal{false, false, false, false};
   literal.LastingAimIndex = false;
+  literal.StationReach = false;
   return literal;
 }
 
@@ -30,6 +32,7 @@ struct BattleWork {
   long long WaypointBlockers = 0;    // ships tested against a candidate
   long long WaypointGathered = 0;    // ships filed (again) in the fast search's grid of blockers
   long long WaypointChecked = 0;     // ships compared with their filed copy before a fast search
+  long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
 };
 
