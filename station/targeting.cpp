@@ -9,7 +9,9 @@
 // The threat list is filled by the effects update of the previous frame; effects removed or
 // renumbered after that are not renamed in it, so an entry is used only while it still names a
 // live enemy missile, torpedo or drone.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/fast_paths.h"
 #include "core/mission.h"
@@ -182,7 +184,7 @@ Long OrdnanceScore(Integer o, const TargetCandidate& target) {
 // ships that surely lie beyond the weapon's reach, without turning their positions into the
 // slot's frame. That frame is an affine map local = world A + b (the station's inverse frame, the
 // slot's, then the factor 5), so |local| >= sigma |world - P|, where P is the world point at the
-// slot's origin and sigma the smallest stretch of A, bounded from below by 1 / |A^-1| (Frobenius).
+// slot's origin and sigma the smallest stretch of A, bounded from below (see MakeReachBound).
 // A ship is dropped only when that bound beats the range by a margin far larger than the rounding
 // of the two float transforms; a NaN anywhere, or a map that cannot be inverted, drops nothing.
 struct ReachBound {
@@ -240,14 +242,27 @@ ReachBound MakeReachBound(Integer hp, Single range) {
   }
   // P = -b A^-1.
   for (int j = 0; j < 3; ++j) r.p[j] = -(b[0] * inv[0][j] + b[1] * inv[1][j] + b[2] * inv[2][j]);
-  r.sigma = 0.99 / std::sqrt(invNorm);
+  // sigma^2 is the least eigenvalue of A^T A; Gershgorin's discs bound it from below, tightly for
+  // the turned and scaled frames of a station. The Frobenius bound serves where they do not.
+  double gershgorin = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    double diagonal = 0, rest = 0;
+    for (int j = 0; j < 3; ++j) {
+      double m = 0;
+      for (int k = 0; k < 3; ++k) m += a[k][i] * a[k][j];
+      if (j == i) diagonal = m;
+      else rest += std::fabs(m);
+    }
+    gershgorin = std::min(gershgorin, diagonal - rest);
+  }
+  r.sigma = std::max(gershgorin > 0 ? std::sqrt(gershgorin) * (1 - 1e-9) : 0.0, 0.99 / std::sqrt(invNorm));
   // |local| and every intermediate of the two transforms stay below scale |world| + offset; their
   // float rounding is a few parts in 10^7 of that.
   sNorm = std::sqrt(sNorm);
   tNorm = std::sqrt(tNorm);
   r.scale = 5.0 * sNorm * tNorm + sNorm + 5.0 * tNorm + std::sqrt(norm);
   r.offset = 1 + 5.0 * (std::sqrt(s4) * tNorm + std::sqrt(t4)) + std::sqrt(s4) + std::sqrt(bNorm);
-  r.range = double(SlotRange(range)) * 1.01 + 1e-3;
+  r.range = double(SlotRange(range)) * 1.0001 + 1e-4;
   r.usable = std::isfinite(r.sigma) && r.sigma > 0 && std::isfinite(r.scale) && std::isfinite(r.offset) &&
              std::isfinite(r.p[0]) && std::isfinite(r.p[1]) && std::isfinite(r.p[2]) && std::isfinite(r.range);
   return r;

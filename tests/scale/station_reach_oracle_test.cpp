@@ -5,7 +5,9 @@
 // weapon's reach and off every finite point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iostream>
 #include <limits>
 
 #include "core/fast_paths.h"
@@ -31,6 +33,8 @@ TargetCandidate Choose(Integer hp, const TargetingPrefs& prefs, Integer arc, Sin
 
 // Every hardpoint at every range and arc: the literal and the fast choice, from the same random
 // generator state, give the same target and leave the generator in the same state.
+long long measured[2] = {0, 0};  // ships turned into the slot's frame, literal and fast
+
 int ExpectSameChoices(int frame) {
   TargetingPrefs prefs;
   prefs.AutoTarget = kTrue;
@@ -40,10 +44,14 @@ int ExpectSameChoices(int frame) {
     for (Single range : {0.5f, 3.0f, 8.0f, 20.0f, 60.0f, 400.0f}) {
       for (Integer arc : {Integer{15}, Integer{90}, Integer{180}}) {
         const uint64_t generator = RandomGeneratorState();
+        long long before = WorkCounts.TargetShipsMeasured;
         const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, arc, range, false);
+        measured[0] += WorkCounts.TargetShipsMeasured - before;
         const uint64_t afterLiteral = RandomGeneratorState();
         SeedRandom(generator);
+        before = WorkCounts.TargetShipsMeasured;
         const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, arc, range, true);
+        measured[1] += WorkCounts.TargetShipsMeasured - before;
         EXPECT_TRUE(Same(literal, fast)) << "frame " << frame << ", hardpoint " << hp << ", range " << range
                                          << ", arc " << arc << ": ship " << literal.Index << " against " << fast.Index;
         EXPECT_EQ(afterLiteral, RandomGeneratorState());
@@ -70,26 +78,43 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
     if (HasFailure()) break;
   }
   EXPECT_GT(found, 100) << "the comparison met ships within reach";
+  std::cout << "ships turned into a slot's frame: literal " << measured[0] << ", fast " << measured[1] << "\n";
+  EXPECT_LT(measured[1] * 2, measured[0]) << "the pre-test drops most ships";
   EXPECT_GT(Station.Hardpoints.Upper(), 5);
 
-  // Ships right at the edge of a weapon's reach, and off every finite point.
+  // One live ship at a time, right at the edge of a weapon's reach (a few parts in a million in
+  // or out), or off every finite point.
+  Long lone = 0;
+  for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
+    if (IsTrue(EnemyShips[s].Info.Alive) && EnemyShips[s].Info.Class < 3 && lone == 0) lone = s;
+    else EnemyShips[s].Info.Alive = kFalse;
+  }
+  ASSERT_GT(lone, 0);
+  TargetingPrefs prefs;
+  prefs.AutoTarget = kTrue;
+  for (Integer c = 1; c <= 6; ++c) prefs.TargetClass[c] = kTrue;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  Long placed = 0;
-  for (Long s = 1; s <= EnemyShips.Upper() && placed < 40; ++s) {
-    if (!IsTrue(EnemyShips[s].Info.Alive)) continue;
-    EnemyShip& ship = EnemyShips[s];
-    const Long hp = 1 + placed % Station.Hardpoints.Upper();
-    D3DVECTOR local{0, 0, 0};
-    const D3DVECTOR origin = ObjectPosition(local, ObjectModule, static_cast<Integer>(hp), 0);
-    const D3DVECTOR dir = VecNormalize(D3DVECTOR{1, 0.3f, -0.7f}, local.x);
-    const Single edge = 8.0f * (1.0f + 1e-6f * static_cast<Single>(placed % 5 - 2));
-    if (placed % 10 == 8) ship.Position = D3DVECTOR{nan, 0, 0};
-    else if (placed % 10 == 9) ship.Position = D3DVECTOR{inf, 0, -inf};
-    else ship.Position = VecAdd(origin, VecScale(dir, edge));
-    ++placed;
+  int inside = 0, outside = 0;
+  for (Long hp = 1; hp <= Station.Hardpoints.Upper(); ++hp) {
+    const D3DVECTOR origin = ObjectPosition(D3DVECTOR{}, ObjectModule, static_cast<Integer>(hp), 0);
+    for (int k = 0; k < 24; ++k) {
+      Single length;
+      const D3DVECTOR dir = VecNormalize(D3DVECTOR{std::sin(k * 0.7f), std::cos(k * 1.3f), std::sin(k * 2.1f + 1)}, length);
+      const Single edge = 8.0f * (1.0f + 1e-6f * static_cast<Single>(k % 9 - 4));
+      EnemyShip& ship = EnemyShips[lone];
+      if (k == 22) ship.Position = D3DVECTOR{nan, 0, 0};
+      else if (k == 23) ship.Position = D3DVECTOR{inf, 0, -inf};
+      else ship.Position = VecAdd(origin, VecScale(dir, edge));
+      const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, false);
+      const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, true);
+      EXPECT_TRUE(Same(literal, fast)) << "hardpoint " << hp << ", case " << k;
+      (literal.Kind != 0 ? inside : outside) += 1;
+    }
   }
-  ExpectSameChoices(0);
+  FastPaths.StationReach = true;
+  EXPECT_GT(inside, 10);
+  EXPECT_GT(outside, 10);
   EndLateWaveBattle(battle);
 }
 
