@@ -5,18 +5,20 @@
 #pragma once
 
 struct FastPathFlags {
-  bool Massing = true;     // CountShipMassing: only the pairs a spatial hash of the fleet finds near
-  bool Removals = true;    // RemoveEffect, DestroyEnemy, RemoveEnemy: only the holders that name the element
-  bool Threats = true;     // threat registration: one Candidates entry per ship and projectile update
-  bool Waypoints = true;   // FindFreeWaypoint: only the blockers near each candidate
-  bool TurretRest = true;  // a ship turret's return to rest: the angles of an unmoved aim reused
-  bool ShipTurns = true;   // a ship's frame rebuild: the angles and turn of an unchanged facing reused
+  bool Massing = true;          // CountShipMassing: only the pairs a spatial hash of the fleet finds near
+  bool Removals = true;         // RemoveEffect, DestroyEnemy, RemoveEnemy: only the holders that name the element
+  bool Threats = true;          // threat registration: one Candidates entry per ship and projectile update
+  bool Waypoints = true;        // FindFreeWaypoint: only the blockers near each candidate
+  bool TurretRest = true;       // a ship turret's return to rest: the angles of an unmoved aim reused
+  bool ShipTurns = true;        // a ship's frame rebuild: the angles and turn of an unchanged facing reused
+  bool LastingAimIndex = true;  // the fast RemoveEffect's index keeps its effect entries from update to update
+  bool StationReach = true;     // SelectModuleTarget: ships surely beyond reach dropped before their frames are turned
 };
 
 extern FastPathFlags FastPaths;
 
 // Every step on its literal algorithm.
-inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false, false, false}; }
+inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false, false, false, false, false}; }
 
 // Work done in the inner loops of those steps, counted on both paths, so that tests can show how
 // the work grows with the battle's size.
@@ -25,7 +27,9 @@ struct BattleWork {
   long long RemovalHolders = 0;      // records visited by removals and deaths for their references
   long long WaypointCandidates = 0;  // candidate points tried by FindFreeWaypoint
   long long WaypointBlockers = 0;    // ships tested against a candidate
-  long long WaypointGathered = 0;    // ships looked over to gather one search's nearby blockers
+  long long WaypointGathered = 0;    // ships filed (again) in the fast search's grid of blockers
+  long long WaypointChecked = 0;     // ships compared with their filed copy before a fast search
+  long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
 };
 

@@ -149,12 +149,14 @@ void MoveEffectInGrid(Integer effectIndex, Integer kind, const D3DVECTOR& cell, 
 // DestroyEnemy and RemoveEnemy (FastPaths.Removals). An index lives for one update: UpdateEffects
 // opens both on entry, UpdateEnemies (whose turrets choose targets) only the ships', and each
 // closes them on exit; outside them every use builds an index afresh. Entries can be stale: users
-// check each one.
+// check each one. The aim index's entries for effects aiming at effects last from update to
+// update (FastPaths.LastingAimIndex): an effect takes an effect as target only when spawned.
 
 void OpenBattleIndexes();
 void OpenShipIndex();
 void CloseBattleIndexes();
-// The battle lists were re-created (start-up, screen reset, snapshot load, reset): indexes emptied.
+// The battle lists were re-created (start-up, screen reset, snapshot load, reset): indexes emptied,
+// the waypoint search's grid of blockers among them.
 void ResetBattleIndexes();
 // The effects that named ship (as target, owner or contact record) when last seen, each once or
 // more; the reference stays valid until the next index call.

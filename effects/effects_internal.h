@@ -41,5 +41,10 @@ struct EffectHolder {
 std::vector<EffectHolder>& HoldersAimingAt(Integer effect);
 // RemoveEffect moved a record to `to` and renamed what aims at it; the indexes enter it there.
 void NoteEffectMoved(Integer to);
+// RemoveEffect moved a list holding weapon entries to slot `to`.
+void NoteWeaponEntriesMoved(Integer to);
+// Records were moved without the index (the literal RemoveEffect): the effects' entries are built
+// afresh when next used.
+void ForgetEffectEntries();
 // RemoveEffect shrank the list.
 void NoteEffectsShrunk();

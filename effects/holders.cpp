@@ -10,6 +10,8 @@
 // a record moved): each user checks that the holder still names the element, and every operation
 // on a holder is one that a second visit leaves unchanged. New effects are appended at the end
 // only, so an index catches up on them by walking the records past the end it last saw.
+// The one exception (FastPaths.LastingAimIndex): the aim index's entries for effects aiming at
+// effects carry over from update to update, see below.
 #include <algorithm>
 #include <vector>
 
@@ -31,38 +33,82 @@ Index aimIndex, shipIndex;
 std::vector<std::vector<EffectHolder>> aimedAt;    // by effect index
 std::vector<std::vector<Integer>> namingShip;      // by ship index: effects
 
+// The aim index in two parts. The effects' entries outlive the update: an effect takes another as
+// its target only when it is spawned (appended) and afterwards only lets go of it or is renamed
+// by RemoveEffect, which keeps the entries in step; so they stay complete from one update to the
+// next, and each update only enters the effects appended since. The weapons' entries (hardpoints,
+// ship weapons) are entered afresh in every update, since their targets are chosen between
+// updates; the slots holding them are remembered so that the next update can take them out
+// without clearing every list.
+bool effectEntriesValid = false;
+Long effectEntriesSeen = 0;        // effects up to here are entered
+std::vector<Integer> weaponSlots;  // slots of aimedAt that may hold weapon entries
+
 template <typename T>
 std::vector<T>& Slot(std::vector<std::vector<T>>& lists, Long at) {
   if (static_cast<size_t>(at) >= lists.size()) lists.resize(static_cast<size_t>(at) + 1);
   return lists[static_cast<size_t>(at)];
 }
 
+// A target beyond the list is entered too: an effect appended there later finds its holders.
 void EnterAim(Long effect) {
   const EffectRec& e = ActiveEffects[effect];
-  if (e.TargetKind == ObjectEffect && e.TargetIndex > 0 && e.TargetIndex <= ActiveEffects.Upper())
+  if (e.TargetKind == ObjectEffect && e.TargetIndex > 0)
     Slot(aimedAt, e.TargetIndex).push_back(EffectHolder{HolderEffect, static_cast<Integer>(effect), 0});
 }
 
-void BuildAimIndex() {
-  for (std::vector<EffectHolder>& list : aimedAt) list.clear();
-  const Long upper = ActiveEffects.Upper();
+void EnterWeaponAim(Integer target, const EffectHolder& holder) {
+  Slot(aimedAt, target).push_back(holder);
+  weaponSlots.push_back(target);
+}
+
+void EnterWeaponAims() {
   const List<Hardpoint>& slots = Mission.Station.Hardpoints;
   for (Long h = 1; h <= slots.Upper(); ++h) {
     const TargetCandidate& t = slots[h].Target;
-    if (t.Kind == ObjectEffect && t.Index > 0 && t.Index <= upper)
-      Slot(aimedAt, t.Index).push_back(EffectHolder{HolderHardpoint, static_cast<Integer>(h), 0});
+    if (t.Kind == ObjectEffect && t.Index > 0)
+      EnterWeaponAim(t.Index, EffectHolder{HolderHardpoint, static_cast<Integer>(h), 0});
   }
   for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
     const List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
     for (Long w = 1; w <= weapons.Upper(); ++w) {
       const TargetCandidate& t = weapons[w].Target;
-      if (t.Kind == ObjectEffect && t.Index > 0 && t.Index <= upper)
-        Slot(aimedAt, t.Index).push_back(
-            EffectHolder{HolderShipWeapon, static_cast<Integer>(s), static_cast<Integer>(w)});
+      if (t.Kind == ObjectEffect && t.Index > 0)
+        EnterWeaponAim(t.Index, EffectHolder{HolderShipWeapon, static_cast<Integer>(s), static_cast<Integer>(w)});
     }
   }
+}
+
+// Literal form: every list cleared, then the weapons and every effect entered.
+void BuildAimIndex() {
+  for (std::vector<EffectHolder>& list : aimedAt) list.clear();
+  weaponSlots.clear();
+  EnterWeaponAims();
+  const Long upper = ActiveEffects.Upper();
   for (Long e = 1; e <= upper; ++e) EnterAim(e);
-  aimIndex.seen = upper;
+  effectEntriesSeen = upper;
+  aimIndex.built = true;
+  effectEntriesValid = true;
+}
+
+void CatchUpAimIndex() {
+  const Long upper = ActiveEffects.Upper();
+  for (Long e = effectEntriesSeen + 1; e <= upper; ++e) EnterAim(e);
+  effectEntriesSeen = upper;
+}
+
+// Inside an update, when the effects' entries carried over: the last update's weapon entries
+// taken out, this update's entered, and the effects appended since entered.
+void RefreshAimIndex() {
+  for (Integer slot : weaponSlots) {
+    if (static_cast<size_t>(slot) >= aimedAt.size()) continue;
+    std::vector<EffectHolder>& list = aimedAt[static_cast<size_t>(slot)];
+    list.erase(std::remove_if(list.begin(), list.end(), [](const EffectHolder& h) { return h.Kind != HolderEffect; }),
+               list.end());
+  }
+  weaponSlots.clear();
+  EnterWeaponAims();
+  CatchUpAimIndex();
   aimIndex.built = true;
 }
 
@@ -102,7 +148,6 @@ void Refresh(Index& index, void (*build)(), void (*enter)(Long)) {
   Slot(namingShip, EnemyShips.Upper());
 }
 
-const std::vector<EffectHolder> kNoHolders;
 const std::vector<Integer> kNoEffects;
 
 }  // namespace
@@ -126,16 +171,32 @@ void CloseBattleIndexes() {
 
 void ResetBattleIndexes() {
   CloseBattleIndexes();
+  ResetWaypointGrid();
+  effectEntriesValid = false;
+  effectEntriesSeen = 0;
+  weaponSlots.clear();
   aimedAt.clear();
   aimedAt.shrink_to_fit();
   namingShip.clear();
   namingShip.shrink_to_fit();
 }
 
+// Outside an update the index is built afresh at every use, inside one on its first use (or, on
+// the lasting path, only its weapon entries are), then caught up with the effects appended since.
 std::vector<EffectHolder>& HoldersAimingAt(Integer effect) {
-  Refresh(aimIndex, BuildAimIndex, EnterAim);
+  if (!aimIndex.open) BuildAimIndex();
+  else if (aimIndex.built) CatchUpAimIndex();
+  else if (effectEntriesValid && FastPaths.LastingAimIndex) RefreshAimIndex();
+  else BuildAimIndex();
+  // Every list a caller may ask for exists afterwards, so that no later lookup moves the lists.
+  Slot(aimedAt, ActiveEffects.Upper());
+  Slot(namingShip, EnemyShips.Upper());
   return Slot(aimedAt, effect);
 }
+
+void NoteWeaponEntriesMoved(Integer to) { weaponSlots.push_back(to); }
+
+void ForgetEffectEntries() { effectEntriesValid = false; }
 
 const std::vector<Integer>& EffectsNamingShip(Integer ship) {
   Refresh(shipIndex, BuildShipIndex, EnterShipNames);
@@ -144,13 +205,14 @@ const std::vector<Integer>& EffectsNamingShip(Integer ship) {
 }
 
 void NoteEffectMoved(Integer to) {
-  if (aimIndex.built && aimIndex.open) EnterAim(to);
+  // The effects' entries are kept in step outside an update too, since the next update reuses them.
+  if (effectEntriesValid) EnterAim(to);
   if (shipIndex.built && shipIndex.open) EnterShipNames(to);
 }
 
 void NoteEffectsShrunk() {
   const Long upper = ActiveEffects.Upper();
-  if (aimIndex.seen > upper) aimIndex.seen = upper;
+  if (effectEntriesSeen > upper) effectEntriesSeen = upper;
   if (shipIndex.seen > upper) shipIndex.seen = upper;
 }
 
@@ -159,7 +221,7 @@ void NoteShipContact(Integer effect, Integer ship) {
 }
 
 void NoteShipMoved(Integer from, Integer to) {
-  aimIndex.built = false;  // its ship-weapon entries name ships by index: built again when next used
+  aimIndex.built = false;  // its ship-weapon entries name ships by index: entered again when next used
   if (!(shipIndex.built && shipIndex.open)) return;
   Slot(namingShip, std::max(from, to));
   std::vector<Integer>& source = namingShip[static_cast<size_t>(from)];

@@ -9,6 +9,8 @@
 // The literal removal scans every hardpoint, ship weapon and effect for targets; the fast one
 // (FastPaths.Removals) visits only the records the side index lists as aiming at the removed or
 // the moved record, in the same order of effects on each record, and so leaves the same state.
+#include <algorithm>
+
 #include "backdrop/backdrop.h"
 #include "core/fast_paths.h"
 #include "core/mission.h"
@@ -105,15 +107,27 @@ void RemoveEffectThroughHolders(Integer i) {
     ActiveEffects[i] = ActiveEffects[last];
     RelinkMoved(i, last);
     WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
+    bool weaponEntries = false;
     for (EffectHolder& h : atLast) {
       if (h.Kind == HolderEffect) {
         if (h.A == last) h.A = i;  // the moved record aiming at itself
         if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], last)) ActiveEffects[h.A].TargetIndex = i;
-      } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last) {
-        t->Index = i;
+      } else {
+        weaponEntries = true;
+        if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last)
+          t->Index = i;
       }
     }
+    // The effects' entries last from update to update: the stale ones go here, so that a
+    // long-lived effect's list does not grow.
+    atLast.erase(std::remove_if(atLast.begin(), atLast.end(),
+                                [i](const EffectHolder& h) {
+                                  return h.Kind == HolderEffect &&
+                                         !(ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i));
+                                }),
+                 atLast.end());
     atRemoved.swap(atLast);
+    if (weaponEntries) NoteWeaponEntriesMoved(i);
     RewriteMovedGridEntry(i);
   }
   ActiveEffects.Resize(last - 1);
@@ -125,6 +139,7 @@ void RemoveEffectThroughHolders(Integer i) {
 
 void RemoveEffect(Integer index) {
   if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
+  ForgetEffectEntries();  // this path moves records without the index
   const Integer i = index;
   UnlinkOwnerAndHolder(i);
   ForEachWeaponTarget([i](TargetCandidate& t) {

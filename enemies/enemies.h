@@ -208,6 +208,9 @@ void UpdateShipAI(Integer ship);
 // A point near wanted that no other live ship holds as its waypoint, searched ring by ring in
 // steps of spacing x the ship's ScaleZ (at least 0.1); wanted itself after 64 blocked rings.
 D3DVECTOR FindFreeWaypoint(const D3DVECTOR& wanted, Integer ship, Single spacing);
+// The battle lists were re-created: the fast search's grid of blockers is emptied (ResetBattleIndexes
+// calls it).
+void ResetWaypointGrid();
 
 // ---- Ship weapons and their targets ---------------------------------------------------------------
 //

@@ -7,6 +7,15 @@
 // stage); a state the pattern does not list, or a mode outside 1 .. 5, does nothing.
 void RunAttackPattern(Integer ship);
 
+// Whether ship j's waypoint blocks a candidate point of ship's waypoint search: the overlap of j's
+// waypoint sphere (its model's ScaleZ) with the candidate's (step); small craft never block larger
+// ships. Counted in WorkCounts.WaypointBlockers.
+bool WaypointBlocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step);
+// The fast search's grid of possible blockers (waypoint_grid.cpp): brought up to date with the
+// fleet before a search, then asked whether any ship blocks a candidate.
+void PrepareWaypointGrid(Single step);
+bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step);
+
 // The frame without its translation row: BuildWorldMatrix sets the position last, so this is the
 // same matrix built with a zero position, without turning it again.
 inline D3DMATRIX WithoutTranslation(D3DMATRIX world) {

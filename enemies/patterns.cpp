@@ -6,9 +6,9 @@
 // never use it. H is the station's height, the level of the attack runs.
 //
 // FindFreeWaypoint searches ring by ring. Its literal form tests every candidate against every
-// ship; the fast form (FastPaths.Waypoints) sorts the possible blockers' waypoints into a grid
-// once per search and tests each candidate only against those in the cells around it, with the
-// same overlap test, ring order and step floor, so it returns the same point.
+// ship; the fast form (FastPaths.Waypoints) keeps the possible blockers' waypoints in a grid
+// (waypoint_grid.cpp) and tests each candidate only against those in the cells around it, with
+// the same overlap test, ring order and step floor, so it returns the same point.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -152,8 +152,9 @@ void HoldingLeg(Integer ship, bool broadside) {
   }
 }
 
-// Whether ship j's waypoint blocks a candidate point: small craft never block larger ships.
-bool Blocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+}  // namespace
+
+bool WaypointBlocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
   ++WorkCounts.WaypointBlockers;
   if (j == ship) return false;
   const EnemyShip& other = EnemyShips[j];
@@ -162,71 +163,6 @@ bool Blocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& candidate,
   if (!SpheresOverlap(other.Waypoint, GeometryModel(other.Info.Model).ScaleZ, candidate, step, distance)) return false;
   return other.Info.Class >= 3 || shipClass < 3;
 }
-
-// The possible blockers of one search, by grid cell of their waypoints (x, then y rows, then z
-// layers). A cell is wider than any blocker's reach, so a blocker of a candidate stands in its cell
-// or a neighbour. The cells are cubes: a crowd wanting one point stacks upward, and columns would
-// make every candidate test the whole stack.
-struct BlockerEntry {
-  long long key;
-  Integer ship;
-};
-std::vector<BlockerEntry> blockers;  // kept between searches: a search allocates nothing
-double blockerCell = 1;
-constexpr long long kBlockerCellLimit = 1 << 16;
-constexpr long long kBlockerRow = 4 * kBlockerCellLimit;
-
-bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-long long BlockerCell(Single value) {
-  const double c = std::floor(double(value) / blockerCell);
-  return static_cast<long long>(std::clamp(c, double(-kBlockerCellLimit), double(kBlockerCellLimit)));
-}
-
-// Rows of cells along x stay apart by kBlockerRow, so x +- 1 never reaches into the next row.
-long long BlockerKey(long long x, long long y, long long z) { return (z * kBlockerRow + y) * kBlockerRow + x; }
-
-// The ships that could block this ship's candidates: alive, not itself, of a class that counts,
-// on a finite waypoint (a waypoint off every finite point never overlaps anything).
-void GatherBlockers(Integer ship, Integer shipClass, Single step) {
-  blockers.clear();
-  WorkCounts.WaypointGathered += 2 * static_cast<long long>(EnemyShips.Upper());  // the two passes below
-  double reach = 0;
-  for (Long j = 1; j <= EnemyShips.Upper(); ++j) {
-    const EnemyShip& other = EnemyShips[j];
-    if (j == ship || !IsTrue(other.Info.Alive) || !Finite(other.Waypoint)) continue;
-    if (!(other.Info.Class >= 3 || shipClass < 3)) continue;
-    reach = std::max(reach, double(GeometryModel(other.Info.Model).ScaleZ));
-  }
-  blockerCell = std::max(reach + step, 0.0) * 1.01 + 0.01;
-  for (Long j = 1; j <= EnemyShips.Upper(); ++j) {
-    const EnemyShip& other = EnemyShips[j];
-    if (j == ship || !IsTrue(other.Info.Alive) || !Finite(other.Waypoint)) continue;
-    if (!(other.Info.Class >= 3 || shipClass < 3)) continue;
-    const D3DVECTOR& w = other.Waypoint;
-    const long long key = BlockerKey(BlockerCell(w.x), BlockerCell(w.y), BlockerCell(w.z));
-    blockers.push_back(BlockerEntry{key, static_cast<Integer>(j)});
-  }
-  std::sort(blockers.begin(), blockers.end(),
-            [](const BlockerEntry& a, const BlockerEntry& b) { return a.key != b.key ? a.key < b.key : a.ship < b.ship; });
-}
-
-bool BlockedNearby(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
-  if (!Finite(candidate)) return false;  // its distance to every waypoint is NaN or infinite
-  const long long cx = BlockerCell(candidate.x), cy = BlockerCell(candidate.y), cz = BlockerCell(candidate.z);
-  for (long long dz = -1; dz <= 1; ++dz) {
-    for (long long dy = -1; dy <= 1; ++dy) {
-      const long long row = BlockerKey(0, cy + dy, cz + dz);
-      auto k = std::lower_bound(blockers.begin(), blockers.end(), row + cx - 1,
-                                [](const BlockerEntry& e, long long key) { return e.key < key; });
-      for (; k != blockers.end() && k->key <= row + cx + 1; ++k)
-        if (Blocks(k->ship, ship, shipClass, candidate, step)) return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 void RunAttackPattern(Integer ship) {
   switch (EnemyShips[ship].Info.AIMode) {
@@ -257,15 +193,16 @@ D3DVECTOR FindFreeWaypoint(const D3DVECTOR& wanted, Integer ship, Single spacing
   const Integer shipClass = s.Info.Class;
   const D3DVECTOR lateral = VecRotateY(D3DVECTOR{step, 0, 0}, YawOf(Unit(wanted)));
   const bool fast = FastPaths.Waypoints;
-  if (fast) GatherBlockers(ship, shipClass, step);
+  if (fast) PrepareWaypointGrid(step);
   Integer n = 0, a = 0, b = 0;
   while (n < kMaxRings) {
     D3DVECTOR candidate = VecAdd(wanted, VecScale(lateral, a));
     candidate.y = static_cast<Single>(candidate.y + double(b) * step);
     ++WorkCounts.WaypointCandidates;
     bool blocked = false;
-    if (fast) blocked = BlockedNearby(ship, shipClass, candidate, step);
-    for (Long j = 1; !fast && j <= EnemyShips.Upper() && !blocked; ++j) blocked = Blocks(j, ship, shipClass, candidate, step);
+    if (fast) blocked = BlockedInGrid(ship, shipClass, candidate, step);
+    for (Long j = 1; !fast && j <= EnemyShips.Upper() && !blocked; ++j)
+      blocked = WaypointBlocks(j, ship, shipClass, candidate, step);
     if (!blocked) return candidate;
     // Each ring visits its left and right edges row by row upward, then its whole top row.
     if (std::abs(b) < n && a < n) a = n;

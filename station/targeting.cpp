@@ -9,6 +9,11 @@
 // The threat list is filled by the effects update of the previous frame; effects removed or
 // renumbered after that are not renamed in it, so an entry is used only while it still names a
 // live enemy missile, torpedo or drone.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/fast_paths.h"
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects.h"
@@ -175,6 +180,102 @@ Long OrdnanceScore(Integer o, const TargetCandidate& target) {
   return score;
 }
 
+// The fast form of the automatic choice among the ships (FastPaths.StationReach) first drops the
+// ships that surely lie beyond the weapon's reach, without turning their positions into the
+// slot's frame. That frame is an affine map local = world A + b (the station's inverse frame, the
+// slot's, then the factor 5), so |local| >= sigma |world - P|, where P is the world point at the
+// slot's origin and sigma the smallest stretch of A, bounded from below (see MakeReachBound).
+// A ship is dropped only when that bound beats the range by a margin far larger than the rounding
+// of the two float transforms; a NaN anywhere, or a map that cannot be inverted, drops nothing.
+struct ReachBound {
+  bool usable = false;
+  double p[3] = {};      // world point of the slot's origin
+  double sigma = 0;      // lower bound of |local| per unit of |world - P|
+  double scale = 0;      // how much |world| can weigh in the rounding of local
+  double offset = 0;
+  double range = 0;      // the slot-frame range, with its margin
+};
+
+ReachBound MakeReachBound(Integer hp, Single range) {
+  ReachBound r;
+  const D3DMATRIX& s = Station.InverseWorld;
+  const D3DMATRIX& t = Station.Hardpoints[hp].InverseWorld;
+  double a[3][3], b[3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 3; ++k) sum += double(s.m[i][k]) * t.m[k][j];
+      a[i][j] = 5.0 * sum;
+    }
+  }
+  for (int j = 0; j < 3; ++j) {
+    double sum = t.m[3][j];
+    for (int k = 0; k < 3; ++k) sum += double(s.m[3][k]) * t.m[k][j];
+    b[j] = 5.0 * sum;
+  }
+  // The inverse of A by its cofactors (row-vector convention: local = world A + b).
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return r;
+  double inv[3][3];
+  inv[0][0] = (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det;
+  inv[0][1] = (a[0][2] * a[2][1] - a[0][1] * a[2][2]) / det;
+  inv[0][2] = (a[0][1] * a[1][2] - a[0][2] * a[1][1]) / det;
+  inv[1][0] = (a[1][2] * a[2][0] - a[1][0] * a[2][2]) / det;
+  inv[1][1] = (a[0][0] * a[2][2] - a[0][2] * a[2][0]) / det;
+  inv[1][2] = (a[0][2] * a[1][0] - a[0][0] * a[1][2]) / det;
+  inv[2][0] = (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det;
+  inv[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) / det;
+  inv[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) / det;
+  double invNorm = 0, norm = 0, sNorm = 0, tNorm = 0, bNorm = 0, s4 = 0, t4 = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      invNorm += inv[i][j] * inv[i][j];
+      norm += a[i][j] * a[i][j];
+      sNorm += double(s.m[i][j]) * s.m[i][j];
+      tNorm += double(t.m[i][j]) * t.m[i][j];
+    }
+    bNorm += b[i] * b[i];
+    s4 += double(s.m[3][i]) * s.m[3][i];
+    t4 += double(t.m[3][i]) * t.m[3][i];
+  }
+  // P = -b A^-1.
+  for (int j = 0; j < 3; ++j) r.p[j] = -(b[0] * inv[0][j] + b[1] * inv[1][j] + b[2] * inv[2][j]);
+  // sigma^2 is the least eigenvalue of A^T A; Gershgorin's discs bound it from below, tightly for
+  // the turned and scaled frames of a station. The Frobenius bound serves where they do not.
+  double gershgorin = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    double diagonal = 0, rest = 0;
+    for (int j = 0; j < 3; ++j) {
+      double m = 0;
+      for (int k = 0; k < 3; ++k) m += a[k][i] * a[k][j];
+      if (j == i) diagonal = m;
+      else rest += std::fabs(m);
+    }
+    gershgorin = std::min(gershgorin, diagonal - rest);
+  }
+  r.sigma = std::max(gershgorin > 0 ? std::sqrt(gershgorin) * (1 - 1e-9) : 0.0, 0.99 / std::sqrt(invNorm));
+  // |local| and every intermediate of the two transforms stay below scale |world| + offset; their
+  // float rounding is a few parts in 10^7 of that.
+  sNorm = std::sqrt(sNorm);
+  tNorm = std::sqrt(tNorm);
+  r.scale = 5.0 * sNorm * tNorm + sNorm + 5.0 * tNorm + std::sqrt(norm);
+  r.offset = 1 + 5.0 * (std::sqrt(s4) * tNorm + std::sqrt(t4)) + std::sqrt(s4) + std::sqrt(bNorm);
+  r.range = double(SlotRange(range)) * 1.0001 + 1e-4;
+  r.usable = std::isfinite(r.sigma) && r.sigma > 0 && std::isfinite(r.scale) && std::isfinite(r.offset) &&
+             std::isfinite(r.p[0]) && std::isfinite(r.p[1]) && std::isfinite(r.p[2]) && std::isfinite(r.range);
+  return r;
+}
+
+bool SurelyBeyondReach(const ReachBound& r, const D3DVECTOR& world) {
+  const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
+  const double away = std::sqrt(dx * dx + dy * dy + dz * dz);
+  const double size = std::sqrt(double(world.x) * world.x + double(world.y) * world.y + double(world.z) * world.z);
+  const double rounding = 1e-5 * (r.scale * size + r.offset);
+  return r.sigma * away - rounding > r.range;  // false for NaN
+}
+
 }  // namespace
 
 bool IsWithinReach(Integer hp, const D3DVECTOR& world, Single range, D3DVECTOR& local, Single& distance) {
@@ -201,9 +302,12 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
   if (choice.found == 0) OfferOrderedShips(r, Station.Targets, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Hardpoints[hp].Targets, choice);
   if (choice.found == 0 && IsTrue(prefs.AutoTarget)) {
+    const ReachBound bound = FastPaths.StationReach ? MakeReachBound(hp, range) : ReachBound{};
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const ShipInfo& info = EnemyShips[i].Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
+      if (bound.usable && SurelyBeyondReach(bound, EnemyShips[i].Position)) continue;
+      ++WorkCounts.TargetShipsMeasured;
       OfferShip(r, static_cast<Integer>(i), choice);
     }
   }

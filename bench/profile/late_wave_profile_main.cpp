@@ -8,7 +8,10 @@
 // Where valgrind's header is installed, the build-up runs uninstrumented (many times faster under
 // callgrind).
 //
-//   late_wave_profile [--frames N] [--literal] [--seed N]
+//   late_wave_profile [--frames N] [--literal] [--seed N] [--wave-start]
+//
+// --wave-start measures the wave-start frame alone (hundreds of spawns) inside MeasuredWaveStart
+// and stops there.
 //
 // Prints the live counts before and after the measured frames, the mean time of each update, the
 // work counters per measured frame and a digest of the whole battle at the end (two builds that
@@ -52,6 +55,9 @@ int BuildUp(LateWaveBattle& battle) {
 }
 
 // Kept out of line: the profiler's toggle names it.
+[[gnu::noinline]] FrameTimes MeasuredWaveStart(LateWaveBattle& battle) { return StepLateWaveBattle(battle); }
+
+// Kept out of line: the profiler's toggle names it.
 [[gnu::noinline]] FrameTimes MeasuredLateWaveFrames(LateWaveBattle& battle, long frames) {
   FrameTimes sum;
   for (long k = 0; k < frames; ++k) {
@@ -74,11 +80,13 @@ double SteadySeconds() {
 int main(int argc, char** argv) {
   long frames = 50;
   bool literal = false;
+  bool waveStart = false;
   LateWaveOptions options;
   options.seconds = SteadySeconds;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--literal") { literal = true; continue; }
+    if (arg == "--wave-start") { waveStart = true; continue; }
     char* end = nullptr;
     const long long value = k + 1 < argc ? std::strtoll(argv[k + 1], &end, 10) : 0;
     if (k + 1 >= argc || end == argv[k + 1] || *end != '\0' || value < 0) {
@@ -100,6 +108,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (literal) FastPaths = LiteralPaths();
+  if (waveStart) {
+    CALLGRIND_START_INSTRUMENTATION;
+    const FrameTimes t = MeasuredWaveStart(*battle);
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("wave-start frame: %ld ships, %ld effects; ms: all five %.3f, station %.3f, enemies %.3f, "
+                "effects %.3f, waves %.3f\n",
+                static_cast<long>(LiveShipCount()), static_cast<long>(ActiveEffects.Upper()), t.Total() * 1e3,
+                t.station * 1e3, t.enemies * 1e3, t.effects * 1e3, t.waves * 1e3);
+    EndLateWaveBattle(battle);
+    return 0;
+  }
   const int warmUp = BuildUp(*battle);
   std::printf("built up in %d frames: %ld ships, %ld effects\n", warmUp, static_cast<long>(LiveShipCount()),
               static_cast<long>(ActiveEffects.Upper()));
@@ -119,6 +138,9 @@ int main(int argc, char** argv) {
               (WorkCounts.WaypointCandidates - before.WaypointCandidates) / n,
               (WorkCounts.WaypointBlockers - before.WaypointBlockers) / n,
               (WorkCounts.ThreatEntries - before.ThreatEntries) / n);
+  std::printf("per frame: %.0f ships filed and %.0f compared by the waypoint grid\n",
+              (WorkCounts.WaypointGathered - before.WaypointGathered) / n,
+              (WorkCounts.WaypointChecked - before.WaypointChecked) / n);
   // Two builds that play the same battle print the same digest.
   const BattleDigest digest = DigestBattle();
   std::printf("battle digest %016llx %016llx\n", static_cast<unsigned long long>(digest.stored),

@@ -54,8 +54,8 @@ long long RemovalVisits(int ships, int effects, bool fast) {
 // taken points as there are ships. The crowd is built on the fast path (the waypoint oracle shows
 // both paths give the same points); only the last searches are counted, on the path asked for.
 struct WaypointWork {
-  long long candidates = 0, blockers = 0, gathered = 0;
-  long long Total() const { return candidates + blockers + gathered; }
+  long long candidates = 0, blockers = 0, gathered = 0, checked = 0;
+  long long Total() const { return candidates + blockers + gathered + checked; }
 };
 
 WaypointWork CrowdSearch(int ships, bool fast) {
@@ -84,6 +84,7 @@ WaypointWork CrowdSearch(int ships, bool fast) {
     work.candidates += WorkCounts.WaypointCandidates;
     work.blockers += WorkCounts.WaypointBlockers;
     work.gathered += WorkCounts.WaypointGathered;
+    work.checked += WorkCounts.WaypointChecked;
   }
   return work;
 }
@@ -148,6 +149,10 @@ TEST_F(Growth, AWaypointSearchInACrowdGrowsWithTheCrowdOnTheFastPath) {
   EXPECT_LE(double(fast2.Total()) / double(fast1.Total()), 2.5)
       << "candidates " << fast2.candidates << ", blockers " << fast2.blockers << ", gathered " << fast2.gathered;
   EXPECT_GT(double(literal2.Total()) / double(literal1.Total()), 3.5);
+  // The grid of blockers lasts from search to search: a search files only the ships that changed
+  // since the last one (here the ship before it and itself), however large the crowd.
+  EXPECT_LE(fast2.gathered, 2 * 8) << "ships filed in 8 searches";
+  EXPECT_LE(fast2.gathered, fast1.gathered);
 }
 
 TEST_F(Growth, ThreatEntriesGrowWithTheBattleOnBothPaths) {

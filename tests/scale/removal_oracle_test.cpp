@@ -69,6 +69,25 @@ std::string Step(Random& random, bool& inUpdate) {
     else CloseBattleIndexes();
     return inUpdate ? "update begins" : "update ends";
   }
+  if (op == 19 && !inUpdate && effects > 0) {
+    // Between updates the station and the fleet choose new targets, effects among them.
+    const Integer effect = static_cast<Integer>(Pick(random, 1, static_cast<int>(effects)));
+    List<Hardpoint>& slots = Mission.Station.Hardpoints;
+    if (Pick(random, 0, 1) == 0 && slots.Upper() > 0) {
+      const Long h = Pick(random, 1, static_cast<int>(slots.Upper()));
+      slots[h].Target = Target(ObjectEffect, effect);
+      return "hardpoint " + std::to_string(h) + " aims at " + std::to_string(effect);
+    }
+    if (ships > 0) {
+      const Long s = Pick(random, 1, static_cast<int>(ships));
+      List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
+      if (weapons.Upper() > 0) {
+        const Long w = Pick(random, 1, static_cast<int>(weapons.Upper()));
+        weapons[w].Target = Pick(random, 0, 2) == 0 ? TargetCandidate{} : Target(ObjectEffect, effect);
+        return "ship " + std::to_string(s) + " weapon " + std::to_string(w) + " aims at " + std::to_string(effect);
+      }
+    }
+  }
   return "nothing";
 }
 
@@ -77,8 +96,11 @@ struct Recorded {
   BattleDigest digest;
 };
 
-std::vector<Recorded> RunSequence(uint64_t seed, int steps, bool fast) {
-  FastPaths.Removals = fast;
+// fast: 0 the literal removals, 1 the fast ones with the aim index built in every update, 2 the
+// fast ones with its effect entries lasting from update to update (the game's).
+std::vector<Recorded> RunSequence(uint64_t seed, int steps, int fast) {
+  FastPaths.Removals = fast > 0;
+  FastPaths.LastingAimIndex = fast > 1;
   Random random(seed * 7919 + 1);
   bool inUpdate = false;
   std::vector<Recorded> out;
@@ -103,28 +125,30 @@ TEST_F(RemovalOracle, FastRemovalsLeaveTheSameBattleAsTheLiteralOnes) {
     for (uint64_t seed : {1u, 5u, 42u, 777u}) {
       BuildBattle(seed, size.ships, size.slots, size.effects);
       const BattleCopy start = CopyBattle();
-      const std::vector<Recorded> literal = RunSequence(seed, size.steps, false);
+      const std::vector<Recorded> literal = RunSequence(seed, size.steps, 0);
       const auto literalEnd = DigestValues();
-      RestoreBattle(start);
-      const std::vector<Recorded> fast = RunSequence(seed, size.steps, true);
-      ASSERT_EQ(literal.size(), fast.size());
-      for (size_t k = 0; k < literal.size(); ++k) {
-        ASSERT_EQ(literal[k].call, fast[k].call) << "seed " << seed << ", step " << k;
-        if (literal[k].digest != fast[k].digest) {
-          // Replay both to this step and name the first differing values.
-          RestoreBattle(start);
-          RunSequence(seed, static_cast<int>(k) + 1, false);
-          const auto a = DigestValues();
-          RestoreBattle(start);
-          RunSequence(seed, static_cast<int>(k) + 1, true);
-          const auto b = DigestValues();
-          std::string lines;
-          for (const std::string& line : FirstDifferences(a, b, 10)) lines += "\n  " + line;
-          FAIL() << "seed " << seed << ", " << size.effects << " effects: after step " << k << " ("
-                 << literal[k].call << ") the fast removals differ:" << lines;
+      for (int fastForm : {1, 2}) {
+        RestoreBattle(start);
+        const std::vector<Recorded> fast = RunSequence(seed, size.steps, fastForm);
+        ASSERT_EQ(literal.size(), fast.size());
+        for (size_t k = 0; k < literal.size(); ++k) {
+          ASSERT_EQ(literal[k].call, fast[k].call) << "seed " << seed << ", step " << k;
+          if (literal[k].digest != fast[k].digest) {
+            // Replay both to this step and name the first differing values.
+            RestoreBattle(start);
+            RunSequence(seed, static_cast<int>(k) + 1, 0);
+            const auto a = DigestValues();
+            RestoreBattle(start);
+            RunSequence(seed, static_cast<int>(k) + 1, fastForm);
+            const auto b = DigestValues();
+            std::string lines;
+            for (const std::string& line : FirstDifferences(a, b, 10)) lines += "\n  " + line;
+            FAIL() << "seed " << seed << ", " << size.effects << " effects, fast form " << fastForm << ": after step "
+                   << k << " (" << literal[k].call << ") the fast removals differ:" << lines;
+          }
         }
+        EXPECT_TRUE(FirstDifferences(literalEnd, DigestValues(), 1).empty());
       }
-      EXPECT_TRUE(FirstDifferences(literalEnd, DigestValues(), 1).empty());
     }
   }
 }

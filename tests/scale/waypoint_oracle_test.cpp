@@ -1,6 +1,7 @@
 // The waypoint search's fast path against its literal algorithm: the same point for every ship of
 // random crowds, many ships wanting one point, fighters among cruisers, models of size 0 (the step
-// floor) and crowds so dense that the search gives up after 64 rings.
+// floor), crowds so dense that the search gives up after 64 rings, and a fleet that changes behind
+// the fast search's grid between searches.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,6 +64,86 @@ TEST(WaypointOracle, CrowdsFindTheSamePoints) {
     ExpectSameCrowd(seed, 120, {0.1f, 2.5f}, 10, 4);               // fighters among cruisers
     ExpectSameCrowd(seed, 80, {0.0f, 0.0f}, 2, 0);                 // size 0: the step floor
   }
+}
+
+// Between searches the fleet changes the way the game changes it, without telling the grid:
+// waypoints written, ships killed, the last ship moved into a hole, ships appended, a model's size
+// changed, waypoints off every finite point, and a model of endless size.
+void ExpectSameUnderChanges(uint64_t seed, int searches) {
+  ResetAllState();
+  InitTrigTables();
+  Random random(seed);
+  std::vector<Integer> rows;
+  for (Single size : {0.1f, 0.3f, 0.8f, 2.0f}) rows.push_back(ModelRow(size));
+  const std::vector<D3DVECTOR> wanted{D3DVECTOR{0, 0, -20}, D3DVECTOR{15, 1, 5}, D3DVECTOR{-8, 0, 12}};
+  auto append = [&random, &rows]() {
+    EnemyShip s;
+    s.Info.Alive = ToVBool(Pick(random, 0, 7) > 0);
+    s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
+    s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
+    s.Waypoint = D3DVECTOR{Coord(random, 25), Coord(random, 2), Coord(random, 25)};
+    EnemyShips.Append(s);
+  };
+  for (int k = 0; k < 60; ++k) append();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (int n = 0; n < searches; ++n) {
+    const int changes = Pick(random, 0, 3);
+    for (int c = 0; c < changes; ++c) {
+      const Long upper = EnemyShips.Upper();
+      EnemyShip& s = EnemyShips[Pick(random, 1, static_cast<int>(upper))];
+      switch (Pick(random, 0, 9)) {
+        case 0: case 1: case 2: {  // a new waypoint, often right where others want to be
+          const D3DVECTOR w = wanted[static_cast<size_t>(Pick(random, 0, 2))];
+          s.Waypoint = VecAdd(w, D3DVECTOR{Coord(random, 2), Coord(random, 1), Coord(random, 2)});
+          break;
+        }
+        case 3:
+          s.Info.Alive = ToVBool(!IsTrue(s.Info.Alive));
+          break;
+        case 4:
+          if (upper > 2) EnemyShips.RemoveSwapLast(Pick(random, 1, static_cast<int>(upper)));
+          break;
+        case 5:
+          append();
+          break;
+        case 6:
+          Models[Geometry[rows[static_cast<size_t>(Pick(random, 0, 3))]].Model1].ScaleZ =
+              static_cast<Single>(Pick(random, 1, 30)) * 0.1f;
+          break;
+        case 7:
+          s.Waypoint = Pick(random, 0, 1) ? D3DVECTOR{nan, 0, 0} : D3DVECTOR{1e30f, 0, -1e30f};
+          break;
+        case 8:
+          s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
+          break;
+        default:
+          s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
+          break;
+      }
+    }
+    if (n == searches / 2) {  // for a while one model is endless: every filed ship is tested
+      Model endless;
+      endless.ScaleZ = std::numeric_limits<float>::infinity();
+      GeometryRec row;
+      row.Model1 = static_cast<Integer>(Models.Append(endless));
+      EnemyShips[1].Info.Model = static_cast<Integer>(Geometry.Append(row));
+      EnemyShips[1].Info.Alive = kTrue;
+      EnemyShips[1].Waypoint = D3DVECTOR{200, 0, 200};
+    }
+    if (n == searches / 2 + 10) EnemyShips[1].Info.Alive = kFalse;
+    const Integer ship = static_cast<Integer>(Pick(random, 1, static_cast<int>(EnemyShips.Upper())));
+    D3DVECTOR want = wanted[static_cast<size_t>(Pick(random, 0, 2))];
+    want = VecAdd(want, D3DVECTOR{Coord(random, 1), 0, Coord(random, 1)});
+    const Single spacing = Pick(random, 0, 1) ? 1.0f : 2.0f;
+    const D3DVECTOR literal = Search(want, ship, spacing, false);
+    const D3DVECTOR fast = Search(want, ship, spacing, true);
+    ASSERT_TRUE(Same(literal, fast)) << "seed " << seed << ", search " << n;
+    EnemyShips[ship].Waypoint = literal;
+  }
+}
+
+TEST(WaypointOracle, TheGridFollowsAFleetThatChangesBetweenSearches) {
+  for (uint64_t seed : {3u, 17u, 99u, 1234u, 5150u}) ExpectSameUnderChanges(seed, 400);
 }
 
 TEST(WaypointOracle, TheSearchGivesUpAfter64RingsAlike) {

@@ -1,0 +1,219 @@
+// The waypoint search's index of possible blockers (FastPaths.Waypoints): every live ship with a
+// finite waypoint, filed by the grid cell of its waypoint and kept from search to search, so that a
+// search tests each candidate only against the ships filed in the cells around it.
+//
+// Waypoints are written in many places (arrivals, attack patterns, spawns, hits, removals that move
+// the last ship into a hole, snapshot loads) and none of them tells the index. So each search first
+// compares every ship with the copy the index filed it under (alive, waypoint and reach, bit for
+// bit) and files again only the ships that differ: one comparison per ship instead of gathering
+// and sorting the fleet, and a ship's record is read only where the index says it may block.
+//
+// Cells are cubes one and a half times the largest reach filed; a candidate looks as many cells
+// out as its reach plus the search's step needs (with a margin for the rounding of the distance),
+// so every ship the overlap test can accept lies in a cell it looks at. A reach too large for that
+// (or not finite) makes the search test every filed ship instead. Cell lists are doubly linked
+// through the ships' indexes; the cells sit in an open-addressed table rebuilt when it fills.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/fast_paths.h"
+#include "enemies/enemies_internal.h"
+#include "engine/math.h"
+#include "engine/models.h"
+
+namespace {
+
+constexpr long long kCellLimit = 1 << 16;      // cell coordinates are clamped to +- this
+constexpr long long kRow = 4 * kCellLimit;     // key stride between rows and layers
+constexpr int kMaxRingsOfCells = 3;            // beyond this a search tests every filed ship
+
+struct FiledShip {
+  D3DVECTOR waypoint;
+  Single reach = 0;     // its model's ScaleZ
+  bool in = false;      // filed in a cell
+  Long cell = 0;        // its cell's slot in the table
+  Integer next = 0, prev = 0;
+};
+
+struct CellSlot {
+  long long key = 0;
+  bool used = false;
+  Integer head = 0;
+};
+
+struct WaypointGrid {
+  bool built = false;
+  double cell = 1;           // side of a cell
+  double maxReach = 0;       // largest finite reach filed since the last build
+  bool endlessReach = false; // a filed reach is infinite
+  Long upper = 0;            // ships 1 .. upper compared so far
+  Long usedSlots = 0;
+  std::vector<FiledShip> ships;  // by ship index
+  std::vector<CellSlot> table;   // size a power of two
+} grid;
+
+bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+long long CellOf(Single value) {
+  const double c = std::floor(double(value) / grid.cell);
+  return static_cast<long long>(std::clamp(c, double(-kCellLimit), double(kCellLimit)));
+}
+
+long long KeyOf(long long x, long long y, long long z) { return (z * kRow + y) * kRow + x; }
+
+size_t HashOf(long long key) {
+  uint64_t h = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// The slot of key, or -1 when no cell has it.
+Long FindSlot(long long key) {
+  const size_t mask = grid.table.size() - 1;
+  for (size_t k = HashOf(key) & mask;; k = (k + 1) & mask) {
+    const CellSlot& c = grid.table[k];
+    if (!c.used) return -1;
+    if (c.key == key) return static_cast<Long>(k);
+  }
+}
+
+Long SlotFor(long long key) {
+  const size_t mask = grid.table.size() - 1;
+  for (size_t k = HashOf(key) & mask;; k = (k + 1) & mask) {
+    CellSlot& c = grid.table[k];
+    if (c.used && c.key == key) return static_cast<Long>(k);
+    if (!c.used) {
+      c.used = true;
+      c.key = key;
+      c.head = 0;
+      ++grid.usedSlots;
+      return static_cast<Long>(k);
+    }
+  }
+}
+
+void Unfile(Integer j) {
+  FiledShip& f = grid.ships[static_cast<size_t>(j)];
+  if (!f.in) return;
+  if (f.prev != 0) grid.ships[static_cast<size_t>(f.prev)].next = f.next;
+  else grid.table[static_cast<size_t>(f.cell)].head = f.next;
+  if (f.next != 0) grid.ships[static_cast<size_t>(f.next)].prev = f.prev;
+  f.in = false;
+  f.next = f.prev = 0;
+}
+
+void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
+  ++WorkCounts.WaypointGathered;
+  FiledShip& f = grid.ships[static_cast<size_t>(j)];
+  f.waypoint = waypoint;
+  f.reach = reach;
+  if (std::isinf(reach) && reach > 0) grid.endlessReach = true;
+  else if (std::isfinite(reach)) grid.maxReach = std::max(grid.maxReach, double(reach));
+  const Long slot = SlotFor(KeyOf(CellOf(waypoint.x), CellOf(waypoint.y), CellOf(waypoint.z)));
+  CellSlot& c = grid.table[static_cast<size_t>(slot)];
+  f.in = true;
+  f.cell = slot;
+  f.prev = 0;
+  f.next = c.head;
+  if (c.head != 0) grid.ships[static_cast<size_t>(c.head)].prev = j;
+  c.head = j;
+}
+
+// What the index should hold for ship j: whether it can block at all, and its reach.
+bool Fileable(const EnemyShip& s, Single& reach) {
+  if (!IsTrue(s.Info.Alive) || !Finite(s.Waypoint)) return false;
+  reach = GeometryModel(s.Info.Model).ScaleZ;
+  return true;
+}
+
+// Every ship filed afresh, with cells sized to the largest reach among them.
+void BuildGrid() {
+  const Long upper = EnemyShips.Upper();
+  double largest = 0;
+  for (Long j = 1; j <= upper; ++j) {
+    Single reach;
+    if (Fileable(EnemyShips[j], reach) && std::isfinite(reach)) largest = std::max(largest, double(reach));
+  }
+  grid.cell = 1.5 * std::max(largest, 0.1) + 0.01;
+  grid.maxReach = 0;
+  grid.endlessReach = false;
+  size_t size = 64;
+  while (size < 4 * static_cast<size_t>(upper + 1)) size *= 2;
+  grid.table.assign(size, CellSlot{});
+  grid.usedSlots = 0;
+  grid.ships.assign(static_cast<size_t>(upper) + 1, FiledShip{});
+  for (Long j = 1; j <= upper; ++j) {
+    Single reach;
+    if (Fileable(EnemyShips[j], reach)) File(static_cast<Integer>(j), EnemyShips[j].Waypoint, reach);
+  }
+  grid.upper = upper;
+  grid.built = true;
+}
+
+// Every ship compared with its filed copy; those that changed are filed again.
+void CatchUpGrid() {
+  const Long upper = EnemyShips.Upper();
+  WorkCounts.WaypointChecked += upper;
+  if (static_cast<size_t>(upper) + 1 > grid.ships.size()) grid.ships.resize(static_cast<size_t>(upper) + 1);
+  for (Long j = upper + 1; j <= grid.upper; ++j) Unfile(static_cast<Integer>(j));
+  for (Long j = 1; j <= upper; ++j) {
+    const EnemyShip& s = EnemyShips[j];
+    FiledShip& f = grid.ships[static_cast<size_t>(j)];
+    Single reach = 0;
+    const bool fileable = Fileable(s, reach);
+    if (fileable == f.in && (!fileable || (SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, reach)))) continue;
+    Unfile(static_cast<Integer>(j));
+    if (fileable) File(static_cast<Integer>(j), s.Waypoint, reach);
+  }
+  grid.upper = upper;
+}
+
+// How many cells out a candidate must look for blockers within reach + step, or -1: every ship.
+int RingsOfCells(Single step) {
+  if (grid.endlessReach) return -1;
+  const double within = (grid.maxReach + std::max(double(step), 0.0)) * 1.01 + 0.01;
+  const double rings = std::ceil(within / grid.cell);
+  if (!(rings <= kMaxRingsOfCells)) return -1;
+  return static_cast<int>(std::max(rings, 1.0));
+}
+
+}  // namespace
+
+void PrepareWaypointGrid(Single step) {
+  if (!grid.built) {
+    BuildGrid();
+  } else {
+    CatchUpGrid();
+    // Grown reaches or a crowded table: filed afresh, with cells to suit.
+    if (RingsOfCells(step) < 0 && !grid.endlessReach && grid.maxReach > grid.cell) BuildGrid();
+    else if (2 * grid.usedSlots > static_cast<Long>(grid.table.size())) BuildGrid();
+  }
+}
+
+bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+  if (!Finite(candidate)) return false;  // its distance to every waypoint is NaN or infinite
+  const int rings = RingsOfCells(step);
+  if (rings < 0) {
+    for (Long j = 1; j <= grid.upper; ++j)
+      if (grid.ships[static_cast<size_t>(j)].in && WaypointBlocks(j, ship, shipClass, candidate, step)) return true;
+    return false;
+  }
+  const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
+  for (long long dz = -rings; dz <= rings; ++dz) {
+    for (long long dy = -rings; dy <= rings; ++dy) {
+      for (long long dx = -rings; dx <= rings; ++dx) {
+        const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
+        if (slot < 0) continue;
+        for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
+          if (WaypointBlocks(j, ship, shipClass, candidate, step)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+void ResetWaypointGrid() { grid = WaypointGrid{}; }
