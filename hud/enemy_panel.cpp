@@ -54,8 +54,7 @@ void DrawShipPreview(Integer i) {
   if (m == nullptr) return;
   const GeometryRec& row = Geometry[ship.Info.Model];
 
-  ClearZBuffer();
-  RestoreView(3);
+  ClearPreviewDepth();
   ClearSpriteBatches();
 
   SetMiniatureHullStates();
@@ -77,6 +76,8 @@ void DrawShipPreview(Integer i) {
   DrawHullMesh(*m);
 
   // The turrets stand at rest whatever the live ones aim at; ship 0 keeps their frames out of it.
+  // One run of mounts: each sets only the states in which it differs from the one before.
+  BeginShipWeapons();
   for (Long w = 1; w <= ship.Weapons.Upper(); ++w) {
     const ShipWeapon& weapon = ship.Weapons[w];
     const D3DMATRIX mount = MatrixMultiply(BuildObjectMatrix(1, 1, 1, 0, weapon.RestAngles.y, weapon.RestAngles.z,
@@ -85,6 +86,7 @@ void DrawShipPreview(Integer i) {
     DrawShipWeapon(weapon.Model, mount, weapon.RestAngles, weapon.RestAngles, weapon.Scale, glow, 0, 0,
                    ship.Info.Race, 1.0f);
   }
+  EndShipWeapons();
 
   DrawEngineGlow(slot, world, AnglesToDirection(turn, 0, 1), ObjectShip, i, kEngineHue, ship.HullFraction, s, true,
                  0);

@@ -275,14 +275,12 @@ void DrawModulePreview(Integer hp) {
   if (tc.AuxModel > 0 && tc.ID < 780) s = static_cast<Single>(double{s} * 1.5);
   const Single turn = static_cast<Single>(double{ScreenClock} * 360);
   const D3DMATRIX world = BuildWorldMatrix(1, 1, 1, 0, turn, 0, 0, static_cast<Single>(-0.3 * s), 0, 0, 0, 0);
-  ClearZBuffer();
-  RestoreView(3);
+  ClearPreviewDepth();
   DrawModule(tc.ID, world, D3DVECTOR{}, D3DVECTOR{}, static_cast<Single>(1.2 / s), RandomSingle(0.65f, 0.85f), 0, 0);
 }
 
 void DrawEmptySlotPreview() {
-  ClearZBuffer();
-  RestoreView(3);
+  ClearPreviewDepth();
   SetRenderStates(ViewMatrix, 5, 6, true, true, ColorHSV(-1, 1, 1, 1), Station.Position, false, false, false, false,
                   1.0f, 3, 3, false, false, false, 4, false, ColorARGBValue{0}, 0.004f);
   SetWorldTransform(IdentityMatrix());

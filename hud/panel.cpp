@@ -63,9 +63,13 @@ void SetMiniatureGlowStates(ColorARGBValue ambient, const D3DVECTOR& lightPoint)
                   true, true, 4, false, ColorARGBValue{0}, 0.004f);
 }
 
-void DrawStationMiniature() {
-  ClearZBuffer();
+void ClearPreviewDepth() {
   RestoreView(3);
+  ClearZBufferRect(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
+}
+
+void DrawStationMiniature() {
+  ClearPreviewDepth();
   Model* m = StationModel();
   if (m == nullptr) return;
   const GeometryRec& row = Geometry[GeomStationModel];

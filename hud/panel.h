@@ -9,8 +9,9 @@
 // - The routines share one screen-vertex list, handed to each by reference; a routine empties it
 //   before each use (ClearVertexList) and keeps nothing in it between frames. The list keeps its
 //   capacity, so the panel allocates nothing per frame.
-// - Every 3D drawing clears the depth buffer and restores saved view 3 first, and sets no
-//   projection: the radar's, set just before in the frame, is in force (both views are square).
+// - Every 3D drawing restores saved view 3 and clears the depth of its square first
+//   (ClearPreviewDepth), and sets no projection: the radar's, set just before in the frame, is in
+//   force (both views are square).
 // - Panel routines read the game state and change none of it.
 #pragma once
 
@@ -42,7 +43,12 @@ void SetMiniatureHullStates();
 // light off, depth on. The world transform is back at identity afterwards.
 void SetMiniatureGlowStates(ColorARGBValue ambient, const D3DVECTOR& lightPoint);
 
-// The turning station miniature in the preview square: clears the depth buffer, restores saved
+// Restores saved view 3 and clears the depth of its square alone. A full-frame depth clear in the
+// middle of the frame costs llvmpipe a pass over every tile; the previews draw only inside view 3,
+// and nothing drawn after the panel in the frame tests depth anywhere else.
+void ClearPreviewDepth();
+
+// The turning station miniature in the preview square: clears the preview's depth, restores saved
 // view 3 and leaves it in force. The wreck texture from DeathStep 25; the glow only while the
 // station exists, flickering by a fresh random brightness each frame.
 void DrawStationMiniature();

@@ -81,8 +81,7 @@ void AdvanceLookClock(Integer gfx) {
 
 // The projectile look of an ordnance type, animated in the preview square.
 void DrawOrdnanceLook(const OrdnanceTech& type) {
-  ClearZBuffer();
-  RestoreView(3);
+  ClearPreviewDepth();
   ClearSpriteBatches();
   const Graphic& g = type.Graphic;
   const D3DVECTOR origin{};
@@ -171,8 +170,7 @@ void DrawTargetingPopupPanel(TLVertexList&) {
     Integer familyIndex = 0;
     const TechCommon& tech = GetTechCommon(familyIndex, h->TechId);
     const Single extent = PanelModuleExtent(tech, true);
-    ClearZBuffer();
-    RestoreView(3);
+    ClearPreviewDepth();
     DrawTurningModule(tech, extent);
   }
 
