@@ -45,11 +45,7 @@ struct BenchDisplay {
   BenchDisplay() {
     StartFromScratch();
     folder = std::make_unique<TempGameFolder>();
-    for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-      std::string name = std::string("LiberationMono-") + face + ".ttf";
-      std::filesystem::copy_file(std::filesystem::path(KALVYN_GAME_DIR) / "Graphics" / name,
-                                 folder->Path("Graphics/" + name));
-    }
+    folder->CopyBuiltFonts();
     WriteBitmap(folder->Path("Graphics/BaseBlack.bmp"), 16, 16, [](int, int) { return 0u; });
     WriteBitmap(folder->Path("Graphics/Sprite.bmp"), 64, 64,
                 [](int x, int y) { return (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0xC08040u : 0u; });

@@ -61,11 +61,7 @@ struct BenchScene {
   BenchScene() {
     StartFromScratch();
     folder = std::make_unique<TempGameFolder>();
-    for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-      std::string name = std::string("LiberationMono-") + face + ".ttf";
-      std::filesystem::copy_file(std::filesystem::path(KALVYN_GAME_DIR) / "Graphics" / name,
-                                 folder->Path("Graphics/" + name));
-    }
+    folder->CopyBuiltFonts();
     CreateGameWindow("Kalvyn", "", true);
     FlipMode = 8;  // present without waiting for a vertical blank
     FilterMode = 2;

@@ -56,10 +56,7 @@ uint32_t SurfacePixel(int slot, int x, int y) {
 }
 
 void DisplayTest::SetUp() {
-  for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-    std::string name = std::string("LiberationMono-") + face + ".ttf";
-    fs::copy_file(fs::path(KALVYN_GAME_DIR) / "Graphics" / name, folder.Path("Graphics/" + name));
-  }
+  folder.CopyBuiltFonts();
   ASSERT_TRUE(CreateGameWindow("Kalvyn", "", true));
 }
 

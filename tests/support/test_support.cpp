@@ -39,6 +39,13 @@ void TempGameFolder::CopyBuiltContent() const {
   }
 }
 
+void TempGameFolder::CopyBuiltFonts() const {
+  for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
+    std::string name = std::string("LiberationMono-") + face + ".ttf";
+    fs::copy_file(fs::path(KALVYN_GAME_DIR) / "Graphics" / name, Path("Graphics/" + name));
+  }
+}
+
 MessageBoxRecorder::MessageBoxRecorder() {
   SetMessageBoxSink([this](const std::string& caption, const std::string& text) { boxes.push_back({caption, text}); });
 }

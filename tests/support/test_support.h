@@ -17,6 +17,8 @@ struct TempGameFolder {
   std::string Path(const std::string& relative) const;  // root + "/" + relative
   // Copies the built game folder's files (Data, Graphics, ...) into this folder.
   void CopyBuiltContent() const;
+  // Copies only the built game's four text faces into Graphics/: enough to open the window.
+  void CopyBuiltFonts() const;
 };
 
 // Records every message box instead of showing it.
