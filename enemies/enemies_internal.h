@@ -1,7 +1,14 @@
 // What the enemy fleet's files share and no other module needs.
 #pragma once
 
+#include <cstring>
+
 #include "enemies/enemies.h"
+
+// Whether two values are the same to the bit: what the fast paths that reuse a result ask before
+// reusing it (a signed zero or a NaN payload counts as different).
+inline bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The arrival action of the ship's attack pattern for its current state (the AI's arrival
 // stage); a state the pattern does not list, or a mode outside 1 .. 5, does nothing.

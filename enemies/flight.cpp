@@ -6,10 +6,8 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
-#include <cstring>
 
 #include "core/fast_paths.h"
-
 #include "core/mainloop.h"
 #include "core/mission.h"
 #include "effects/effects.h"
@@ -180,8 +178,6 @@ void FlyShip(Integer ship) {
   if (double(speed) * 100 >= VecLength(VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
-bool SameBits(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
-
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
 // bank are the same bits: most ships fly on without turning.
@@ -198,8 +194,8 @@ void RebuildFrames(EnemyShip& s) {
   }
   const Single roll = s.Angles.z;
   const D3DVECTOR scale{sx, sy, sz};
-  if (FastPaths.ShipTurns && s.TurnMemo && SameBits(&s.TurnMemoFacing, &s.Facing, sizeof(D3DVECTOR)) &&
-      SameBits(&s.TurnMemoScale, &scale, sizeof scale) && SameBits(&s.TurnMemoRoll, &roll, sizeof roll)) {
+  if (FastPaths.ShipTurns && s.TurnMemo && SameBits(s.TurnMemoFacing, s.Facing) &&
+      SameBits(s.TurnMemoScale, scale) && SameBits(s.TurnMemoRoll, roll)) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
     s.Angles.y = s.TurnMemoYaw;
     s.Angles.x = s.TurnMemoPitch;

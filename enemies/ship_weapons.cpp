@@ -6,7 +6,6 @@
 // step works on the angles relative to rest and adds the rest angles back. The barrel frame
 // (AimMatrix) the muzzles sit in is refreshed by the drawing of the ship. Nothing here grows or
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
-#include <cstring>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -39,8 +38,6 @@ void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
 void Acquire(ShipWeapon& w, Integer ship, Integer weapon) {
   w.Target = SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
 }
-
-bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void ReturnToRest(ShipWeapon& w, Single turn) {
   w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, turn);

@@ -15,7 +15,6 @@
 // through the ships' indexes; the cells sit in an open-addressed table rebuilt when it fills.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "core/fast_paths.h"
@@ -56,8 +55,6 @@ struct WaypointGrid {
 
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 long long CellOf(Single value) {
   const double c = std::floor(double(value) / grid.cell);
