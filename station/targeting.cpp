@@ -90,6 +90,10 @@ struct Request {
   Single radius;
 };
 
+// The pre-tests of the automatic choice and the threats, below.
+struct ReachBound;
+bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc);
+
 void OfferShip(const Request& r, Integer ship, Choice& choice) {
   if (!EnemyShips.Valid(ship)) return;
   const EnemyShip& s = EnemyShips[ship];
@@ -103,7 +107,7 @@ void OfferOrderedShips(const Request& r, const List<TargetCandidate>& ordered, C
     if (ordered[k].Kind == ObjectShip) OfferShip(r, ordered[k].Index, choice);
 }
 
-void OfferThreats(const Request& r, Choice& choice) {
+void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
   // Torpedo, singularity and drone weapons cannot hit a projectile; a missile launcher meets all
   // three kinds, anything else only missiles.
   const Integer type = r.weaponType;
@@ -114,6 +118,7 @@ void OfferThreats(const Request& r, Choice& choice) {
     if (threats[k].Kind != ObjectEffect || !IsLiveThreat(i)) continue;
     const EffectRec& e = ActiveEffects[i];
     if (type != WeaponMissile && e.Weapon.Type != WeaponMissile) continue;
+    if (FastPaths.StationArc && SurelyOutOfReach(bound, e.Position, false, true)) continue;
     Single distance;
     if (!IsValidTarget(r.hp, e.Position, r.range, r.arc, distance)) continue;
     choice.Offer(i, ObjectEffect, distance, e.Weapon.Damage);
@@ -187,6 +192,12 @@ Long OrdnanceScore(Integer o, const TargetCandidate& target) {
 // slot's origin and sigma the smallest stretch of A, bounded from below (see MakeReachBound).
 // A ship is dropped only when that bound beats the range by a margin far larger than the rounding
 // of the two float transforms; a NaN anywhere, or a map that cannot be inverted, drops nothing.
+//
+// The arc pre-test (FastPaths.StationArc) uses the same map: ArcAxis . local = (world - P) . u
+// with u = A ArcAxis, give or take |ArcAxis| times the rounding, while |local| is at least
+// sigma |world - P| less the rounding. A ship or threat is dropped only when the cosine of its
+// angle from the axis is thereby surely below the arc's table cosine by 1e-5, far more than the
+// float rounding of the normalised direction and of the cosine itself.
 struct ReachBound {
   bool usable = false;
   double p[3] = {};      // world point of the slot's origin
@@ -194,9 +205,13 @@ struct ReachBound {
   double scale = 0;      // how much |world| can weigh in the rounding of local
   double offset = 0;
   double range = 0;      // the slot-frame range, with its margin
+  bool arcUsable = false;
+  double u[3] = {};      // the slot's ArcAxis taken back into the world by A
+  double axisLength = 0; // |ArcAxis|
+  double cosine = 0;     // the arc's table cosine less its margin
 };
 
-ReachBound MakeReachBound(Integer hp, Single range) {
+ReachBound MakeReachBound(Integer hp, Single range, Integer arc) {
   ReachBound r;
   const D3DMATRIX& s = Station.InverseWorld;
   const D3DMATRIX& t = Station.Hardpoints[hp].InverseWorld;
@@ -265,15 +280,30 @@ ReachBound MakeReachBound(Integer hp, Single range) {
   r.range = double(SlotRange(range)) * 1.0001 + 1e-4;
   r.usable = std::isfinite(r.sigma) && r.sigma > 0 && std::isfinite(r.scale) && std::isfinite(r.offset) &&
              std::isfinite(r.p[0]) && std::isfinite(r.p[1]) && std::isfinite(r.p[2]) && std::isfinite(r.range);
+  const D3DVECTOR& axis = Station.Hardpoints[hp].ArcAxis;
+  const double c[3] = {axis.x, axis.y, axis.z};
+  for (int i = 0; i < 3; ++i) r.u[i] = a[i][0] * c[0] + a[i][1] * c[1] + a[i][2] * c[2];
+  r.axisLength = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  r.cosine = double(TrigTable[ClampTableRow(double(arc) * 10, kTrigRows)].Cos) - 1e-5 * (1 + r.axisLength);
+  r.arcUsable = r.usable && std::isfinite(r.u[0]) && std::isfinite(r.u[1]) && std::isfinite(r.u[2]) &&
+                std::isfinite(r.axisLength) && std::isfinite(r.cosine);
   return r;
 }
 
-bool SurelyBeyondReach(const ReachBound& r, const D3DVECTOR& world) {
+// Whether the literal reach test (reach) or arc test (arc) surely fails for world; false for a
+// NaN or infinity anywhere.
+bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc) {
   const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
   const double away = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double size = std::sqrt(double(world.x) * world.x + double(world.y) * world.y + double(world.z) * world.z);
   const double rounding = 1e-5 * (r.scale * size + r.offset);
-  return r.sigma * away - rounding > r.range;  // false for NaN
+  const double least = r.sigma * away - rounding;  // |local| is at least this
+  if (reach && least > r.range) return true;
+  if (!arc || !r.arcUsable) return false;
+  const double along = dx * r.u[0] + dy * r.u[1] + dz * r.u[2] + r.axisLength * rounding;  // ArcAxis . local at most
+  // Behind the slot's plane: the cosine is below the margin, or the direction is the zero vector.
+  if (along < 0) return r.cosine > 0;
+  return least > 1e-6 && along < r.cosine * least;
 }
 
 }  // namespace
@@ -297,21 +327,23 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
   const Request r{hp, prefs, arc, range, weaponType, radius};
   const bool threats = !Station.IncomingThreats.Empty();
   const bool defending = IsTrue(prefs.PointDefence);
+  const bool pretest = FastPaths.StationReach || FastPaths.StationArc;
+  const ReachBound bound = pretest ? MakeReachBound(hp, range, arc) : ReachBound{};
   Choice choice;
-  if (canDefend && defending && threats) OfferThreats(r, choice);
+  if (canDefend && defending && threats) OfferThreats(r, bound, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Targets, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Hardpoints[hp].Targets, choice);
   if (choice.found == 0 && IsTrue(prefs.AutoTarget)) {
-    const ReachBound bound = FastPaths.StationReach ? MakeReachBound(hp, range) : ReachBound{};
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const ShipInfo& info = EnemyShips[i].Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
-      if (bound.usable && SurelyBeyondReach(bound, EnemyShips[i].Position)) continue;
+      if (bound.usable && SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc))
+        continue;
       ++WorkCounts.TargetShipsMeasured;
       OfferShip(r, static_cast<Integer>(i), choice);
     }
   }
-  if (choice.found == 0 && canDefend && !defending && threats) OfferThreats(r, choice);
+  if (choice.found == 0 && canDefend && !defending && threats) OfferThreats(r, bound, choice);
   if (choice.found == 0) return TargetCandidate{};
   TargetCandidate chosen = choice.best;
   chosen.Point = D3DVECTOR{};

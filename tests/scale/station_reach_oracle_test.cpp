@@ -1,8 +1,9 @@
-// The station weapons' automatic choice among the ships with the reach pre-test (the fast path)
-// against the literal choice that turns every ship into the slot's frame: the same target, aim
+// The station weapons' automatic choice among the ships and their choice among the incoming
+// threats with the reach and arc pre-tests (the fast paths, each alone and both) against the
+// literal choice that turns every ship and threat into the slot's frame: the same target, aim
 // point and random draws for every hardpoint of the late-wave battle's station, at many ranges and
 // arcs, over a battle that grows to hundreds of ships, and with ships placed right at the edge of a
-// weapon's reach and off every finite point.
+// weapon's reach or arc and off every finite point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,41 +27,118 @@ bool Same(const TargetCandidate& a, const TargetCandidate& b) {
          std::memcmp(&a.Score, &b.Score, sizeof a.Score) == 0;
 }
 
-TargetCandidate Choose(Integer hp, const TargetingPrefs& prefs, Integer arc, Single range, bool fast) {
-  FastPaths.StationReach = fast;
+// Which pre-tests run: none (the literal choice), reach alone, arc alone, both.
+struct Pretests {
+  bool reach;
+  bool arc;
+};
+constexpr Pretests kLiteral{false, false};
+constexpr Pretests kFastForms[] = {{true, false}, {false, true}, {true, true}};
+
+// A weapon choosing among ships only, or a missile launcher's point defence, which looks at the
+// incoming threats first.
+TargetCandidate Choose(Integer hp, const TargetingPrefs& prefs, Integer arc, Single range, Pretests forms,
+                       bool defending = false) {
+  FastPaths.StationReach = forms.reach;
+  FastPaths.StationArc = forms.arc;
+  if (defending) return SelectModuleTarget(hp, prefs, arc, range, WeaponMissile, true, 0);
   return SelectModuleTarget(hp, prefs, arc, range, WeaponEnergyBolt, false, 0);
 }
 
-// Every hardpoint at every range and arc: the literal and the fast choice, from the same random
+void RestoreFastPaths() {
+  FastPaths.StationReach = true;
+  FastPaths.StationArc = true;
+}
+
+// Every hardpoint at every range and arc: the literal and each fast choice, from the same random
 // generator state, give the same target and leave the generator in the same state.
-long long measured[2] = {0, 0};  // ships turned into the slot's frame, literal and fast
+long long measured[2] = {0, 0};  // ships turned into the slot's frame, literal and both pre-tests
+int threatsChosen = 0;
+
+// Enemy missiles, torpedoes and drones all around the station, near and far, entered as incoming
+// threats after the battle's own; what they replaced comes back with RestoreThreats.
+List<EffectRec> savedEffects;
+List<TargetCandidate> savedThreats;
+
+void AddThreats(int frame) {
+  savedEffects = ActiveEffects;
+  savedThreats = Station.IncomingThreats;
+  for (int k = 0; k < 60; ++k) {
+    EffectRec e;
+    e.Kind = EffectProjectile;
+    e.Active = kTrue;
+    e.OwnerKind = ObjectShip;
+    e.Weapon.Type = k % 5 == 0 ? WeaponTorpedo : (k % 7 == 0 ? WeaponDrone : WeaponMissile);
+    e.Weapon.Damage = static_cast<Single>(1 + (k + frame) % 4);
+    const double a = 0.37 * k + frame, b = 1.3 * k;
+    const double away = 1.0 + (k * 7 % 30);
+    e.Position = VecAdd(Station.Position, D3DVECTOR{static_cast<Single>(away * std::sin(a) * std::cos(b)),
+                                                    static_cast<Single>(away * std::sin(b)),
+                                                    static_cast<Single>(away * std::cos(a) * std::cos(b))});
+    const Long index = ActiveEffects.Append(e);
+    TargetCandidate threat;
+    threat.Index = static_cast<Integer>(index);
+    threat.Kind = ObjectEffect;
+    Station.IncomingThreats.Append(threat);
+  }
+}
+
+void RestoreThreats() {
+  ActiveEffects = savedEffects;
+  Station.IncomingThreats = savedThreats;
+}
 
 int ExpectSameChoices(int frame) {
+  AddThreats(frame);
   TargetingPrefs prefs;
   prefs.AutoTarget = kTrue;
   for (Integer c = 1; c <= 6; ++c) prefs.TargetClass[c] = kTrue;
   int found = 0;
   for (Long hp = 1; hp <= Station.Hardpoints.Upper(); ++hp) {
     for (Single range : {0.5f, 3.0f, 8.0f, 20.0f, 60.0f, 400.0f}) {
-      for (Integer arc : {Integer{15}, Integer{90}, Integer{180}}) {
-        const uint64_t generator = RandomGeneratorState();
-        long long before = WorkCounts.TargetShipsMeasured;
-        const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, arc, range, false);
-        measured[0] += WorkCounts.TargetShipsMeasured - before;
-        const uint64_t afterLiteral = RandomGeneratorState();
-        SeedRandom(generator);
-        before = WorkCounts.TargetShipsMeasured;
-        const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, arc, range, true);
-        measured[1] += WorkCounts.TargetShipsMeasured - before;
-        EXPECT_TRUE(Same(literal, fast)) << "frame " << frame << ", hardpoint " << hp << ", range " << range
-                                         << ", arc " << arc << ": ship " << literal.Index << " against " << fast.Index;
-        EXPECT_EQ(afterLiteral, RandomGeneratorState());
-        found += literal.Kind != 0;
+      for (Integer arc : {Integer{15}, Integer{45}, Integer{75}, Integer{90}, Integer{135}, Integer{180}}) {
+        for (bool defending : {false, true}) {
+          prefs.PointDefence = ToVBool(defending);
+          const uint64_t generator = RandomGeneratorState();
+          long long before = WorkCounts.TargetShipsMeasured;
+          const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, arc, range, kLiteral, defending);
+          if (!defending) measured[0] += WorkCounts.TargetShipsMeasured - before;
+          const uint64_t afterLiteral = RandomGeneratorState();
+          for (const Pretests forms : kFastForms) {
+            SeedRandom(generator);
+            before = WorkCounts.TargetShipsMeasured;
+            const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, arc, range, forms, defending);
+            if (!defending && forms.reach && forms.arc) measured[1] += WorkCounts.TargetShipsMeasured - before;
+            EXPECT_TRUE(Same(literal, fast))
+                << "frame " << frame << ", hardpoint " << hp << ", range " << range << ", arc " << arc
+                << ", defending " << defending << ", pre-tests " << forms.reach << forms.arc << ": target "
+                << literal.Kind << "/" << literal.Index << " against " << fast.Kind << "/" << fast.Index;
+            EXPECT_EQ(afterLiteral, RandomGeneratorState());
+          }
+          found += literal.Kind != 0;
+          threatsChosen += literal.Kind == ObjectEffect;
+        }
       }
     }
   }
-  FastPaths.StationReach = true;
+  RestoreFastPaths();
+  RestoreThreats();
   return found;
+}
+
+// A point of the slot's frame at distance from its origin, angle degrees from its ArcAxis, turned
+// about the axis by spin degrees, in the world.
+D3DVECTOR AtAngleFromAxis(Integer hp, Single distance, double angle, Single spin) {
+  const D3DVECTOR axis = Station.Hardpoints[hp].ArcAxis;
+  Single length;
+  D3DVECTOR side = VecNormalize(VecCross(axis, D3DVECTOR{0, 1, 0}), length);
+  if (length < 0.1f) side = VecNormalize(VecCross(axis, D3DVECTOR{1, 0, 0}), length);
+  side = VecRotateAxis(side, axis, spin);
+  const double a = angle * 3.14159265358979323846 / 180;
+  const D3DVECTOR local{static_cast<Single>((axis.x * std::cos(a) + side.x * std::sin(a)) * distance),
+                        static_cast<Single>((axis.y * std::cos(a) + side.y * std::sin(a)) * distance),
+                        static_cast<Single>((axis.z * std::cos(a) + side.z * std::sin(a)) * distance)};
+  return ObjectPosition(local, ObjectModule, hp, 0);
 }
 
 TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
@@ -78,8 +156,9 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
     if (HasFailure()) break;
   }
   EXPECT_GT(found, 100) << "the comparison met ships within reach";
+  EXPECT_GT(threatsChosen, 0) << "the comparison met threats within reach";
   std::cout << "ships turned into a slot's frame: literal " << measured[0] << ", fast " << measured[1] << "\n";
-  EXPECT_LT(measured[1] * 2, measured[0]) << "the pre-test drops most ships";
+  EXPECT_LT(measured[1] * 2, measured[0]) << "the pre-tests drop most ships";
   EXPECT_GT(Station.Hardpoints.Upper(), 5);
 
   // One live ship at a time, right at the edge of a weapon's reach (a few parts in a million in
@@ -106,15 +185,52 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
       if (k == 22) ship.Position = D3DVECTOR{nan, 0, 0};
       else if (k == 23) ship.Position = D3DVECTOR{inf, 0, -inf};
       else ship.Position = VecAdd(origin, VecScale(dir, edge));
-      const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, false);
-      const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, true);
-      EXPECT_TRUE(Same(literal, fast)) << "hardpoint " << hp << ", case " << k;
+      const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, kLiteral);
+      for (const Pretests forms : kFastForms) {
+        const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, forms);
+        EXPECT_TRUE(Same(literal, fast)) << "hardpoint " << hp << ", case " << k;
+      }
       (literal.Kind != 0 ? inside : outside) += 1;
     }
   }
-  FastPaths.StationReach = true;
+  RestoreFastPaths();
   EXPECT_GT(inside, 10);
   EXPECT_GT(outside, 10);
+
+  // The same ship within reach, right at the edge of a weapon's arc (down to a millionth of a
+  // degree in or out, where the literal test's own rounding decides), behind the slot, at its
+  // origin, and off every finite point.
+  int inArc = 0, outOfArc = 0;
+  for (Long hp = 1; hp <= Station.Hardpoints.Upper(); ++hp) {
+    const Integer h = static_cast<Integer>(hp);
+    for (Integer arc : {Integer{0}, Integer{1}, Integer{30}, Integer{75}, Integer{89}, Integer{90}, Integer{91},
+                        Integer{150}, Integer{179}}) {
+      for (double offset : {-1.0, -1e-3, -1e-5, -1e-6, 0.0, 1e-6, 1e-5, 1e-3, 1.0, 90.0, 180.0 - arc}) {
+        for (Single spin : {0.0f, 100.0f, 230.0f}) {
+          EnemyShip& ship = EnemyShips[lone];
+          ship.Position = AtAngleFromAxis(h, 20.0f, arc + offset, spin);
+          const TargetCandidate literal = Choose(h, prefs, arc, 8.0f, kLiteral);
+          for (const Pretests forms : kFastForms) {
+            const TargetCandidate fast = Choose(h, prefs, arc, 8.0f, forms);
+            EXPECT_TRUE(Same(literal, fast)) << "hardpoint " << hp << ", arc " << arc << " + " << offset;
+          }
+          (literal.Kind != 0 ? inArc : outOfArc) += 1;
+        }
+      }
+    }
+    for (const D3DVECTOR at : {ObjectPosition(D3DVECTOR{}, ObjectModule, h, 0), D3DVECTOR{nan, nan, nan},
+                               D3DVECTOR{0, -inf, 0}}) {
+      EnemyShips[lone].Position = at;
+      for (Integer arc : {Integer{0}, Integer{75}, Integer{180}}) {
+        const TargetCandidate literal = Choose(h, prefs, arc, 8.0f, kLiteral);
+        for (const Pretests forms : kFastForms)
+          EXPECT_TRUE(Same(literal, Choose(h, prefs, arc, 8.0f, forms))) << "hardpoint " << hp << ", arc " << arc;
+      }
+    }
+  }
+  RestoreFastPaths();
+  EXPECT_GT(inArc, 100);
+  EXPECT_GT(outOfArc, 100);
   EndLateWaveBattle(battle);
 }
 
