@@ -96,6 +96,23 @@ void BM_BuildSnapshotImage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSnapshotImage)->Unit(benchmark::kMillisecond);
 
+// The same image through the general record writer, one put per value, for the ratio.
+void BM_BuildSnapshotImageByRecords(benchmark::State& state) {
+  if (!BuildLargeBattle()) {
+    state.SkipWithError("the built game folder did not load");
+    return;
+  }
+  RecordFile file;
+  CreateRecordFile(file, "", 100);
+  BuildWaveSnapshotImageByRecords(file);
+  for (auto _ : state) {
+    if (!BuildWaveSnapshotImageByRecords(file)) state.SkipWithError("the image failed");
+    benchmark::DoNotOptimize(file.bytes.data());
+  }
+  state.counters["records"] = static_cast<double>(file.bytes.size() / 100);
+}
+BENCHMARK(BM_BuildSnapshotImageByRecords)->Unit(benchmark::kMillisecond);
+
 void BM_ParseAndCheckSnapshot(benchmark::State& state) {
   if (!BuildLargeBattle()) {
     state.SkipWithError("the built game folder did not load");

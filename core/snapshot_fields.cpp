@@ -474,6 +474,7 @@ void Transfer(IO& io, SnapshotParts& p) {
 
 }  // namespace
 
+void TransferSnapshot(SnapshotImageWriter& io, SnapshotParts parts) { Transfer(io, parts); }
 void TransferSnapshot(RecordWriter& io, SnapshotParts parts) { Transfer(io, parts); }
 void TransferSnapshot(RecordReader& io, SnapshotParts parts) { Transfer(io, parts); }
 void TransferSnapshot(RecordDigest& io, SnapshotParts parts) { Transfer(io, parts); }

@@ -135,6 +135,18 @@ bool BuildWaveSnapshotImage(RecordFile& file) {
   file.record = 0;
   file.failed = false;
   SnapshotMission values = LiveMissionValues();
+  SnapshotImageWriter writer{file};
+  TransferSnapshot(writer, SnapshotParts{values, Scene.JumpPoints, Scene.Comets, Scene.Debris, Mission.Station,
+                                         EnemyShips, ActiveEffects, Scene.ProximityGrid});
+  writer.Finish();
+  return writer.Ok();
+}
+
+bool BuildWaveSnapshotImageByRecords(RecordFile& file) {
+  file.bytes.clear();
+  file.record = 0;
+  file.failed = false;
+  SnapshotMission values = LiveMissionValues();
   RecordWriter writer{file};
   TransferSnapshot(writer, SnapshotParts{values, Scene.JumpPoints, Scene.Comets, Scene.Debris, Mission.Station,
                                          EnemyShips, ActiveEffects, Scene.ProximityGrid});

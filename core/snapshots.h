@@ -50,6 +50,9 @@ std::string WaveSnapshotPath(Integer wave);
 // what its bytes held (their capacity is kept, so a file reused for the next image allocates
 // nothing); false when a list is too long to store.
 bool BuildWaveSnapshotImage(RecordFile& file);
+// The same image through the general record writer, one put per value: the reference the image's
+// own writer is held to.
+bool BuildWaveSnapshotImageByRecords(RecordFile& file);
 // Parses and checks a snapshot image as the loader does; compareScene adds the comparison with
 // the running scene's jump points. Changes nothing; bytes are borrowed and given back unchanged.
 bool CheckWaveSnapshotImage(std::string& bytes, bool compareScene);

@@ -2,9 +2,13 @@
 // and reads it, the checks and the recovery pointer's file.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "backdrop/backdrop.h"
@@ -93,7 +97,112 @@ struct RecordDigest {
   bool Ok() const { return true; }
 };
 
-// The field list, in file order, over the writer, the reader and the digest.
+// The writer of a whole snapshot image, from its first record on: the same bytes as RecordWriter's
+// value-by-value puts, with each value copied straight into its record. The image grows in
+// zero-filled steps and is cut to its last record by Finish; a value that fails fails as it does
+// there, with the same record numbers.
+struct SnapshotImageWriter {
+  static constexpr bool Reading = false;
+  RecordFile& file;
+  size_t end = 0;  // the end of the last record written: the image's length
+
+  explicit SnapshotImageWriter(RecordFile& f) : file(f), end(f.bytes.size()) {}
+
+  // The unsigned word of a value's size, for the byte-by-byte encoding.
+  template <typename T>
+  using UnsignedOf = std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>;
+
+  // The next record, the image extended with zeros as far as needed. It grows by some twenty
+  // records at a time: zeroing that much is as cheap per byte as it gets, and the capacity of the
+  // reused buffer takes the rest.
+  static constexpr size_t kGrowth = 2000;
+  unsigned char* Next() {
+    const size_t length = static_cast<size_t>(file.length);
+    const size_t at = static_cast<size_t>(file.record) * length;
+    ++file.record;
+    if (file.bytes.size() < at + length) file.bytes.resize(std::max(at + length, file.bytes.size() + kGrowth), '\0');
+    end = std::max(end, at + length);
+    file.dirty = true;
+    return reinterpret_cast<unsigned char*>(file.bytes.data()) + at;
+  }
+  // count little-endian values into the next record.
+  template <typename T>
+  void Put(const T* values, size_t count) {
+    unsigned char* out = Next();
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, values, sizeof(T) * count);
+    } else {
+      for (size_t k = 0; k < count; ++k) {
+        UnsignedOf<T> u;
+        std::memcpy(&u, &values[k], sizeof u);
+        for (size_t b = 0; b < sizeof u; ++b) out[k * sizeof u + b] = static_cast<unsigned char>(u >> (8 * b));
+      }
+    }
+  }
+
+  void Value(Integer& v) { Put(&v, 1); }
+  void Value(bool& v) { Boolean16(v); }
+  void Value(Long& v) { Put(&v, 1); }
+  void Value(Single& v) { Put(&v, 1); }
+  void Value(Double& v) { Put(&v, 1); }
+  void Value(D3DVECTOR& v) {
+    const Single values[3] = {v.x, v.y, v.z};
+    Put(values, 3);
+  }
+  void Value(D3DMATRIX& v) { Put(&v.m[0][0], 16); }
+  void Value(std::string& v) {
+    if (v.size() + 2 > static_cast<size_t>(file.length) || v.size() > 0xFFFF) {
+      ++file.record;
+      file.failed = true;
+      return;
+    }
+    const uint16_t count = static_cast<uint16_t>(v.size());
+    unsigned char* out = Next();
+    out[0] = static_cast<unsigned char>(count);
+    out[1] = static_cast<unsigned char>(count >> 8);
+    std::memcpy(out + 2, v.data(), v.size());
+  }
+  void Singles(Single* v, int count) { Block(v, count); }
+  void Integers(Integer* v, int count) { Block(v, count); }
+  void Boolean(VBool& v) { Boolean16(IsTrue(v)); }
+  void Booleans(VBool* v, int count) {
+    Integer block[kMaxBooleanBlock] = {};
+    if (count < 0 || count > kMaxBooleanBlock) {
+      file.failed = true;
+      return;
+    }
+    for (int i = 0; i < count; ++i) block[i] = ToVBool(IsTrue(v[i]));
+    Put(block, static_cast<size_t>(count));
+  }
+  void Reserved16() { Next(); }
+  void Reserved32() { Next(); }
+  template <typename T, typename F>
+  void ListOf(List<T>& list, F element, Long first = 1) {
+    Long upper = list.Upper();
+    if (upper > INT16_MAX) file.failed = true;  // readers could not read the count back
+    Put(&upper, 1);
+    for (Long i = first; i <= upper && !file.failed; ++i) element(list[i]);
+  }
+  bool Ok() const { return !file.failed; }
+  void Finish() { file.bytes.resize(end); }
+
+  void Boolean16(bool v) {
+    const Integer value = v ? Integer(-1) : Integer(0);
+    Put(&value, 1);
+  }
+  template <typename T>
+  void Block(const T* v, int count) {
+    if (count < 0 || static_cast<Long>(count * sizeof(T)) > file.length) {
+      ++file.record;
+      file.failed = true;
+      return;
+    }
+    Put(v, static_cast<size_t>(count));
+  }
+};
+
+// The field list, in file order, over the writers, the reader and the digest.
+void TransferSnapshot(SnapshotImageWriter& io, SnapshotParts parts);
 void TransferSnapshot(RecordWriter& io, SnapshotParts parts);
 void TransferSnapshot(RecordReader& io, SnapshotParts parts);
 void TransferSnapshot(RecordDigest& io, SnapshotParts parts);
