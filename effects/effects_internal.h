@@ -8,9 +8,9 @@
 
 // The age rule of animations, particles, beams and projectiles: Age grows by AgeRate x FrameMs; a
 // finished cycle starts the next (Loops -1 endless, n > 0 n more) or ends the effect (Loops 0).
-// Inline: the effects walk runs it for every record every frame.
-inline void AgeEffect(EffectRec& e) {
-  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * FrameMs);
+// Inline: the effects walk runs it for every record every frame, with FrameMs read once.
+inline void AgeEffect(EffectRec& e, double ms = FrameMs) {
+  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * ms);
   if (e.Age < 1) return;
   if (e.Loops == 0) {
     e.Active = kFalse;

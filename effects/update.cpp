@@ -203,32 +203,38 @@ D3DVECTOR HullRadii(Integer kind, Integer index) { return VecScale(ShapeModel(ki
 
 void UpdateEffects() {
   OpenBattleIndexes();
-  // A Long counter: a full list of 32767 records would overflow a 16-bit one.
+  // The frame's length does not change during the walk; read once, it is the same value.
+  const double ms = FrameMs;
+  const Single particleMs = static_cast<Single>(ms);
+  // A Long counter: a full list of 32767 records would overflow a 16-bit one. The records are
+  // reached directly: the loop's own test keeps i within the list, which the walk's calls may
+  // grow or shrink, so the test reads its size afresh every time.
+  std::vector<EffectRec>& records = ActiveEffects.items;
   Long i = 1;
-  while (i <= ActiveEffects.Upper()) {
+  while (static_cast<size_t>(i) < records.size()) {
     const Integer index = static_cast<Integer>(i);
-    EffectRec& e = ActiveEffects[i];
+    EffectRec& e = records[static_cast<size_t>(i)];
     if (!IsTrue(e.Active)) {
       RemoveEffect(index);
       continue;
     }
     switch (e.Kind) {
       case EffectAnimation:
-        AgeEffect(e);
+        AgeEffect(e, ms);
         break;
       case EffectParticle:
-        AgeEffect(e);
-        MoveParticle(e, static_cast<Single>(FrameMs));
+        AgeEffect(e, ms);
+        MoveParticle(e, particleMs);
         break;
       case EffectArea:
         UpdateAreaEffect(index);
         break;
       case EffectBeam:
         UpdateBeam(index);
-        AgeEffect(ActiveEffects[i]);
+        AgeEffect(ActiveEffects[i], ms);
         break;
       case EffectProjectile:
-        AgeEffect(e);
+        AgeEffect(e, ms);
         UpdateProjectile(index);
         break;
       default:
