@@ -4,6 +4,8 @@
 // always runs the fast forms; tests switch single steps back to compare the two.
 #pragma once
 
+#include <cstring>
+
 struct FastPathFlags {
   bool Massing = true;          // CountShipMassing: only the pairs a spatial hash of the fleet finds near
   bool Removals = true;         // RemoveEffect, DestroyEnemy, RemoveEnemy: only the holders that name the element
@@ -14,12 +16,18 @@ struct FastPathFlags {
   bool LastingAimIndex = true;  // the fast RemoveEffect's index keeps its effect entries from update to update
   bool StationReach = true;     // SelectModuleTarget: ships surely beyond reach dropped before their frames are turned
   bool StationArc = true;       // SelectModuleTarget: ships and threats surely outside the arc dropped the same way
+  bool MassingOnDemand = true;  // with Massing: a ship's count worked out from the frozen hash when first read
 };
 
 extern FastPathFlags FastPaths;
 
-// Every step on its literal algorithm.
-inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false, false, false, false, false, false}; }
+// Every step on its literal algorithm. The flags are all bools, so zeroed bytes turn each one off,
+// however many there are.
+inline FastPathFlags LiteralPaths() {
+  FastPathFlags flags;
+  std::memset(&flags, 0, sizeof flags);
+  return flags;
+}
 
 // Work done in the inner loops of those steps, counted on both paths, so that tests can show how
 // the work grows with the battle's size.

@@ -39,7 +39,7 @@ KALVYN_STORED_RECORD(StationRec, 704);
 KALVYN_STORED_RECORD(ShipInfo, 72);
 KALVYN_STORED_RECORD(HangarBay, 16);
 KALVYN_STORED_RECORD(ShipWeapon, 468);  // the return-to-rest memo: reset by the load
-KALVYN_STORED_RECORD(EnemyShip, 696);  // the frame rebuild's turn memo: reset by the load
+KALVYN_STORED_RECORD(EnemyShip, 704);  // the turn memo: reset by the load; a loaded ship owes no massing count
 KALVYN_STORED_RECORD(EffectRec, 248);
 KALVYN_STORED_RECORD(JumpPoint, 52);
 KALVYN_STORED_RECORD(Comet, 104);
@@ -372,7 +372,14 @@ void TransferShip(IO& io, EnemyShip& s) {
   io.Value(s.Rotation);
   io.Value(s.Spare);
   io.Boolean(s.GridDirty);
-  io.Integers(&s.NearCount[1], 10);
+  // A count still owed to the ship is stored as the count would have written it.
+  std::array<Integer, 11> near = s.NearCount;
+  for (Integer r = 1; r <= 10; ++r) near[r] = ShipNearCount(s, r);
+  io.Integers(&near[1], 10);
+  if constexpr (IO::Reading) {
+    s.NearCount = near;
+    s.MassOwed = 0;
+  }
   io.Value(s.Position);
   for (size_t k = 1; k <= 4; ++k) {
     io.Value(s.GridCells[k]);

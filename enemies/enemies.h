@@ -120,6 +120,11 @@ struct EnemyShip {
   D3DVECTOR TurnMemoScale;
   Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
   D3DMATRIX TurnMemoWorld;
+  // Not stored anywhere: while the last massing count is still owed to the ship (counted on demand),
+  // its entry (from 1) in that count's frozen hash and the count's number; NearCount then holds what
+  // the count adds to. 0: NearCount is the whole count. A moved record carries it along.
+  Long MassOwed = 0;
+  Long MassCountNumber = 0;
 };
 
 // The live enemy ships, used from index 1; removal moves the last ship into the hole. Ship
@@ -244,7 +249,8 @@ TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc,
 // toward which it lies. GridCells(p) and GridSlots(p) record where part p is entered; slot 0 with
 // cell (0, 0, 0) means not entered. Cells outside the grid are never entered.
 
-// Re-enters the ship's four parts when GridDirty is set; always zeroes NearCount.
+// Re-enters the ship's four parts when GridDirty is set; always zeroes NearCount (and whatever
+// count it was still owed).
 void RegisterShipInGrid(Integer ship);
 // Moves part `part` to newCell when its cell changed on x or z.
 void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell);
@@ -257,8 +263,17 @@ void RemoveShipPartFromGrid(Integer ship, Integer part);
 // with later ships only) and adds it to the station's EMP counters when within 40 units.
 void CountShipMassing(Integer ship);
 // Every ship's CountShipMassing in index order, after the EMP counters were zeroed; the fast path
-// (FastPaths.Massing) finds the same pairs through a spatial hash and gives identical counts.
+// (FastPaths.Massing) finds the same pairs through a spatial hash and gives identical counts. On
+// demand (FastPaths.MassingOnDemand as well) it only freezes the hash and the EMP counters: each
+// live ship is owed its count, worked out from the frozen positions when first read, so ships that
+// move, die or are removed after the count still read what the count would have written.
 void CountFleetMassing();
+// Ship's NearCount(radius), radius 1 .. 10, as the last count left it, owed or not. Every reader of
+// NearCount goes through it (or through SettleFleetMassing first).
+Integer ShipNearCount(const EnemyShip& ship, Integer radius);
+// Writes every count still owed into its ship's NearCount: for a copy of the fleet that must
+// outlive the next count, or a direct write to NearCount.
+void SettleFleetMassing();
 
 // ---- Destroying and removing --------------------------------------------------------------------
 

@@ -8,8 +8,12 @@
 // The massing count of one ship compares it with every later live ship: quadratic over the fleet,
 // and kept as the reference of CountFleetMassing, which finds the same pairs through a spatial
 // hash of the fleet and counts them with the same distance, so the counts come out identical.
+// Few ships' counts are ever read (only by station weapons that prefer massed ships, and by the
+// snapshots), so the count can also be left owed: the hash stays frozen until the next count and
+// a ship's count is worked out from it the first time it is read.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -33,11 +37,13 @@ constexpr long long kMassReach = 3;
 constexpr long long kMassCellLimit = 1 << 20;  // farther ships share the border cells
 constexpr long long kMassRow = 4 * kMassCellLimit;
 
-// A live ship in the hash: its cell key (row by row on z, then x), its position and its index.
+// A live ship in the hash: its cell key (row by row on z, then x), its position, its index and its
+// place among the entries as the count gathered them (in index order).
 struct MassEntry {
   long long key;
   Single x, y, z;
   Integer ship;
+  Long gathered;
 };
 // The pairs found for one entry, by the first radius they count for (1 .. 10; 11 counts for none).
 using MassBins = std::array<Long, 12>;
@@ -45,6 +51,17 @@ using MassBins = std::array<Long, 12>;
 // Kept between frames: the fleet's frames allocate nothing.
 std::vector<MassEntry> massHash;
 std::vector<MassBins> massBins;
+
+// On demand, the entries above are the frozen ones of count number massCount, and a ship owing
+// that count names its entry by the order they were gathered in. The first read sorts them
+// (massSorted), massSlot then gives each gathered entry's sorted place, and massBins[p] holds
+// sorted entry p's count once massWorked[p] is set (summed up to each radius). massFrozen: records
+// may still owe a count from them.
+std::vector<Long> massSlot;
+std::vector<unsigned char> massWorked;
+Long massCount = 0;
+bool massFrozen = false;
+bool massSorted = false;
 
 long long MassCell(Single value) {
   const double c = std::floor(double(value) / kMassCell);
@@ -67,17 +84,22 @@ void CountPair(EnemyShip& s, EnemyShip& other) {
 }
 
 // The same pair on the fast path: SpheresOverlap's distance (the difference stored as Singles, its
-// length in double stored as a Single; the same either way round) written out. A pair whose
-// square is 100 or more rounds to at least 10 and counts for no radius; a nearer one counts for
-// every radius above its distance, from the bin it enters here.
-inline void BinPair(const MassEntry& a, const MassEntry& b, MassBins& binsA, MassBins& binsB) {
+// length in double stored as a Single; the same either way round, the differences only changing
+// sign) written out. A pair whose square is 100 or more rounds to at least 10 and counts for no
+// radius (bin 11); a nearer one counts for every radius above its distance, from its bin on.
+inline size_t PairBin(const MassEntry& a, const MassEntry& b) {
   const Single dx = static_cast<Single>(double(a.x) - b.x);
   const Single dy = static_cast<Single>(double(a.y) - b.y);
   const Single dz = static_cast<Single>(double(a.z) - b.z);
   const double square = double(dx) * dx + double(dy) * dy + double(dz) * dz;
-  if (!(square < 100)) return;
+  if (!(square < 100)) return 11;
   const Single distance = static_cast<Single>(std::sqrt(square));
-  const size_t bin = static_cast<size_t>(distance) + 1;  // distance < r exactly from r = bin on
+  return static_cast<size_t>(distance) + 1;  // distance < r exactly from r = bin on
+}
+
+inline void BinPair(const MassEntry& a, const MassEntry& b, MassBins& binsA, MassBins& binsB) {
+  const size_t bin = PairBin(a, b);
+  if (bin > 10) return;
   ++binsA[bin];
   ++binsB[bin];
 }
@@ -108,6 +130,80 @@ void CountEmpRange(const EnemyShip& s) {
 
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Every live ship's EMP count, in index order as the literal count takes them.
+void CountFleetEmpRange() {
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i)
+    if (IsTrue(EnemyShips[i].Info.Alive)) CountEmpRange(EnemyShips[i]);
+}
+
+// The live ships with finite positions, in index order: the positions the count takes. A ship off
+// every finite position is never closer than anything: the literal count's distance is NaN or
+// infinite for it, so it stays out.
+void GatherMassEntries() {
+  massHash.clear();
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+    const EnemyShip& s = EnemyShips[i];
+    if (IsTrue(s.Info.Alive) && Finite(s.Position))
+      massHash.push_back(MassEntry{0, s.Position.x, s.Position.y, s.Position.z, static_cast<Integer>(i),
+                                   static_cast<Long>(massHash.size())});
+  }
+}
+
+// The gathered entries keyed by cell and sorted by cell and index: the hash both fast forms count on.
+void SortMassEntries() {
+  for (MassEntry& e : massHash) e.key = MassKey(MassCell(e.x), MassCell(e.z));
+  std::sort(massHash.begin(), massHash.end(), [](const MassEntry& a, const MassEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.ship < b.ship;
+  });
+}
+
+// The first read of a frozen count: the hash sorted and its counts made ready to work out.
+void SortFrozenEntries() {
+  SortMassEntries();
+  const size_t n = massHash.size();
+  massSlot.resize(n);
+  for (size_t p = 0; p < n; ++p) massSlot[static_cast<size_t>(massHash[p].gathered)] = static_cast<Long>(p);
+  massBins.assign(n, MassBins{});
+  massWorked.assign(n, 0);
+  massSorted = true;
+}
+
+// Entry k's count from the frozen hash: its pairs with every other entry within kMassReach cells
+// on x and on z (the block the whole-fleet count pairs it with), summed up to each radius.
+const MassBins& OwedCount(size_t k) {
+  MassBins& bins = massBins[k];
+  if (massWorked[k] != 0) return bins;
+  const MassEntry& e = massHash[k];
+  const long long cx = MassCell(e.x), cz = MassCell(e.z);
+  long long pairs = 0;
+  for (long long dz = -kMassReach; dz <= kMassReach; ++dz) {
+    const long long low = MassKey(cx - kMassReach, cz + dz), high = MassKey(cx + kMassReach, cz + dz);
+    size_t b = static_cast<size_t>(
+        std::lower_bound(massHash.begin(), massHash.end(), low, [](const MassEntry& m, long long key) {
+          return m.key < key;
+        }) - massHash.begin());
+    for (; b < massHash.size() && massHash[b].key <= high; ++b) {
+      if (b == k) continue;
+      ++bins[PairBin(e, massHash[b])];
+      ++pairs;
+    }
+  }
+  WorkCounts.MassingPairs += pairs;
+  Long count = 0;
+  for (size_t r = 1; r <= 10; ++r) {
+    count += bins[r];
+    bins[r] = count;
+  }
+  massWorked[k] = 1;
+  return bins;
+}
+
+const MassBins& OwedCount(const EnemyShip& s) {
+  assert(s.MassCountNumber == massCount && "a copy of the fleet outlived the count it owes");
+  if (!massSorted) SortFrozenEntries();
+  return OwedCount(static_cast<size_t>(massSlot[static_cast<size_t>(s.MassOwed - 1)]));
+}
+
 // The sign of a coordinate against its cell centre.
 Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (value < centre ? -1.0f : 0.0f); }
 
@@ -116,6 +212,7 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 void RegisterShipInGrid(Integer ship) {
   EnemyShip& s = EnemyShips[ship];
   s.NearCount = {};
+  s.MassOwed = 0;
   if (!IsTrue(s.GridDirty)) return;
   const D3DVECTOR c = SnapToGrid(s.Position);
   const Single cx = static_cast<Single>(RoundHalfEven(double(c.x) * 5));
@@ -158,24 +255,48 @@ void CountShipMassing(Integer ship) {
   CountEmpRange(s);
 }
 
+Integer ShipNearCount(const EnemyShip& ship, Integer radius) {
+  if (ship.MassOwed == 0) return ship.NearCount[radius];
+  // What the count's increments would have left, wrapping alike.
+  return static_cast<Integer>(ship.NearCount[radius] + OwedCount(ship)[radius]);
+}
+
+void SettleFleetMassing() {
+  if (!massFrozen) return;
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+    EnemyShip& s = EnemyShips[i];
+    if (s.MassOwed == 0) continue;
+    const MassBins& owed = OwedCount(s);
+    for (size_t r = 1; r <= 10; ++r) s.NearCount[r] = static_cast<Integer>(s.NearCount[r] + owed[r]);
+    s.MassOwed = 0;
+  }
+  massFrozen = false;
+}
+
 void CountFleetMassing() {
+  // The ships still owed the last count (those that died since, the others were registered again)
+  // take it before its hash goes.
+  SettleFleetMassing();
   if (!FastPaths.Massing) {
     for (Long j = 1; j <= EnemyShips.Upper(); ++j) CountShipMassing(static_cast<Integer>(j));
     return;
   }
-  // A ship off every finite position is never closer than anything: the literal count's
-  // distance is NaN or infinite for it, so it stays out of the hash.
-  massHash.clear();
-  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
-    const EnemyShip& s = EnemyShips[i];
-    if (IsTrue(s.Info.Alive) && Finite(s.Position))
-      massHash.push_back(MassEntry{MassKey(MassCell(s.Position.x), MassCell(s.Position.z)), s.Position.x,
-                                   s.Position.y, s.Position.z, static_cast<Integer>(i)});
-  }
-  std::sort(massHash.begin(), massHash.end(), [](const MassEntry& a, const MassEntry& b) {
-    return a.key != b.key ? a.key < b.key : a.ship < b.ship;
-  });
+  GatherMassEntries();
   const size_t n = massHash.size();
+  if (FastPaths.MassingOnDemand) {
+    // Each counted ship owes its count from these positions; nothing is sorted until a read.
+    ++massCount;
+    for (size_t k = 0; k < n; ++k) {
+      EnemyShip& s = EnemyShips[massHash[k].ship];
+      s.MassOwed = static_cast<Long>(k + 1);
+      s.MassCountNumber = massCount;
+    }
+    massFrozen = n > 0;
+    massSorted = false;
+    CountFleetEmpRange();
+    return;
+  }
+  SortMassEntries();
   massBins.assign(n, MassBins{});
 
   // Each pair once: a cell with itself, with the kMassReach cells to its right and with the
@@ -213,6 +334,5 @@ void CountFleetMassing() {
       near[r] = static_cast<Integer>(near[r] + count);
     }
   }
-  for (Long i = 1; i <= EnemyShips.Upper(); ++i)
-    if (IsTrue(EnemyShips[i].Info.Alive)) CountEmpRange(EnemyShips[i]);
+  CountFleetEmpRange();
 }

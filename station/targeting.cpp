@@ -59,7 +59,7 @@ Single ShipScore(const EnemyShip& ship, const TargetingPrefs& prefs, Single radi
     score += ship.Shield > 0 ? (1 - s) * 5 : 5;
   }
   score += IsTrue(prefs.PreferHeaviest) ? ship.Info.Class - 1 : 6 - ship.Info.Class;
-  if (IsTrue(prefs.PreferMassed)) score += ship.NearCount[MassingRadius(radius)];
+  if (IsTrue(prefs.PreferMassed)) score += ShipNearCount(ship, MassingRadius(radius));
   if (ship.Info.IonTimer == 0) score += 5;
   return static_cast<Single>(score);
 }
@@ -180,7 +180,7 @@ Long OrdnanceScore(Integer o, const TargetCandidate& target) {
   }
   score += IsTrue(p.PreferHeaviest) ? shipClass - 1 : 6 - shipClass;
   if (IsTrue(p.PreferMassed))
-    score += ship.NearCount[MassingRadius(TechTables.OrdnanceTechs[o].Weapon.Radius)];
+    score += ShipNearCount(ship, MassingRadius(TechTables.OrdnanceTechs[o].Weapon.Radius));
   if (o == kInterceptor) score = score > 5 ? score - 5 : 0;
   return score;
 }

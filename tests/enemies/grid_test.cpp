@@ -93,16 +93,17 @@ TEST_F(ShipGridTest, NearCountsPairLiveShipsOnly) {
   const Integer a = ShipAt(D3DVECTOR{0, 0, -20}), b = ShipAt(D3DVECTOR{4.5f, 0, -20});
   const Integer dead = ShipAt(D3DVECTOR{1, 0, -20});
   UpdateEnemies();
+  SettleFleetMassing();  // before writing a count itself
   EnemyShips[dead].NearCount[3] = 7;
   DestroyEnemy(dead, kFalse);
   EnemyShips[dead].Info.Class = 4;  // keep it in the list a while
   EnemyShips[dead].DeathStep = 1;
   UpdateEnemies();
   for (Integer r = 1; r <= 10; ++r) {
-    EXPECT_EQ(EnemyShips[a].NearCount[r], r >= 5 ? 1 : 0) << r;
-    EXPECT_EQ(EnemyShips[b].NearCount[r], r >= 5 ? 1 : 0) << r;
+    EXPECT_EQ(ShipNearCount(EnemyShips[a], r), r >= 5 ? 1 : 0) << r;
+    EXPECT_EQ(ShipNearCount(EnemyShips[b], r), r >= 5 ? 1 : 0) << r;
   }
-  EXPECT_EQ(EnemyShips[dead].NearCount[3], 7);
+  EXPECT_EQ(ShipNearCount(EnemyShips[dead], 3), 7);
 }
 
 TEST_F(ShipGridTest, TheEmpCountersTakeShipsWithin40UnitsOfTheOrigin) {
@@ -171,7 +172,7 @@ TEST_F(ShipGridTest, ARandomFleetKeepsTheGridAndItsCountsRight) {
         const Single d = VecLength(VecSubtract(s.Position, EnemyShips[j].Position));
         for (int r = 1; r <= 10; ++r) near[r] += d < r ? 1 : 0;
       }
-      ASSERT_EQ(s.NearCount, near) << "ship " << i << " frame " << frame;
+      for (Integer r = 1; r <= 10; ++r) ASSERT_EQ(ShipNearCount(s, r), near[r]) << "ship " << i << " frame " << frame;
       if (VecLength(s.Position) <= 40) {
         ++targets;
         shields = std::nearbyint(shields + s.Shield);

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Live ships at a constant density: the fleet's area grows with its size.
-long long MassingPairs(int ships, bool fast) {
+// Live ships at a constant density: the fleet's area grows with its size. On demand every count is
+// read (settled), the most work that form can do.
+long long MassingPairs(int ships, bool fast, bool onDemand = false) {
   ResetAllState();
   Random random(11);
   const Single half = static_cast<Single>(std::sqrt(ships * 25.0));
@@ -25,8 +26,10 @@ long long MassingPairs(int ships, bool fast) {
     EnemyShips.Append(s);
   }
   FastPaths.Massing = fast;
+  FastPaths.MassingOnDemand = onDemand;
   WorkCounts = BattleWork{};
   CountFleetMassing();
+  SettleFleetMassing();
   return WorkCounts.MassingPairs;
 }
 
@@ -122,8 +125,10 @@ class Growth : public ::testing::Test {
 
 TEST_F(Growth, MassingPairsGrowWithTheFleetOnTheFastPath) {
   const double fast = double(MassingPairs(800, true)) / double(MassingPairs(400, true));
+  const double onDemand = double(MassingPairs(800, true, true)) / double(MassingPairs(400, true, true));
   const double literal = double(MassingPairs(800, false)) / double(MassingPairs(400, false));
   EXPECT_LE(fast, 2.5);
+  EXPECT_LE(onDemand, 2.5);
   EXPECT_GT(literal, 3.5);
 }
 

@@ -1,6 +1,7 @@
-// The massing count's fast path against its literal algorithm: identical NearCount arrays and EMP
-// counters on random fleets with clusters, coincident ships, distances of exactly 1 .. 10 units,
-// dead ships in between and ships far outside the grid.
+// The massing count's fast paths against its literal algorithm: identical NearCount arrays (read
+// through ShipNearCount, then settled) and EMP counters on random fleets with clusters, coincident
+// ships, distances of exactly 1 .. 10 units, dead ships in between and ships far outside the grid,
+// from the whole-fleet hash and from the counts owed on demand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,14 +23,26 @@ struct Counts {
   bool operator==(const Counts& o) const { return near == o.near && shields == o.shields && targets == o.targets; }
 };
 
-Counts CountWith(bool fast) {
-  FastPaths.Massing = fast;
+enum class Form { Literal, Hash, OnDemand };
+
+// The counts read through ShipNearCount, last ship first, then settled: both must give the same.
+Counts CountWith(Form form) {
+  FastPaths.Massing = form != Form::Literal;
+  FastPaths.MassingOnDemand = form == Form::OnDemand;
+  SettleFleetMassing();  // nothing owed from the form before
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) EnemyShips[i].NearCount = {};
   Mission.Station.ShieldsInEmpRange = 0;
   Mission.Station.TargetsInEmpRange = 0;
   CountFleetMassing();
   Counts c;
-  for (Long i = 1; i <= EnemyShips.Upper(); ++i) c.near.push_back(EnemyShips[i].NearCount);
+  c.near.resize(static_cast<size_t>(EnemyShips.Upper()));
+  for (Long i = EnemyShips.Upper(); i >= 1; --i)
+    for (Integer r = 1; r <= 10; ++r) c.near[static_cast<size_t>(i - 1)][r] = ShipNearCount(EnemyShips[i], r);
+  SettleFleetMassing();
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+    EXPECT_EQ(EnemyShips[i].MassOwed, 0);
+    EXPECT_EQ(EnemyShips[i].NearCount, c.near[static_cast<size_t>(i - 1)]) << "ship " << i << " settled";
+  }
   c.shields = Mission.Station.ShieldsInEmpRange;
   c.targets = Mission.Station.TargetsInEmpRange;
   return c;
@@ -87,9 +100,9 @@ TEST_F(MassingOracle, TheSpatialHashCountsWhatEveryPairCounts) {
     for (int ships : {1, 2, 40, 300}) {
       ResetAllState();
       BuildFleet(seed, ships);
-      const Counts literal = CountWith(false);
-      const Counts fast = CountWith(true);
-      EXPECT_TRUE(literal == fast) << "seed " << seed << ", " << ships << " ships";
+      const Counts literal = CountWith(Form::Literal);
+      EXPECT_TRUE(literal == CountWith(Form::Hash)) << "seed " << seed << ", " << ships << " ships";
+      EXPECT_TRUE(literal == CountWith(Form::OnDemand)) << "seed " << seed << ", " << ships << " ships";
     }
   }
 }
@@ -103,9 +116,9 @@ TEST_F(MassingOracle, EdgeCasesCountAlike) {
       {1e30f, 0, 1e30f}, {inf, 0, 0}, {nan, 0, 0}, {-1e7f, 0, 5}, {-1e7f, 0, 9}};
   for (const D3DVECTOR& p : places) AddShip(p, true, 10.4f);
   AddShip(D3DVECTOR{1, 0, 0}, false, 10.4f);  // dead, between live ships: not counted
-  const Counts literal = CountWith(false);
-  const Counts fast = CountWith(true);
-  EXPECT_TRUE(literal == fast);
+  const Counts literal = CountWith(Form::Literal);
+  EXPECT_TRUE(literal == CountWith(Form::Hash));
+  EXPECT_TRUE(literal == CountWith(Form::OnDemand));
   EXPECT_EQ(literal.near[0][1], 1);  // the coincident pair
   EXPECT_EQ(literal.near[0][5], 3);
 }
@@ -129,9 +142,9 @@ TEST_F(MassingOracle, ACrowdOnTheCellCornersCountsAlike) {
         AddShip(D3DVECTOR{corner.x + steps[k], 0, corner.z}, true, 3);
       }
     }
-  const Counts literal = CountWith(false);
-  const Counts fast = CountWith(true);
-  EXPECT_TRUE(literal == fast);
+  const Counts literal = CountWith(Form::Literal);
+  EXPECT_TRUE(literal == CountWith(Form::Hash));
+  EXPECT_TRUE(literal == CountWith(Form::OnDemand));
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ std::vector<std::string> FirstDifferences(const std::vector<std::pair<std::strin
 }
 
 BattleCopy CopyBattle() {
+  SettleFleetMassing();  // the copy may be restored after the hash its owed counts come from is gone
   BattleCopy c;
   c.ships = EnemyShips;
   c.effects = ActiveEffects;
