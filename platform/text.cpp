@@ -29,6 +29,9 @@ struct GlyphCell {
   int x = 0, y = 0, width = 0;  // the cell's pixels in the atlas
   int offset = 0;               // where the cell's first column lies relative to the pen
   int advance = 0;
+  // The box of the cell's set pixels (relative to the cell; width 0 for a blank glyph): the quad
+  // drawn covers only it, since every other texel of the cell is keyed out anyway.
+  int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
 };
 struct GlyphAtlas {
   GLuint texture = 0;
@@ -132,10 +135,23 @@ GlyphAtlas* AtlasFor(const TextStyle& style) {
     SDL_Surface* glyph = rendered[c];
     if (!glyph) continue;
     cell.width = glyph->w;
+    int left = glyph->w, right = -1, top = atlas.cellHeight, bottom = -1;
     for (int y = 0; y < std::min(glyph->h, atlas.cellHeight); ++y) {
       const uint8_t* row = static_cast<const uint8_t*>(glyph->pixels) + static_cast<size_t>(y) * glyph->pitch;
       for (int x = 0; x < glyph->w; ++x)
-        if (row[x]) pixels[static_cast<size_t>(cell.y + y) * atlas.width + cell.x + x] = 0xFFFFFFFFu;
+        if (row[x]) {
+          pixels[static_cast<size_t>(cell.y + y) * atlas.width + cell.x + x] = 0xFFFFFFFFu;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    }
+    if (right >= 0) {
+      cell.inkX = left;
+      cell.inkY = top;
+      cell.inkWidth = right - left + 1;
+      cell.inkHeight = bottom - top + 1;
     }
     SDL_FreeSurface(glyph);
   }
@@ -231,10 +247,12 @@ void DrawTextOnFrame(int x, int y, const std::string& text, const TextStyle& sty
   for (char c : text) {
     if (c == 0) break;
     const GlyphCell& cell = atlas->cells[static_cast<uint8_t>(c)];
-    if (cell.width > 0) {
-      float left = float(x + pen + cell.offset), top = float(y);
-      AddScreenQuad(left, top, left + cell.width, top + atlas->cellHeight, cell.x * invWidth, cell.y * invHeight,
-                    (cell.x + cell.width) * invWidth, (cell.y + atlas->cellHeight) * invHeight, pixel);
+    if (cell.inkWidth > 0) {
+      // Point-sampled at whole-pixel quads, each pixel takes the texel it took in the whole cell's quad.
+      float left = float(x + pen + cell.offset + cell.inkX), top = float(y + cell.inkY);
+      float u = float(cell.x + cell.inkX), v = float(cell.y + cell.inkY);
+      AddScreenQuad(left, top, left + cell.inkWidth, top + cell.inkHeight, u * invWidth, v * invHeight,
+                    (u + cell.inkWidth) * invWidth, (v + cell.inkHeight) * invHeight, pixel);
     }
     pen += cell.advance;
   }
