@@ -34,7 +34,7 @@ struct GlyphCell {
   int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
 };
 struct GlyphAtlas {
-  GLuint texture = 0;     // the sheet it lies on
+  GLuint texture = 0;         // the sheet it lies on
   int width = 0, height = 0;  // the sheet's; the cells' places are the sheet's pixels
   int cellHeight = 0;
   GlyphCell cells[256];
