@@ -24,20 +24,76 @@ std::string FontFolder;
 std::string FontFiles[4];
 std::map<std::tuple<int, int, bool>, TTF_Font*> OpenFonts;
 
-// One texture per face and size holding every character 1..255 (Windows-1252), white on alpha 0.
+// One atlas per face and size holding every character 1..255 (Windows-1252), white on alpha 0.
 struct GlyphCell {
-  int x = 0, y = 0, width = 0;  // the cell's pixels in the atlas
+  int x = 0, y = 0, width = 0;  // the cell's pixels on its sheet
   int offset = 0;               // where the cell's first column lies relative to the pen
   int advance = 0;
+  // The box of the cell's set pixels (relative to the cell; width 0 for a blank glyph): the quad
+  // drawn covers only it, since every other texel of the cell is keyed out anyway.
+  int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
 };
 struct GlyphAtlas {
-  GLuint texture = 0;
-  int width = 0, height = 0;
+  GLuint texture = 0;         // the sheet it lies on
+  int width = 0, height = 0;  // the sheet's; the cells' places are the sheet's pixels
   int cellHeight = 0;
   GlyphCell cells[256];
   std::vector<int> underlineRows;  // rows of the cell that an underlined font fills
 };
 std::map<std::pair<int, int>, GlyphAtlas> Atlases;
+
+// The atlases share sheets, laid on shelves left to right, so that texts of different faces and
+// sizes drawn one after another bind one texture and join one batch draw. An atlas larger than
+// a sheet gets a sheet of its own.
+constexpr int kSheetSize = 1024;
+struct GlyphSheet {
+  GLuint texture = 0;
+  int width = 0, height = 0;
+  int shelfX = 0, shelfY = 0, shelfHeight = 0;  // where the next atlas goes
+};
+std::vector<GlyphSheet> Sheets;
+
+// Makes a sheet of width x height texels, clear (alpha 0).
+GlyphSheet& NewSheet(int width, int height) {
+  GlyphSheet& sheet = Sheets.emplace_back();
+  sheet.width = width;
+  sheet.height = height;
+  std::vector<uint32_t> clear(static_cast<size_t>(width) * height, 0u);
+  glGenTextures(1, &sheet.texture);
+  glBindTexture(GL_TEXTURE_2D, sheet.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, clear.data());
+  return sheet;
+}
+
+// A place for an atlas of width x height texels: the sheet and the atlas's top-left texel on it.
+GlyphSheet& PlaceAtlas(int width, int height, int& x, int& y) {
+  if (width > kSheetSize || height > kSheetSize) {
+    x = y = 0;
+    GlyphSheet& own = NewSheet(width, height);
+    own.shelfY = own.height;  // full
+    return own;
+  }
+  for (GlyphSheet& sheet : Sheets) {
+    if (sheet.width != kSheetSize || sheet.height != kSheetSize) continue;
+    if (sheet.shelfX + width > kSheetSize) {
+      sheet.shelfY += sheet.shelfHeight;
+      sheet.shelfX = sheet.shelfHeight = 0;
+    }
+    if (sheet.shelfY + height > kSheetSize) continue;
+    x = sheet.shelfX;
+    y = sheet.shelfY;
+    sheet.shelfX += width;
+    sheet.shelfHeight = std::max(sheet.shelfHeight, height);
+    return sheet;
+  }
+  GlyphSheet& sheet = NewSheet(kSheetSize, kSheetSize);
+  x = y = 0;
+  sheet.shelfX = width;
+  sheet.shelfHeight = height;
+  return sheet;
+}
 std::vector<PixelSpan> UnderlineSpans;
 
 // Windows-1252 0x80..0x9F; the five unassigned bytes keep their own code points.
@@ -122,9 +178,8 @@ GlyphAtlas* AtlasFor(const TextStyle& style) {
     atlas.cells[c].offset = std::min(0, minx);
     if (rendered[c]) cellWidth = std::max(cellWidth, rendered[c]->w);
   }
-  atlas.width = cellWidth * 16;
-  atlas.height = atlas.cellHeight * 16;
-  std::vector<uint32_t> pixels(static_cast<size_t>(atlas.width) * atlas.height, 0);
+  const int width = cellWidth * 16, height = atlas.cellHeight * 16;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0u);
   for (int c = 1; c < 256; ++c) {
     GlyphCell& cell = atlas.cells[c];
     cell.x = (c % 16) * cellWidth;
@@ -132,10 +187,23 @@ GlyphAtlas* AtlasFor(const TextStyle& style) {
     SDL_Surface* glyph = rendered[c];
     if (!glyph) continue;
     cell.width = glyph->w;
+    int left = glyph->w, right = -1, top = atlas.cellHeight, bottom = -1;
     for (int y = 0; y < std::min(glyph->h, atlas.cellHeight); ++y) {
       const uint8_t* row = static_cast<const uint8_t*>(glyph->pixels) + static_cast<size_t>(y) * glyph->pitch;
       for (int x = 0; x < glyph->w; ++x)
-        if (row[x]) pixels[static_cast<size_t>(cell.y + y) * atlas.width + cell.x + x] = 0xFFFFFFFFu;
+        if (row[x]) {
+          pixels[static_cast<size_t>(cell.y + y) * width + cell.x + x] = 0xFFFFFFFFu;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    }
+    if (right >= 0) {
+      cell.inkX = left;
+      cell.inkY = top;
+      cell.inkWidth = right - left + 1;
+      cell.inkHeight = bottom - top + 1;
     }
     SDL_FreeSurface(glyph);
   }
@@ -145,12 +213,18 @@ GlyphAtlas* AtlasFor(const TextStyle& style) {
       SDL_FreeSurface(blank);
     }
   }
-  glGenTextures(1, &atlas.texture);
-  glBindTexture(GL_TEXTURE_2D, atlas.texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  int left = 0, top = 0;
+  const GlyphSheet& sheet = PlaceAtlas(width, height, left, top);
+  atlas.texture = sheet.texture;
+  atlas.width = sheet.width;
+  atlas.height = sheet.height;
+  for (GlyphCell& cell : atlas.cells) {
+    cell.x += left;
+    cell.y += top;
+  }
+  glBindTexture(GL_TEXTURE_2D, sheet.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.width, atlas.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               pixels.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
   InvalidateDeviceState();  // the draws' shadow of the bound texture is gone
   return &atlas;
 }
@@ -181,7 +255,8 @@ void CloseTextFonts() {
 void DropGlyphAtlases() {
   FlushScreenBatch();
   if (DisplayContextExists())
-    for (auto& entry : Atlases) glDeleteTextures(1, &entry.second.texture);
+    for (GlyphSheet& sheet : Sheets) glDeleteTextures(1, &sheet.texture);
+  Sheets.clear();
   Atlases.clear();
 }
 
@@ -231,10 +306,12 @@ void DrawTextOnFrame(int x, int y, const std::string& text, const TextStyle& sty
   for (char c : text) {
     if (c == 0) break;
     const GlyphCell& cell = atlas->cells[static_cast<uint8_t>(c)];
-    if (cell.width > 0) {
-      float left = float(x + pen + cell.offset), top = float(y);
-      AddScreenQuad(left, top, left + cell.width, top + atlas->cellHeight, cell.x * invWidth, cell.y * invHeight,
-                    (cell.x + cell.width) * invWidth, (cell.y + atlas->cellHeight) * invHeight, pixel);
+    if (cell.inkWidth > 0) {
+      // Point-sampled at whole-pixel quads, each pixel takes the texel it took in the whole cell's quad.
+      float left = float(x + pen + cell.offset + cell.inkX), top = float(y + cell.inkY);
+      float u = float(cell.x + cell.inkX), v = float(cell.y + cell.inkY);
+      AddScreenQuad(left, top, left + cell.inkWidth, top + cell.inkHeight, u * invWidth, v * invHeight,
+                    (u + cell.inkWidth) * invWidth, (v + cell.inkHeight) * invHeight, pixel);
     }
     pen += cell.advance;
   }

@@ -19,6 +19,7 @@ class Draw2DTest : public DisplayTest {
     Bitmap("Columns", 100, 20, [](int x, int) { return Rgb(x, 0, 128); });
     Bitmap("HalfBlack", 40, 20, [](int x, int) { return x < 20 ? 0u : kRed; });
     Bitmap("Black", 100, 30, [](int, int) { return 0u; });
+    Bitmap("WideBlack", 420, 30, [](int, int) { return 0u; });
     StartDisplay();
   }
   void ClearFrame(uint32_t rgb) { ClearScreen(static_cast<Long>(0xFF000000u | rgb), 1, 0); }
@@ -82,6 +83,33 @@ TEST_F(Draw2DTest, TextAdvancesByTheFontSize) {
     BlitSurface(0, 90, 100, 3, 0, 0, 60, 25, true);
     EXPECT_EQ(RunStarts(90, 100, 60, 25, kWhite), starts) << size;
   }
+}
+
+// The frame draws text glyph by glyph from atlases (each glyph's quad over its set pixels only,
+// none for a blank); a surface gets the whole string rendered at once. Both land on the same
+// pixels, in every face and size, spaces and descenders included.
+TEST_F(Draw2DTest, FrameTextLandsOnThePixelsOfTheSameTextOnASurface) {
+  const std::string text = "Hull:    +10 (Damage 50%) $1234 qgjy";
+  for (Integer font : {0, 1, 2, 4})
+    for (Integer size : {8, 10, 12}) {
+      ClearFrame(0);
+      DrawText2D(0, 100, 100, text, font, size, kWhiteText, false);
+      std::vector<uint32_t> onFrame, blitted;
+      ReadFramePixels(100, 100, 420, 30, onFrame);
+      ASSERT_TRUE(LoadSurface(3, "WideBlack", 0, 0));
+      DrawText2D(3, 0, 0, text, font, size, kWhiteText, false);
+      ClearFrame(0);
+      BlitSurface(0, 100, 100, 3, 0, 0, 420, 30, true);
+      ReadFramePixels(100, 100, 420, 30, blitted);
+      ASSERT_EQ(onFrame.size(), blitted.size());
+      int differing = 0, set = 0;
+      for (size_t i = 0; i < onFrame.size(); ++i) {
+        differing += (onFrame[i] & 0xFFFFFF) != (blitted[i] & 0xFFFFFF);
+        set += (onFrame[i] & 0xFFFFFF) == kWhite;
+      }
+      EXPECT_EQ(differing, 0) << "font " << font << " size " << size;
+      EXPECT_GT(set, 100) << "font " << font << " size " << size;
+    }
 }
 
 TEST_F(Draw2DTest, FrameTextInBlackIsDrawnNotKeyed) {
