@@ -166,6 +166,12 @@ inline SinCos RoundedSinCos(Single degrees) {
   return r;
 }
 
+// VecRotateY by an angle whose sine and cosine were worked out once (a loop turning many vectors
+// by one angle); VecRotateY is this with RotationSinCos of its angle.
+inline D3DVECTOR VecRotateY(const D3DVECTOR& v, SinCos r) {
+  return Store(double(v.x) * r.c - double(v.z) * r.s, v.y, double(v.x) * r.s + double(v.z) * r.c);
+}
+
 inline D3DMATRIX Identity() {
   D3DMATRIX m;
   m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1;

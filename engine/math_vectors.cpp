@@ -61,10 +61,7 @@ D3DVECTOR VecRotateX(const D3DVECTOR& v, Single degrees) {
   return Store(v.x, double(v.y) * r.c + double(v.z) * r.s, -double(v.y) * r.s + double(v.z) * r.c);
 }
 
-D3DVECTOR VecRotateY(const D3DVECTOR& v, Single degrees) {
-  SinCos r = RotationSinCos(degrees);
-  return Store(double(v.x) * r.c - double(v.z) * r.s, v.y, double(v.x) * r.s + double(v.z) * r.c);
-}
+D3DVECTOR VecRotateY(const D3DVECTOR& v, Single degrees) { return fast::VecRotateY(v, RotationSinCos(degrees)); }
 
 D3DVECTOR VecRotateZ(const D3DVECTOR& v, Single degrees) {
   SinCos r = RotationSinCos(degrees);

@@ -13,6 +13,7 @@
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/renderstate.h"
 #include "hud/hud.h"
 #include "screens/screens.h"
@@ -31,7 +32,10 @@ struct Ring {
 };
 constexpr Ring kRings[4] = {{0.18f, 0.1f}, {0.33f, 0.075f}, {0.48f, 0.05f}, {0.63f, 0.025f}};
 
-D3DVECTOR RadarPoint(const D3DVECTOR& world, Single yaw) { return VecRotateY(VecScale(world, kRadarScale), yaw); }
+// VecRotateY(VecScale(world, 1/115.5), yaw), the yaw's sine and cosine worked out once a frame.
+D3DVECTOR RadarPoint(const D3DVECTOR& world, fast::SinCos yaw) {
+  return fast::VecRotateY(fast::VecScale(world, kRadarScale), yaw);
+}
 
 void SetBlend(Long source, Long destination) {
   SetRenderState(RenderStateId::SrcBlend, source);
@@ -52,6 +56,7 @@ Single MarkSize(Integer shipClass) {
 void DrawRadarPanel(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   LVertexList& verts = RadarVerts;
   const Single yaw = Camera.Angles.y;
+  const fast::SinCos turn = fast::RoundedSinCos(yaw);
 
   SetViewport(X1, Y1, X2, Y2);
   SetProjection(0.01f, 51.2f, 45, 1.0f, false);
@@ -94,7 +99,7 @@ void DrawRadarPanel(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   const Single pulse = static_cast<Single>(0.03 * p);
   const List<JumpPoint>& jumps = Scene.JumpPoints;
   for (Long j = 1; j <= jumps.Upper(); ++j) {
-    const D3DVECTOR at = RadarPoint(jumps[j].Position, yaw);
+    const D3DVECTOR at = RadarPoint(jumps[j].Position, turn);
     SetWorldTransform(BuildWorldMatrix(pulse, pulse, pulse, 0, 0, 0, at.x, at.y, at.z, 0, 0, 0));
     DrawList(PulseVerts, 3);
   }
@@ -105,7 +110,7 @@ void DrawRadarPanel(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
     const EnemyShip& ship = EnemyShips[i];
     const Single s = MarkSize(ship.Info.Class);
-    AddBillboard(verts, QuadCornersXZ, RadarPoint(ship.Position, yaw), D3DVECTOR{s, s, s}, red, 0, 0, 0, 0);
+    AddBillboard(verts, QuadCornersXZ, RadarPoint(ship.Position, turn), D3DVECTOR{s, s, s}, red, 0, 0, 0, 0);
   }
   SetWorldTransform(IdentityMatrix());
   if (VertexUpper(verts) > 0) DrawList(verts, 4);
@@ -114,6 +119,9 @@ void DrawRadarPanel(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   if (Geometry.Valid(GeomStationModel) && Models.Valid(Geometry[GeomStationModel].Model1)) {
     Model& m = Models[Geometry[GeomStationModel].Model1];
     if (m.Objects.Upper() >= 1) {
+      // The world may have left depth nearer than the radar's flat depth in this square: the
+      // station would vanish under anything drawn within about 1.2 units of the camera there.
+      ClearZBufferRect(X1, Y1, X2 - X1, Y2 - Y1);
       SetRenderStates(ViewMatrix, 5, 6, true, true, ColorHSV(120, 1, 1, 1), Station.Position, false, true, true, true,
                       1.0f, 2, 3, true, true, true, 4, false, ColorARGBValue{0}, 0.004f);
       const D3DMATRIX turned =

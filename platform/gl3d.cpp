@@ -2,6 +2,8 @@
 #include "platform/gl3d.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +13,7 @@
 
 namespace {
 uint32_t BufferGeneration = 1;  // advanced whenever the context (and its buffers) goes away
+void ForgetWireRanges(uint32_t indices);  // of that index buffer; 0 all
 
 void ToColour(const D3DCOLORVALUE& c, GLfloat out[4]) {
   out[0] = c.r;
@@ -109,11 +112,15 @@ void DeleteVertexBuffer(VertexBuffer& buffer) {
     GLuint ids[2] = {buffer.id, buffer.indices};
     glDeleteBuffers(buffer.indices ? 2 : 1, ids);
     InvalidateDeviceState();  // the bindings may have named these
+    ForgetWireRanges(buffer.indices);
   }
   buffer = VertexBuffer{};
 }
 
-void DropVertexBuffers() { ++BufferGeneration; }
+void DropVertexBuffers() {
+  ++BufferGeneration;
+  ForgetWireRanges(0);
+}
 
 void ApplyWorldViewport(const DeviceState& state) {
   const D3DVIEWPORT7& v = state.Viewport;
@@ -212,4 +219,208 @@ void ApplyWorldFog(const DeviceState& state) {
   ToColour(state.FogColour, colour);
   glFogfv(GL_FOG_COLOR, colour);
   glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+}
+
+// Wireframe as lines. GL draws a triangle in line mode as its three sides, (2, 0), (0, 1) and
+// (1, 2), after culling it by the sign of its area on the screen (a zero area culled too); a side
+// that two kept triangles share is drawn twice, the later drawing over the earlier. Here every
+// edge is drawn once, at the place and in the direction of the last kept triangle that has it,
+// each triangle's sides in GL's order. The culling is worked out here in double, the rasteriser's
+// in float: for a triangle seen edge-on (the radar's flattening view makes many) the sign of a
+// near-zero area may come out the other way, which changes which of the lines crossing a pixel is
+// drawn last there, never which pixels the wireframe covers.
+namespace {
+
+struct WireRange {
+  uint32_t indices = 0, generation = 0;  // the buffer's index buffer object, while alive
+  int first = 0, count = 0;
+  int indexBytes = 2;
+  std::vector<float> positions;        // x, y, z of each distinct position
+  std::vector<uint32_t> cornerVertex;  // each triangle's corners: the buffer's vertex ...
+  std::vector<uint32_t> cornerPosition;  // ... and its position
+  std::vector<uint32_t> sideEdge;      // each triangle's sides (2, 0), (0, 1), (1, 2): the edge
+  size_t edges = 0;
+  // Scratch of each draw, sized when built.
+  std::vector<double> screen;    // x, y of each position in normalised device coordinates
+  std::vector<int32_t> lastKept;  // each edge: the last kept triangle that has it
+  std::vector<uint8_t> kept;
+  std::vector<uint16_t> lines16;
+  std::vector<uint32_t> lines32;
+};
+std::vector<WireRange> WireRanges;
+bool WireframeAsLines = true;
+GLuint LineIndexBuffer = 0;
+uint32_t LineIndexGeneration = 0;
+size_t LineIndexCapacity = 0;  // bytes
+
+bool ReadBuffer(GLenum target, std::vector<uint8_t>& out) {
+  GLint size = 0;
+  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+  if (size <= 0) return false;
+  out.resize(static_cast<size_t>(size));
+  glGetBufferSubData(target, 0, size, out.data());
+  return true;
+}
+
+// The edges of count corners of the buffer's triangle list from first: read back once.
+WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
+  std::vector<uint8_t> indexBytes, vertexBytes;
+  BindIndexBuffer(buffer.indices);
+  BindArrayBuffer(buffer.id);
+  if (!ReadBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBytes) || !ReadBuffer(GL_ARRAY_BUFFER, vertexBytes)) return nullptr;
+  const size_t width = static_cast<size_t>(buffer.indexBytes);
+  const size_t triangles = static_cast<size_t>(count) / 3;
+  if ((static_cast<size_t>(first) + triangles * 3) * width > indexBytes.size()) return nullptr;
+  const size_t vertices = vertexBytes.size() / kWorldVertexBytes;
+  WireRange r;
+  r.indices = buffer.indices;
+  r.generation = buffer.generation;
+  r.first = first;
+  r.count = count;
+  r.indexBytes = buffer.indexBytes;
+  // Positions equal to the bit are one: the vertices sorted by their position's bits.
+  std::vector<uint32_t> vertexPosition(vertices), order(vertices);
+  std::vector<std::array<uint32_t, 3>> bits(vertices);
+  for (size_t v = 0; v < vertices; ++v) {
+    std::memcpy(bits[v].data(), vertexBytes.data() + v * kWorldVertexBytes, 12);
+    order[v] = static_cast<uint32_t>(v);
+  }
+  std::sort(order.begin(), order.end(), [&bits](uint32_t a, uint32_t b) { return bits[a] < bits[b] || (bits[a] == bits[b] && a < b); });
+  for (size_t k = 0; k < vertices; ++k) {
+    const uint32_t v = order[k];
+    if (k == 0 || bits[v] != bits[order[k - 1]]) {
+      float xyz[3];
+      std::memcpy(xyz, bits[v].data(), sizeof xyz);
+      r.positions.insert(r.positions.end(), xyz, xyz + 3);
+    }
+    vertexPosition[v] = static_cast<uint32_t>(r.positions.size() / 3 - 1);
+  }
+  std::unordered_map<uint64_t, uint32_t> edgeOf;  // by its two ends
+  r.cornerVertex.resize(triangles * 3);
+  r.cornerPosition.resize(triangles * 3);
+  r.sideEdge.resize(triangles * 3);
+  for (size_t c = 0; c < triangles * 3; ++c) {
+    uint32_t index = 0;
+    std::memcpy(&index, indexBytes.data() + (static_cast<size_t>(first) + c) * width, width);
+    if (index >= vertices) return nullptr;
+    r.cornerVertex[c] = index;
+    r.cornerPosition[c] = vertexPosition[index];
+  }
+  static const int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};
+  for (size_t t = 0; t < triangles; ++t)
+    for (int k = 0; k < 3; ++k) {
+      uint32_t a = r.cornerPosition[t * 3 + kSides[k][0]], b = r.cornerPosition[t * 3 + kSides[k][1]];
+      uint64_t key = (uint64_t{std::min(a, b)} << 32) | std::max(a, b);
+      r.sideEdge[t * 3 + k] = edgeOf.emplace(key, static_cast<uint32_t>(edgeOf.size())).first->second;
+    }
+  r.edges = edgeOf.size();
+  r.screen.resize(r.positions.size() / 3 * 2);
+  r.lastKept.resize(r.edges);
+  r.kept.resize(triangles);
+  if (r.indexBytes == 2) r.lines16.reserve(triangles * 6);
+  else r.lines32.reserve(triangles * 6);
+  WireRanges.push_back(std::move(r));
+  return &WireRanges.back();
+}
+
+}  // namespace
+
+namespace {
+void ForgetWireRanges(uint32_t indices) {
+  WireRanges.erase(std::remove_if(WireRanges.begin(), WireRanges.end(),
+                                  [indices](const WireRange& r) { return indices == 0 || r.indices == indices; }),
+                   WireRanges.end());
+}
+}  // namespace
+
+void SetWireframeLines(bool on) { WireframeAsLines = on; }
+
+WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, int first, int count) {
+  if (!WireframeAsLines || count < 3 || !IsVertexBufferAlive(buffer)) return WireLines{};
+  WireRange* range = nullptr;
+  for (WireRange& r : WireRanges)
+    if (r.indices == buffer.indices && r.generation == buffer.generation && r.first == first && r.count == count)
+      range = &r;
+  if (!range) range = BuildWireRange(buffer, first, count);
+  if (!range) return WireLines{};
+  WireRange& r = *range;
+
+  // World x view x projection (row vectors), in double: only x, y and w decide the culling.
+  double wv[4][4], m[4][4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += double(state.World.m[i][k]) * state.View.m[k][j];
+      wv[i][j] = sum;
+    }
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += wv[i][k] * state.Projection.m[k][j];
+      m[i][j] = sum;
+    }
+  // Every position well inside the view volume, or GL would clip (and cut new sides).
+  const size_t positions = r.positions.size() / 3;
+  for (size_t p = 0; p < positions; ++p) {
+    const double x = r.positions[p * 3], y = r.positions[p * 3 + 1], z = r.positions[p * 3 + 2];
+    double clip[4];
+    for (int j = 0; j < 4; ++j) clip[j] = x * m[0][j] + y * m[1][j] + z * m[2][j] + m[3][j];
+    const double w = clip[3], inner = w * (1 - 1e-4);
+    if (!(w > 0 && std::abs(clip[0]) < inner && std::abs(clip[1]) < inner && clip[2] > w * 1e-4 && clip[2] < inner))
+      return WireLines{};
+    r.screen[p * 2] = clip[0] / w;
+    r.screen[p * 2 + 1] = clip[1] / w;
+  }
+
+  // Culling as GL's: by the sign of the area, zero areas culled too.
+  const Long cull = state.CullMode;
+  const size_t triangles = r.kept.size();
+  std::fill(r.lastKept.begin(), r.lastKept.end(), -1);
+  for (size_t t = 0; t < triangles; ++t) {
+    bool keep = true;
+    if (cull == 2 || cull == 3) {
+      const double* v0 = &r.screen[r.cornerPosition[t * 3] * 2];
+      const double* v1 = &r.screen[r.cornerPosition[t * 3 + 1] * 2];
+      const double* v2 = &r.screen[r.cornerPosition[t * 3 + 2] * 2];
+      const double det = (v0[0] - v2[0]) * (v1[1] - v2[1]) - (v0[1] - v2[1]) * (v1[0] - v2[0]);
+      // "Cull clockwise" keeps the counter-clockwise triangles (positive area, y up).
+      keep = cull == 2 ? det > 0 : det < 0;
+    }
+    r.kept[t] = keep;
+    if (keep)
+      for (int k = 0; k < 3; ++k) r.lastKept[r.sideEdge[t * 3 + k]] = static_cast<int32_t>(t);
+  }
+  static const int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};
+  r.lines16.clear();
+  r.lines32.clear();
+  for (size_t t = 0; t < triangles; ++t) {
+    if (!r.kept[t]) continue;
+    for (int k = 0; k < 3; ++k) {
+      if (r.lastKept[r.sideEdge[t * 3 + k]] != static_cast<int32_t>(t)) continue;
+      const uint32_t a = r.cornerVertex[t * 3 + kSides[k][0]], b = r.cornerVertex[t * 3 + kSides[k][1]];
+      if (r.indexBytes == 2) {
+        r.lines16.push_back(static_cast<uint16_t>(a));
+        r.lines16.push_back(static_cast<uint16_t>(b));
+      } else {
+        r.lines32.push_back(a);
+        r.lines32.push_back(b);
+      }
+    }
+  }
+
+  const size_t lineCount = r.indexBytes == 2 ? r.lines16.size() : r.lines32.size();
+  const size_t bytes = lineCount * static_cast<size_t>(r.indexBytes);
+  const void* data = r.indexBytes == 2 ? static_cast<const void*>(r.lines16.data()) : r.lines32.data();
+  if (LineIndexBuffer == 0 || LineIndexGeneration != BufferGeneration) {
+    glGenBuffers(1, &LineIndexBuffer);
+    LineIndexGeneration = BufferGeneration;
+    LineIndexCapacity = 0;
+  }
+  BindIndexBuffer(LineIndexBuffer);
+  if (bytes > LineIndexCapacity) {
+    LineIndexCapacity = std::max(bytes, size_t{4096});
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(LineIndexCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  return WireLines{LineIndexBuffer, r.indexBytes, static_cast<int>(lineCount)};
 }

@@ -33,6 +33,20 @@ void DropVertexBuffers();                        // the context is going away: e
 // Draws count vertices of the part from index first, as DrawWorldVertices does from memory.
 void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType);
 
+// Wireframe triangle lists of a model buffer go as a line list over the buffer's vertices: the
+// edges of the triangles that the state's culling keeps, each edge once. The edge list is built
+// at the first such draw of a range and kept with the buffer. A line list of indices (2 or 4
+// bytes each) in the index buffer object indices, or indices 0 when the draw must go as polygons
+// (the switch off, or a vertex outside the view volume, where GL would clip the triangles).
+struct WireLines {
+  uint32_t indices = 0;
+  int indexBytes = 0;
+  int count = 0;  // indices, two per line
+};
+WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, int first, int count);
+// Draws wireframe as polygons in line mode instead (tests compare the two).
+void SetWireframeLines(bool on);
+
 // The world state in pieces, for the world draw (which calls them with the modelview set up as
 // each says).
 void ApplyWorldViewport(const DeviceState& state);  // viewport (y flipped), depth range, projection

@@ -359,6 +359,11 @@ void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const voi
 
 void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
   if (!FrameObject() || count <= 0 || !IsVertexBufferAlive(buffer)) return;
+  if (state.FillMode == 2 && primitiveType == 4) {
+    const WireLines lines = WireframeLines(state, buffer, first, count);
+    if (lines.indices) return DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, lines.indices,
+                                        lines.indexBytes, 0, lines.count, 2);
+  }
   DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, buffer.indices, buffer.indexBytes, first, count,
             primitiveType);
 }

@@ -1,6 +1,8 @@
 // The radar through the 3D recorder: its draw calls by what the battle holds, where ships and jump
 // points land and how they turn with the camera while the fixed parts do not, and what it leaves
 // in force for the centre panel.
+#include <cstring>
+
 #include "backdrop/backdrop.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
@@ -175,4 +177,52 @@ TEST_F(RadarTest, AfterThePassTheWorldViewAndFullScreenAreBackAndTheProjectionSt
   EXPECT_EQ(Viewport.Y, 0);
   EXPECT_EQ(Viewport.Width, 1024);
   EXPECT_EQ(Viewport.Height, 768);
+}
+
+// The station's wireframe tests depth: the radar clears the depth of its own square just before
+// it (the world's depth there lies nearer than the radar's flat depth for anything within about
+// 1.2 units of the camera), and nothing else.
+TEST_F(RadarTest, TheDepthOfTheRadarSquareIsClearedBeforeTheStation) {
+  AddShip(D3DVECTOR{1, 0, 1}, 1);
+  const HudDraws d = Draw();
+  ASSERT_EQ(d.Count(Draw3DCall::Clear), 1);
+  size_t clear = 0, station = 0;
+  for (size_t k = 0; k < d.calls.size(); ++k) {
+    if (d.calls[k].kind == Draw3DCall::Clear) clear = k;
+    if (d.calls[k].kind == Draw3DCall::Draw) station = k;
+  }
+  const Draw3DCall& c = d.calls[clear];
+  EXPECT_TRUE(c.clearZ);
+  EXPECT_FALSE(c.clearColour);
+  EXPECT_EQ(c.z, 1.0f);
+  EXPECT_EQ(c.x, 35);
+  EXPECT_EQ(c.y, 563);
+  EXPECT_EQ(c.width, 170);
+  EXPECT_EQ(c.height, 170);
+  EXPECT_LT(clear, station);
+  EXPECT_EQ(d.calls[station].record, Draw3DCall::ModelVertex);
+  for (size_t k = clear + 1; k < station; ++k) EXPECT_NE(d.calls[k].kind, Draw3DCall::Draw) << "nothing between";
+}
+
+// The marks' corners to the bit as AddBillboard gives them around VecRotateY(VecScale(position,
+// 1/115.5), yaw), for yaws whose sine and cosine round awkwardly.
+TEST_F(RadarTest, ShipMarksStandWhereTheTurnedScaledPositionsPutThem) {
+  const D3DVECTOR at[4] = {{23.1f, 4, 11.55f}, {-49.99f, 0.5f, 0.013f}, {1e-3f, -7, -33.3f}, {56.9f, 0, -56.9f}};
+  for (int i = 0; i < 4; ++i) AddShip(at[i], static_cast<Integer>(1 + 2 * i % 6));
+  for (Single yaw : {0.0f, 33.3f, 181.7f, -47.25f, 359.9f, 1e-4f}) {
+    Camera.Angles.y = yaw;
+    const HudDraws d = Draw();
+    const Draw3DCall* marks = d.Draws()[6];
+    ASSERT_EQ(marks->count, 4 * 6);
+    LVertexList expected = NewVertexList<D3DLVERTEX>();
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+      const Single s = EnemyShips[i].Info.Class >= 5 ? 0.018f : EnemyShips[i].Info.Class >= 3 ? 0.012f : 0.006f;
+      AddBillboard(expected, QuadCornersXZ,
+                   VecRotateY(VecScale(EnemyShips[i].Position, static_cast<Single>(1.0 / 115.5)), yaw),
+                   D3DVECTOR{s, s, s}, ColorHSV(0, 1, 1, 1), 0, 0, 0, 0);
+    }
+    ASSERT_EQ(marks->litVertices.size(), 4u * 6);
+    for (size_t v = 0; v < marks->litVertices.size(); ++v)
+      EXPECT_EQ(std::memcmp(&marks->litVertices[v], &expected[v], sizeof(D3DLVERTEX)), 0) << "yaw " << yaw << " vertex " << v;
+  }
 }

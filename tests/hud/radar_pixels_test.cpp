@@ -1,0 +1,121 @@
+// The radar drawn offscreen on the built content and read back: the station's wireframe drawn as
+// the lines of its edges against the same wireframe drawn as polygons in line mode, and the
+// wireframe over a world drawn close to the camera.
+#include <algorithm>
+
+#include "core/mainloop.h"
+#include "enemies/enemies.h"
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "engine/renderstate.h"
+#include "engine/vertices.h"
+#include "hud_draw_support.h"
+#include "platform/gl3d.h"
+#include "platform/gl_display.h"
+#include "screens/screens_internal.h"
+#include "station/station.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace {
+
+constexpr int kX1 = 35, kY1 = 563, kSide = 170;
+
+class RadarPixelTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    GameRunning = true;
+    StartDisplay();
+    Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
+    LaunchMission(1, 2);
+    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
+    RestoreView(2);
+    EnemyShips.Resize(0);
+    const Integer slot = Geometry[GeomStationModel].Model1;
+    if (Models.Upper() < ModelFiles.Upper() + 5) Models.Resize(ModelFiles.Upper() + 5);
+    ASSERT_GT(slot, 5);
+    ASSERT_TRUE(LoadModelBinary(slot, ModelFiles[slot - 5])) << ModelFiles[slot - 5];
+  }
+  void TearDown() override {
+    SetWireframeLines(true);
+    ScreensTest::TearDown();
+  }
+  // The radar's square after the radar drawn over a grey frame.
+  static std::vector<uint32_t> Radar() {
+    ClearScreen(0x808080, 1, 0);
+    DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+    std::vector<uint32_t> pixels;
+    ReadFramePixels(kX1, kY1, kSide, kSide, pixels);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+  }
+};
+
+int Channel(uint32_t p, int shift) { return static_cast<int>(p >> shift & 255); }
+// A pixel of the station's green wireframe (the dial, the rings and the pulses are grey or yellow).
+bool Green(uint32_t p) { return Channel(p, 8) > Channel(p, 16) + 40 && Channel(p, 8) > Channel(p, 0) + 40; }
+int GreenPixels(const std::vector<uint32_t>& pixels) {
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), Green));
+}
+
+}  // namespace
+
+// Drawn as the lines of its edges, the station's wireframe covers exactly the pixels it covered
+// drawn as polygons in line mode. Where several of its lines cross one pixel (the radar shrinks
+// the station to a few dozen pixels) the colour is that of the line drawn last, and the last one
+// may differ: the culling of triangles seen edge-on is decided in double here and in float by
+// the rasteriser. Tolerance: no pixel changes coverage; at most 12 pixels of a frame and 3 per
+// cent of all the station's pixels change colour (seen: at most 10 of 30 to 110, 1.5 per cent).
+TEST_F(RadarPixelTest, TheStationAsLinesCoversThePixelsItCoveredAsPolygons) {
+  int green = 0, recoloured = 0;
+  for (float tilt : {0.0f, 23.0f, 90.0f})
+    for (float turn : {0.0f, 45.0f, 200.0f})
+      for (float yaw : {0.0f, 77.0f, 300.0f}) {
+        Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), tilt), turn);
+        Camera.Angles.y = yaw;
+        SetWireframeLines(false);
+        const std::vector<uint32_t> polygons = Radar();
+        SetWireframeLines(true);
+        const std::vector<uint32_t> lines = Radar();
+        int changed = 0, covered = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+          EXPECT_EQ(Green(polygons[i]), Green(lines[i]))
+              << "pixel (" << i % kSide << ", " << i / kSide << ") at tilt " << tilt << ", turn " << turn << ", yaw " << yaw;
+          if (Green(polygons[i])) ++covered;
+          if (polygons[i] != lines[i]) ++changed;
+        }
+        EXPECT_GT(covered, 20) << "the station shows";
+        EXPECT_LE(changed, 12) << "tilt " << tilt << ", turn " << turn << ", yaw " << yaw;
+        green += covered;
+        recoloured += changed;
+      }
+  EXPECT_LE(recoloured * 100, green * 3) << recoloured << " of " << green;
+}
+
+// The radar's wireframe tests depth at the radar's depth (about 0.992); a world drawn closer than
+// about 1.2 units to the camera over the radar's square leaves less there. The radar clears the
+// depth of its square before the station, so the station shows over any world.
+TEST_F(RadarPixelTest, TheWorldCloseToTheCameraDoesNotHideTheRadarStation) {
+  Station.Rotation = IdentityMatrix();
+  Camera.Angles.y = 0;
+  const int alone = GreenPixels(Radar());
+  ASSERT_GT(alone, 20);
+  for (float distance : {0.5f, 1.1f}) {
+    ClearScreen(0x808080, 1, 0);
+    // A dark wall across the whole screen, distance units in front of an eye at the origin.
+    SetViewport(0, 0, 1024, 768);
+    SetProjection(0.01f, 512, 45, 1.0f, false);
+    SetRenderStates(IdentityMatrix(), 2, 1, false, false, ColorARGBValue{0}, D3DVECTOR{}, false, false, false, false,
+                    1, 3, 1, false, true, true, 4, false, ColorARGBValue{0}, 0);
+    LVertexList wall = NewVertexList<D3DLVERTEX>();
+    AddBillboard(wall, QuadCorners, D3DVECTOR{0, 0, distance}, D3DVECTOR{distance, distance, 0},
+                 ColorARGB(0.1f, 0.1f, 0.3f, 1), 0, 0, 0, 0);
+    DrawLVertices(wall, VertexUpper(wall), 4, 0);
+    DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+    std::vector<uint32_t> pixels;
+    ReadFramePixels(kX1, kY1, kSide, kSide, pixels);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    EXPECT_GT(Channel(pixels[0], 0), Channel(pixels[0], 16) + 10) << "the blue wall shows behind the dial";
+    EXPECT_EQ(GreenPixels(pixels), alone) << "a wall " << distance << " units from the eye";
+  }
+}
