@@ -17,6 +17,8 @@ struct FastPathFlags {
   bool StationReach = true;     // SelectModuleTarget: ships surely beyond reach dropped before their frames are turned
   bool StationArc = true;       // SelectModuleTarget: ships and threats surely outside the arc dropped the same way
   bool MassingOnDemand = true;  // with Massing: a ship's count worked out from the frozen hash when first read
+  bool TurretStationAim = true; // a ship turret tracking the station: aim from its reach test, interception only to fire
+  bool TurretReach = true;      // an attack turret's search: a station surely out of reach refused from one length
 };
 
 extern FastPathFlags FastPaths;

@@ -62,6 +62,12 @@ struct ShipWeapon {
   bool RestMemo = false;
   D3DVECTOR RestMemoDirection;
   Single RestMemoYaw = 0, RestMemoPitch = 0;
+  // Not stored anywhere either: bounds of the mount's inverse frame for the quick refusal of a
+  // station out of reach (ship_targets.cpp), with the frame and scale they were worked out for.
+  bool ReachMemo = false;
+  D3DMATRIX ReachMemoFrame;
+  Single ReachMemoScale = 0;
+  double ReachShrink = 0, ReachShift = 0, ReachStretch = 0;  // ReachShrink 0: no quick refusal
 };
 
 // One hangar bay of a carrier.

@@ -10,7 +10,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
+#include "core/fast_paths.h"
 #include "core/gamedata.h"
 #include "core/mission.h"
 #include "core/references.h"
@@ -70,12 +73,68 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   return IsWithinAngle(unit, 1, w.BarrelDirection, 1, arc);
 }
 
-// The station's centre in one ship's frame, held while that ship's turrets are updated.
+// The station's centre in one ship's frame, held while that ship's turrets are updated, with its
+// length.
 struct HeldStationPoint {
   Integer ship = 0;
   D3DVECTOR inShip;
+  double length = 0;
 };
 HeldStationPoint held;
+
+// The quick refusal of a station out of an attack turret's reach (FastPaths.TurretReach). The
+// literal test turns the held point P into the mount frame, c = fl(fl(P A + T) s) with A and T the
+// inverse mount frame's turn and shift and s the Single 1 / Scale, and refuses when the Single
+// length of c exceeds the reach. Exactly, |P A + T| >= sigma |P| - |T|, sigma the least stretch
+// of A; the double sums lose less than 1e-15 (|P| |A| + |T|) and each of the three Single
+// roundings a part in 2^24. The refusal asks the bound to beat the reach by a part in 10^6, far
+// beyond all of them together (and the rounding of the bound's own arithmetic), so it refuses
+// only what the literal test refuses, without a random draw either way. A frame or scale
+// off every finite number, or one that shrinks some length to nothing, refuses nothing, and a NaN
+// anywhere makes the comparison false.
+void MemoReachBounds(ShipWeapon& w) {
+  w.ReachMemo = true;
+  w.ReachMemoFrame = w.InverseMount;
+  w.ReachMemoScale = w.Scale;
+  w.ReachShrink = 0;
+  const D3DMATRIX& m = w.InverseMount;
+  double stretch = 0, shift = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) stretch += double(m.m[i][j]) * m.m[i][j];
+    shift += double(m.m[3][i]) * m.m[3][i];
+  }
+  stretch = std::sqrt(stretch);
+  shift = std::sqrt(shift);
+  const Single s = static_cast<Single>(1.0 / w.Scale);
+  if (!std::isfinite(stretch) || !std::isfinite(shift) || !(s > 0) || !std::isfinite(s)) return;
+  // sigma^2 is the least eigenvalue of A A^T (the rows' dot products); Gershgorin's discs bound it
+  // from below, less the rounding of the dot products themselves.
+  double least = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    double diagonal = 0, rest = 0;
+    for (int j = 0; j < 3; ++j) {
+      const double dot = double(m.m[i][0]) * m.m[j][0] + double(m.m[i][1]) * m.m[j][1] + double(m.m[i][2]) * m.m[j][2];
+      if (j == i) diagonal = dot;
+      else rest += std::fabs(dot);
+    }
+    least = std::min(least, diagonal - rest);
+  }
+  least -= 1e-14 * stretch * stretch;
+  if (!(least > 0)) return;
+  w.ReachShrink = std::sqrt(least) * s;
+  w.ReachShift = shift * s;
+  w.ReachStretch = stretch * s;
+}
+
+bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
+  if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) ||
+      std::memcmp(&w.ReachMemoFrame, &w.InverseMount, sizeof w.InverseMount) != 0)
+    MemoReachBounds(w);
+  if (w.ReachShrink == 0) return false;
+  const double rounding = 1e-12 * (w.ReachStretch * held.length + w.ReachShift);
+  const double least = (w.ReachShrink * held.length - w.ReachShift - rounding) * (1 - 1e-6);
+  return least > double(reach) * (1 + 1e-6) + 1e-30;  // the absolute term: Single subnormals round coarser
+}
 
 // WorldToObject(Station.Position, ObjectShipMount, ship, weapon), the ship's step taken from the
 // held point when it is this ship's: the same two transforms and scaling in the same order.
@@ -154,9 +213,10 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc, Single range, Integer type,
                                  VBool defend) {
   if (!EnemyShips.Valid(ship) || !EnemyShips[ship].Weapons.Valid(weaponIndex)) return TargetCandidate{};
-  const Single scale = EnemyShips[ship].Weapons[weaponIndex].Scale;
-  const Single reach = static_cast<Single>(double(range) / scale);
+  ShipWeapon& w = EnemyShips[ship].Weapons[weaponIndex];
+  const Single reach = static_cast<Single>(double(range) / w.Scale);
   if (IsTrue(defend)) return SelectThreat(ship, weaponIndex, arc, reach, type);
+  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
   return SelectAimPoint(ship, weaponIndex, arc, reach);
 }
 
@@ -164,6 +224,8 @@ void HoldStationInShipFrame(Integer ship) {
   held.ship = 0;
   if (!EnemyShips.Valid(ship)) return;
   held.inShip = WorldToObject(Station.Position, ObjectShip, ship, 0);
+  const D3DVECTOR& p = held.inShip;
+  held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
   held.ship = ship;
 }
 

@@ -78,6 +78,15 @@ bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR&
   return SpheresOverlap(D3DVECTOR{}, 0, local, static_cast<Single>(double(w.Weapon.Range) / w.Scale), distance);
 }
 
+// The launch direction d from the muzzle toward where the target will be; returns that aim point.
+D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, Integer weapon, D3DVECTOR& d) {
+  Single shotSpeed = w.Weapon.Speed;
+  D3DVECTOR aimPoint;
+  ComputeObjectIntercept(muzzle, ObjectShipBarrel, ship, weapon, w.Target.Point, w.Target.Kind, w.Target.Index, 0,
+                         shotSpeed, d, aimPoint, -1);
+  return aimPoint;
+}
+
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
 // loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
 void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
@@ -99,17 +108,23 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
 
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return ClearTarget(w);
-  Single shotSpeed = w.Weapon.Speed;
-  D3DVECTOR d, aimPoint;
-  ComputeObjectIntercept(muzzle, ObjectShipBarrel, ship, weapon, w.Target.Point, w.Target.Kind, w.Target.Index, 0,
-                         shotSpeed, d, aimPoint, -1);
+  // The station never moves, so its interception point is the very world point the reach test
+  // turned into the mount frame: the aim is that point's direction, and the launch direction is
+  // wanted only for a shot.
+  const bool aimAtStation = FastPaths.TurretStationAim && w.Target.Kind == ObjectStation;
+  D3DVECTOR d, a;
   Single length;
-  const D3DVECTOR a = VecNormalize(WorldToObject(aimPoint, ObjectShipMount, ship, weapon), length);
+  if (aimAtStation) {
+    a = VecNormalize(local, length);
+  } else {
+    a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
+  }
   if (!IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrel(w, a, turn);
 
   if (w.Charge != 1) return;
   if (bolt && !IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
+  if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
   if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
   const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectShipBarrel, ship, weapon), ObjectShip, ship, 0);
   const Graphic g = w.Graphic;

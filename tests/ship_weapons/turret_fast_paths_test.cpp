@@ -1,13 +1,17 @@
 // The ship turrets' fast paths against their literal forms, over fixed seeds: a turret's return
-// to rest reusing the angles of an unmoved aim (FastPaths.TurretRest), and the attack turret's
-// aim search taking the station's centre in the ship's frame from the point held for the ship's
-// turrets. Both must leave every bit as the literal form does.
+// to rest reusing the angles of an unmoved aim (FastPaths.TurretRest), the attack turret's aim
+// search taking the station's centre in the ship's frame from the point held for the ship's
+// turrets, a turret tracking the station aiming from its reach test's point
+// (FastPaths.TurretStationAim), and the search refusing a station surely out of reach from one
+// length (FastPaths.TurretReach). Each must leave every bit as the literal form does.
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "core/fast_paths.h"
 #include "enemies/enemies_internal.h"
 #include "ship_weapons_test_support.h"
+#include "tests/support/battle_digest.h"
 
 namespace {
 
@@ -147,6 +151,245 @@ TEST_F(TurretFastPathsTest, TheHeldStationPointSelectsAndDrawsAsTheTurretsOwnTra
   }
   EXPECT_GT(targets, 50);
   EXPECT_GT(rejected, 50);
+}
+
+// One drifting ship of the turret battle: its velocity (units per frame) and turn (degrees per
+// frame).
+struct Drift {
+  D3DVECTOR velocity;
+  Single yawRate = 0;
+  Single yaw = 0;
+};
+
+class TurretBattleTest : public ShipWeaponsTest {
+ protected:
+  // A battle of 40 ships 3 to 60 units out, each with one to three turrets of every kind, at
+  // random mounts, arcs, reaches, reload and turn rates, half of them facing the station and some
+  // set to defend against a few moving player missiles. The draws come from `poses` in a fixed
+  // order, so a seed replays the same battle.
+  std::vector<Drift> BuildBattle(uint64_t seed) {
+    SetUp();
+    std::mt19937 poses(static_cast<unsigned>(seed));
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto angle = [&](double range) { return static_cast<Single>(range * unit(poses)); };
+    Station.World = BuildWorldMatrix(1, 1, 1, 0, angle(360), 0, 0, 0, 0, 0, 0, 0);
+    Station.Rotation = Station.World;
+    Single determinant;
+    Station.InverseWorld = InvertMatrix(Station.World, determinant);
+    const Integer types[] = {WeaponEnergyBolt, WeaponMissile, WeaponSingularity, WeaponTorpedo, WeaponDrone, WeaponBeam};
+    std::vector<Drift> drifts;
+    for (int k = 0; k < 40; ++k) {
+      const double distance = 3 + 57 * unit(poses);
+      const D3DVECTOR at = AnglesToDirectionExact(angle(360), angle(60) - 30, static_cast<Single>(distance));
+      TurretSetup setup;
+      setup.type = types[k % 6];
+      setup.arc = static_cast<Integer>(5 + 170 * unit(poses));
+      setup.range = static_cast<Single>(distance * (0.3 + unit(poses)));
+      setup.track = static_cast<Integer>(50 + 400 * unit(poses));
+      setup.rate = static_cast<Integer>(200 * unit(poses));
+      setup.scale = static_cast<Single>(0.05 + unit(poses));
+      setup.defend = k % 5 == 4;
+      setup.muzzles.resize(1 + k % 3);
+      for (D3DVECTOR& m : setup.muzzles) m = D3DVECTOR{angle(0.4) - 0.2f, angle(0.2), -angle(1)};
+      Drift drift;
+      drift.yaw = angle(360);
+      const Integer ship = AddShip(at, setup, drift.yaw);
+      EnemyShip& s = EnemyShips[ship];
+      s.AIState = AIStateAttackRun;  // a moving state: the intercepts see the shooter's motion
+      s.Speed = static_cast<Single>(0.02 * unit(poses));
+      const Integer turrets = static_cast<Integer>(1 + k % 3);
+      for (Integer t = 2; t <= turrets; ++t) {
+        ShipWeapon extra = s.Weapons[1];
+        extra.Weapon.Type = types[(k + t) % 6];
+        extra.Weapon.Speed = extra.Weapon.Type == WeaponBeam ? 0 : 0.05f;
+        extra.Arc = static_cast<Integer>(5 + 170 * unit(poses));
+        extra.Weapon.Range = static_cast<Single>(distance * (0.3 + unit(poses)));
+        s.Weapons.Append(extra);
+      }
+      for (Long t = 1; t <= s.Weapons.Upper(); ++t) {
+        ShipWeapon& w = s.Weapons[t];
+        const D3DVECTOR mountAt{angle(1) - 0.5f, angle(0.2), angle(1) - 0.5f};
+        w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, angle(360), angle(360), mountAt.x, mountAt.y, mountAt.z);
+        w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
+        w.RestDirection = w.AimDirection = AnglesToDirection(angle(360), angle(360), 1);
+        if (t % 2 == 1) {
+          // Facing the station, a little off.
+          Single length;
+          const D3DVECTOR toward =
+              VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, static_cast<Integer>(t)), length);
+          w.BarrelDirection = VecNormalize(VecAdd(toward, AnglesToDirection(angle(360), angle(360), 0.3f)), length);
+        } else {
+          w.BarrelDirection = AnglesToDirection(angle(360), angle(360), 1);
+        }
+      }
+      if (setup.defend) {
+        for (int m = 0; m < 3; ++m) {
+          const D3DVECTOR near = VecAdd(at, AnglesToDirection(angle(360), angle(360), static_cast<Single>(1 + 8 * unit(poses))));
+          const Integer e = AddThreat(ship, m == 2 ? WeaponTorpedo : WeaponMissile, near, static_cast<Single>(1 + m % 2));
+          ActiveEffects[e].Speed = static_cast<Single>(0.05 * unit(poses));
+          ActiveEffects[e].Direction = AnglesToDirection(angle(360), angle(360), 1);
+        }
+      }
+      drift.velocity = AnglesToDirection(angle(360), angle(60) - 30, static_cast<Single>(0.4 * unit(poses)));
+      drift.yawRate = angle(2) - 1;
+      drifts.push_back(drift);
+    }
+    SeedRandom(seed);
+    return drifts;
+  }
+
+  // One frame: the ships drift and turn, then their turrets run as the enemy update runs them.
+  static void PlayFrame(std::vector<Drift>& drifts) {
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+      EnemyShip& s = EnemyShips[i];
+      Drift& drift = drifts[static_cast<size_t>(i - 1)];
+      drift.yaw = static_cast<Single>(drift.yaw + drift.yawRate);
+      s.Position = VecAdd(s.Position, drift.velocity);
+      s.Waypoint = VecAdd(s.Position, VecScale(drift.velocity, 50));
+      s.World = BuildWorldMatrix(1, 1, 1, 0, drift.yaw, 0, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+      Single determinant;
+      s.InverseWorld = InvertMatrix(s.World, determinant);
+    }
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+      const Integer ship = static_cast<Integer>(i);
+      HoldStationInShipFrame(ship);
+      for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
+        const Integer weapon = static_cast<Integer>(t);
+        switch (EnemyShips[i].Weapons[t].Weapon.Type) {
+          case WeaponBeam: UpdateShipBeamWeapon(ship, weapon); break;
+          case WeaponEnergyBolt:
+          case WeaponSingularity: UpdateShipBoltWeapon(ship, weapon); break;
+          default: UpdateShipLauncher(ship, weapon); break;
+        }
+      }
+      ReleaseStationInShipFrame();
+    }
+  }
+
+  struct Run {
+    std::vector<BattleDigest> digests;
+    int stationShots = 0, tracking = 0, idle = 0;
+  };
+
+  Run Play(uint64_t seed, int frames, FastPathFlags flags) {
+    std::vector<Drift> drifts = BuildBattle(seed);
+    FastPaths = flags;
+    Run run;
+    for (int f = 0; f < frames; ++f) {
+      PlayFrame(drifts);
+      run.digests.push_back(DigestBattle());
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+        for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
+          const TargetCandidate& target = EnemyShips[i].Weapons[t].Target;
+          (target.Kind == ObjectStation ? run.tracking : run.idle) += 1;
+        }
+      }
+    }
+    for (Long e = 1; e <= ActiveEffects.Upper(); ++e)
+      run.stationShots += ActiveEffects[e].OwnerKind == ObjectShip && ActiveEffects[e].TargetKind == ObjectStation;
+    FastPaths = FastPathFlags{};
+    return run;
+  }
+};
+
+// Every frame of the battle, each new fast path alone and all of them together against the
+// literal forms: the same digest of the whole battle (turrets, shots, beams, random generator).
+TEST_F(TurretBattleTest, TheStationAimAndTheReachRefusalPlayTheTurretsAsTheLiteralForms) {
+  FastPathFlags aimOnly = LiteralPaths(), reachOnly = LiteralPaths();
+  aimOnly.TurretStationAim = true;
+  reachOnly.TurretReach = true;
+  const FastPathFlags fastForms[] = {aimOnly, reachOnly, FastPathFlags{}};
+  for (uint64_t seed : {11u, 12u, 13u, 14u}) {
+    const Run literal = Play(seed, 150, LiteralPaths());
+    EXPECT_GT(literal.stationShots, 20) << "seed " << seed;
+    EXPECT_GT(literal.tracking, 1000) << "seed " << seed;
+    EXPECT_GT(literal.idle, 1000) << "seed " << seed;
+    for (size_t form = 0; form < 3; ++form) {
+      const Run fast = Play(seed, 150, fastForms[form]);
+      ASSERT_EQ(fast.digests.size(), literal.digests.size());
+      for (size_t f = 0; f < fast.digests.size(); ++f)
+        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+    }
+  }
+}
+
+// The reach refusal at its edge: the station's centre a few parts in a million inside or outside
+// the reach, under turned, scaled, squashed, singular and broken mount frames, odd scales and a
+// ship off every finite point. Refused or not, the fast search gives what the literal search gives
+// and draws the same random numbers.
+TEST_F(TurretBattleTest, TheReachRefusalRefusesOnlyWhatTheLiteralSearchRefuses) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const double edges[] = {-1e-3, -2e-6, -1e-6, -1e-7, 0, 1e-7, 1e-6, 2e-6, 1e-5, 1e-3, 0.5};
+  const Single scales[] = {1, 0.05f, 3.7f, 1e-30f, 0, -1};
+  std::mt19937 poses(515);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int found = 0, refused = 0;
+  for (int frame = 0; frame < 9; ++frame) {
+    for (Single scale : scales) {
+      for (double edge : edges) {
+        SetUp();
+        TurretSetup setup;
+        setup.arc = 170;
+        setup.scale = scale;
+        const D3DVECTOR at = AnglesToDirectionExact(static_cast<Single>(360 * unit(poses)), 20, 12);
+        const Integer ship = AddShip(at, setup, static_cast<Single>(360 * unit(poses)));
+        ShipWeapon& w = Turret(ship);
+        Single determinant;
+        switch (frame) {
+          case 0: break;  // the ship's own frame
+          case 1: w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, 33, 71, 0.4f, 0.1f, -0.3f); break;
+          case 2: w.MountMatrix = BuildObjectMatrix(0.5f, 2, 1, 10, 200, 5, 0.2f, 0, 0.1f); break;
+          case 3: w.MountMatrix = BuildObjectMatrix(1e-4f, 1, 1, 0, 45, 0, 0, 0, 0); break;
+          default: break;
+        }
+        w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
+        if (frame == 4) w.InverseMount.m[1][1] = nan;
+        if (frame == 5) w.InverseMount.m[3][2] = inf;
+        if (frame == 6) w.InverseMount = ZeroMatrix();
+        if (frame == 7) EnemyShips[ship].InverseWorld.m[3][0] = nan;
+        if (frame == 8) EnemyShips[ship].InverseWorld.m[3][2] = -inf;
+        // The range that puts the centre at the asked distance from the edge of the reach.
+        Single length;
+        const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
+        Single apart;
+        SpheresOverlap(D3DVECTOR{}, 0, centre, 0, apart);
+        w.Weapon.Range = static_cast<Single>(double(apart) * (1 + edge) * scale);
+        w.BarrelDirection = VecNormalize(centre, length);
+        if (length == 0) w.BarrelDirection = D3DVECTOR{0, 0, -1};
+
+        TargetCandidate chosen[2];
+        uint64_t state[2];
+        for (int form = 0; form < 2; ++form) {
+          FastPaths.TurretReach = form == 0;
+          // Bounds left from another frame, which would refuse everything, are worked out anew.
+          w.ReachMemo = true;
+          w.ReachMemoFrame = IdentityMatrix();
+          w.ReachMemoFrame.m[3][3] = 2;  // no case's frame
+          w.ReachMemoScale = 1;
+          w.ReachShrink = w.ReachStretch = 1e30;
+          w.ReachShift = 0;
+          SeedRandom(static_cast<uint64_t>(frame) * 100 + 7);
+          HoldStationInShipFrame(ship);
+          chosen[form] = SelectShipTarget(ship, 1, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
+          ReleaseStationInShipFrame();
+          state[form] = RandomGeneratorState();
+        }
+        FastPaths.TurretReach = true;
+        const std::string where = "frame " + std::to_string(frame) + ", scale " + std::to_string(scale) +
+                                  ", edge " + std::to_string(edge);
+        EXPECT_EQ(chosen[0].Kind, chosen[1].Kind) << where;
+        EXPECT_TRUE(SameBits(chosen[0].Distance, chosen[1].Distance) && SameBits(chosen[0].Point.x, chosen[1].Point.x) &&
+                    SameBits(chosen[0].Point.y, chosen[1].Point.y) && SameBits(chosen[0].Point.z, chosen[1].Point.z))
+            << where;
+        EXPECT_EQ(state[0], state[1]) << where;
+        found += chosen[1].Kind != 0;
+        refused += chosen[1].Kind == 0 && w.ReachShrink > 0;
+      }
+    }
+  }
+  EXPECT_GT(found, 20) << "the cases reach the search";
+  EXPECT_GT(refused, 20) << "the cases meet the quick refusal";
 }
 
 }  // namespace
