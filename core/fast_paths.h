@@ -13,12 +13,13 @@ struct FastPathFlags {
   bool ShipTurns = true;        // a ship's frame rebuild: the angles and turn of an unchanged facing reused
   bool LastingAimIndex = true;  // the fast RemoveEffect's index keeps its effect entries from update to update
   bool StationReach = true;     // SelectModuleTarget: ships surely beyond reach dropped before their frames are turned
+  bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
 };
 
 extern FastPathFlags FastPaths;
 
 // Every step on its literal algorithm.
-inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false, false, false, false, false}; }
+inline FastPathFlags LiteralPaths() { return FastPathFlags{false, false, false, false, false, false, false, false, false}; }
 
 // Work done in the inner loops of those steps, counted on both paths, so that tests can show how
 // the work grows with the battle's size.

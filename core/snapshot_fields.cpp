@@ -39,7 +39,7 @@ KALVYN_STORED_RECORD(StationRec, 704);
 KALVYN_STORED_RECORD(ShipInfo, 72);
 KALVYN_STORED_RECORD(HangarBay, 16);
 KALVYN_STORED_RECORD(ShipWeapon, 468);  // the return-to-rest memo: reset by the load
-KALVYN_STORED_RECORD(EnemyShip, 696);  // the frame rebuild's turn memo: reset by the load
+KALVYN_STORED_RECORD(EnemyShip, 880);  // the frame rebuild's turn memo (with its inverse): reset by the load
 KALVYN_STORED_RECORD(EffectRec, 248);
 KALVYN_STORED_RECORD(JumpPoint, 52);
 KALVYN_STORED_RECORD(Comet, 104);

@@ -12,6 +12,7 @@
 #include "core/designs.h"
 #include "core/types.h"
 #include "core/weapon.h"
+#include "engine/math.h"  // InverseMemo
 #include "station/station.h"  // TargetCandidate
 
 struct Model;  // engine/models.h
@@ -114,12 +115,13 @@ struct EnemyShip {
   List<HangarBay> HangarBays;
   // Not stored anywhere: the facing, scale and bank the frame rebuild last turned the ship by, and
   // what they gave (yaw, pitch and the world matrix; a pure function of the five), so a ship that
-  // only moves reuses its turn.
+  // only moves reuses its turn; and what the inverse of that world matrix keeps for it moved.
   bool TurnMemo = false;
   D3DVECTOR TurnMemoFacing;
   D3DVECTOR TurnMemoScale;
   Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
   D3DMATRIX TurnMemoWorld;
+  InverseMemo TurnMemoInverse;
 };
 
 // The live enemy ships, used from index 1; removal moves the last ship into the hole. Ship

@@ -180,7 +180,8 @@ void FlyShip(Integer ship) {
 
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
-// bank are the same bits: most ships fly on without turning.
+// bank are the same bits: most ships fly on without turning. Such a frame has only moved, so its
+// inverse (FastPaths.ShipInverses) reuses what the translation cannot change in the turn's.
 void RebuildFrames(EnemyShip& s) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
@@ -194,6 +195,7 @@ void RebuildFrames(EnemyShip& s) {
   }
   const Single roll = s.Angles.z;
   const D3DVECTOR scale{sx, sy, sz};
+  Single determinant;
   if (FastPaths.ShipTurns && s.TurnMemo && SameBits(s.TurnMemoFacing, s.Facing) &&
       SameBits(s.TurnMemoScale, scale) && SameBits(s.TurnMemoRoll, roll)) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
@@ -204,12 +206,18 @@ void RebuildFrames(EnemyShip& s) {
     s.World.m[3][1] = s.Position.y;
     s.World.m[3][2] = s.Position.z;
     s.World.m[3][3] = 1;
+    s.InverseWorld = FastPaths.ShipInverses
+                         ? InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant)
+                         : InvertMatrix(s.World, determinant);
   } else {
     Single yaw, pitch;
     DirectionToAngles(yaw, pitch, s.Facing);
     s.Angles.y = yaw;
     s.Angles.x = pitch;
     s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+    s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
+                         ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
+                         : InvertMatrix(s.World, determinant);
     if (FastPaths.ShipTurns) {
       s.TurnMemo = true;
       s.TurnMemoFacing = s.Facing;
@@ -221,8 +229,6 @@ void RebuildFrames(EnemyShip& s) {
     }
   }
   s.Rotation = WithoutTranslation(s.World);
-  Single determinant;
-  s.InverseWorld = InvertMatrix(s.World, determinant);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // turns Z, X, Y and BuildObjectMatrix Y, X, Z: both orders are in use, so neither may be
 // "tidied" into the other.
 #include <cmath>
+#include <cstring>
 
 #include "engine/math.h"
 #include "engine/math_internal.h"
@@ -112,5 +113,110 @@ D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) {
   D3DMATRIX out;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) out.m[r][c] = static_cast<Single>(inv[r][c] * k);
+  return out;
+}
+
+
+// Why the reuse is exact: with the last column (0, 0, 0, 1) and every entry finite, the
+// translation (a30, a31, a32) reaches the determinant and the first three rows of the inverse only
+// through products with an exact zero of the last column, each a signed zero. Adding a signed zero
+// leaves a sum that is not zero as it is, and any sum formed from the same values and signed zeros
+// is the same number or a zero of either sign. So the determinant (not zero, since the kept matrix
+// was not singular) is the same, and so is every entry of those rows that is not zero in the kept
+// inverse; a zero entry takes its sign from the translation and is formed afresh by InvertMatrix's
+// own expression. The last column uses the first three rows only; the translation row is formed
+// in full.
+namespace {
+
+const fast::Bits4 kMagnitude = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
+
+bool SameTurn(const D3DMATRIX& m, const Single (&turn)[3][4]) {
+  fast::Bits4 t[3];
+  std::memcpy(t, turn, sizeof t);
+  return !fast::AnyLane((fast::RowBits(m, 0) != t[0]) | (fast::RowBits(m, 1) != t[1]) | (fast::RowBits(m, 2) != t[2]));
+}
+
+}  // namespace
+
+D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo) {
+  const D3DMATRIX inverse = InvertMatrix(m, determinant);
+  const fast::Bits4 lastColumn = {fast::RowBits(m, 0)[3], fast::RowBits(m, 1)[3], fast::RowBits(m, 2)[3], 0};
+  memo.Usable = determinant != 0 && m.m[3][3] == 1 && !fast::AnyLane((lastColumn & kMagnitude) != 0) &&
+                fast::FiniteMatrix(m);
+  if (!memo.Usable) return inverse;
+  std::memcpy(memo.Turn, m.m, sizeof memo.Turn);
+  memo.Inverse = inverse;
+  memo.Determinant = determinant;
+  // InvertMatrix's minors and determinant, unchanged.
+  double a[4][4];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) a[r][c] = m.m[r][c];
+  double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+  double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+  double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+  double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+  double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+  double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+  double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+  double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+  double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+  double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+  double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+  double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+  double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  memo.K = 1.0 / det;
+  const double minors[6] = {s0, s1, s2, s3, s4, s5};
+  std::memcpy(memo.S, minors, sizeof memo.S);
+  memo.Zeros = 0;
+  for (int r = 0; r < 3; ++r) {
+    const auto zero = (fast::RowBits(inverse, r) & kMagnitude) == 0;
+    for (int c = 0; c < 3; ++c)
+      if (zero[c] != 0) memo.Zeros = static_cast<uint16_t>(memo.Zeros | 1u << (r * 4 + c));
+  }
+  return inverse;
+}
+
+D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant) {
+  if (!memo.Usable || !SameTurn(m, memo.Turn) || m.m[3][3] != 1 || !fast::FiniteRows(m, 3, 3))
+    return InvertMatrix(m, determinant);
+  const double a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
+  const double a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
+  const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
+  const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
+  const double s0 = memo.S[0], s1 = memo.S[1], s3 = memo.S[3];
+  const double k = memo.K;
+  // InvertMatrix's minors of the last two rows that the translation row needs.
+  const double c3 = a21 * a32 - a31 * a22;
+  const double c1 = a20 * a32 - a30 * a22;
+  const double c0 = a20 * a31 - a30 * a21;
+  D3DMATRIX out = memo.Inverse;
+  out.m[3][0] = static_cast<Single>((-a10 * c3 + a11 * c1 - a12 * c0) * k);
+  out.m[3][1] = static_cast<Single>((a00 * c3 - a01 * c1 + a02 * c0) * k);
+  out.m[3][2] = static_cast<Single>((-a30 * s3 + a31 * s1 - a32 * s0) * k);
+  if (memo.Zeros != 0) {
+    const double a03 = m.m[0][3], a13 = m.m[1][3], a23 = m.m[2][3], a33 = m.m[3][3];
+    const double s2 = memo.S[2], s4 = memo.S[4], s5 = memo.S[5];
+    const double c5 = a22 * a33 - a32 * a23;
+    const double c4 = a21 * a33 - a31 * a23;
+    const double c2 = a20 * a33 - a30 * a23;
+    // InvertMatrix's expressions for the entries that are zero.
+    for (unsigned zeros = memo.Zeros; zeros != 0; zeros &= zeros - 1) {
+      const int at = __builtin_ctz(zeros);
+      double entry;
+      switch (at) {
+        case 0: entry = (a11 * c5 - a12 * c4 + a13 * c3); break;
+        case 1: entry = (-a01 * c5 + a02 * c4 - a03 * c3); break;
+        case 2: entry = (a31 * s5 - a32 * s4 + a33 * s3); break;
+        case 4: entry = (-a10 * c5 + a12 * c2 - a13 * c1); break;
+        case 5: entry = (a00 * c5 - a02 * c2 + a03 * c1); break;
+        case 6: entry = (-a30 * s5 + a32 * s2 - a33 * s1); break;
+        case 8: entry = (a10 * c4 - a11 * c2 + a13 * c0); break;
+        case 9: entry = (-a00 * c4 + a01 * c2 - a03 * c0); break;
+        default: entry = (a30 * s4 - a31 * s2 + a33 * s0); break;  // 10
+      }
+      out.m[at / 4][at % 4] = static_cast<Single>(entry * k);
+    }
+  }
+  determinant = memo.Determinant;
   return out;
 }
