@@ -128,7 +128,12 @@ void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
 void ReadReaches() {
   const Long rows = std::max<Long>(Geometry.Upper(), 0);
   grid.reaches.resize(static_cast<size_t>(rows) + 1);
-  for (Long row = 0; row <= rows; ++row) grid.reaches[static_cast<size_t>(row)] = GeometryModel(static_cast<Integer>(row)).ScaleZ;
+  const Single none = GeometryModel(0).ScaleZ;  // row 0 is never valid: the reach of no model
+  grid.reaches[0] = none;
+  for (Long row = 1; row <= rows; ++row) {
+    const Integer slot = Geometry[row].Model1;  // GeometryModel's lookup, for rows known valid
+    grid.reaches[static_cast<size_t>(row)] = Models.Valid(slot) ? Models[slot].ScaleZ : none;
+  }
 }
 
 Single ReachOf(Integer row) {
@@ -190,6 +195,17 @@ void CatchUpGrid() {
   grid.upper = upper;
 }
 
+// WaypointBlocks(j, ...) for a ship filed in this search: its filed waypoint and reach are its
+// own (the catch-up has just compared them) and a filed ship is alive.
+bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+  ++WorkCounts.WaypointBlockers;
+  if (j == ship) return false;
+  const FiledShip& f = grid.ships[static_cast<size_t>(j)];
+  Single distance;
+  if (!SpheresOverlap(f.waypoint, f.reach, candidate, step, distance)) return false;
+  return EnemyShips[j].Info.Class >= 3 || shipClass < 3;
+}
+
 // How many cells out a candidate must look for blockers within reach + step, or -1: every ship.
 int RingsOfCells(Single step) {
   if (grid.endlessReach) return -1;
@@ -218,7 +234,7 @@ bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, 
   const int rings = RingsOfCells(step);
   if (rings < 0) {
     for (Long j = 1; j <= grid.upper; ++j)
-      if (grid.ships[static_cast<size_t>(j)].in && WaypointBlocks(j, ship, shipClass, candidate, step)) return true;
+      if (grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(static_cast<Integer>(j), ship, shipClass, candidate, step)) return true;
     return false;
   }
   const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
@@ -228,7 +244,7 @@ bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, 
         const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
         if (slot < 0) continue;
         for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
-          if (WaypointBlocks(j, ship, shipClass, candidate, step)) return true;
+          if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return true;
       }
     }
   }
