@@ -73,7 +73,14 @@ D3DMATRIX BuildObjectMatrix(Single sx, Single sy, Single sz, Single rx, Single r
   return w;
 }
 
-D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) {
+namespace {
+
+void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
+                  double k, InverseMemo& kept);
+
+// InvertMatrix's work; with kept, it also keeps what InvertMovedMatrix needs (KeepForMoves, below).
+template <bool keep>
+D3DMATRIX Invert(const D3DMATRIX& m, Single& determinant, InverseMemo* kept) {
   // Cofactors through the 2 x 2 minors of the top two and the bottom two rows, in double.
   double a[4][4];
   for (int r = 0; r < 4; ++r)
@@ -97,6 +104,7 @@ D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) {
   // A singular matrix has no inverse: hand it back unchanged and let the determinant say so.
   if (determinant == 0) {
     determinant = 0;  // never -0
+    if constexpr (keep) kept->Usable = false;
     return m;
   }
   double k = 1.0 / det;
@@ -113,9 +121,13 @@ D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) {
   D3DMATRIX out;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) out.m[r][c] = static_cast<Single>(inv[r][c] * k);
+  if constexpr (keep) KeepForMoves(m, out, determinant, {s0, s1, s2, s3, s4, s5}, k, *kept);
   return out;
 }
 
+}  // namespace
+
+D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) { return Invert<false>(m, determinant, nullptr); }
 
 // Why the reuse is exact: with the last column (0, 0, 0, 1) and every entry finite, the
 // translation (a30, a31, a32) reaches the determinant and the first three rows of the inverse only
@@ -136,44 +148,29 @@ bool SameTurn(const D3DMATRIX& m, const Single (&turn)[3][4]) {
   return !fast::AnyLane((fast::RowBits(m, 0) != t[0]) | (fast::RowBits(m, 1) != t[1]) | (fast::RowBits(m, 2) != t[2]));
 }
 
-}  // namespace
 
-D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo) {
-  const D3DMATRIX inverse = InvertMatrix(m, determinant);
+void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
+                  double k, InverseMemo& kept) {
   const fast::Bits4 lastColumn = {fast::RowBits(m, 0)[3], fast::RowBits(m, 1)[3], fast::RowBits(m, 2)[3], 0};
-  memo.Usable = determinant != 0 && m.m[3][3] == 1 && !fast::AnyLane((lastColumn & kMagnitude) != 0) &&
-                fast::FiniteMatrix(m);
-  if (!memo.Usable) return inverse;
-  std::memcpy(memo.Turn, m.m, sizeof memo.Turn);
-  memo.Inverse = inverse;
-  memo.Determinant = determinant;
-  // InvertMatrix's minors and determinant, unchanged.
-  double a[4][4];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) a[r][c] = m.m[r][c];
-  double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-  double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-  double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-  double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-  double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-  double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-  double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-  double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-  double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-  double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-  double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-  double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-  double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-  memo.K = 1.0 / det;
-  const double minors[6] = {s0, s1, s2, s3, s4, s5};
-  std::memcpy(memo.S, minors, sizeof memo.S);
-  memo.Zeros = 0;
+  kept.Usable = m.m[3][3] == 1 && !fast::AnyLane((lastColumn & kMagnitude) != 0) && fast::FiniteMatrix(m);
+  if (!kept.Usable) return;
+  std::memcpy(kept.Turn, m.m, sizeof kept.Turn);
+  kept.Inverse = inverse;
+  kept.Determinant = determinant;
+  std::memcpy(kept.S, minors, sizeof kept.S);
+  kept.K = k;
+  kept.Zeros = 0;
   for (int r = 0; r < 3; ++r) {
     const auto zero = (fast::RowBits(inverse, r) & kMagnitude) == 0;
     for (int c = 0; c < 3; ++c)
-      if (zero[c] != 0) memo.Zeros = static_cast<uint16_t>(memo.Zeros | 1u << (r * 4 + c));
+      if (zero[c] != 0) kept.Zeros = static_cast<uint16_t>(kept.Zeros | 1u << (r * 4 + c));
   }
-  return inverse;
+}
+
+}  // namespace
+
+D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo) {
+  return Invert<true>(m, determinant, &memo);
 }
 
 D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant) {
