@@ -19,6 +19,7 @@ struct FastPathFlags {
   bool MassingOnDemand = true;  // with Massing: a ship's count worked out from the frozen hash when first read
   bool TurretStationAim = true; // a ship turret tracking the station: aim from its reach test, interception only to fire
   bool TurretReach = true;      // an attack turret's search: a station surely out of reach refused from one length
+  bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
 };
 
 extern FastPathFlags FastPaths;

@@ -12,6 +12,7 @@
 #include "core/designs.h"
 #include "core/types.h"
 #include "core/weapon.h"
+#include "engine/math.h"  // InverseMemo
 #include "station/station.h"  // TargetCandidate
 
 struct Model;  // engine/models.h
@@ -120,12 +121,13 @@ struct EnemyShip {
   List<HangarBay> HangarBays;
   // Not stored anywhere: the facing, scale and bank the frame rebuild last turned the ship by, and
   // what they gave (yaw, pitch and the world matrix; a pure function of the five), so a ship that
-  // only moves reuses its turn.
+  // only moves reuses its turn; and what the inverse of that world matrix keeps for it moved.
   bool TurnMemo = false;
   D3DVECTOR TurnMemoFacing;
   D3DVECTOR TurnMemoScale;
   Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
   D3DMATRIX TurnMemoWorld;
+  InverseMemo TurnMemoInverse;
   // Not stored anywhere: while the last massing count is still owed to the ship (counted on demand),
   // its entry (from 1) in that count's frozen hash and the count's number; NearCount then holds what
   // the count adds to. 0: NearCount is the whole count. A moved record carries it along.

@@ -13,6 +13,7 @@
 #include "effects/effects.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/sound.h"
 
 namespace {
@@ -106,29 +107,30 @@ void RunArrivalAction(Integer ship) {
   }
 }
 
-// Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms.
+// Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms. Every ship
+// runs it every frame, so it takes the vector procedures in their inline form (the same bits).
 void FlyShip(Integer ship) {
   EnemyShip& s = EnemyShips[ship];  // nothing below resizes EnemyShips
   const double gravity = 10.0 / (5.0 * s.Info.GravityTimer + 10);
 
   Single distance = 0;
   if (s.AIState != AIStateHold && s.AIState != AIStateExitTurn)
-    s.Heading = VecNormalize(VecSubtract(s.Waypoint, s.Position), distance);
+    s.Heading = fast::VecNormalize(fast::VecSubtract(s.Waypoint, s.Position), distance);
 
   if (s.AIState != AIStateJumpEmerging) {
     const D3DVECTOR old = s.Facing;
     Single length;
-    s.Facing = VecNormalize(TurnTowards(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs)), length);
+    s.Facing = fast::VecNormalize(TurnTowards(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs)), length);
     // Bank into the turn, the harder the farther the heading still lies off.
-    const double misalignment = 1.0 - VecDot(s.Facing, s.Heading);
-    const Single side = VecCross(D3DVECTOR{old.x, 0, old.z}, D3DVECTOR{s.Facing.x, 0, s.Facing.z}).y;
+    const double misalignment = 1.0 - fast::VecDot(s.Facing, s.Heading);
+    const Single side = fast::VecCross(D3DVECTOR{old.x, 0, old.z}, D3DVECTOR{s.Facing.x, 0, s.Facing.z}).y;
     const double bank = s.RotSpeed * FrameMs * 0.8 * misalignment;
     if (side > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - bank, -double(kMaxBank)));
     else if (side < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + bank, double(kMaxBank)));
   }
   s.WarpFacing = s.Facing;
 
-  const Single alignment = VecDot(s.Facing, s.Heading);
+  const Single alignment = fast::VecDot(s.Facing, s.Heading);
   if (alignment >= 0.9f && s.AIState == AIStateExitTurn) s.AIState = AIStateExitCharge;
   // A ship not yet facing its waypoint may overshoot it by up to 5 units a frame.
   if (alignment < 0.9f && s.AIState != AIStateHold) distance = 5;
@@ -140,7 +142,7 @@ void FlyShip(Integer ship) {
       break;
     case AIStateExitRun:
       speed = static_cast<Single>(kWarpSpeed);
-      if (VecLength(s.Position) > kExitRadius) {
+      if (fast::VecLength(s.Position) > kExitRadius) {
         s.Waypoint = s.Position;
         s.AIState = AIStateHold;
         DestroyEnemy(ship, kTrue);
@@ -152,7 +154,7 @@ void FlyShip(Integer ship) {
       Advance(s.Phase, kFadeRate);
       break;
     case AIStateJumpEmerging:
-      speed = static_cast<Single>(std::max(kCreepSpeed * VecLength(s.Anchor), kCreepSpeed));
+      speed = static_cast<Single>(std::max(kCreepSpeed * fast::VecLength(s.Anchor), kCreepSpeed));
       Advance(s.WarpPhase, kEmergeRate);
       break;
     default:
@@ -165,22 +167,23 @@ void FlyShip(Integer ship) {
   if (step < 0.001f) step = 0.001f;
   D3DVECTOR move{};
   if (s.AIState == AIStateJumpEmerging) {
-    move = VecScale(s.Heading, step);
+    move = fast::VecScale(s.Heading, step);
   } else if (s.AIState == AIStateHold || s.AIState == AIStateExitTurn) {
     step = 0;
   } else {
     step = static_cast<Single>(step * gravity);
-    move = VecScale(s.Facing, step);
+    move = fast::VecScale(s.Facing, step);
   }
   if (step > 0) s.GridDirty = kTrue;
-  s.Position = VecAdd(s.Position, move);
+  s.Position = fast::VecAdd(s.Position, move);
 
-  if (double(speed) * 100 >= VecLength(VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
+  if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
-// bank are the same bits: most ships fly on without turning.
+// bank are the same bits: most ships fly on without turning. Such a frame has only moved, so its
+// inverse (FastPaths.ShipInverses) reuses what the translation cannot change in the turn's.
 void RebuildFrames(EnemyShip& s) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
@@ -194,6 +197,7 @@ void RebuildFrames(EnemyShip& s) {
   }
   const Single roll = s.Angles.z;
   const D3DVECTOR scale{sx, sy, sz};
+  Single determinant;
   if (FastPaths.ShipTurns && s.TurnMemo && SameBits(s.TurnMemoFacing, s.Facing) &&
       SameBits(s.TurnMemoScale, scale) && SameBits(s.TurnMemoRoll, roll)) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
@@ -204,12 +208,18 @@ void RebuildFrames(EnemyShip& s) {
     s.World.m[3][1] = s.Position.y;
     s.World.m[3][2] = s.Position.z;
     s.World.m[3][3] = 1;
+    s.InverseWorld = FastPaths.ShipInverses
+                         ? InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant)
+                         : InvertMatrix(s.World, determinant);
   } else {
     Single yaw, pitch;
     DirectionToAngles(yaw, pitch, s.Facing);
     s.Angles.y = yaw;
     s.Angles.x = pitch;
     s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+    s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
+                         ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
+                         : InvertMatrix(s.World, determinant);
     if (FastPaths.ShipTurns) {
       s.TurnMemo = true;
       s.TurnMemoFacing = s.Facing;
@@ -221,8 +231,6 @@ void RebuildFrames(EnemyShip& s) {
     }
   }
   s.Rotation = WithoutTranslation(s.World);
-  Single determinant;
-  s.InverseWorld = InvertMatrix(s.World, determinant);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // Waypoints are written in many places (arrivals, attack patterns, spawns, hits, removals that move
 // the last ship into a hole, snapshot loads) and none of them tells the index. So each search first
 // compares every ship with the copy the index filed it under (alive, waypoint and reach, bit for
-// bit) and files again only the ships that differ: one comparison per ship instead of gathering
-// and sorting the fleet, and a ship's record is read only where the index says it may block.
+// bit; the reaches of the models read once per search) and files again only the ships that differ:
+// one comparison per ship instead of gathering and sorting the fleet, and a ship's record is read
+// only where the index says it may block.
 //
 // Cells are cubes one and a half times the largest reach filed; a candidate looks as many cells
 // out as its reach plus the search's step needs (with a margin for the rounding of the distance),
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/fast_paths.h"
+#include "core/gamedata.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
 #include "engine/models.h"
@@ -51,6 +53,7 @@ struct WaypointGrid {
   Long usedSlots = 0;
   std::vector<FiledShip> ships;  // by ship index
   std::vector<CellSlot> table;   // size a power of two
+  std::vector<Single> reaches;   // by Geometry row 0 .. its upper bound, read afresh for each search
 } grid;
 
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -120,10 +123,28 @@ void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
   c.head = j;
 }
 
+// Every model's reach, looked up once per search instead of once per ship: models may change
+// between searches, never during one.
+void ReadReaches() {
+  const Long rows = std::max<Long>(Geometry.Upper(), 0);
+  grid.reaches.resize(static_cast<size_t>(rows) + 1);
+  const Single none = GeometryModel(0).ScaleZ;  // row 0 is never valid: the reach of no model
+  grid.reaches[0] = none;
+  for (Long row = 1; row <= rows; ++row) {
+    const Integer slot = Geometry[row].Model1;  // GeometryModel's lookup, for rows known valid
+    grid.reaches[static_cast<size_t>(row)] = Models.Valid(slot) ? Models[slot].ScaleZ : none;
+  }
+}
+
+Single ReachOf(Integer row) {
+  if (row >= 0 && static_cast<size_t>(row) < grid.reaches.size()) return grid.reaches[static_cast<size_t>(row)];
+  return GeometryModel(row).ScaleZ;
+}
+
 // What the index should hold for ship j: whether it can block at all, and its reach.
 bool Fileable(const EnemyShip& s, Single& reach) {
   if (!IsTrue(s.Info.Alive) || !Finite(s.Waypoint)) return false;
-  reach = GeometryModel(s.Info.Model).ScaleZ;
+  reach = ReachOf(s.Info.Model);
   return true;
 }
 
@@ -157,9 +178,14 @@ void CatchUpGrid() {
   WorkCounts.WaypointChecked += upper;
   if (static_cast<size_t>(upper) + 1 > grid.ships.size()) grid.ships.resize(static_cast<size_t>(upper) + 1);
   for (Long j = upper + 1; j <= grid.upper; ++j) Unfile(static_cast<Integer>(j));
+  const EnemyShip* ships = upper >= 1 ? &EnemyShips[0] : nullptr;  // index 0 exists once any ship does
   for (Long j = 1; j <= upper; ++j) {
-    const EnemyShip& s = EnemyShips[j];
+    const EnemyShip& s = ships[j];
     FiledShip& f = grid.ships[static_cast<size_t>(j)];
+    // The usual case first: a filed ship unchanged (its filed waypoint is finite), or a dead one
+    // that is not filed.
+    const bool alive = IsTrue(s.Info.Alive);
+    if (f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive) continue;
     Single reach = 0;
     const bool fileable = Fileable(s, reach);
     if (fileable == f.in && (!fileable || (SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, reach)))) continue;
@@ -167,6 +193,17 @@ void CatchUpGrid() {
     if (fileable) File(static_cast<Integer>(j), s.Waypoint, reach);
   }
   grid.upper = upper;
+}
+
+// WaypointBlocks(j, ...) for a ship filed in this search: its filed waypoint and reach are its
+// own (the catch-up has just compared them) and a filed ship is alive.
+bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+  ++WorkCounts.WaypointBlockers;
+  if (j == ship) return false;
+  const FiledShip& f = grid.ships[static_cast<size_t>(j)];
+  Single distance;
+  if (!SpheresOverlap(f.waypoint, f.reach, candidate, step, distance)) return false;
+  return EnemyShips[j].Info.Class >= 3 || shipClass < 3;
 }
 
 // How many cells out a candidate must look for blockers within reach + step, or -1: every ship.
@@ -181,6 +218,7 @@ int RingsOfCells(Single step) {
 }  // namespace
 
 void PrepareWaypointGrid(Single step) {
+  ReadReaches();
   if (!grid.built) {
     BuildGrid();
   } else {
@@ -196,7 +234,7 @@ bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, 
   const int rings = RingsOfCells(step);
   if (rings < 0) {
     for (Long j = 1; j <= grid.upper; ++j)
-      if (grid.ships[static_cast<size_t>(j)].in && WaypointBlocks(j, ship, shipClass, candidate, step)) return true;
+      if (grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(static_cast<Integer>(j), ship, shipClass, candidate, step)) return true;
     return false;
   }
   const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
@@ -206,7 +244,7 @@ bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, 
         const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
         if (slot < 0) continue;
         for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
-          if (WaypointBlocks(j, ship, shipClass, candidate, step)) return true;
+          if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return true;
       }
     }
   }

@@ -71,6 +71,22 @@ D3DMATRIX BuildObjectMatrix(Single sx, Single sy, Single sz, Single rx, Single r
 // The inverse of m; determinant receives det(m). A singular m (determinant 0 as a Single) gives
 // m itself back, unchanged, with determinant 0: callers that care test the determinant.
 D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant);
+// What InvertMatrixKept keeps of an inverse for the same matrix moved elsewhere: its first three
+// rows, the inverse and the parts of the work that do not depend on the translation row.
+struct InverseMemo {
+  bool Usable = false;  // the matrix was finite, not singular, with last column (0, 0, 0, 1)
+  Single Turn[3][4] = {};
+  D3DMATRIX Inverse;
+  Single Determinant = 0;
+  double S[6] = {};     // the minors of the first two rows
+  double K = 0;         // 1 / the determinant
+  uint16_t Zeros = 0;   // bit 4 r + c: entry (r, c) of the first three rows and columns is a zero
+};
+// InvertMatrix(m, determinant), keeping in memo what InvertMovedMatrix needs.
+D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo);
+// InvertMatrix(m, determinant) bit for bit. Cheap when m has the first three rows of the memo's
+// matrix and a finite translation row ending in 1: a frame that has only moved.
+D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant);
 
 // ---- Math tables --------------------------------------------------------------------------------
 

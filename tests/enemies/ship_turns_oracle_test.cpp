@@ -1,6 +1,7 @@
-// The frame rebuild's fast path (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
-// scale and bank reused) against the literal rebuild, over fixed seeds: fleets of every arrival
-// and attack pattern flown for hundreds of frames, with banks and facings knocked about and frames
+// The frame rebuild's fast paths (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
+// scale and bank reused; FastPaths.ShipInverses: the inverse of a frame that only moved built on
+// the turn's) against the literal rebuild, over fixed seeds: fleets of every arrival and attack
+// pattern flown for hundreds of frames, with banks and facings knocked about and frames
 // overwritten from outside now and then, must leave every bit of every ship's frames alike.
 #include <cstring>
 #include <random>
@@ -14,7 +15,7 @@ namespace {
 class ShipTurnsOracle : public FleetTest {
  protected:
   // The bits of every ship's position, facing, angles and three frames after each frame.
-  std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos) {
+  std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -30,6 +31,7 @@ class ShipTurnsOracle : public FleetTest {
       Spawn(design, at, arrivals[k % 5]);
     }
     FastPaths.ShipTurns = fast;
+    FastPaths.ShipInverses = inverses;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
@@ -38,6 +40,7 @@ class ShipTurnsOracle : public FleetTest {
         if ((f + i) % 37 == 0) s.Angles.z = (unit(random) - 0.5f) * 80;
         if ((f + i) % 53 == 0) s.Facing = AnglesToDirection(360 * unit(random), 360 * unit(random), 1);
         if ((f + i) % 71 == 0) s.World = ScaleMatrix(unit(random), 1, 1);
+        if ((f + i) % 89 == 0) s.InverseWorld = ScaleMatrix(1, unit(random), 1);
         UpdateShipAI(static_cast<Integer>(i));
       }
       std::vector<uint32_t> bits;
@@ -61,6 +64,7 @@ class ShipTurnsOracle : public FleetTest {
     *memos = 0;
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) *memos += EnemyShips[i].TurnMemo ? 1 : 0;
     FastPaths.ShipTurns = true;
+    FastPaths.ShipInverses = true;
     return out;
   }
 };
@@ -78,6 +82,20 @@ TEST_F(ShipTurnsOracle, TheFastRebuildLeavesEveryFrameAsTheLiteralOne) {
     }
     EXPECT_GT(fastMemos, 0) << "the fast rebuild keeps turns for reuse";
     EXPECT_EQ(literalMemos, 0) << "the literal rebuild keeps none";
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheReusedInverseLeavesEveryFrameAsTheFullOne) {
+  for (uint64_t seed : {21u, 22u}) {
+    int memos = 0;
+    const std::vector<std::vector<uint32_t>> reused = Fly(seed, true, 400, &memos, true);
+    const std::vector<std::vector<uint32_t>> full = Fly(seed, true, 400, &memos, false);
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false);
+    ASSERT_EQ(reused.size(), full.size());
+    for (size_t f = 0; f < reused.size(); ++f) {
+      ASSERT_EQ(reused[f], full[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(reused[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
   }
 }
 
