@@ -89,6 +89,13 @@ bool GetString(RecordFile& file, Long n, std::string& value);
 // The largest block of Booleans one record holds here (a TargetingPrefs: 5 switches and 6 classes).
 constexpr int kMaxBooleanBlock = 16;
 
+// A block of Booleans as a record stores them (-1 / 0); false when count does not fit a record.
+inline bool PackBooleans(const VBool* v, int count, Integer (&block)[kMaxBooleanBlock]) {
+  if (count < 0 || count > kMaxBooleanBlock) return false;
+  for (int i = 0; i < count; ++i) block[i] = ToVBool(IsTrue(v[i]));
+  return true;
+}
+
 struct RecordWriter {
   RecordFile& file;
   static constexpr bool Reading = false;
@@ -105,11 +112,10 @@ struct RecordWriter {
   void Boolean(VBool& v) { PutBoolean(file, ++file.record, IsTrue(v)); }
   void Booleans(VBool* v, int count) {
     Integer block[kMaxBooleanBlock] = {};
-    if (count < 0 || count > kMaxBooleanBlock) {
+    if (!PackBooleans(v, count, block)) {
       file.failed = true;
       return;
     }
-    for (int i = 0; i < count; ++i) block[i] = ToVBool(IsTrue(v[i]));
     PutIntegers(file, ++file.record, block, count);
   }
   void Reserved16() { PutInteger(file, ++file.record, 0); }

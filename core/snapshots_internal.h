@@ -167,11 +167,10 @@ struct SnapshotImageWriter {
   void Boolean(VBool& v) { Boolean16(IsTrue(v)); }
   void Booleans(VBool* v, int count) {
     Integer block[kMaxBooleanBlock] = {};
-    if (count < 0 || count > kMaxBooleanBlock) {
+    if (!PackBooleans(v, count, block)) {
       file.failed = true;
       return;
     }
-    for (int i = 0; i < count; ++i) block[i] = ToVBool(IsTrue(v[i]));
     Put(block, static_cast<size_t>(count));
   }
   void Reserved16() { Next(); }

@@ -248,6 +248,7 @@ struct WireRange {
   std::vector<uint32_t> lines32;
 };
 std::vector<WireRange> WireRanges;
+constexpr int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};  // a triangle's sides in the order GL draws them
 bool WireframeAsLines = true;
 GLuint LineIndexBuffer = 0;
 uint32_t LineIndexGeneration = 0;
@@ -306,7 +307,6 @@ WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
     r.cornerVertex[c] = index;
     r.cornerPosition[c] = vertexPosition[index];
   }
-  static const int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};
   for (size_t t = 0; t < triangles; ++t)
     for (int k = 0; k < 3; ++k) {
       uint32_t a = r.cornerPosition[t * 3 + kSides[k][0]], b = r.cornerPosition[t * 3 + kSides[k][1]];
@@ -323,14 +323,12 @@ WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
   return &WireRanges.back();
 }
 
-}  // namespace
-
-namespace {
 void ForgetWireRanges(uint32_t indices) {
   WireRanges.erase(std::remove_if(WireRanges.begin(), WireRanges.end(),
                                   [indices](const WireRange& r) { return indices == 0 || r.indices == indices; }),
                    WireRanges.end());
 }
+
 }  // namespace
 
 void SetWireframeLines(bool on) { WireframeAsLines = on; }
@@ -390,7 +388,6 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
     if (keep)
       for (int k = 0; k < 3; ++k) r.lastKept[r.sideEdge[t * 3 + k]] = static_cast<int32_t>(t);
   }
-  static const int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};
   r.lines16.clear();
   r.lines32.clear();
   for (size_t t = 0; t < triangles; ++t) {
