@@ -20,6 +20,8 @@ struct FastPathFlags {
   bool TurretStationAim = true; // a ship turret tracking the station: aim from its reach test, interception only to fire
   bool TurretReach = true;      // an attack turret's search: a station surely out of reach refused from one length
   bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
+  bool TurretSettled = true;    // a ship turret resting on its rest direction: no turn toward rest (with TurretRest)
+  bool TurretTurnSteps = true;  // a ship turret's barrel turn: the cosine and sine of a turn rate already met reused
 };
 
 extern FastPathFlags FastPaths;

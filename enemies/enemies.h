@@ -61,6 +61,9 @@ struct ShipWeapon {
   // Not stored anywhere: the last direction whose angles the return to rest worked out, and those
   // angles (DirectionToAngles depends on nothing else), so a turret resting still reuses them.
   bool RestMemo = false;
+  // With RestMemo: the memo's direction was the rest direction, a unit vector to the bit (its dot
+  // with itself reaches 1), so a turret holding it at rest stays there whatever its turn.
+  bool RestSettled = false;
   D3DVECTOR RestMemoDirection;
   Single RestMemoYaw = 0, RestMemoPitch = 0;
   // Not stored anywhere either: bounds of the mount's inverse frame for the quick refusal of a

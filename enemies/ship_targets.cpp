@@ -223,7 +223,8 @@ TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc,
 void HoldStationInShipFrame(Integer ship) {
   held.ship = 0;
   if (!EnemyShips.Valid(ship)) return;
-  held.inShip = WorldToObject(Station.Position, ObjectShip, ship, 0);
+  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a ship known to be there.
+  held.inShip = VecTransform(Station.Position, EnemyShips[ship].InverseWorld);
   const D3DVECTOR& p = held.inShip;
   held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
   held.ship = ship;

@@ -7,6 +7,10 @@
 // (AimMatrix) the muzzles sit in is refreshed by the drawing of the ship. Nothing here grows or
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
 #include "core/mainloop.h"
@@ -39,7 +43,21 @@ void Acquire(ShipWeapon& w, Integer ship, Integer weapon) {
   w.Target = SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
 }
 
+// Whether the turret rests on its rest direction as the memo found it settled: TurnTowards from a
+// vector to itself whose dot product reaches 1 returns it at any turn, and the memo holds its
+// angles.
+bool SettledAtRest(const ShipWeapon& w) {
+  return FastPaths.TurretSettled && FastPaths.TurretRest && w.RestMemo && w.RestSettled &&
+         SameBits(w.AimDirection, w.RestMemoDirection) && SameBits(w.RestDirection, w.RestMemoDirection);
+}
+
 void ReturnToRest(ShipWeapon& w, Single turn) {
+  if (SettledAtRest(w)) {
+    w.AimAngles.y = w.RestMemoYaw;
+    w.AimAngles.x = w.RestMemoPitch;
+    w.Barrel = 1;
+    return;
+  }
   w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, turn);
   if (!FastPaths.TurretRest) {
     DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
@@ -53,15 +71,33 @@ void ReturnToRest(ShipWeapon& w, Single turn) {
     w.RestMemoDirection = w.AimDirection;
     w.RestMemoYaw = w.AimAngles.y;
     w.RestMemoPitch = w.AimAngles.x;
+    w.RestSettled = SameBits(w.AimDirection, w.RestDirection) && VecDot(w.RestDirection, w.RestDirection) >= 1;
   }
   w.Barrel = 1;
+}
+
+// The turns of a few turn rates met before (a fleet's turrets share a handful of rates), kept by
+// their bits; FastPaths.TurretTurnSteps.
+struct KeptTurnStep {
+  bool valid = false;
+  uint32_t bits = 0;
+  TurnStep step;
+};
+std::array<KeptTurnStep, 16> keptTurnSteps;
+
+D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) {
+  if (!FastPaths.TurretTurnSteps) return TurnTowards(c, a, turn);
+  const uint32_t bits = std::bit_cast<uint32_t>(turn);
+  KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
+  if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(turn)};
+  return TurnTowards(c, a, kept.step);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
 // to rest.
 D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   D3DVECTOR c = AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
-  c = TurnTowards(c, a, turn);
+  c = TurnBarrelToward(c, a, turn);
   Single yaw, pitch;
   DirectionToAngles(yaw, pitch, c);
   w.AimAngles.y = yaw + w.RestAngles.y;

@@ -154,6 +154,16 @@ bool IsWithinAngle(const D3DVECTOR& a, Single lengthA, const D3DVECTOR& b, Singl
 // The unit vector dir turned toward the unit vector target by at most maxDegrees; target itself
 // when it is closer than that; exactly opposite vectors turn about +y.
 D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, Single maxDegrees);
+// What TurnTowards works out from maxDegrees alone, for a turn made again and again at one rate:
+// the cosine that decides arrival and the rotation's sine and cosine, each rounded as TurnTowards
+// and VecRotateAxis round them. TurnTowards with a step gives TurnTowards with its degrees, to the bit.
+struct TurnStep {
+  Single degrees = 0;
+  Single limit = 1;  // cos(degrees): a target closer than this is reached
+  Single sine = 0, cosine = 1;
+};
+TurnStep MakeTurnStep(Single maxDegrees);
+D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step);
 // True when the target sphere lies in the weapon's arc (half-angle arc about facing), or when one
 // of the two horizontal arc edges (length range) touches a sphere of the given radius placed at
 // unit distance in the target's direction.

@@ -95,18 +95,42 @@ bool IsWithinAngle(const D3DVECTOR& a, Single lengthA, const D3DVECTOR& b, Singl
   return c >= TrigTable[ClampTableRow(double(degrees) * 10, kTrigRows)].Cos;
 }
 
+namespace {
+
+// Out of line, so that no caller's sine and cosine of the same angle merge it into one sincos.
+[[gnu::noinline]] Single TurnLimit(Single maxDegrees) {
+  return static_cast<Single>(std::cos(double(maxDegrees) * double(kDegToRad)));
+}
+
+// The axis that turns dir toward target by a positive angle, d their dot product below 1.
+D3DVECTOR TurnAxis(const D3DVECTOR& dir, const D3DVECTOR& target, Single d) {
+  if (!(d > -1)) return MakeVector(0, 1, 0);  // exactly opposite: any perpendicular axis serves
+  Single length;
+  return VecNormalize(VecCross(dir, target), length);
+}
+
+}  // namespace
+
 D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, Single maxDegrees) {
   Single d = VecDot(dir, target);
   if (d >= 1) return dir;
-  Single c = static_cast<Single>(std::cos(double(maxDegrees) * double(kDegToRad)));
+  Single c = TurnLimit(maxDegrees);
   if (c < d) return target;  // closer than the limit: arrive
-  D3DVECTOR axis = MakeVector(0, 1, 0);  // exactly opposite: any perpendicular axis serves
-  if (d > -1) {
-    Single length;
-    axis = VecNormalize(VecCross(dir, target), length);
-  }
   // About dir x target a positive angle turns dir toward target.
-  return VecRotateAxis(dir, axis, maxDegrees);
+  return VecRotateAxis(dir, TurnAxis(dir, target, d), maxDegrees);
+}
+
+TurnStep MakeTurnStep(Single maxDegrees) {
+  const SinCos r = RotationSinCos(maxDegrees);
+  return TurnStep{maxDegrees, TurnLimit(maxDegrees), r.s, r.c};
+}
+
+D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step) {
+  Single d = VecDot(dir, target);
+  if (d >= 1) return dir;
+  if (step.limit < d) return target;
+  if (step.degrees == 0) return dir;  // VecRotateAxis leaves v by an angle of exactly 0
+  return RotateAboutAxis(dir, TurnAxis(dir, target, d), SinCos{step.sine, step.cosine});
 }
 
 bool TargetInArc(const D3DVECTOR& origin, const D3DVECTOR& facing, Integer arc, Single range,

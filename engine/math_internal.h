@@ -14,3 +14,6 @@ using fast::SinCos;
 inline double DotD(const D3DVECTOR& a, const D3DVECTOR& b) {
   return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
 }
+
+// VecRotateAxis for a non-zero angle whose rotation sine and cosine are given.
+D3DVECTOR RotateAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r);

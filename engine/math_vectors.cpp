@@ -70,9 +70,12 @@ D3DVECTOR VecRotateZ(const D3DVECTOR& v, Single degrees) {
 
 D3DVECTOR VecRotateAxis(const D3DVECTOR& v, const D3DVECTOR& axis, Single degrees) {
   if (degrees == 0) return v;
+  return RotateAboutAxis(v, axis, RotationSinCos(degrees));
+}
+
+D3DVECTOR RotateAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {
   Single length;
   D3DVECTOR n = VecNormalize(axis, length);
-  SinCos r = RotationSinCos(degrees);
   double c = r.c, s = r.s, k = 1.0 - c;
   double nx = n.x, ny = n.y, nz = n.z;
   // Rodrigues' rotation v c + (n x v) s + n (n . v)(1 - c), as a matrix applied to the column v.

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "core/mainloop.h"
 #include "tests/engine_math/math_test_support.h"
@@ -13,10 +15,11 @@ double CircleGap(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
-D3DVECTOR Exact(double yawDegrees, double pitchDegrees) {
+D3DVECTOR Exact(double yawDegrees, double pitchDegrees, double length = 1) {
   double y = yawDegrees * M_PI / 180, p = pitchDegrees * M_PI / 180;
-  return MakeVector(static_cast<Single>(std::sin(y) * std::cos(p)), static_cast<Single>(std::sin(p)),
-                    static_cast<Single>(-std::cos(y) * std::cos(p)));
+  return MakeVector(static_cast<Single>(std::sin(y) * std::cos(p) * length),
+                    static_cast<Single>(std::sin(p) * length),
+                    static_cast<Single>(-std::cos(y) * std::cos(p) * length));
 }
 
 }  // namespace
@@ -163,6 +166,49 @@ TEST_F(Angles, TurnTowardsByAtMostTheLimit) {
   }
   EXPECT_TRUE(SameBits(dir, target));
   EXPECT_GE(steps, 17);  // about 115 degrees in steps of 7
+}
+
+// A turn step worked out once turns as the plain turn by its degrees, to the bit (NaNs too):
+// random unit vectors and vectors a little off unit length, targets near, far, equal and opposite,
+// and turns of zero, signed zero, tiny, whole, beyond a half turn, negative, infinite and NaN.
+TEST_F(Angles, TurnTowardsByAStepTurnsAsByItsDegrees) {
+  const Single turns[] = {0, -0.0f, 1e-7f, 0.01f, 0.2f, 1, 4.5f, 7, 45, 179.9f, 180, 270, 725, -3, -190,
+                          INFINITY, -INFINITY, NAN};
+  std::mt19937 draws(2718);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int turned = 0, arrived = 0;
+  for (Single degrees : turns) {
+    const TurnStep step = MakeTurnStep(degrees);
+    for (int k = 0; k < 400; ++k) {
+      D3DVECTOR dir = Exact(360 * unit(draws), 180 * unit(draws) - 90);
+      D3DVECTOR target;
+      switch (k % 5) {
+        case 0: target = dir; break;
+        case 1: target = VecScale(dir, -1); break;
+        case 2: target = Exact(360 * unit(draws), 180 * unit(draws) - 90); break;
+        case 3:
+          target = AnglesToDirection(static_cast<Single>(360 * unit(draws)), static_cast<Single>(360 * unit(draws)), 1);
+          break;
+        default: {
+          // Within a few degrees: arrival or a short turn.
+          Single length;
+          const D3DVECTOR off = Exact(360 * unit(draws), 180 * unit(draws) - 90, 0.1 * unit(draws));
+          target = VecNormalize(VecAdd(dir, off), length);
+          break;
+        }
+      }
+      if (k % 7 == 0) dir = VecScale(dir, static_cast<Single>(1 + 1e-7 * (unit(draws) - 0.5)));
+      const D3DVECTOR plain = TurnTowards(dir, target, degrees);
+      const D3DVECTOR stepped = TurnTowards(dir, target, step);
+      ASSERT_EQ(std::memcmp(&plain, &stepped, sizeof plain), 0)
+          << "turn " << degrees << ", case " << k << ": " << plain.x << ", " << plain.y << ", " << plain.z
+          << " against " << stepped.x << ", " << stepped.y << ", " << stepped.z;
+      turned += !SameBits(plain, dir) && !SameBits(plain, target);
+      arrived += SameBits(plain, target) && !SameBits(dir, target);
+    }
+  }
+  EXPECT_GT(turned, 1000);
+  EXPECT_GT(arrived, 300);
 }
 
 TEST_F(Angles, TargetInArcLooksAlongTheFacing) {

@@ -1,10 +1,13 @@
 // The ship turrets' fast paths against their literal forms, over fixed seeds: a turret's return
-// to rest reusing the angles of an unmoved aim (FastPaths.TurretRest), the attack turret's aim
+// to rest reusing the angles of an unmoved aim (FastPaths.TurretRest) and skipping the turn of a
+// turret settled at rest (FastPaths.TurretSettled), the barrel turn reusing the cosine and sine of
+// a turn rate met before (FastPaths.TurretTurnSteps), the attack turret's aim
 // search taking the station's centre in the ship's frame from the point held for the ship's
 // turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), and the search refusing a station surely out of reach from one
 // length (FastPaths.TurretReach). Each must leave every bit as the literal form does.
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -24,28 +27,34 @@ struct RestFrame {
   Integer barrel = 0;
 };
 
-// Frames of a turret with nothing to shoot at, on the fast or the literal return to rest. Halfway
-// its angles are spoilt, as a turn toward a target leaves them, while its direction stays.
-std::vector<RestFrame> RestFrames(Integer ship, const ShipWeapon& start, bool fast, bool beam, int frames,
-                                  Single spoilt) {
-  FastPaths.TurretRest = fast;
+// Frames of a turret with nothing to shoot at, on the given forms of the return to rest. Halfway
+// its angles are spoilt, as a turn toward a target leaves them, while its direction stays; at
+// three quarters its rest direction moves to newRest when that is not the zero vector.
+std::vector<RestFrame> RestFrames(Integer ship, const ShipWeapon& start, FastPathFlags flags, bool beam, int frames,
+                                  Single spoilt, const D3DVECTOR& newRest) {
+  FastPaths = flags;
   ShipWeapon& w = EnemyShips[ship].Weapons[1];
   w = start;
   std::vector<RestFrame> out;
   for (int f = 0; f < frames; ++f) {
     if (f == frames / 2) w.AimAngles = D3DVECTOR{spoilt, -spoilt, 0};
+    if (f == frames * 3 / 4 && !::SameBits(newRest, D3DVECTOR{})) w.RestDirection = newRest;
     if (beam) UpdateShipBeamWeapon(ship, 1);
     else UpdateShipBoltWeapon(ship, 1);
     out.push_back(RestFrame{w.AimAngles, w.AimDirection, w.Barrel});
   }
-  FastPaths.TurretRest = true;
+  FastPaths = FastPathFlags{};
   return out;
 }
 
 TEST_F(TurretFastPathsTest, TheReturnToRestReusesAnglesOnlyWhereTheLiteralFormGivesTheSame) {
+  FastPathFlags literalRest, anglesOnly;
+  literalRest.TurretRest = literalRest.TurretSettled = false;
+  anglesOnly.TurretSettled = false;
+  const FastPathFlags fastForms[] = {anglesOnly, FastPathFlags{}};
   std::mt19937 poses(3131);
   std::uniform_real_distribution<double> unit(0, 1);
-  int reused = 0;
+  int reused = 0, settled = 0;
   for (int pose = 0; pose < 300; ++pose) {
     const Integer ship = AddRandomlyPosedTurret(poses, static_cast<Integer>(10 + 170 * unit(poses)));
     Station.Exists = kFalse;  // nothing to aim at: every frame returns to rest
@@ -64,25 +73,34 @@ TEST_F(TurretFastPathsTest, TheReturnToRestReusesAnglesOnlyWhereTheLiteralFormGi
     }
     w.AimAngles = D3DVECTOR{static_cast<Single>(360 * unit(poses)), static_cast<Single>(360 * unit(poses)), 0};
     const Single spoilt = static_cast<Single>(360 * unit(poses));
+    // Every third pose's rest direction moves late in the run: a settled turret turns again.
+    const D3DVECTOR newRest =
+        pose % 3 == 1 ? AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(360 * unit(poses)), 1)
+                      : D3DVECTOR{};
     const ShipWeapon start = w;
     const bool beam = w.Weapon.Type == WeaponBeam;
-    const std::vector<RestFrame> fast = RestFrames(ship, start, true, beam, 40, spoilt);
-    reused += Turret(ship).RestMemo ? 1 : 0;
-    const std::vector<RestFrame> literal = RestFrames(ship, start, false, beam, 40, spoilt);
-    for (size_t f = 0; f < fast.size(); ++f) {
-      const RestFrame& a = fast[f];
-      const RestFrame& b = literal[f];
-      ASSERT_TRUE(SameBits(a.angles.x, b.angles.x) && SameBits(a.angles.y, b.angles.y) &&
-                  SameBits(a.angles.z, b.angles.z))
-          << "pose " << pose << " frame " << f << ": angles " << a.angles.x << ", " << a.angles.y << " against "
-          << b.angles.x << ", " << b.angles.y;
-      ASSERT_TRUE(SameBits(a.direction.x, b.direction.x) && SameBits(a.direction.y, b.direction.y) &&
-                  SameBits(a.direction.z, b.direction.z))
-          << "pose " << pose << " frame " << f;
-      ASSERT_EQ(a.barrel, b.barrel);
+    const std::vector<RestFrame> literal = RestFrames(ship, start, literalRest, beam, 40, spoilt, newRest);
+    for (size_t form = 0; form < 2; ++form) {
+      const std::vector<RestFrame> fast = RestFrames(ship, start, fastForms[form], beam, 40, spoilt, newRest);
+      reused += Turret(ship).RestMemo ? 1 : 0;
+      settled += Turret(ship).RestSettled && form == 1 ? 1 : 0;
+      for (size_t f = 0; f < fast.size(); ++f) {
+        const RestFrame& a = fast[f];
+        const RestFrame& b = literal[f];
+        ASSERT_TRUE(SameBits(a.angles.x, b.angles.x) && SameBits(a.angles.y, b.angles.y) &&
+                    SameBits(a.angles.z, b.angles.z))
+            << "pose " << pose << ", form " << form << ", frame " << f << ": angles " << a.angles.x << ", "
+            << a.angles.y << " against " << b.angles.x << ", " << b.angles.y;
+        ASSERT_TRUE(SameBits(a.direction.x, b.direction.x) && SameBits(a.direction.y, b.direction.y) &&
+                    SameBits(a.direction.z, b.direction.z))
+            << "pose " << pose << ", form " << form << ", frame " << f;
+        ASSERT_EQ(a.barrel, b.barrel);
+      }
     }
   }
-  EXPECT_EQ(reused, 300) << "every fast run ends with its angles kept for reuse";
+  EXPECT_EQ(reused, 600) << "every fast run ends with its angles kept for reuse";
+  // A rest direction whose dot with itself falls short of 1 never settles; most reach it.
+  EXPECT_GT(settled, 100) << "the runs end settled at rest";
 }
 
 bool CentreInReach(Integer ship, const ShipWeapon& w) {
@@ -294,17 +312,20 @@ class TurretBattleTest : public ShipWeaponsTest {
 
 // Every frame of the battle, each new fast path alone and all of them together against the
 // literal forms: the same digest of the whole battle (turrets, shots, beams, random generator).
-TEST_F(TurretBattleTest, TheStationAimAndTheReachRefusalPlayTheTurretsAsTheLiteralForms) {
-  FastPathFlags aimOnly = LiteralPaths(), reachOnly = LiteralPaths();
+TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
+  FastPathFlags aimOnly = LiteralPaths(), reachOnly = LiteralPaths(), settledOnly = LiteralPaths(),
+                stepsOnly = LiteralPaths();
   aimOnly.TurretStationAim = true;
   reachOnly.TurretReach = true;
-  const FastPathFlags fastForms[] = {aimOnly, reachOnly, FastPathFlags{}};
+  settledOnly.TurretSettled = settledOnly.TurretRest = true;
+  stepsOnly.TurretTurnSteps = true;
+  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, FastPathFlags{}};
   for (uint64_t seed : {11u, 12u, 13u, 14u}) {
     const Run literal = Play(seed, 150, LiteralPaths());
     EXPECT_GT(literal.stationShots, 20) << "seed " << seed;
     EXPECT_GT(literal.tracking, 1000) << "seed " << seed;
     EXPECT_GT(literal.idle, 1000) << "seed " << seed;
-    for (size_t form = 0; form < 3; ++form) {
+    for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 150, fastForms[form]);
       ASSERT_EQ(fast.digests.size(), literal.digests.size());
       for (size_t f = 0; f < fast.digests.size(); ++f)
