@@ -33,14 +33,20 @@ Single WrapAngle(Single& a) {
 Single AngleFromXY(Single x, Single y, bool fullCircle) {
   if (x == 0 && y == 0) return -1;
   double ax = std::fabs(double(x)), ay = std::fabs(double(y));
-  Long row = ClampTableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
+  Long row = TableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
   int column = 1;
   if (fullCircle) {
     if (x < 0 && y >= 0) column = 2;
     else if (x < 0 && y < 0) column = 3;
     else if (x >= 0 && y < 0) column = 4;
   }
-  return AngleTable[row][column];
+  // AngleTable[row][column], worked out as InitTrigTables fills that entry.
+  switch (column) {
+    case 2: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
+    case 3: return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
+    case 4: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
+    default: return AngleFirstQuadrant[row];
+  }
 }
 
 void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
@@ -61,10 +67,11 @@ void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
 }
 
 D3DVECTOR AnglesToDirection(Single yaw, Single pitch, Single length) {
-  WrapAngle(yaw);
-  WrapAngle(pitch);
-  const TrigEntry& y = TrigTable[ClampTableRow(double(yaw) * 10, kTrigRows)];
-  const TrigEntry& p = TrigTable[ClampTableRow(double(pitch) * 10, kTrigRows)];
+  // WrapAngle leaves an angle already on the circle as it is.
+  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
+  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
+  const TrigEntry& y = TrigTable[TableRow(double(yaw) * 10, kTrigRows)];
+  const TrigEntry& p = TrigTable[TableRow(double(pitch) * 10, kTrigRows)];
   return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length),
                    static_cast<Single>(double(p.Sin) * length),
                    static_cast<Single>(-double(y.Cos) * p.Cos * length)};

@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "engine/math.h"
+#include "engine/math_internal.h"
 
 TrigEntry TrigTable[kTrigRows + 1];
 Single AngleTable[kAngleRows + 1][5];
+Single AngleFirstQuadrant[kAngleRows + 1];
 
 void InitTrigTables() {
   for (Long i = 0; i <= kTrigRows; ++i) {
@@ -35,14 +37,11 @@ void InitTrigTables() {
     AngleTable[j][2] = static_cast<Single>(double(AngleTable[kAngleRows - j][1]) + 90);
     AngleTable[j][3] = static_cast<Single>(double(AngleTable[j][1]) + 180);
     AngleTable[j][4] = static_cast<Single>(double(AngleTable[kAngleRows - j][1]) + 270);
+    AngleFirstQuadrant[j] = AngleTable[j][1];
   }
 }
 
-Long ClampTableRow(double position, Long last) {
-  if (!(position > 0)) return 0;  // also NaN
-  if (position >= last) return last;
-  return RoundLong(position);
-}
+Long ClampTableRow(double position, Long last) { return TableRow(position, last); }
 
 Single LogN(Single x, Single base) {
   if (x <= 0) return 0;

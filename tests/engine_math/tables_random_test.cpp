@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <set>
 
 #include "tests/engine_math/math_test_support.h"
@@ -47,6 +49,46 @@ TEST_F(MathTables, AngleTableRows) {
     for (int q = 1; q <= 4; ++q) EXPECT_NEAR(AngleTable[c.row][q], c.columns[q - 1], 1e-5) << c.row << " " << q;
   // The first quadrant rises steadily from 0 to 90.
   for (Long i = 1; i <= kAngleRows; ++i) ASSERT_GT(AngleTable[i][1], AngleTable[i - 1][1]) << i;
+}
+
+// AngleFromXY reads the first quadrant only and works the other columns out; for every row of
+// every quadrant, and for random points, wild ones included, it gives the whole table's entry.
+TEST_F(MathTables, AngleFromXYGivesTheWholeTablesEntry) {
+  auto tableEntry = [](Single x, Single y, bool fullCircle) {
+    if (x == 0 && y == 0) return Single(-1);
+    const double ax = std::fabs(double(x)), ay = std::fabs(double(y));
+    const Long row = ClampTableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
+    int column = 1;
+    if (fullCircle) {
+      if (x < 0 && y >= 0) column = 2;
+      else if (x < 0 && y < 0) column = 3;
+      else if (x >= 0 && y < 0) column = 4;
+    }
+    return AngleTable[row][column];
+  };
+  auto same = [](Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  std::set<Long> rows;
+  for (Long i = 0; i <= kAngleRows; ++i) {
+    const Single across = static_cast<Single>(kAngleRows - i), up = static_cast<Single>(i);
+    rows.insert(ClampTableRow(double(up) / (double(across) + up) * kAngleRows, kAngleRows));
+    for (Single sx : {1.0f, -1.0f, 0.0f * -1.0f})
+      for (Single sy : {1.0f, -1.0f})
+        for (bool full : {true, false}) {
+          const Single x = sx * across, y = sy * up;
+          ASSERT_TRUE(same(AngleFromXY(x, y, full), tableEntry(x, y, full))) << x << ", " << y << ", " << full;
+        }
+  }
+  EXPECT_EQ(rows.size(), size_t(kAngleRows + 1)) << "every row is read";
+  std::mt19937 draws(77);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  const Single wild[] = {0, -0.0f, 1e-38f, -1e-45f, 3e38f, INFINITY, -INFINITY, NAN};
+  for (int k = 0; k < 20000; ++k) {
+    Single x = static_cast<Single>(unit(draws) * std::pow(10.0, 6 * unit(draws)));
+    Single y = static_cast<Single>(unit(draws) * std::pow(10.0, 6 * unit(draws)));
+    if (k % 10 == 0) x = wild[k / 10 % 8];
+    if (k % 15 == 0) y = wild[k / 15 % 8];
+    ASSERT_TRUE(same(AngleFromXY(x, y, k % 2 == 0), tableEntry(x, y, k % 2 == 0))) << x << ", " << y;
+  }
 }
 
 TEST_F(MathTables, TableRowsAreRoundedAndClamped) {
