@@ -19,6 +19,7 @@
 #include "effects/effects.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/models.h"
 #include "engine/sound.h"
 
@@ -106,10 +107,17 @@ D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return c;
 }
 
-// The target's place in the mount frame when it is in reach.
+// The target's place in the mount frame when it is in reach. For the station, ObjectPosition and
+// WorldToObject's transforms in their order, taken from the records at hand instead of looked up.
 bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local) {
-  const D3DVECTOR at = ObjectPosition(w.Target.Point, w.Target.Kind, w.Target.Index, 0);
-  local = WorldToObject(at, ObjectShipMount, ship, weapon);
+  const TargetCandidate& t = w.Target;
+  if (t.Kind == ObjectStation && t.Index >= 1) {
+    const D3DVECTOR at = fast::VecTransform(t.Point, Mission.Station.World);
+    const D3DVECTOR inShip = fast::VecTransform(at, EnemyShips[ship].InverseWorld);
+    local = fast::VecScale(fast::VecTransform(inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+  } else {
+    local = WorldToObject(ObjectPosition(t.Point, t.Kind, t.Index, 0), ObjectShipMount, ship, weapon);
+  }
   Single distance;
   return SpheresOverlap(D3DVECTOR{}, 0, local, static_cast<Single>(double(w.Weapon.Range) / w.Scale), distance);
 }
