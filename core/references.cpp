@@ -220,12 +220,3 @@ void ComputeObjectIntercept(const D3DVECTOR& shooterPoint, Integer shooterKind, 
   ComputeIntercept(targetPos, targetDir, targetSpeed, shooterPos, shooterDir, shooterSpeed, shotSpeed, aimDirection,
                    aimPoint, shift);
 }
-
-D3DVECTOR SnapToGrid(const D3DVECTOR& point) {
-  constexpr double kFifth = 1.0f / 5;  // a fifth in single precision
-  auto cell = [](Single v) {
-    const double shifted = v > 0 ? double(v) + 2.5 : double(v) - 2.5;
-    return static_cast<Single>(std::trunc(shifted * kFifth));
-  };
-  return D3DVECTOR{cell(point.x), 0, cell(point.z)};
-}

@@ -10,6 +10,8 @@
 // A point goes through each frame in turn, one vector times one matrix per step.
 #pragma once
 
+#include <cmath>
+
 #include "core/types.h"
 
 enum ObjectKind : Integer {
@@ -44,5 +46,12 @@ void ComputeObjectIntercept(const D3DVECTOR& shooterPoint, Integer shooterKind, 
                             Integer shift);
 // The proximity-grid cell (cell x, 0, cell z) of a world point, cells of 5 units with cell 0
 // spanning -2.5 .. 2.5: 2.4 is cell 0, 2.5 cell 1, -2.5 cell -1. Whole numbers held as Singles,
-// not clamped (NaN stays NaN).
-D3DVECTOR SnapToGrid(const D3DVECTOR& point);
+// not clamped (NaN stays NaN). Inline: every moving ship and effect takes it every frame.
+inline D3DVECTOR SnapToGrid(const D3DVECTOR& point) {
+  constexpr double kFifth = 1.0f / 5;  // a fifth in single precision
+  auto cell = [](Single v) {
+    const double shifted = v > 0 ? double(v) + 2.5 : double(v) - 2.5;
+    return static_cast<Single>(std::trunc(shifted * kFifth));
+  };
+  return D3DVECTOR{cell(point.x), 0, cell(point.z)};
+}

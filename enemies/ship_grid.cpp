@@ -23,6 +23,7 @@
 #include "core/references.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ struct MassEntry {
 // The pairs found for one entry, by the first radius they count for (1 .. 10; 11 counts for none).
 using MassBins = std::array<Long, 12>;
 
-// Kept between frames: the fleet's frames allocate nothing.
+// Kept between frames: the fleet's frames allocate nothing. massNext: the on-demand count's
+// entries gathered while the ships still read their owed counts from massHash.
 std::vector<MassEntry> massHash;
+std::vector<MassEntry> massNext;
 std::vector<MassBins> massBins;
 
 // On demand, the entries above are the frozen ones of count number massCount, and a ship owing
@@ -119,8 +122,9 @@ long long BinPairs(size_t from, size_t to, size_t first, size_t last) {
 
 // The EMP counters take the ships in index order: they round at every step.
 void CountEmpRange(const EnemyShip& s) {
-  Single distance;
-  if (SpheresOverlap(s.Position, 0, D3DVECTOR{}, 40, distance)) {
+  // SpheresOverlap(s.Position, 0, origin, 40, distance) written out: every live ship, every frame.
+  const Single distance = fast::VecLength(fast::VecSubtract(s.Position, D3DVECTOR{}));
+  if (40.0f >= distance) {
     StationRec& station = Mission.Station;
     // A large fleet overflows 16 bits: add in 32 bits, rounding each step, and saturate.
     station.TargetsInEmpRange = ClampToInteger(Long{station.TargetsInEmpRange} + 1);
@@ -204,6 +208,41 @@ const MassBins& OwedCount(const EnemyShip& s) {
   return OwedCount(static_cast<size_t>(massSlot[static_cast<size_t>(s.MassOwed - 1)]));
 }
 
+// A ship's owed count added to NearCount as the count's increments would have added it.
+void SettleShip(EnemyShip& s) {
+  const MassBins& owed = OwedCount(s);
+  for (size_t r = 1; r <= 10; ++r) s.NearCount[r] = static_cast<Integer>(s.NearCount[r] + owed[r]);
+  s.MassOwed = 0;
+}
+
+// The on-demand count in one walk over the fleet, in index order: each ship settles what it still
+// owes the last count (from the frozen massHash), then owes the new one (gathered into massNext)
+// and enters the EMP counters. The same steps as settling every ship, gathering every ship and
+// counting every ship in turn: each step reads and writes only its own ship's record, the frozen
+// hash and the counters, so taking them ship by ship changes nothing but the passes over the
+// records.
+void OweFleetMassing() {
+  const bool owing = massFrozen;
+  const Long number = massCount + 1;
+  massNext.clear();
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+    EnemyShip& s = EnemyShips[i];
+    if (owing && s.MassOwed != 0) SettleShip(s);
+    if (!IsTrue(s.Info.Alive)) continue;
+    if (Finite(s.Position)) {
+      massNext.push_back(MassEntry{0, s.Position.x, s.Position.y, s.Position.z, static_cast<Integer>(i),
+                                   static_cast<Long>(massNext.size())});
+      s.MassOwed = static_cast<Long>(massNext.size());
+      s.MassCountNumber = number;
+    }
+    CountEmpRange(s);
+  }
+  massHash.swap(massNext);
+  massCount = number;
+  massFrozen = !massHash.empty();
+  massSorted = false;
+}
+
 // The sign of a coordinate against its cell centre.
 Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (value < centre ? -1.0f : 0.0f); }
 
@@ -221,8 +260,14 @@ void RegisterShipInGrid(Integer ship) {
   const Single dz = SideOf(s.Position.z, cz);
   const D3DVECTOR cells[5] = {
       {}, c, D3DVECTOR{c.x + dx, 0, c.z}, D3DVECTOR{c.x, 0, c.z + dz}, D3DVECTOR{c.x + dx, 0, c.z + dz}};
-  for (Integer part = 1; part <= 4; ++part) MoveShipPartInGrid(ship, part, cells[part]);
-  EnemyShips[ship].GridDirty = kFalse;
+  // MoveShipPartInGrid's own test of an unchanged cell, taken before the call: most moving ships
+  // keep all four cells. A move renames slots only, never another part's cell.
+  for (Integer part = 1; part <= 4; ++part) {
+    const D3DVECTOR& old = s.GridCells[part];
+    if (old.x == cells[part].x && old.z == cells[part].z) continue;
+    MoveShipPartInGrid(ship, part, cells[part]);
+  }
+  s.GridDirty = kFalse;
 }
 
 void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell) {
@@ -265,15 +310,13 @@ void SettleFleetMassing() {
   if (!massFrozen) return;
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
     EnemyShip& s = EnemyShips[i];
-    if (s.MassOwed == 0) continue;
-    const MassBins& owed = OwedCount(s);
-    for (size_t r = 1; r <= 10; ++r) s.NearCount[r] = static_cast<Integer>(s.NearCount[r] + owed[r]);
-    s.MassOwed = 0;
+    if (s.MassOwed != 0) SettleShip(s);
   }
   massFrozen = false;
 }
 
 void CountFleetMassing() {
+  if (FastPaths.Massing && FastPaths.MassingOnDemand) return OweFleetMassing();
   // The ships still owed the last count (those that died since, the others were registered again)
   // take it before its hash goes.
   SettleFleetMassing();
@@ -283,19 +326,6 @@ void CountFleetMassing() {
   }
   GatherMassEntries();
   const size_t n = massHash.size();
-  if (FastPaths.MassingOnDemand) {
-    // Each counted ship owes its count from these positions; nothing is sorted until a read.
-    ++massCount;
-    for (size_t k = 0; k < n; ++k) {
-      EnemyShip& s = EnemyShips[massHash[k].ship];
-      s.MassOwed = static_cast<Long>(k + 1);
-      s.MassCountNumber = massCount;
-    }
-    massFrozen = n > 0;
-    massSorted = false;
-    CountFleetEmpRange();
-    return;
-  }
   SortMassEntries();
   massBins.assign(n, MassBins{});
 

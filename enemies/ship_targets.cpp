@@ -21,6 +21,7 @@
 #include "effects/effects.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/models.h"
 
 namespace {
@@ -126,9 +127,16 @@ void MemoReachBounds(ShipWeapon& w) {
   w.ReachStretch = stretch * s;
 }
 
+// Whether two frames are the same to the bit: memcmp's answer, without its call (asked for every
+// turret that searches, every frame).
+bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
+  using fast::RowBits;
+  return !fast::AnyLane((RowBits(a, 0) != RowBits(b, 0)) | (RowBits(a, 1) != RowBits(b, 1)) |
+                        (RowBits(a, 2) != RowBits(b, 2)) | (RowBits(a, 3) != RowBits(b, 3)));
+}
+
 bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
-  if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) ||
-      std::memcmp(&w.ReachMemoFrame, &w.InverseMount, sizeof w.InverseMount) != 0)
+  if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) || !SameMatrixBits(w.ReachMemoFrame, w.InverseMount))
     MemoReachBounds(w);
   if (w.ReachShrink == 0) return false;
   const double rounding = 1e-12 * (w.ReachStretch * held.length + w.ReachShift);
@@ -223,8 +231,8 @@ TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc,
 void HoldStationInShipFrame(Integer ship) {
   held.ship = 0;
   if (!EnemyShips.Valid(ship)) return;
-  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a ship known to be there.
-  held.inShip = VecTransform(Station.Position, EnemyShips[ship].InverseWorld);
+  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a listed ship, without its look-ups.
+  held.inShip = fast::VecTransform(Station.Position, EnemyShips[ship].InverseWorld);
   const D3DVECTOR& p = held.inShip;
   held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
   held.ship = ship;

@@ -65,14 +65,22 @@ D3DVECTOR FlightOffset(Integer flight, Integer craft, Single spacing) {
 
 }  // namespace
 
+namespace {
+
+void DecayTimer(Single& timer) {
+  if (timer > 0) {
+    timer = static_cast<Single>(double(timer) - FrameMs * kStatusDecay);
+    if (timer < 0) timer = 0;
+  }
+}
+
+}  // namespace
+
 void DecayShipStatus(Integer ship) {
   ShipInfo& info = EnemyShips[ship].Info;
-  for (Single* timer : {&info.EmpTimer, &info.IonTimer, &info.GravityTimer}) {
-    if (*timer > 0) {
-      *timer = static_cast<Single>(double(*timer) - FrameMs * kStatusDecay);
-      if (*timer < 0) *timer = 0;
-    }
-  }
+  DecayTimer(info.EmpTimer);
+  DecayTimer(info.IonTimer);
+  DecayTimer(info.GravityTimer);
 }
 
 void RegenShipShield(Integer ship) {
