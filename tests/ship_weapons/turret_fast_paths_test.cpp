@@ -74,9 +74,11 @@ TEST_F(TurretFastPathsTest, TheReturnToRestReusesAnglesOnlyWhereTheLiteralFormGi
     w.AimAngles = D3DVECTOR{static_cast<Single>(360 * unit(poses)), static_cast<Single>(360 * unit(poses)), 0};
     const Single spoilt = static_cast<Single>(360 * unit(poses));
     // Every third pose's rest direction moves late in the run: a settled turret turns again.
-    const D3DVECTOR newRest =
-        pose % 3 == 1 ? AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(360 * unit(poses)), 1)
-                      : D3DVECTOR{};
+    D3DVECTOR newRest{};
+    if (pose % 3 == 1) {
+      const Single yaw = static_cast<Single>(360 * unit(poses));
+      newRest = AnglesToDirection(yaw, static_cast<Single>(360 * unit(poses)), 1);
+    }
     const ShipWeapon start = w;
     const bool beam = w.Weapon.Type == WeaponBeam;
     const std::vector<RestFrame> literal = RestFrames(ship, start, literalRest, beam, 40, spoilt, newRest);
