@@ -20,6 +20,7 @@ struct FastPathFlags {
   bool TurretStationAim = true; // a ship turret tracking the station: aim from its reach test, interception only to fire
   bool TurretReach = true;      // an attack turret's search: a station surely out of reach refused from one length
   bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
+  bool StationBest = true;      // SelectModuleTarget: ships and threats that surely cannot beat the choice so far not measured
 };
 
 extern FastPathFlags FastPaths;
@@ -41,6 +42,7 @@ struct BattleWork {
   long long WaypointBlockers = 0;    // ships tested against a candidate
   long long WaypointGathered = 0;    // ships filed (again) in the fast search's grid of blockers
   long long WaypointChecked = 0;     // ships compared with their filed copy before a fast search
+  long long TargetSearches = 0;      // automatic choices among the ships run by the station's weapons
   long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
 };

@@ -65,6 +65,7 @@ Single ShipScore(const EnemyShip& ship, const TargetingPrefs& prefs, Single radi
 }
 
 // The running choice: the first entry offered, replaced by a higher score or an equal score nearer.
+// Only found > 0 matters to the callers, not how many entries were offered.
 struct Choice {
   TargetCandidate best;
   Long found = 0;
@@ -92,7 +93,8 @@ struct Request {
 
 // The pre-tests of the automatic choice and the threats, below.
 struct ReachBound;
-bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc);
+bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc, double& least);
+bool CannotBeat(const ReachBound& r, const Choice& choice, Single score, double least);
 
 void OfferShip(const Request& r, Integer ship, Choice& choice) {
   if (!EnemyShips.Valid(ship)) return;
@@ -100,6 +102,13 @@ void OfferShip(const Request& r, Integer ship, Choice& choice) {
   Single distance;
   if (!IsValidTarget(r.hp, s.Position, r.range, r.arc, distance)) return;
   choice.Offer(ship, ObjectShip, distance, ShipScore(s, r.prefs, r.radius));
+}
+
+// OfferShip for a ship of the automatic choice whose score is known already.
+void OfferScoredShip(const Request& r, Integer ship, Single score, Choice& choice) {
+  Single distance;
+  if (!IsValidTarget(r.hp, EnemyShips[ship].Position, r.range, r.arc, distance)) return;
+  choice.Offer(ship, ObjectShip, distance, score);
 }
 
 void OfferOrderedShips(const Request& r, const List<TargetCandidate>& ordered, Choice& choice) {
@@ -118,7 +127,11 @@ void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
     if (threats[k].Kind != ObjectEffect || !IsLiveThreat(i)) continue;
     const EffectRec& e = ActiveEffects[i];
     if (type != WeaponMissile && e.Weapon.Type != WeaponMissile) continue;
-    if (FastPaths.StationArc && SurelyOutOfReach(bound, e.Position, false, true)) continue;
+    double least = 0;
+    if ((FastPaths.StationArc || FastPaths.StationBest) &&
+        SurelyOutOfReach(bound, e.Position, false, FastPaths.StationArc, least))
+      continue;
+    if (FastPaths.StationBest && CannotBeat(bound, choice, e.Weapon.Damage, least)) continue;
     Single distance;
     if (!IsValidTarget(r.hp, e.Position, r.range, r.arc, distance)) continue;
     choice.Offer(i, ObjectEffect, distance, e.Weapon.Damage);
@@ -291,19 +304,32 @@ ReachBound MakeReachBound(Integer hp, Single range, Integer arc) {
 }
 
 // Whether the literal reach test (reach) or arc test (arc) surely fails for world; false for a
-// NaN or infinity anywhere.
-bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc) {
+// NaN or infinity anywhere. least is left the lower bound of |local| (NaN for a NaN anywhere).
+bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc, double& least) {
   const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
   const double away = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double size = std::sqrt(double(world.x) * world.x + double(world.y) * world.y + double(world.z) * world.z);
   const double rounding = 1e-5 * (r.scale * size + r.offset);
-  const double least = r.sigma * away - rounding;  // |local| is at least this
+  least = r.sigma * away - rounding;  // |local| is at least this
   if (reach && least > r.range) return true;
   if (!arc || !r.arcUsable) return false;
   const double along = dx * r.u[0] + dy * r.u[1] + dz * r.u[2] + r.axisLength * rounding;  // ArcAxis . local at most
   // Behind the slot's plane: the cosine is below the margin, or the direction is the zero vector.
   if (along < 0) return r.cosine > 0;
   return least > 1e-6 && along < r.cosine * least;
+}
+
+// The fast form of the running choice (FastPaths.StationBest): an entry offered after the first
+// wins only with a higher score, or the same score and a smaller distance, so an entry that
+// surely does neither need not be turned into the slot's frame. Its distance is the float length
+// of its local position, at least least (of SurelyOutOfReach) less a few parts in 10^7; the
+// margin below is far larger. A score that is not at least the best's (a NaN on either side
+// included) never wins; a NaN bound or an unusable one keeps the entry.
+bool CannotBeat(const ReachBound& r, const Choice& choice, Single score, double least) {
+  if (choice.found == 0) return false;
+  const TargetCandidate& best = choice.best;
+  if (!(score >= best.Score)) return true;
+  return score == best.Score && r.usable && least > double(best.Distance) * 1.0001 + 1e-4;
 }
 
 }  // namespace
@@ -327,18 +353,28 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
   const Request r{hp, prefs, arc, range, weaponType, radius};
   const bool threats = !Station.IncomingThreats.Empty();
   const bool defending = IsTrue(prefs.PointDefence);
-  const bool pretest = FastPaths.StationReach || FastPaths.StationArc;
+  const bool pretest = FastPaths.StationReach || FastPaths.StationArc || FastPaths.StationBest;
   const ReachBound bound = pretest ? MakeReachBound(hp, range, arc) : ReachBound{};
   Choice choice;
   if (canDefend && defending && threats) OfferThreats(r, bound, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Targets, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Hardpoints[hp].Targets, choice);
   if (choice.found == 0 && IsTrue(prefs.AutoTarget)) {
+    ++WorkCounts.TargetSearches;
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const ShipInfo& info = EnemyShips[i].Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
-      if (bound.usable && SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc))
+      double least = std::numeric_limits<double>::quiet_NaN();
+      if (bound.usable &&
+          SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc, least))
         continue;
+      if (FastPaths.StationBest) {
+        const Single score = ShipScore(EnemyShips[i], prefs, radius);
+        if (CannotBeat(bound, choice, score, least)) continue;
+        ++WorkCounts.TargetShipsMeasured;
+        OfferScoredShip(r, static_cast<Integer>(i), score, choice);
+        continue;
+      }
       ++WorkCounts.TargetShipsMeasured;
       OfferShip(r, static_cast<Integer>(i), choice);
     }
