@@ -21,6 +21,7 @@ struct FastPathFlags {
   bool TurretReach = true;      // an attack turret's search: a station surely out of reach refused from one length
   bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
   bool StationBest = true;      // SelectModuleTarget: ships and threats that surely cannot beat the choice so far not measured
+  bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
 };
 
 extern FastPathFlags FastPaths;
