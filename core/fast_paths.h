@@ -22,6 +22,8 @@ struct FastPathFlags {
   bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
   bool TurretSettled = true;    // a ship turret resting on its rest direction: no turn toward rest (with TurretRest)
   bool TurretTurnSteps = true;  // a ship turret's barrel turn: the cosine and sine of a turn rate already met reused
+  bool StationBest = true;      // SelectModuleTarget: ships and threats that surely cannot beat the choice so far not measured
+  bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
 };
 
 extern FastPathFlags FastPaths;
@@ -43,6 +45,7 @@ struct BattleWork {
   long long WaypointBlockers = 0;    // ships tested against a candidate
   long long WaypointGathered = 0;    // ships filed (again) in the fast search's grid of blockers
   long long WaypointChecked = 0;     // ships compared with their filed copy before a fast search
+  long long TargetSearches = 0;      // automatic choices among the ships run by the station's weapons
   long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
 };

@@ -70,6 +70,11 @@ bool EngageTarget(Integer hp, const Weapon& w, VBool pointDefence, const D3DVECT
 bool IsWithinReach(Integer hp, const D3DVECTOR& world, Single range, D3DVECTOR& local, Single& distance);
 // IsWithinReach and, besides, within arc degrees of the slot's ArcAxis.
 bool IsValidTarget(Integer hp, const D3DVECTOR& world, Single range, Integer arc, Single& distance);
+// Brackets the weapons of one station update. Between the two, nothing changes the incoming
+// threats or the enemy projectiles they name (the weapons only append effects and feed their own
+// beams), so the weapons' choices may share one copy of the live threats (FastPaths.StationThreats).
+void OpenThreatTable();
+void CloseThreatTable();
 
 // ---- Comet mining (mining.cpp), run by UpdateEngineering for engineering module m -----------------
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/fast_paths.h"
 #include "core/mission.h"
@@ -65,6 +66,7 @@ Single ShipScore(const EnemyShip& ship, const TargetingPrefs& prefs, Single radi
 }
 
 // The running choice: the first entry offered, replaced by a higher score or an equal score nearer.
+// Only found > 0 matters to the callers, not how many entries were offered.
 struct Choice {
   TargetCandidate best;
   Long found = 0;
@@ -92,7 +94,8 @@ struct Request {
 
 // The pre-tests of the automatic choice and the threats, below.
 struct ReachBound;
-bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc);
+bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc, double& least);
+bool CannotBeat(const ReachBound& r, const Choice& choice, Single score, double least);
 
 void OfferShip(const Request& r, Integer ship, Choice& choice) {
   if (!EnemyShips.Valid(ship)) return;
@@ -102,27 +105,16 @@ void OfferShip(const Request& r, Integer ship, Choice& choice) {
   choice.Offer(ship, ObjectShip, distance, ShipScore(s, r.prefs, r.radius));
 }
 
+// OfferShip for a ship of the automatic choice whose score is known already.
+void OfferScoredShip(const Request& r, Integer ship, Single score, Choice& choice) {
+  Single distance;
+  if (!IsValidTarget(r.hp, EnemyShips[ship].Position, r.range, r.arc, distance)) return;
+  choice.Offer(ship, ObjectShip, distance, score);
+}
+
 void OfferOrderedShips(const Request& r, const List<TargetCandidate>& ordered, Choice& choice) {
   for (Long k = 1; k <= ordered.Upper(); ++k)
     if (ordered[k].Kind == ObjectShip) OfferShip(r, ordered[k].Index, choice);
-}
-
-void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
-  // Torpedo, singularity and drone weapons cannot hit a projectile; a missile launcher meets all
-  // three kinds, anything else only missiles.
-  const Integer type = r.weaponType;
-  if (type == WeaponTorpedo || type == WeaponSingularity || type == WeaponDrone) return;
-  const List<TargetCandidate>& threats = Station.IncomingThreats;
-  for (Long k = 1; k <= threats.Upper(); ++k) {
-    const Integer i = threats[k].Index;
-    if (threats[k].Kind != ObjectEffect || !IsLiveThreat(i)) continue;
-    const EffectRec& e = ActiveEffects[i];
-    if (type != WeaponMissile && e.Weapon.Type != WeaponMissile) continue;
-    if (FastPaths.StationArc && SurelyOutOfReach(bound, e.Position, false, true)) continue;
-    Single distance;
-    if (!IsValidTarget(r.hp, e.Position, r.range, r.arc, distance)) continue;
-    choice.Offer(i, ObjectEffect, distance, e.Weapon.Damage);
-  }
 }
 
 // The first of up to 50 random points of a large ship's hull box that is itself a valid target.
@@ -291,13 +283,13 @@ ReachBound MakeReachBound(Integer hp, Single range, Integer arc) {
 }
 
 // Whether the literal reach test (reach) or arc test (arc) surely fails for world; false for a
-// NaN or infinity anywhere.
-bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc) {
+// NaN or infinity anywhere. least is left the lower bound of |local| (NaN for a NaN anywhere).
+bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, bool arc, double& least) {
   const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
   const double away = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double size = std::sqrt(double(world.x) * world.x + double(world.y) * world.y + double(world.z) * world.z);
   const double rounding = 1e-5 * (r.scale * size + r.offset);
-  const double least = r.sigma * away - rounding;  // |local| is at least this
+  least = r.sigma * away - rounding;  // |local| is at least this
   if (reach && least > r.range) return true;
   if (!arc || !r.arcUsable) return false;
   const double along = dx * r.u[0] + dy * r.u[1] + dz * r.u[2] + r.axisLength * rounding;  // ArcAxis . local at most
@@ -306,7 +298,149 @@ bool SurelyOutOfReach(const ReachBound& r, const D3DVECTOR& world, bool reach, b
   return least > 1e-6 && along < r.cosine * least;
 }
 
+// The fast form of the running choice (FastPaths.StationBest): an entry offered after the first
+// wins only with a higher score, or the same score and a smaller distance, so an entry that
+// surely does neither need not be turned into the slot's frame. Its distance is the float length
+// of its local position, at least least (of SurelyOutOfReach) less a few parts in 10^7; the
+// margin below is far larger. A score that is not at least the best's (a NaN on either side
+// included) never wins; a NaN bound or an unusable one keeps the entry.
+bool CannotBeat(const ReachBound& r, const Choice& choice, Single score, double least) {
+  if (choice.found == 0) return false;
+  const TargetCandidate& best = choice.best;
+  if (!(score >= best.Score)) return true;
+  return score == best.Score && r.usable && least > double(best.Distance) * 1.0001 + 1e-4;
+}
+
+// A live threat of weapon type threatType at position, scoring its damage.
+void OfferThreat(const Request& r, const ReachBound& bound, Integer i, Integer threatType, const D3DVECTOR& position,
+                 Single damage, Choice& choice) {
+  // A missile launcher meets all three kinds, anything else only missiles.
+  if (r.weaponType != WeaponMissile && threatType != WeaponMissile) return;
+  double least = 0;
+  if ((FastPaths.StationArc || FastPaths.StationBest) &&
+      SurelyOutOfReach(bound, position, false, FastPaths.StationArc, least))
+    return;
+  if (FastPaths.StationBest && CannotBeat(bound, choice, damage, least)) return;
+  Single distance;
+  if (!IsValidTarget(r.hp, position, r.range, r.arc, distance)) return;
+  choice.Offer(i, ObjectEffect, distance, damage);
+}
+
+// The fast form of the threat search (FastPaths.StationThreats). A late battle lists thousands of
+// enemy missiles, and each point-defence weapon that lacks a target would visit all their records
+// again. Between OpenThreatTable and CloseThreatTable the list and the projectiles it names stay
+// as they are, so the first search of a station update copies the live threats, in the list's
+// order, with what a choice reads of them; the later searches of the update read the copy.
+struct ThreatCopy {
+  D3DVECTOR position;
+  Single damage = 0;
+  Integer index = 0;
+  Integer type = 0;
+};
+std::vector<ThreatCopy> threatTable;  // keeps its capacity: no allocation once the battle has peaked
+bool threatTableOpen = false;
+bool threatTableFilled = false;
+constexpr Long kThreatLookAhead = 16;
+
+const std::vector<ThreatCopy>& LiveThreats() {
+  if (threatTableFilled) return threatTable;
+  threatTable.clear();
+  const List<TargetCandidate>& threats = Station.IncomingThreats;
+  for (Long k = 1; k <= threats.Upper(); ++k) {
+    // The records lie scattered over a list of tens of thousands: the parts of each that are read
+    // are asked for a few entries ahead.
+    if (k + kThreatLookAhead <= threats.Upper()) {
+      const Integer ahead = threats[k + kThreatLookAhead].Index;
+      if (ActiveEffects.Valid(ahead)) {
+        const EffectRec& e = ActiveEffects[ahead];
+        __builtin_prefetch(&e.Position);
+        __builtin_prefetch(&e.Weapon.Damage);
+        __builtin_prefetch(&e.OwnerKind);
+      }
+    }
+    const Integer i = threats[k].Index;
+    if (threats[k].Kind != ObjectEffect || !IsLiveThreat(i)) continue;
+    const EffectRec& e = ActiveEffects[i];
+    threatTable.push_back(ThreatCopy{e.Position, e.Weapon.Damage, i, e.Weapon.Type});
+  }
+  threatTableFilled = true;
+  return threatTable;
+}
+
+// The copy is searched with a test cheaper than SurelyOutOfReach: with size <= away + |P| its
+// bound gives |local| >= a away - c, a = sigma - 1e-5 scale, c = 1e-5 (scale |P| + offset), so
+// a threat whose squared distance from P exceeds ((T + c) / a)^2 has least above T, where T is the
+// reach (r.range) or, for a threat of the best's score, the distance CannotBeat refuses. Squares
+// spare the square roots; the factor 1 + 1e-9 covers their double rounding.
+struct SquaredBound {
+  bool usable = false;
+  double a = 0, c = 0;
+  double reach2 = 0;  // beyond the reach
+  double best2 = 0;   // beyond the best's distance or the reach, whichever is nearer
+};
+
+double SquaredLimit(const SquaredBound& q, double t) {
+  const double limit = (t + q.c) / q.a;
+  return limit * limit * (1 + 1e-9);
+}
+
+SquaredBound MakeSquaredBound(const ReachBound& r) {
+  SquaredBound q;
+  const double pSize = std::sqrt(r.p[0] * r.p[0] + r.p[1] * r.p[1] + r.p[2] * r.p[2]);
+  q.a = r.sigma - 1e-5 * r.scale;
+  q.c = 1e-5 * (r.scale * pSize + r.offset);
+  q.usable = r.usable && q.a > 0 && std::isfinite(q.a) && std::isfinite(q.c);
+  if (q.usable) q.reach2 = SquaredLimit(q, r.range);
+  q.usable = q.usable && std::isfinite(q.reach2);
+  return q;
+}
+
+// Whether the threat surely cannot win: a lower score than the best's (or a NaN one), beyond the
+// reach, or of the best's score and beyond its distance. A NaN position is never refused here; an
+// infinite one always, as the literal test refuses it too.
+bool SurelyLoses(const SquaredBound& q, const ReachBound& r, const Choice& choice, const ThreatCopy& t) {
+  const bool best = choice.found > 0;
+  if (best && !(t.damage >= choice.best.Score)) return true;
+  if (!q.usable) return false;
+  const double dx = t.position.x - r.p[0], dy = t.position.y - r.p[1], dz = t.position.z - r.p[2];
+  const double away2 = dx * dx + dy * dy + dz * dz;
+  return away2 > (best && t.damage == choice.best.Score ? q.best2 : q.reach2);
+}
+
+void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
+  // Torpedo, singularity and drone weapons cannot hit a projectile.
+  const Integer type = r.weaponType;
+  if (type == WeaponTorpedo || type == WeaponSingularity || type == WeaponDrone) return;
+  if (FastPaths.StationThreats && threatTableOpen) {
+    SquaredBound q = MakeSquaredBound(bound);
+    for (const ThreatCopy& t : LiveThreats()) {
+      if (q.usable && choice.found > 0)
+        q.best2 = std::min(q.reach2, SquaredLimit(q, double(choice.best.Distance) * 1.0001 + 1e-4));
+      if (SurelyLoses(q, bound, choice, t)) continue;
+      OfferThreat(r, bound, t.index, t.type, t.position, t.damage, choice);
+    }
+    return;
+  }
+  const List<TargetCandidate>& threats = Station.IncomingThreats;
+  for (Long k = 1; k <= threats.Upper(); ++k) {
+    const Integer i = threats[k].Index;
+    if (threats[k].Kind != ObjectEffect || !IsLiveThreat(i)) continue;
+    const EffectRec& e = ActiveEffects[i];
+    OfferThreat(r, bound, i, e.Weapon.Type, e.Position, e.Weapon.Damage, choice);
+  }
+}
+
 }  // namespace
+
+void OpenThreatTable() {
+  threatTableOpen = true;
+  threatTableFilled = false;
+}
+
+void CloseThreatTable() {
+  threatTableOpen = false;
+  threatTableFilled = false;
+}
 
 bool IsWithinReach(Integer hp, const D3DVECTOR& world, Single range, D3DVECTOR& local, Single& distance) {
   local = WorldToObject(world, ObjectModule, hp, 0);
@@ -327,18 +461,29 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
   const Request r{hp, prefs, arc, range, weaponType, radius};
   const bool threats = !Station.IncomingThreats.Empty();
   const bool defending = IsTrue(prefs.PointDefence);
-  const bool pretest = FastPaths.StationReach || FastPaths.StationArc;
+  const bool pretest =
+      FastPaths.StationReach || FastPaths.StationArc || FastPaths.StationBest || FastPaths.StationThreats;
   const ReachBound bound = pretest ? MakeReachBound(hp, range, arc) : ReachBound{};
   Choice choice;
   if (canDefend && defending && threats) OfferThreats(r, bound, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Targets, choice);
   if (choice.found == 0) OfferOrderedShips(r, Station.Hardpoints[hp].Targets, choice);
   if (choice.found == 0 && IsTrue(prefs.AutoTarget)) {
+    ++WorkCounts.TargetSearches;
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const ShipInfo& info = EnemyShips[i].Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
-      if (bound.usable && SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc))
+      double least = std::numeric_limits<double>::quiet_NaN();
+      if (bound.usable &&
+          SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc, least))
         continue;
+      if (FastPaths.StationBest) {
+        const Single score = ShipScore(EnemyShips[i], prefs, radius);
+        if (CannotBeat(bound, choice, score, least)) continue;
+        ++WorkCounts.TargetShipsMeasured;
+        OfferScoredShip(r, static_cast<Integer>(i), score, choice);
+        continue;
+      }
       ++WorkCounts.TargetShipsMeasured;
       OfferShip(r, static_cast<Integer>(i), choice);
     }

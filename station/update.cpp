@@ -10,6 +10,7 @@
 #include "core/mission.h"
 #include "effects/effects.h"
 #include "station/station.h"
+#include "station/station_internal.h"
 
 StationRec& Station = Mission.Station;
 
@@ -51,8 +52,10 @@ void UpdateStation() {
   UpdateEngineering(true);
   UpdateScienceLab();
   s.PointDefenceRange = 0;
+  OpenThreatTable();
   for (Long t = 1; t <= s.Turrets.Upper(); ++t) UpdateTurret(static_cast<Integer>(t));
   for (Long b = 1; b <= s.Beams.Upper(); ++b) UpdateBeamModule(static_cast<Integer>(b));
   for (Long l = 1; l <= s.Launchers.Upper(); ++l) UpdateLauncher(static_cast<Integer>(l));
+  CloseThreatTable();
   s.IncomingThreats.Clear();
 }

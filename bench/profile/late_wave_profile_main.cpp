@@ -8,8 +8,10 @@
 // Where valgrind's header is installed, the build-up runs uninstrumented (many times faster under
 // callgrind).
 //
-//   late_wave_profile [--frames N] [--literal] [--seed N] [--wave-start]
+//   late_wave_profile [--frames N] [--literal] [--seed N] [--wave-start] [--per-frame]
 //
+// --per-frame prints each measured frame's times and station targeting work, to find the slow
+// frames of an update (a timer's noise aside, the same frames come out of every run).
 // --wave-start measures the wave-start frame alone (hundreds of spawns) inside MeasuredWaveStart
 // and stops there.
 //
@@ -58,10 +60,17 @@ int BuildUp(LateWaveBattle& battle) {
 [[gnu::noinline]] FrameTimes MeasuredWaveStart(LateWaveBattle& battle) { return StepLateWaveBattle(battle); }
 
 // Kept out of line: the profiler's toggle names it.
-[[gnu::noinline]] FrameTimes MeasuredLateWaveFrames(LateWaveBattle& battle, long frames) {
+[[gnu::noinline]] FrameTimes MeasuredLateWaveFrames(LateWaveBattle& battle, long frames, bool perFrame) {
   FrameTimes sum;
   for (long k = 0; k < frames; ++k) {
+    const BattleWork before = WorkCounts;
     const FrameTimes t = StepLateWaveBattle(battle);
+    if (perFrame)
+      std::printf("frame %ld: %ld ships, %ld effects; ms: station %.3f, enemies %.3f, effects %.3f; "
+                  "%lld station searches measured %lld ships\n",
+                  k + 1, static_cast<long>(LiveShipCount()), static_cast<long>(ActiveEffects.Upper()), t.station * 1e3,
+                  t.enemies * 1e3, t.effects * 1e3, WorkCounts.TargetSearches - before.TargetSearches,
+                  WorkCounts.TargetShipsMeasured - before.TargetShipsMeasured);
     sum.terrain += t.terrain;
     sum.station += t.station;
     sum.enemies += t.enemies;
@@ -81,12 +90,14 @@ int main(int argc, char** argv) {
   long frames = 50;
   bool literal = false;
   bool waveStart = false;
+  bool perFrame = false;
   LateWaveOptions options;
   options.seconds = SteadySeconds;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--literal") { literal = true; continue; }
     if (arg == "--wave-start") { waveStart = true; continue; }
+    if (arg == "--per-frame") { perFrame = true; continue; }
     char* end = nullptr;
     const long long value = k + 1 < argc ? std::strtoll(argv[k + 1], &end, 10) : 0;
     if (k + 1 >= argc || end == argv[k + 1] || *end != '\0' || value < 0) {
@@ -124,7 +135,7 @@ int main(int argc, char** argv) {
               static_cast<long>(ActiveEffects.Upper()));
   const BattleWork before = WorkCounts;
   CALLGRIND_START_INSTRUMENTATION;
-  const FrameTimes sum = MeasuredLateWaveFrames(*battle, frames);
+  const FrameTimes sum = MeasuredLateWaveFrames(*battle, frames, perFrame);
   CALLGRIND_STOP_INSTRUMENTATION;
   std::printf("after %ld frames: %ld ships, %ld effects\n", frames, static_cast<long>(LiveShipCount()),
               static_cast<long>(ActiveEffects.Upper()));

@@ -1,9 +1,10 @@
 // The station weapons' automatic choice among the ships and their choice among the incoming
-// threats with the reach and arc pre-tests (the fast paths, each alone and both) against the
-// literal choice that turns every ship and threat into the slot's frame: the same target, aim
-// point and random draws for every hardpoint of the late-wave battle's station, at many ranges and
-// arcs, over a battle that grows to hundreds of ships, and with ships placed right at the edge of a
-// weapon's reach or arc and off every finite point.
+// threats with the reach and arc pre-tests and the running choice's bound (the fast paths, alone
+// and together) against the literal choice that turns every ship and threat into the slot's frame:
+// the same target, aim point and random draws for every hardpoint of the late-wave battle's
+// station, at many ranges and arcs, over a battle that grows to hundreds of ships, with ships
+// placed right at the edge of a weapon's reach or arc and off every finite point, and with two
+// ships of equal, higher or lower score a millionth nearer or farther than each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,13 +28,16 @@ bool Same(const TargetCandidate& a, const TargetCandidate& b) {
          std::memcmp(&a.Score, &b.Score, sizeof a.Score) == 0;
 }
 
-// Which pre-tests run: none (the literal choice), reach alone, arc alone, both.
+// Which pre-tests run: none (the literal choice), reach, arc, the running choice's bound, alone and
+// together.
 struct Pretests {
   bool reach;
   bool arc;
+  bool best;
 };
-constexpr Pretests kLiteral{false, false};
-constexpr Pretests kFastForms[] = {{true, false}, {false, true}, {true, true}};
+constexpr Pretests kLiteral{false, false, false};
+constexpr Pretests kFastForms[] = {{true, false, false}, {false, true, false}, {true, true, false},
+                                   {false, false, true}, {true, false, true},  {true, true, true}};
 
 // A weapon choosing among ships only, or a missile launcher's point defence, which looks at the
 // incoming threats first.
@@ -41,6 +45,7 @@ TargetCandidate Choose(Integer hp, const TargetingPrefs& prefs, Integer arc, Sin
                        bool defending = false) {
   FastPaths.StationReach = forms.reach;
   FastPaths.StationArc = forms.arc;
+  FastPaths.StationBest = forms.best;
   if (defending) return SelectModuleTarget(hp, prefs, arc, range, WeaponMissile, true, 0);
   return SelectModuleTarget(hp, prefs, arc, range, WeaponEnergyBolt, false, 0);
 }
@@ -48,11 +53,12 @@ TargetCandidate Choose(Integer hp, const TargetingPrefs& prefs, Integer arc, Sin
 void RestoreFastPaths() {
   FastPaths.StationReach = true;
   FastPaths.StationArc = true;
+  FastPaths.StationBest = true;
 }
 
 // Every hardpoint at every range and arc: the literal and each fast choice, from the same random
 // generator state, give the same target and leave the generator in the same state.
-long long measured[2] = {0, 0};  // ships turned into the slot's frame, literal and both pre-tests
+long long measured[3] = {0, 0, 0};  // ships turned into the slot's frame: literal, both pre-tests, all three
 int threatsChosen = 0;
 
 // Enemy missiles, torpedoes and drones all around the station, near and far, entered as incoming
@@ -90,9 +96,15 @@ void RestoreThreats() {
 
 int ExpectSameChoices(int frame) {
   AddThreats(frame);
+  // The weighing switches change from one compared frame to the next: none, the massed and
+  // heaviest ships, the shielded ones.
   TargetingPrefs prefs;
   prefs.AutoTarget = kTrue;
   for (Integer c = 1; c <= 6; ++c) prefs.TargetClass[c] = kTrue;
+  const int weighing = frame / 40 % 3;
+  prefs.PreferMassed = ToVBool(weighing == 1);
+  prefs.PreferHeaviest = ToVBool(weighing == 1);
+  prefs.PreferShielded = ToVBool(weighing == 2);
   int found = 0;
   for (Long hp = 1; hp <= Station.Hardpoints.Upper(); ++hp) {
     for (Single range : {0.5f, 3.0f, 8.0f, 20.0f, 60.0f, 400.0f}) {
@@ -108,7 +120,8 @@ int ExpectSameChoices(int frame) {
             SeedRandom(generator);
             before = WorkCounts.TargetShipsMeasured;
             const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, arc, range, forms, defending);
-            if (!defending && forms.reach && forms.arc) measured[1] += WorkCounts.TargetShipsMeasured - before;
+            if (!defending && forms.reach && forms.arc)
+              measured[forms.best ? 2 : 1] += WorkCounts.TargetShipsMeasured - before;
             EXPECT_TRUE(Same(literal, fast))
                 << "frame " << frame << ", hardpoint " << hp << ", range " << range << ", arc " << arc
                 << ", defending " << defending << ", pre-tests " << forms.reach << forms.arc << ": target "
@@ -157,8 +170,10 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
   }
   EXPECT_GT(found, 100) << "the comparison met ships within reach";
   EXPECT_GT(threatsChosen, 0) << "the comparison met threats within reach";
-  std::cout << "ships turned into a slot's frame: literal " << measured[0] << ", fast " << measured[1] << "\n";
+  std::cout << "ships turned into a slot's frame: literal " << measured[0] << ", pre-tests " << measured[1]
+            << ", with the running choice's bound " << measured[2] << "\n";
   EXPECT_LT(measured[1] * 2, measured[0]) << "the pre-tests drop most ships";
+  EXPECT_LT(measured[2] * 2, measured[1]) << "the bound drops most of the rest";
   EXPECT_GT(Station.Hardpoints.Upper(), 5);
 
   // One live ship at a time, right at the edge of a weapon's reach (a few parts in a million in
@@ -231,6 +246,51 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
   RestoreFastPaths();
   EXPECT_GT(inArc, 100);
   EXPECT_GT(outOfArc, 100);
+
+  // Two ships within reach and arc: the second a little nearer or farther than the first, of the
+  // same score, one more or one less (its ion timer or its shield), or a NaN score (a NaN EMP timer
+  // under a shield), in either order of the fleet's list.
+  Long other = 0;
+  for (Long s = 1; s <= EnemyShips.Upper() && other == 0; ++s)
+    if (s != lone && EnemyShips[s].Info.Class < 3) other = s;
+  ASSERT_GT(other, 0);
+  struct Pair {
+    Single ion, shield, emp;  // the second ship's; the first has none of them
+  };
+  const Pair pairs[] = {{0, 0, 0}, {1, 0, 0}, {0, 5, 0}, {0, 5, 3}, {0, 5, nan}};
+  int loneWins = 0, otherWins = 0;
+  for (Long hp = 1; hp <= Station.Hardpoints.Upper(); ++hp) {
+    const Integer h = static_cast<Integer>(hp);
+    for (const Pair& pair : pairs) {
+      for (double apart : {-1e-2, -1e-5, -1e-6, -1e-7, 0.0, 1e-7, 1e-6, 1e-5, 1e-2}) {
+        for (bool swap : {false, true}) {
+          EnemyShip& first = EnemyShips[swap ? other : lone];
+          EnemyShip& second = EnemyShips[swap ? lone : other];
+          for (EnemyShip* ship : {&first, &second}) {
+            ship->Info.Alive = kTrue;
+            ship->Info.Class = 1;
+            ship->Info.IonTimer = 0;
+            ship->Info.EmpTimer = 0;
+            ship->Shield = 0;
+          }
+          second.Info.IonTimer = pair.ion;
+          second.Shield = pair.shield;
+          second.Info.EmpTimer = pair.emp;
+          first.Position = AtAngleFromAxis(h, 30.0f, 20, 45);
+          second.Position = AtAngleFromAxis(h, static_cast<Single>(30.0 * (1 + apart)), 21, 45);
+          const TargetCandidate literal = Choose(h, prefs, 75, 8.0f, kLiteral);
+          for (const Pretests forms : kFastForms)
+            EXPECT_TRUE(Same(literal, Choose(h, prefs, 75, 8.0f, forms)))
+                << "hardpoint " << hp << ", ion " << pair.ion << ", shield " << pair.shield << ", emp " << pair.emp
+                << ", apart " << apart << ", swapped " << swap;
+          if (literal.Kind != 0) (literal.Index == lone ? loneWins : otherWins) += 1;
+        }
+      }
+    }
+  }
+  RestoreFastPaths();
+  EXPECT_GT(loneWins, 100);
+  EXPECT_GT(otherWins, 100);
   EndLateWaveBattle(battle);
 }
 
