@@ -20,6 +20,7 @@ struct FastPathFlags {
   bool TurretStationAim = true; // a ship turret tracking the station: aim from its reach test, interception only to fire
   bool TurretReach = true;      // an attack turret's search: a station surely out of reach refused from one length
   bool ShipInverses = true;     // a ship's frame rebuild: the inverse of a frame that only moved reuses its turn's (with ShipTurns)
+  bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
 };
 
 extern FastPathFlags FastPaths;
