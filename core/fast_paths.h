@@ -24,6 +24,7 @@ struct FastPathFlags {
   bool TurretTurnSteps = true;  // a ship turret's barrel turn: the cosine and sine of a turn rate already met reused
   bool StationBest = true;      // SelectModuleTarget: ships and threats that surely cannot beat the choice so far not measured
   bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
+  bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
 };
 
 extern FastPathFlags FastPaths;

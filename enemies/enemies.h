@@ -126,9 +126,11 @@ struct EnemyShip {
   // what they gave (yaw, pitch and the world matrix; a pure function of the five), so a ship that
   // only moves reuses its turn; and what the inverse of that world matrix keeps for it moved.
   bool TurnMemo = false;
+  bool TurnMemoSines = false;  // the four below were worked out with the memo (the sines' turn of -pitch and yaw)
   D3DVECTOR TurnMemoFacing;
   D3DVECTOR TurnMemoScale;
   Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
+  Single TurnMemoPitchSin = 0, TurnMemoPitchCos = 0, TurnMemoYawSin = 0, TurnMemoYawCos = 0;
   D3DMATRIX TurnMemoWorld;
   InverseMemo TurnMemoInverse;
   // Not stored anywhere: while the last massing count is still owed to the ship (counted on demand),

@@ -180,6 +180,34 @@ void FlyShip(Integer ship) {
   if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
+// The sines and cosines BuildWorldMatrix turns a ship by for its pitch and yaw (FastPaths.ShipTurnSines),
+// worked out once for a facing: the library's sine and cosine are the costly part of a rebuild, and
+// a ship growing out of a jump point or stretched by its warp flash rebuilds every frame under a
+// new scale with the same facing. An angle of zero turns nothing and needs none.
+void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
+  const fast::SinCos p = -pitch != 0 ? fast::RoundedSinCos(-pitch) : fast::SinCos{0, 1};
+  const fast::SinCos y = yaw != 0 ? fast::RoundedSinCos(yaw) : fast::SinCos{0, 1};
+  s.TurnMemoPitchSin = p.s;
+  s.TurnMemoPitchCos = p.c;
+  s.TurnMemoYawSin = y.s;
+  s.TurnMemoYawCos = y.c;
+}
+
+// BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines: its
+// turns about z, x and y in its order, each the turn fast::RotateMatrix* forms from the same sine
+// and cosine, then the position set.
+D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw, Single roll) {
+  D3DMATRIX w = ScaleMatrix(sx, sy, sz);
+  if (roll != 0) w = fast::RotateMatrixZ(w, roll);
+  if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+  if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+  w.m[3][0] = s.Position.x;
+  w.m[3][1] = s.Position.y;
+  w.m[3][2] = s.Position.z;
+  w.m[3][3] = 1;
+  return w;
+}
+
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
 // bank are the same bits: most ships fly on without turning. Such a frame has only moved, so its
@@ -213,15 +241,25 @@ void RebuildFrames(EnemyShip& s) {
                          : InvertMatrix(s.World, determinant);
   } else {
     Single yaw, pitch;
-    DirectionToAngles(yaw, pitch, s.Facing);
+    const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;
+    if (sines && s.TurnMemo && s.TurnMemoSines && SameBits(s.TurnMemoFacing, s.Facing)) {
+      // Only the scale or the bank changed: the facing's angles and their sines stand.
+      yaw = s.TurnMemoYaw;
+      pitch = s.TurnMemoPitch;
+    } else {
+      DirectionToAngles(yaw, pitch, s.Facing);
+      if (sines) KeepTurnSines(s, pitch, yaw);
+    }
     s.Angles.y = yaw;
     s.Angles.x = pitch;
-    s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+    s.World = sines ? BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll)
+                    : BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
     s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
                          ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
                          : InvertMatrix(s.World, determinant);
     if (FastPaths.ShipTurns) {
       s.TurnMemo = true;
+      s.TurnMemoSines = sines;
       s.TurnMemoFacing = s.Facing;
       s.TurnMemoScale = scale;
       s.TurnMemoRoll = roll;

@@ -22,12 +22,16 @@ constexpr Single kStatusDecay = 0.002f;     // per ms, all three timers
 constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
 constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
+// The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
+// after spawning: the list is held across them.
 void UpdateShipWeapons(Integer ship) {
   if (EnemyShips[ship].AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
-  for (Long w = 1; w <= EnemyShips[ship].Weapons.Upper(); ++w) {
+  const List<ShipWeapon>& weapons = EnemyShips[ship].Weapons;
+  const Long count = weapons.Upper();
+  for (Long w = 1; w <= count; ++w) {
     const Integer weapon = static_cast<Integer>(w);
-    switch (EnemyShips[ship].Weapons[w].Weapon.Type) {
+    switch (weapons[w].Weapon.Type) {
       case WeaponEnergyBolt:
       case WeaponSingularity:
         UpdateShipBoltWeapon(ship, weapon);

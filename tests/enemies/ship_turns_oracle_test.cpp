@@ -1,6 +1,7 @@
 // The frame rebuild's fast paths (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
 // scale and bank reused; FastPaths.ShipInverses: the inverse of a frame that only moved built on
-// the turn's) against the literal rebuild, over fixed seeds: fleets of every arrival and attack
+// the turn's; FastPaths.ShipTurnSines: a facing kept under a new scale or bank turned by its kept
+// sines) against the literal rebuild, over fixed seeds: fleets of every arrival and attack
 // pattern flown for hundreds of frames, with banks and facings knocked about and frames
 // overwritten from outside now and then, must leave every bit of every ship's frames alike.
 #include <cstring>
@@ -15,7 +16,8 @@ namespace {
 class ShipTurnsOracle : public FleetTest {
  protected:
   // The bits of every ship's position, facing, angles and three frames after each frame.
-  std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true) {
+  std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true,
+                                         bool sines = true, int* resized = nullptr) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -32,10 +34,17 @@ class ShipTurnsOracle : public FleetTest {
     }
     FastPaths.ShipTurns = fast;
     FastPaths.ShipInverses = inverses;
+    FastPaths.ShipTurnSines = sines;
+    if (resized != nullptr) *resized = 0;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
         EnemyShip& s = EnemyShips[i];
+        // Rebuilds under a scale that changes every frame with the facing kept from the last.
+        const bool growing = s.AIState == AIStateJumpEmerging || s.AIState == AIStateJumpEmerged ||
+                             s.AIState == AIStateWarpFlash;
+        if (resized != nullptr && growing && s.TurnMemoSines && std::memcmp(&s.TurnMemoFacing, &s.Facing, 12) == 0)
+          ++*resized;
         // Now and then a bank, a new facing, or frames written by someone else.
         if ((f + i) % 37 == 0) s.Angles.z = (unit(random) - 0.5f) * 80;
         if ((f + i) % 53 == 0) s.Facing = AnglesToDirection(360 * unit(random), 360 * unit(random), 1);
@@ -65,6 +74,7 @@ class ShipTurnsOracle : public FleetTest {
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) *memos += EnemyShips[i].TurnMemo ? 1 : 0;
     FastPaths.ShipTurns = true;
     FastPaths.ShipInverses = true;
+    FastPaths.ShipTurnSines = true;
     return out;
   }
 };
@@ -96,6 +106,22 @@ TEST_F(ShipTurnsOracle, TheReusedInverseLeavesEveryFrameAsTheFullOne) {
       ASSERT_EQ(reused[f], full[f]) << "seed " << seed << " frame " << f + 1;
       ASSERT_EQ(reused[f], literal[f]) << "seed " << seed << " frame " << f + 1;
     }
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheKeptSinesLeaveEveryFrameAsBuildWorldMatrix) {
+  // Each seed flown with the sines kept, with them worked out afresh, and on the literal rebuild.
+  for (uint64_t seed : {31u, 32u, 33u}) {
+    int memos = 0, resized = 0;
+    const std::vector<std::vector<uint32_t>> kept = Fly(seed, true, 400, &memos, true, true, &resized);
+    const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, false);
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false);
+    ASSERT_EQ(kept.size(), literal.size());
+    for (size_t f = 0; f < kept.size(); ++f) {
+      ASSERT_EQ(kept[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
+    EXPECT_GT(resized, 0) << "seed " << seed << ": ships growing or stretched under a kept facing";
   }
 }
 
