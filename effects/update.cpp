@@ -1,9 +1,10 @@
 // The effects' per-frame walk and the flight of projectiles.
 //
-// UpdateEffects walks ActiveEffects once with the upper bound read again at every step: a removal
-// moves the last record into the current index, which is examined again, and records spawned
-// during the walk are updated in the same walk. Every hit, detonation and flash may append, so
-// the code below takes ActiveEffects[i] afresh after each call that can spawn.
+// UpdateEffects walks ActiveEffects once with the upper bound read again after every step that
+// can change it: a removal moves the last record into the current index, which is examined again,
+// and records spawned during the walk are updated in the same walk. Every hit, detonation and
+// flash may append, so the code below takes ActiveEffects[i] afresh after each call that can
+// spawn.
 //
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
@@ -27,6 +28,8 @@ constexpr Single kShotRadiusShip = 0.1f;
 constexpr Single kSingularityRadiusShip = 0.5f;
 constexpr Single kShotRadiusStation = 0.2f;
 constexpr Single kShotRadiusShot = 0.3f;
+// How many records ahead the effects walk asks for the next records' memory.
+constexpr size_t kWalkPrefetch = 24;
 
 // The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
 const Model& ShapeModel(Integer kind, Integer index) {
@@ -116,8 +119,20 @@ void HitShipsInCell(Integer i) {
   }
 }
 
+// The station's shield and hull radii. They follow the station's model, which only loading content
+// changes, so a walk over the effects works them out once and every enemy shot in it uses them.
+struct StationShape {
+  D3DVECTOR Shield;
+  D3DVECTOR Hull;
+};
+
+StationShape CurrentStationShape() { return StationShape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1)}; }
+
+// UpdateProjectile with the station's shape given.
+void FlyProjectile(Integer index, const StationShape& station);
+
 // C: an enemy projectile against the station's shield and hull.
-void HitStation(Integer i) {
+void HitStation(Integer i, const StationShape& shape) {
   const D3DVECTOR centre = Mission.Station.Position;
   const D3DVECTOR angles{};
   Single distance = 0;
@@ -125,7 +140,7 @@ void HitStation(Integer i) {
     const EffectRec& e = ActiveEffects[i];
     const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
     if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
-      if (EllipsoidHit(centre, angles, ShieldRadii(ObjectStation, 1), e.Position, kShotRadiusStation, distance)) {
+      if (EllipsoidHit(centre, angles, shape.Shield, e.Position, kShotRadiusStation, distance)) {
         if (!HitStationShield(i)) RegisterStationThreat(i, distance);
       } else {
         RegisterStationThreat(i, distance);
@@ -135,7 +150,7 @@ void HitStation(Integer i) {
   }
   const EffectRec& e = ActiveEffects[i];
   if (IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation) return;
-  if (EllipsoidHit(centre, angles, HullRadii(ObjectStation, 1), e.Position, kShotRadiusStation, distance)) {
+  if (EllipsoidHit(centre, angles, shape.Hull, e.Position, kShotRadiusStation, distance)) {
     if (!HitStationHull(i)) RegisterStationThreat(i, distance);
   } else {
     RegisterStationThreat(i, distance);
@@ -203,39 +218,56 @@ D3DVECTOR HullRadii(Integer kind, Integer index) { return VecScale(ShapeModel(ki
 
 void UpdateEffects() {
   OpenBattleIndexes();
-  // The frame's length does not change during the walk; read once, it is the same value.
+  // The frame's length and the station's model do not change during the walk; read once, they
+  // are the same values.
   const double ms = FrameMs;
   const Single particleMs = static_cast<Single>(ms);
-  // A Long counter: a full list of 32767 records would overflow a 16-bit one. The records are
-  // reached directly: the loop's own test keeps i within the list, which the walk's calls may
-  // grow or shrink, so the test reads its size afresh every time.
+  const StationShape station = CurrentStationShape();
+  // A wide counter: a full list of 32767 records would overflow a 16-bit one. The records are
+  // reached directly. The walk's calls may grow or shrink the list, so its size is read afresh
+  // after each of them; animations and particles call nothing, so a run of them, most of the
+  // list in a big battle, goes with the size read once.
   std::vector<EffectRec>& records = ActiveEffects.items;
-  Long i = 1;
-  while (static_cast<size_t>(i) < records.size()) {
+  size_t i = 1;
+  while (i < records.size()) {
+    EffectRec* const data = records.data();
+    const size_t size = records.size();
+    for (; i < size; ++i) {
+      // The walk waits on memory more than it computes: the two cache lines it reads of a record
+      // are asked for some records ahead.
+      if (i + kWalkPrefetch < size) {
+        __builtin_prefetch(&data[i + kWalkPrefetch].Active, 1);
+        __builtin_prefetch(&data[i + kWalkPrefetch].Age, 1);
+      }
+      EffectRec& e = data[i];
+      if (!IsTrue(e.Active)) break;
+      if (e.Kind == EffectAnimation) {
+        AgeEffect(e, ms);
+      } else if (e.Kind == EffectParticle) {
+        AgeEffect(e, ms);
+        MoveParticle(e, particleMs);
+      } else {
+        break;
+      }
+    }
+    if (i >= size) break;
     const Integer index = static_cast<Integer>(i);
-    EffectRec& e = records[static_cast<size_t>(i)];
+    EffectRec& e = data[i];
     if (!IsTrue(e.Active)) {
       RemoveEffect(index);
       continue;
     }
     switch (e.Kind) {
-      case EffectAnimation:
-        AgeEffect(e, ms);
-        break;
-      case EffectParticle:
-        AgeEffect(e, ms);
-        MoveParticle(e, particleMs);
-        break;
       case EffectArea:
         UpdateAreaEffect(index);
         break;
       case EffectBeam:
         UpdateBeam(index);
-        AgeEffect(ActiveEffects[i], ms);
+        AgeEffect(ActiveEffects[index], ms);
         break;
       case EffectProjectile:
         AgeEffect(e, ms);
-        UpdateProjectile(index);
+        FlyProjectile(index, station);
         break;
       default:
         break;
@@ -245,7 +277,11 @@ void UpdateEffects() {
   CloseBattleIndexes();
 }
 
-void UpdateProjectile(Integer index) {
+void UpdateProjectile(Integer index) { FlyProjectile(index, CurrentStationShape()); }
+
+namespace {
+
+void FlyProjectile(Integer index, const StationShape& station) {
   const Integer i = index;
   const double ms = FrameMs;
   {
@@ -310,7 +346,9 @@ void UpdateProjectile(Integer index) {
     HitShipsInCell(i);
     if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
   } else if (side == ObjectShip) {
-    HitStation(i);
+    HitStation(i, station);
     if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
   }
 }
+
+}  // namespace

@@ -195,6 +195,31 @@ TEST_F(EffectsTest, MissilesNearShipsAndTheStationAreRegisteredAsThreats) {
   EXPECT_EQ(incoming.Upper(), 1);
 }
 
+TEST_F(EffectsTest, EveryWalkMeetsTheStationWithItsModelOfThatMoment) {
+  // The walk works out the station's radii once; a model changed between two walks counts at the
+  // next. An enemy bolt 3.5 from the centre (3.49 after its step) against hulls of radius 1.35 x
+  // extents, shields down.
+  const Integer small = GeomStationModel;
+  const Integer large = AddShapeRow(D3DVECTOR{3, 3, 3}, D3DVECTOR{3, 3, 3});
+  struct Case {
+    Integer row;
+    bool contact;
+  };
+  const Case cases[] = {{small, false}, {large, true}, {small, false}, {large, true}};
+  Station.Shielding.ShieldTotal = 0;
+  for (const Case& c : cases) {
+    GeomStationModel = c.row;
+    const Integer shot =
+        Fire(4, D3DVECTOR{3.5f, 0, 0}, D3DVECTOR{-1, 0, 0}, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.001f));
+    UpdateEffects();
+    EXPECT_EQ(ActiveEffects[shot].LastHitKind == ObjectStation, c.contact) << "model row " << c.row;
+    // Everything goes at the next walk, which spawns nothing.
+    for (Long i = 1; i <= ActiveEffects.Upper(); ++i) ActiveEffects[i].Active = kFalse;
+    UpdateEffects();
+    ASSERT_EQ(ActiveEffects.Upper(), 0);
+  }
+}
+
 TEST_F(EffectsTest, ProjectilesShootProjectilesDown) {
   // A player missile of 3 damage against an enemy torpedo of HP 5: the missile is spent.
   Weapon missile = PlainWeapon(WeaponMissile, 3, 100, 0.0001f);
