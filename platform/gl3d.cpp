@@ -122,10 +122,71 @@ void DropVertexBuffers() {
   ForgetWireRanges(0);
 }
 
+namespace {
+
+// What GL holds of the world state set here, piece by piece, so that a change of pass sets only
+// the pieces that differ. A piece that cannot show in the draw is left as GL holds it: the light
+// model, the lights and the material while lighting is off; a switched-off light's parameters;
+// the material's specular colour and power while no light is on (only lights add a highlight);
+// the fog's parameters while fog is off. A pass that switches them off and the next that needs
+// them again so leave GL's lighting and material untouched in between.
+struct LightSpecification {
+  D3DLIGHT7 light;
+  D3DMATRIX view;  // GL keeps the light's position and direction as the modelview carried them
+};
+struct WorldGl {
+  Shadowed<D3DVIEWPORT7> viewport;
+  Shadowed<D3DMATRIX> projection;
+  Shadowed<D3DMATRIX> view, world;  // modelview = world x view
+  Shadowed<bool> lighting, normalize, lightModel;
+  Shadowed<uint32_t> ambient;
+  Shadowed<bool> lightOn[kDeviceLights + 1];
+  Shadowed<LightSpecification> light[kDeviceLights + 1];
+  Shadowed<D3DCOLORVALUE> materialAmbient, materialDiffuse, materialEmissive, materialSpecular;
+  Shadowed<Single> materialPower;
+  Shadowed<bool> fog;
+  Shadowed<GLint> fogMode;
+  Shadowed<Single> fogDensity;
+  Shadowed<uint32_t> fogColour;
+  Shadowed<bool> fogSource;
+};
+WorldGl Gl3d;
+
+bool LightShines(const DeviceState& state, int i) {
+  return state.LightOn[i] && state.Light[i].Type >= 1 && state.Light[i].Type <= 3;
+}
+bool AnyLightShines(const DeviceState& state) {
+  for (int i = 1; i <= kDeviceLights; ++i)
+    if (LightShines(state, i)) return true;
+  return false;
+}
+
+// modelview = world x view, when either differs from what GL holds.
+void LoadModelview(const DeviceState& state) {
+  const bool view = Changes(Gl3d.view, state.View);
+  const bool world = Changes(Gl3d.world, state.World);
+  if (!view && !world) return;
+  glLoadMatrixf(&state.View.m[0][0]);
+  glMultMatrixf(&state.World.m[0][0]);
+}
+
+void SetMaterialColour(Shadowed<D3DCOLORVALUE>& shadow, GLenum which, const D3DCOLORVALUE& c) {
+  if (!Changes(shadow, c)) return;
+  GLfloat colour[4];
+  ToColour(c, colour);
+  glMaterialfv(GL_FRONT_AND_BACK, which, colour);
+}
+}  // namespace
+
+void ForgetWorldGl() { Gl3d = WorldGl{}; }
+
 void ApplyWorldViewport(const DeviceState& state) {
   const D3DVIEWPORT7& v = state.Viewport;
-  glViewport(v.X, kFrameHeight - v.Y - v.Height, v.Width, v.Height);
-  glDepthRange(v.MinZ, v.MaxZ);
+  if (Changes(Gl3d.viewport, v)) {
+    glViewport(v.X, kFrameHeight - v.Y - v.Height, v.Width, v.Height);
+    glDepthRange(v.MinZ, v.MaxZ);
+  }
+  if (!Changes(Gl3d.projection, state.Projection)) return;
   // Direct3D's clip depth runs 0..w, GL's -w..w: z' = 2z - w, folded into the projection.
   D3DMATRIX p = state.Projection;
   for (int row = 0; row < 4; ++row)
@@ -135,90 +196,70 @@ void ApplyWorldViewport(const DeviceState& state) {
   glMatrixMode(GL_MODELVIEW);
 }
 
-void ApplyWorldViewAndLights(const DeviceState& state) {
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(&state.View.m[0][0]);
-  if (state.Lighting) glEnable(GL_LIGHTING);
-  else glDisable(GL_LIGHTING);
+void ApplyWorldLightsAndTransform(const DeviceState& state) {
+  const bool all = !WorldStateShadowsOn();
+  if (Changes(Gl3d.lighting, state.Lighting)) Toggle(GL_LIGHTING, state.Lighting);
+  if (Changes(Gl3d.normalize, state.NormalizeNormals)) Toggle(GL_NORMALIZE, state.NormalizeNormals);
+  if (!state.Lighting && !all) return LoadModelview(state);
   GLfloat ambient[4];
   ToColour(state.Ambient, ambient);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-  if (state.NormalizeNormals) glEnable(GL_NORMALIZE);
-  else glDisable(GL_NORMALIZE);
+  if (Changes(Gl3d.ambient, state.Ambient)) glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  if (Changes(Gl3d.lightModel, true)) {
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  }
+  // Lights are given under the view alone; the world joins the modelview after them.
+  bool viewLoaded = false;
   for (int i = 1; i <= kDeviceLights; ++i) {
-    GLenum light = GL_LIGHT0 + i - 1;
-    const D3DLIGHT7& l = state.Light[i];
-    if (!state.LightOn[i] || l.Type < 1 || l.Type > 3) {
-      glDisable(light);
-      continue;
-    }
-    SpecifyLight(light, l);
-    glEnable(light);
+    const GLenum light = GL_LIGHT0 + i - 1;
+    const bool on = LightShines(state, i);
+    if (Changes(Gl3d.lightOn[i], on)) Toggle(light, on);
+    if (!on || !Changes(Gl3d.light[i], LightSpecification{state.Light[i], state.View})) continue;
+    if (!viewLoaded) glLoadMatrixf(&state.View.m[0][0]);
+    viewLoaded = true;
+    SpecifyLight(light, state.Light[i]);
   }
-  glMultMatrixf(&state.World.m[0][0]);
-}
-
-void ApplyWorldMatrix(const DeviceState& state) {
-  glLoadMatrixf(&state.View.m[0][0]);
-  glMultMatrixf(&state.World.m[0][0]);
-}
-
-void ApplyWorldMaterial(const DeviceState& state) {
-  const D3DMATERIAL7& m = state.Material;
-  GLfloat colour[4];
-  ToColour(m.ambient, colour);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
-  ToColour(m.diffuse, colour);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-  ToColour(m.emissive, colour);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
-  // With specular switched off Direct3D adds no highlight at all.
-  D3DCOLORVALUE specular = state.Specular ? m.specular : D3DCOLORVALUE{};
-  ToColour(specular, colour);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colour);
-  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
-}
-
-void ApplyWorldMaterialChanges(const DeviceState& was, const DeviceState& state) {
-  const D3DMATERIAL7 &a = was.Material, &m = state.Material;
-  auto differs = [](const D3DCOLORVALUE& x, const D3DCOLORVALUE& y) { return std::memcmp(&x, &y, sizeof x) != 0; };
-  GLfloat colour[4];
-  if (differs(a.ambient, m.ambient)) {
-    ToColour(m.ambient, colour);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
-  }
-  if (differs(a.diffuse, m.diffuse)) {
-    ToColour(m.diffuse, colour);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-  }
-  if (differs(a.emissive, m.emissive)) {
-    ToColour(m.emissive, colour);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
-  }
-  if (state.Specular && differs(a.specular, m.specular)) {
-    ToColour(m.specular, colour);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, colour);
-  }
-  if (std::clamp(a.power, 0.0f, 128.0f) != std::clamp(m.power, 0.0f, 128.0f))
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
-}
-
-void ApplyWorldFog(const DeviceState& state) {
-  if (!state.Fog) {
-    glDisable(GL_FOG);
+  if (viewLoaded) {
+    glMultMatrixf(&state.World.m[0][0]);
+    Gl3d.view = {state.View, true};
+    Gl3d.world = {state.World, true};
     return;
   }
-  glEnable(GL_FOG);
+  LoadModelview(state);
+}
+
+void ApplyWorldMatrix(const DeviceState& state) { LoadModelview(state); }
+
+void ApplyWorldMaterial(const DeviceState& state) {
+  const bool all = !WorldStateShadowsOn();
+  if (!state.Lighting && !all) return;
+  const D3DMATERIAL7& m = state.Material;
+  SetMaterialColour(Gl3d.materialAmbient, GL_AMBIENT, m.ambient);
+  SetMaterialColour(Gl3d.materialDiffuse, GL_DIFFUSE, m.diffuse);
+  SetMaterialColour(Gl3d.materialEmissive, GL_EMISSION, m.emissive);
+  if (!AnyLightShines(state) && !all) return;
+  // With specular switched off Direct3D adds no highlight at all.
+  SetMaterialColour(Gl3d.materialSpecular, GL_SPECULAR, state.Specular ? m.specular : D3DCOLORVALUE{});
+  const Single power = std::clamp(m.power, 0.0f, 128.0f);
+  if (Changes(Gl3d.materialPower, power)) glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, power);
+}
+
+void ForgetWorldMaterialDiffuse() { Gl3d.materialDiffuse.known = false; }
+
+void ApplyWorldFog(const DeviceState& state) {
+  if (Changes(Gl3d.fog, state.Fog)) Toggle(GL_FOG, state.Fog);
+  if (!state.Fog) return;
   static const GLint kModes[4] = {GL_EXP, GL_EXP, GL_EXP2, GL_LINEAR};
-  glFogi(GL_FOG_MODE, kModes[std::clamp<Long>(state.FogVertexMode, 0, 3)]);
-  glFogf(GL_FOG_DENSITY, state.FogDensity);
-  GLfloat colour[4];
-  ToColour(state.FogColour, colour);
-  glFogfv(GL_FOG_COLOR, colour);
-  glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+  const GLint mode = kModes[std::clamp<Long>(state.FogVertexMode, 0, 3)];
+  if (Changes(Gl3d.fogMode, mode)) glFogi(GL_FOG_MODE, mode);
+  if (Changes(Gl3d.fogDensity, state.FogDensity)) glFogf(GL_FOG_DENSITY, state.FogDensity);
+  if (Changes(Gl3d.fogColour, state.FogColour)) {
+    GLfloat colour[4];
+    ToColour(state.FogColour, colour);
+    glFogfv(GL_FOG_COLOR, colour);
+  }
+  if (Changes(Gl3d.fogSource, true)) glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
 }
 
 // Wireframe as lines. GL draws a triangle in line mode as its three sides, (2, 0), (0, 1) and

@@ -4,8 +4,9 @@
 //
 // Direct3D's conventions on GL: matrices are row-vector, row-major, so their memory goes to
 // glLoadMatrixf as it is; the projection is pre-multiplied by z' = 2z - w (depth 0..1 becomes
-// GL's -1..1); the viewport's y is flipped; lights are re-specified whenever the view is loaded,
-// because GL carries light positions through the modelview at the time they are given.
+// GL's -1..1); the viewport's y is flipped; lights are specified under the view alone and again
+// whenever the view changes, because GL carries light positions through the modelview at the time
+// they are given.
 #pragma once
 
 #include <cstddef>
@@ -47,13 +48,19 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
 // Draws wireframe as polygons in line mode instead (tests compare the two).
 void SetWireframeLines(bool on);
 
-// The world state in pieces, for the world draw (which calls them with the modelview set up as
-// each says).
+// Sets every piece of the world state at every draw instead of only what differs from what GL
+// holds, pieces that cannot show included (tests compare the two).
+void SetWorldStateShadows(bool on);
+
+// The world state in pieces, for the world draw. Each sets only what differs from what GL holds
+// (as far as shadowed since ForgetWorldGl, which another pass taking GL over calls) and leaves
+// alone what cannot show in the draw (lights and material with lighting off, and so on).
+void ForgetWorldGl();
 void ApplyWorldViewport(const DeviceState& state);  // viewport (y flipped), depth range, projection
-// Loads the view, specifies lighting and every device light under it, then multiplies the world.
-void ApplyWorldViewAndLights(const DeviceState& state);
-void ApplyWorldMatrix(const DeviceState& state);    // modelview = world x view, lights kept (in modelview mode)
+// Lighting and every device light (each specified under the view), then modelview = world x view.
+// Leaves GL in modelview mode.
+void ApplyWorldLightsAndTransform(const DeviceState& state);
+void ApplyWorldMatrix(const DeviceState& state);    // modelview = world x view (lights kept)
 void ApplyWorldMaterial(const DeviceState& state);  // specular only while the state's specular is on
-// The material's colours and power that differ from those of was (specular on in both or off).
-void ApplyWorldMaterialChanges(const DeviceState& was, const DeviceState& state);
+void ForgetWorldMaterialDiffuse();                  // a colour material overwrote it
 void ApplyWorldFog(const DeviceState& state);

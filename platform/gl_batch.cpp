@@ -180,11 +180,6 @@ bool Joins(const ScreenRun& run, BatchState& joined) {
   return true;
 }
 
-void Toggle(GLenum capability, bool on) {
-  if (on) glEnable(capability);
-  else glDisable(capability);
-}
-
 GLuint CompileVariant(const std::string& defines, bool dualSource) {
   std::string fragment = "#version 130\n#define QUANTIZED " + std::to_string(Screen.quantizedAlpha ? 1 : 0) + "\n" +
                          defines + kScreenFragmentShader;

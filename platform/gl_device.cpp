@@ -59,30 +59,42 @@ GLenum FrontFace(const DeviceState& state) {
   return 0;
 }
 
+// What GL holds of the world draws' fragment state and texture stage, piece by piece (while
+// AppliedValid). The blend factors, depth function, culled winding, stage set-up and alpha
+// reference wait, as GL keeps them, while blending, the depth test, culling, texturing or the
+// alpha test is off.
+struct WorldFragmentGl {
+  Shadowed<bool> blend, depthTest, depthMask, cull, cullBack, dither;
+  Shadowed<GLenum> srcFactor, dstFactor, depthFunc, frontFace, polygonMode, shadeModel;
+  Shadowed<bool> unit0, texturing, combine, alphaTest;
+  Shadowed<GLuint> texture, sampler;
+  Shadowed<int> alphaSources;  // 1 texture, 2 vertex, 3 both
+  Shadowed<Single> alphaRef;
+};
+WorldFragmentGl Fragment;
+bool Shadows = true;
+
 void ApplyPixelPipeline(const DeviceState& state) {
+  if (Changes(Fragment.blend, state.AlphaBlend)) Toggle(GL_BLEND, state.AlphaBlend);
   if (state.AlphaBlend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(BlendFactor(state.SrcBlend), BlendFactor(state.DestBlend));
-  } else {
-    glDisable(GL_BLEND);
+    const GLenum src = BlendFactor(state.SrcBlend), dst = BlendFactor(state.DestBlend);
+    const bool srcChanges = Changes(Fragment.srcFactor, src), dstChanges = Changes(Fragment.dstFactor, dst);
+    if (srcChanges || dstChanges) glBlendFunc(src, dst);
   }
-  if (state.ZEnable) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(DepthFunction(state));
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  const bool depthTest = state.ZEnable != 0;
+  if (Changes(Fragment.depthTest, depthTest)) Toggle(GL_DEPTH_TEST, depthTest);
+  if (depthTest && Changes(Fragment.depthFunc, DepthFunction(state))) glDepthFunc(DepthFunction(state));
+  if (Changes(Fragment.depthMask, state.ZWrite != 0)) glDepthMask(state.ZWrite ? GL_TRUE : GL_FALSE);
+  const GLenum front = FrontFace(state);
+  if (Changes(Fragment.cull, front != 0)) Toggle(GL_CULL_FACE, front != 0);
+  if (front) {
+    if (Changes(Fragment.cullBack, true)) glCullFace(GL_BACK);
+    if (Changes(Fragment.frontFace, front)) glFrontFace(front);
   }
-  glDepthMask(state.ZWrite ? GL_TRUE : GL_FALSE);
-  if (GLenum front = FrontFace(state)) {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(front);
-  } else {
-    glDisable(GL_CULL_FACE);
-  }
-  glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(state));
-  glShadeModel(state.ShadeMode == 1 ? GL_FLAT : GL_SMOOTH);
-  if (state.Dither) glEnable(GL_DITHER); else glDisable(GL_DITHER);
+  if (Changes(Fragment.polygonMode, PolygonMode(state))) glPolygonMode(GL_FRONT_AND_BACK, PolygonMode(state));
+  const GLenum shade = state.ShadeMode == 1 ? GL_FLAT : GL_SMOOTH;
+  if (Changes(Fragment.shadeModel, shade)) glShadeModel(shade);
+  if (Changes(Fragment.dither, state.Dither)) Toggle(GL_DITHER, state.Dither);
   WriteAllColourChannels();
   DisableScissor();
 }
@@ -92,42 +104,41 @@ void ApplyPixelPipeline(const DeviceState& state) {
 bool TextureAlpha(const DeviceState& state) { return state.AlphaOp == 2 || state.ColorKey; }
 bool VertexAlpha(const DeviceState& state) { return state.AlphaOp != 2; }
 
-// Stage 0: colour = texture x vertex colour; alpha as above.
-void ApplyTextureStage(const DeviceState& state) {
-  GLuint texture = ImageTexture(state.Texture);
+// Stage 0 with texture (the state's image's, 0 none): colour = texture x vertex colour; alpha as
+// above.
+void ApplyTextureStage(const DeviceState& state, GLuint texture) {
   AppliedTexture = texture;
-  glActiveTexture(GL_TEXTURE0);
-  if (!texture) {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    return;
+  if (Changes(Fragment.unit0, true)) glActiveTexture(GL_TEXTURE0);
+  if (Changes(Fragment.texturing, texture != 0)) Toggle(GL_TEXTURE_2D, texture != 0);
+  const bool alphaTest = texture && state.ColorKey;
+  if (Changes(Fragment.alphaTest, alphaTest)) Toggle(GL_ALPHA_TEST, alphaTest);
+  if (!texture) return;
+  if (Changes(Fragment.texture, texture)) glBindTexture(GL_TEXTURE_2D, texture);
+  const GLuint sampler = SamplerFor(state.MagFilter, state.MinFilter);
+  if (Changes(Fragment.sampler, sampler)) glBindSampler(0, sampler);
+  if (Changes(Fragment.combine, true)) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
   }
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBindSampler(0, SamplerFor(state.MagFilter, state.MinFilter));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
-  glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
-  bool textureAlpha = TextureAlpha(state), vertexAlpha = VertexAlpha(state);
-  if (textureAlpha && vertexAlpha) {
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
-  } else {
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, textureAlpha ? GL_TEXTURE : GL_PRIMARY_COLOR);
+  const bool textureAlpha = TextureAlpha(state), vertexAlpha = VertexAlpha(state);
+  if (Changes(Fragment.alphaSources, (textureAlpha ? 1 : 0) | (vertexAlpha ? 2 : 0))) {
+    if (textureAlpha && vertexAlpha) {
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
+    } else {
+      glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+      glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, textureAlpha ? GL_TEXTURE : GL_PRIMARY_COLOR);
+    }
   }
-  if (state.ColorKey) {
-    glEnable(GL_ALPHA_TEST);
+  if (alphaTest && Changes(Fragment.alphaRef, ColourKeyAlphaReference(state)))
     glAlphaFunc(GL_GREATER, ColourKeyAlphaReference(state));
-  } else {
-    glDisable(GL_ALPHA_TEST);
-  }
 }
 
 GLenum PrimitiveMode(int primitiveType) {
@@ -135,9 +146,9 @@ GLenum PrimitiveMode(int primitiveType) {
   return primitiveType >= 1 && primitiveType <= 6 ? kModes[primitiveType - 1] : GL_TRIANGLES;
 }
 
-// The states a world draw may change between two draws without a full apply: the world matrix,
-// the material and the texture (a pass draws many models under one SetRenderStates). Compared
-// byte by byte around those three, which lie at the record's start, in its middle and at its end.
+// The states a world draw may change between two draws of a pass: the world matrix, the
+// material and the texture (a pass draws many models under one SetRenderStates). Compared byte by
+// byte around those three, which lie at the record's start, in its middle and at its end.
 bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
   static_assert(offsetof(DeviceState, World) == 0 && offsetof(DeviceState, Material) + sizeof(D3DMATERIAL7) ==
                                                           sizeof(DeviceState),
@@ -149,40 +160,33 @@ bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
          std::memcmp(bytes(a) + lights, bytes(b) + lights, material - lights) == 0;
 }
 
-template <typename T>
-bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Puts GL into the world state for a draw: everything after another pass or a change of a
-// pass-wide state, else only the world matrix, material and texture that changed.
+// Puts GL into the world state for a draw, setting only the pieces of GL state that differ from
+// what GL holds: within a pass only the world matrix, material and texture can.
 void ApplyWorldState(const DeviceState& state) {
   FlushScreenBatch();
-  GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
-  if (!AppliedValid || !SameExceptPerObject(Applied, state)) {
+  const GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
+  if (!Shadows) InvalidateWorldState();
+  if (!AppliedValid) {
     InvalidateScreenBatchState();
     BindFrameObject();
     glUseProgram(0);
-    ApplyPixelPipeline(state);
-    ApplyTextureStage(state);
-    ApplyWorldViewport(state);
-    ApplyWorldViewAndLights(state);
+    Fragment = WorldFragmentGl{};
+    ForgetWorldGl();
+  } else if (SameExceptPerObject(Applied, state)) {
+    if (texture != AppliedTexture) ApplyTextureStage(state, texture);
     ApplyWorldMaterial(state);
-    ApplyWorldFog(state);
-  } else {
-    if (texture != AppliedTexture) {
-      if (texture && AppliedTexture) {
-        glBindTexture(GL_TEXTURE_2D, texture);  // the stage's set-up depends on nothing else that changed
-        AppliedTexture = texture;
-      } else {
-        ApplyTextureStage(state);
-      }
-    }
-    if (!Same(Applied.Material, state.Material)) ApplyWorldMaterialChanges(Applied, state);
-    if (!Same(Applied.World, state.World)) ApplyWorldMatrix(state);
+    ApplyWorldMatrix(state);
     Applied.World = state.World;
     Applied.Material = state.Material;
     Applied.Texture = state.Texture;
     return;
   }
+  ApplyPixelPipeline(state);
+  ApplyTextureStage(state, texture);
+  ApplyWorldViewport(state);
+  ApplyWorldLightsAndTransform(state);
+  ApplyWorldMaterial(state);
+  ApplyWorldFog(state);
   std::memcpy(&Applied, &state, sizeof state);  // padding too, so that memcmp can match
   AppliedValid = true;
 }
@@ -237,7 +241,7 @@ void DrawWorld(const DeviceState& state, WorldVertexKind kind, GLuint buffer, co
   if (!buffer) PointerBuffer = 0;  // client memory: set anew at the next draw
   if (colourMaterial) {
     glDisable(GL_COLOR_MATERIAL);
-    ApplyWorldMaterial(state);  // the colour material overwrote the diffuse colour
+    ForgetWorldMaterialDiffuse();
   }
 }
 
@@ -286,6 +290,12 @@ void WriteAllColourChannels() {
   if (AllColourChannels) return;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   AllColourChannels = true;
+}
+
+bool WorldStateShadowsOn() { return Shadows; }
+void SetWorldStateShadows(bool on) {
+  Shadows = on;
+  InvalidateWorldState();
 }
 
 void InvalidateWorldState() {
@@ -399,6 +409,7 @@ void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb,
   }
   glClear(bits);
   DisableScissor();
-  if (AppliedValid) glDepthMask(Applied.ZWrite ? GL_TRUE : GL_FALSE);
+  // The world draws' depth mask back as they set it.
+  if (depth && Fragment.depthMask.known && !Fragment.depthMask.value) glDepthMask(GL_FALSE);
   InvalidateScreenBatchState();  // its depth mask may have changed
 }

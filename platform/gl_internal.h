@@ -2,6 +2,8 @@
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES 1
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -45,6 +47,27 @@ void BindArrayBuffer(GLuint buffer);
 void BindIndexBuffer(GLuint buffer);
 // Marks the world draws' applied state stale (another pass took GL over).
 void InvalidateWorldState();
+
+// A shadow of one piece of GL state: the value GL holds, once known.
+template <typename T>
+struct Shadowed {
+  T value{};
+  bool known = false;
+};
+// Whether GL must be given value (the shadow then holds it): unknown or different to the bit.
+template <typename T>
+bool Changes(Shadowed<T>& shadow, const T& value) {
+  if (shadow.known && std::memcmp(&shadow.value, &value, sizeof value) == 0) return false;
+  shadow.value = value;
+  shadow.known = true;
+  return true;
+}
+inline void Toggle(GLenum capability, bool on) {
+  if (on) glEnable(capability);
+  else glDisable(capability);
+}
+// Whether the world draws set only the GL state that differs (else all of it at every draw).
+bool WorldStateShadowsOn();
 // Where fragments go, shadowed likewise: the frame object bound for drawing and reading, the
 // scissor test off, every colour channel written. A pass that leaves the scissor off and every
 // channel written after invalidating says so (NoteWholeFrameWrites).

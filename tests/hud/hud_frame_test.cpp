@@ -13,9 +13,11 @@
 #include "engine/math.h"
 #include "hud/panel.h"
 #include "hud_draw_support.h"
+#include "platform/gl3d.h"
 #include "platform/gl_display.h"
 #include "screens/screens_internal.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/scripted_random.h"
 
 namespace {
 
@@ -298,4 +300,51 @@ TEST_F(HudFrameTest, AMissionFrameWithOneModuleSelected) {
     for (int x = 267; x < 387; ++x)
       if (R(At(f, x, y)) + G(At(f, x, y)) + B(At(f, x, y)) > 150) ++drawn;
   EXPECT_GT(drawn, 100) << "the turning turret in the preview square";
+}
+
+// The enemy panel's preview switches between the lit and the glow pass at every turret part, and
+// the device then sets only the GL state in which the two differ: the frame is the same to the
+// bit as when it sets every piece of its state at every draw.
+TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenTheDeviceSetsOnlyWhatChanges) {
+  StartDisplay();
+  Launch();
+  ScriptedDraws draws;  // every random draw 0: the glow's flicker and the fire alike in both frames
+  SpawnEnemy(D3DVECTOR{0, 0, -20}, D3DVECTOR{}, 1, 1, 10, 1);
+  const Integer ship = static_cast<Integer>(EnemyShips.Upper());
+  ASSERT_GE(ship, 1);
+  EnemyShip& s = EnemyShips[ship];
+  ShipWeapon mount = s.Weapons.Upper() >= 1 ? s.Weapons[1] : ShipWeapon{};
+  if (s.Weapons.Upper() < 1) {
+    mount.Model = GeomTerranGunx1;
+    mount.Scale = 0.3f;
+  }
+  s.Weapons.Clear();
+  for (int k = 0; k < 16; ++k) {
+    mount.Position = AnglesToDirection(static_cast<Single>(22.5 * k), 0, 0.5f);
+    mount.RestAngles = D3DVECTOR{0, static_cast<Single>(22.5 * k), 0};
+    s.Weapons.Append(mount);
+  }
+  s.HullFraction = 0.3f;
+  LoadRowModels({s.Info.Model, mount.Model});
+  ClearSelection(false);
+  ToggleSelection(ship, 4, false);
+  auto frame = [] {
+    ClearScreen(kGrey, 1, 0);
+    DrawHudPanel();
+    return Frame();
+  };
+  SetWorldStateShadows(false);
+  const std::vector<uint32_t> literal = frame();
+  SetWorldStateShadows(true);
+  const std::vector<uint32_t> shadowed = frame();
+  WriteShot(shadowed, "hud_enemy_panel");
+  ASSERT_EQ(literal.size(), shadowed.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < literal.size(); ++i) differing += literal[i] != shadowed[i];
+  EXPECT_EQ(differing, 0u);
+  int drawn = 0;
+  for (int y = 610; y < 730; ++y)
+    for (int x = 267; x < 387; ++x)
+      if (R(At(shadowed, x, y)) + G(At(shadowed, x, y)) + B(At(shadowed, x, y)) > 150) ++drawn;
+  EXPECT_GT(drawn, 300) << "the ship and its turrets in the preview square";
 }
