@@ -32,6 +32,7 @@
 #include "platform/window.h"
 #include "screens/screens.h"
 #include "station/station.h"
+#include "tests/support/armed_ship.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -145,23 +146,7 @@ BENCHMARK(BM_FrameWithoutHud)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 // round the hull); the turret slot's selection comes back with SelectTurret.
 void SelectArmedShip() {
   static Integer ship = 0;
-  if (ship == 0) {
-    SpawnEnemy(D3DVECTOR{0, 0, -20}, D3DVECTOR{}, 1, 1, 10, 1);
-    ship = static_cast<Integer>(EnemyShips.Upper());
-    EnemyShip& s = EnemyShips[ship];
-    ShipWeapon mount = s.Weapons.Upper() >= 1 ? s.Weapons[1] : ShipWeapon{};
-    if (s.Weapons.Upper() < 1) {
-      mount.Model = GeomTerranGunx1;
-      mount.Scale = 0.3f;
-    }
-    s.Weapons.Clear();
-    for (int k = 0; k < 16; ++k) {
-      mount.Position = AnglesToDirection(static_cast<Single>(22.5 * k), 0, 0.5f);
-      mount.RestAngles = D3DVECTOR{0, static_cast<Single>(22.5 * k), 0};
-      s.Weapons.Append(mount);
-    }
-    s.HullFraction = 0.3f;
-  }
+  if (ship == 0) ship = SpawnShipWithSixteenTurrets();
   ClearSelection(false);
   ToggleSelection(ship, 4, false);
 }

@@ -17,6 +17,7 @@
 #include "platform/gl_display.h"
 #include "screens/screens_internal.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/armed_ship.h"
 #include "tests/support/scripted_random.h"
 
 namespace {
@@ -309,23 +310,10 @@ TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenTheDeviceSetsOnlyWhatCha
   StartDisplay();
   Launch();
   ScriptedDraws draws;  // every random draw 0: the glow's flicker and the fire alike in both frames
-  SpawnEnemy(D3DVECTOR{0, 0, -20}, D3DVECTOR{}, 1, 1, 10, 1);
-  const Integer ship = static_cast<Integer>(EnemyShips.Upper());
+  const Integer ship = SpawnShipWithSixteenTurrets();
   ASSERT_GE(ship, 1);
-  EnemyShip& s = EnemyShips[ship];
-  ShipWeapon mount = s.Weapons.Upper() >= 1 ? s.Weapons[1] : ShipWeapon{};
-  if (s.Weapons.Upper() < 1) {
-    mount.Model = GeomTerranGunx1;
-    mount.Scale = 0.3f;
-  }
-  s.Weapons.Clear();
-  for (int k = 0; k < 16; ++k) {
-    mount.Position = AnglesToDirection(static_cast<Single>(22.5 * k), 0, 0.5f);
-    mount.RestAngles = D3DVECTOR{0, static_cast<Single>(22.5 * k), 0};
-    s.Weapons.Append(mount);
-  }
-  s.HullFraction = 0.3f;
-  LoadRowModels({s.Info.Model, mount.Model});
+  const EnemyShip& s = EnemyShips[ship];
+  LoadRowModels({s.Info.Model, s.Weapons[1].Model});
   ClearSelection(false);
   ToggleSelection(ship, 4, false);
   auto frame = [] {

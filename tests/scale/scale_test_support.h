@@ -2,6 +2,7 @@
 // each other, built straight into the global records.
 #pragma once
 
+#include <cstring>
 #include <random>
 
 #include "backdrop/backdrop.h"
@@ -21,6 +22,13 @@ using Random = std::mt19937_64;
 
 inline int Pick(Random& random, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
 inline Single Coord(Random& random, Single range) { return std::uniform_real_distribution<Single>(-range, range)(random); }
+
+// Two target choices alike to the bit (a NaN distance or score equals itself).
+inline bool SameChoice(const TargetCandidate& a, const TargetCandidate& b) {
+  return a.Kind == b.Kind && a.Index == b.Index && std::memcmp(&a.Point, &b.Point, sizeof a.Point) == 0 &&
+         std::memcmp(&a.Distance, &b.Distance, sizeof a.Distance) == 0 &&
+         std::memcmp(&a.Score, &b.Score, sizeof a.Score) == 0;
+}
 
 inline TargetCandidate Target(Integer kind, Integer index) {
   TargetCandidate t;

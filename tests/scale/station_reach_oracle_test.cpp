@@ -18,15 +18,10 @@
 #include "enemies/enemies.h"
 #include "engine/math.h"
 #include "station/station.h"
+#include "tests/scale/scale_test_support.h"
 #include "tests/support/late_wave_battle.h"
 
 namespace {
-
-bool Same(const TargetCandidate& a, const TargetCandidate& b) {
-  return a.Kind == b.Kind && a.Index == b.Index && std::memcmp(&a.Point, &b.Point, sizeof a.Point) == 0 &&
-         std::memcmp(&a.Distance, &b.Distance, sizeof a.Distance) == 0 &&
-         std::memcmp(&a.Score, &b.Score, sizeof a.Score) == 0;
-}
 
 // Which pre-tests run: none (the literal choice), reach, arc, the running choice's bound, alone and
 // together.
@@ -122,7 +117,7 @@ int ExpectSameChoices(int frame) {
             const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, arc, range, forms, defending);
             if (!defending && forms.reach && forms.arc)
               measured[forms.best ? 2 : 1] += WorkCounts.TargetShipsMeasured - before;
-            EXPECT_TRUE(Same(literal, fast))
+            EXPECT_TRUE(SameChoice(literal, fast))
                 << "frame " << frame << ", hardpoint " << hp << ", range " << range << ", arc " << arc
                 << ", defending " << defending << ", pre-tests " << forms.reach << forms.arc << ": target "
                 << literal.Kind << "/" << literal.Index << " against " << fast.Kind << "/" << fast.Index;
@@ -203,7 +198,7 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
       const TargetCandidate literal = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, kLiteral);
       for (const Pretests forms : kFastForms) {
         const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, 180, 8.0f, forms);
-        EXPECT_TRUE(Same(literal, fast)) << "hardpoint " << hp << ", case " << k;
+        EXPECT_TRUE(SameChoice(literal, fast)) << "hardpoint " << hp << ", case " << k;
       }
       (literal.Kind != 0 ? inside : outside) += 1;
     }
@@ -227,7 +222,7 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
           const TargetCandidate literal = Choose(h, prefs, arc, 8.0f, kLiteral);
           for (const Pretests forms : kFastForms) {
             const TargetCandidate fast = Choose(h, prefs, arc, 8.0f, forms);
-            EXPECT_TRUE(Same(literal, fast)) << "hardpoint " << hp << ", arc " << arc << " + " << offset;
+            EXPECT_TRUE(SameChoice(literal, fast)) << "hardpoint " << hp << ", arc " << arc << " + " << offset;
           }
           (literal.Kind != 0 ? inArc : outOfArc) += 1;
         }
@@ -239,7 +234,7 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
       for (Integer arc : {Integer{0}, Integer{75}, Integer{180}}) {
         const TargetCandidate literal = Choose(h, prefs, arc, 8.0f, kLiteral);
         for (const Pretests forms : kFastForms)
-          EXPECT_TRUE(Same(literal, Choose(h, prefs, arc, 8.0f, forms))) << "hardpoint " << hp << ", arc " << arc;
+          EXPECT_TRUE(SameChoice(literal, Choose(h, prefs, arc, 8.0f, forms))) << "hardpoint " << hp << ", arc " << arc;
       }
     }
   }
@@ -280,7 +275,7 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
           second.Position = AtAngleFromAxis(h, static_cast<Single>(30.0 * (1 + apart)), 21, 45);
           const TargetCandidate literal = Choose(h, prefs, 75, 8.0f, kLiteral);
           for (const Pretests forms : kFastForms)
-            EXPECT_TRUE(Same(literal, Choose(h, prefs, 75, 8.0f, forms)))
+            EXPECT_TRUE(SameChoice(literal, Choose(h, prefs, 75, 8.0f, forms)))
                 << "hardpoint " << hp << ", ion " << pair.ion << ", shield " << pair.shield << ", emp " << pair.emp
                 << ", apart " << apart << ", swapped " << swap;
           if (literal.Kind != 0) (literal.Index == lone ? loneWins : otherWins) += 1;

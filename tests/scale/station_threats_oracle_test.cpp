@@ -18,15 +18,10 @@
 #include "engine/math.h"
 #include "station/station.h"
 #include "station/station_internal.h"
+#include "tests/scale/scale_test_support.h"
 #include "tests/support/late_wave_battle.h"
 
 namespace {
-
-bool Same(const TargetCandidate& a, const TargetCandidate& b) {
-  return a.Kind == b.Kind && a.Index == b.Index && std::memcmp(&a.Point, &b.Point, sizeof a.Point) == 0 &&
-         std::memcmp(&a.Distance, &b.Distance, sizeof a.Distance) == 0 &&
-         std::memcmp(&a.Score, &b.Score, sizeof a.Score) == 0;
-}
 
 // The station's four forms of the choice: the literal walk, the copy alone, the copy with the
 // other pre-tests.
@@ -128,7 +123,7 @@ int ExpectSameChoices(const char* when) {
           for (const Forms forms : kFastForms) {
             SeedRandom(generator);
             const TargetCandidate fast = Choose(static_cast<Integer>(hp), arc, range, type, forms);
-            EXPECT_TRUE(Same(literal, fast))
+            EXPECT_TRUE(SameChoice(literal, fast))
                 << when << ", hardpoint " << hp << ", range " << range << ", arc " << arc << ", type " << type
                 << ", forms " << forms.threats << forms.reach << forms.arc << forms.best << ": target " << literal.Kind
                 << "/" << literal.Index << " against " << fast.Kind << "/" << fast.Index;
@@ -204,7 +199,7 @@ TEST(StationThreatsOracle, EveryStationUpdateCopiesTheThreatsAgain) {
     }
     const TargetCandidate literal = Choose(hp, arc, range, WeaponMissile, kLiteral);
     const TargetCandidate fast = Choose(hp, arc, range, WeaponMissile, Forms{true, true, true, true});
-    EXPECT_TRUE(Same(literal, fast)) << "change " << change << ": " << literal.Index << " against " << fast.Index;
+    EXPECT_TRUE(SameChoice(literal, fast)) << "change " << change << ": " << literal.Index << " against " << fast.Index;
     EXPECT_EQ(fast.Index, change == Clear ? 0 : far) << "change " << change;
     RestoreFastPaths();
     ActiveEffects[near].Active = kFalse;
