@@ -413,11 +413,16 @@ void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
   if (type == WeaponTorpedo || type == WeaponSingularity || type == WeaponDrone) return;
   if (FastPaths.StationThreats && threatTableOpen) {
     SquaredBound q = MakeSquaredBound(bound);
-    for (const ThreatCopy& t : LiveThreats()) {
+    // The best's bound follows the choice, which only an offer changes.
+    auto followBest = [&] {
       if (q.usable && choice.found > 0)
         q.best2 = std::min(q.reach2, SquaredLimit(q, double(choice.best.Distance) * 1.0001 + 1e-4));
+    };
+    followBest();
+    for (const ThreatCopy& t : LiveThreats()) {
       if (SurelyLoses(q, bound, choice, t)) continue;
       OfferThreat(r, bound, t.index, t.type, t.position, t.damage, choice);
+      followBest();
     }
     return;
   }
