@@ -33,7 +33,7 @@ extern FastPathFlags FastPaths;
 // however many there are.
 inline FastPathFlags LiteralPaths() {
   FastPathFlags flags;
-  std::memset(&flags, 0, sizeof flags);
+  std::memset(static_cast<void*>(&flags), 0, sizeof flags);
   return flags;
 }
 

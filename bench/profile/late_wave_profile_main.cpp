@@ -8,8 +8,10 @@
 // Where valgrind's header is installed, the build-up runs uninstrumented (many times faster under
 // callgrind).
 //
-//   late_wave_profile [--frames N] [--literal] [--seed N] [--wave-start] [--per-frame]
+//   late_wave_profile [--frames N] [--skip N] [--literal] [--seed N] [--wave-start] [--per-frame]
 //
+// --skip N runs N frames after the build-up before measuring, uninstrumented: the costliest frames
+// come late, when the fleet has grown to about 1970 ships and engages the station.
 // --per-frame prints each measured frame's times and station targeting work, to find the slow
 // frames of an update (a timer's noise aside, the same frames come out of every run).
 // --wave-start measures the wave-start frame alone (hundreds of spawns) inside MeasuredWaveStart
@@ -88,6 +90,7 @@ double SteadySeconds() {
 
 int main(int argc, char** argv) {
   long frames = 50;
+  long skip = 0;
   bool literal = false;
   bool waveStart = false;
   bool perFrame = false;
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     }
     ++k;
     if (arg == "--frames") frames = static_cast<long>(value);
+    else if (arg == "--skip") skip = static_cast<long>(value);
     else if (arg == "--seed") options.seed = static_cast<uint64_t>(value);
     else {
       std::fprintf(stderr, "late_wave_profile: bad argument %s\n", arg.c_str());
@@ -133,6 +137,11 @@ int main(int argc, char** argv) {
   const int warmUp = BuildUp(*battle);
   std::printf("built up in %d frames: %ld ships, %ld effects\n", warmUp, static_cast<long>(LiveShipCount()),
               static_cast<long>(ActiveEffects.Upper()));
+  if (skip > 0) {
+    for (long k = 0; k < skip; ++k) StepLateWaveBattle(*battle);
+    std::printf("skipped %ld frames: %ld ships, %ld effects\n", skip, static_cast<long>(LiveShipCount()),
+                static_cast<long>(ActiveEffects.Upper()));
+  }
   const BattleWork before = WorkCounts;
   CALLGRIND_START_INSTRUMENTATION;
   const FrameTimes sum = MeasuredLateWaveFrames(*battle, frames, perFrame);
