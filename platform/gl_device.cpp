@@ -2,6 +2,7 @@
 // shadows that let a run of draws set only what changes.
 #include "platform/gl_device.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -209,9 +210,10 @@ void SetWorldPointers(WorldVertexKind kind, GLuint buffer, const uint8_t* base) 
   PointerKind = kind;
 }
 
-// The world draw proper: state, arrays, the draw. indexBytes 0 draws the vertices in order.
+// The world draw proper: state, arrays, the draw. indexBytes 0 draws the vertices in order; runs
+// (pairs of first and count) draw those ranges of vertices in order instead of first .. count.
 void DrawWorld(const DeviceState& state, WorldVertexKind kind, GLuint buffer, const uint8_t* base, GLuint indices,
-               int indexBytes, int first, int count, int primitiveType) {
+               int indexBytes, int first, int count, int primitiveType, const std::vector<int>* runs = nullptr) {
   ApplyWorldState(state);
   SetWorldPointers(kind, buffer, base);
   bool colourMaterial = false;
@@ -235,6 +237,8 @@ void DrawWorld(const DeviceState& state, WorldVertexKind kind, GLuint buffer, co
     BindIndexBuffer(indices);
     glDrawElements(mode, count, indexBytes == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * indexBytes));
+  } else if (runs) {
+    for (size_t r = 0; r + 1 < runs->size(); r += 2) glDrawArrays(mode, (*runs)[r], (*runs)[r + 1]);
   } else {
     glDrawArrays(mode, first, count);
   }
@@ -243,6 +247,104 @@ void DrawWorld(const DeviceState& state, WorldVertexKind kind, GLuint buffer, co
     glDisable(GL_COLOR_MATERIAL);
     ForgetWorldMaterialDiffuse();
   }
+}
+
+// Clip runs. The rasteriser's vertex stage sends a whole draw down its slow per-triangle path
+// (clipping, then vertices emitted a few triangles at a time) as soon as one vertex lies outside
+// the view volume: a radar of ships whose marks run past its square pays that for every mark.
+// A long triangle list from memory therefore goes as runs, in order: the stretches of triangles
+// wholly inside the view volume (the fast path), and between them the triangles that cross its
+// border (clipped as before). Triangles wholly beyond one of its planes give no fragment and are
+// left out where they start or end such a stretch. The pixels stay the same: the same triangles
+// reach the rasteriser in the same order, each clipped or not as before; only the draws differ.
+// The inside test keeps a margin, so a triangle taken for inside is inside in the rasteriser's
+// float arithmetic too (were it not, its run would merely take the slow path).
+bool ClipRuns = true;
+constexpr int kClipRunMinTriangles = 64;    // shorter lists go whole
+constexpr int kClipRunMinInside = 12;       // shorter inside stretches stay with their neighbours
+std::vector<uint8_t> TriangleClass;         // per triangle: 0 inside, 1 crossing, 2 beyond a plane
+std::vector<int> Runs;                      // first vertex and count of each draw
+
+// Outcode of a vertex: bit 0 inside (with a margin), bits 1.. beyond one plane (with a margin).
+unsigned ClipCode(const double m[4][4], const uint8_t* vertex) {
+  float p[3];
+  std::memcpy(p, vertex, sizeof p);
+  double c[4];
+  for (int j = 0; j < 4; ++j) c[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
+  const double x = c[0], y = c[1], z = c[2], w = c[3];
+  const double margin = 1e-4 * (std::abs(x) + std::abs(y) + std::abs(z) + std::abs(w));
+  unsigned code = 0;
+  if (w > 0 && std::abs(x) < w - margin && std::abs(y) < w - margin && z > margin && z < w - margin) code |= 1;
+  if (x > w + margin) code |= 2;
+  if (x < -w - margin) code |= 4;
+  if (y > w + margin) code |= 8;
+  if (y < -w - margin) code |= 16;
+  if (z < -margin) code |= 32;  // Direct3D's depth runs 0 .. w
+  if (z > w + margin) code |= 64;
+  return code;
+}
+
+// The runs of a triangle list of count vertices at base, or false when it goes as one draw.
+bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
+  Runs.clear();
+  const int triangles = count / 3;
+  if (!ClipRuns || triangles < kClipRunMinTriangles) return false;
+  // World x view x projection (row vectors), in double.
+  double wv[4][4], m[4][4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += double(state.World.m[i][k]) * state.View.m[k][j];
+      wv[i][j] = sum;
+    }
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += wv[i][k] * state.Projection.m[k][j];
+      m[i][j] = sum;
+    }
+  TriangleClass.resize(static_cast<size_t>(triangles));
+  bool allInside = true;
+  for (int t = 0; t < triangles; ++t) {
+    const uint8_t* v = base + static_cast<size_t>(t) * 3 * kWorldVertexBytes;
+    const unsigned a = ClipCode(m, v), b = ClipCode(m, v + kWorldVertexBytes), c = ClipCode(m, v + 2 * kWorldVertexBytes);
+    const uint8_t kind = (a & b & c & 1) ? 0 : ((a & b & c) >> 1) ? 2 : 1;
+    TriangleClass[static_cast<size_t>(t)] = kind;
+    allInside = allInside && kind == 0;
+  }
+  if (allInside) return false;
+  // Stretches of at least kClipRunMinInside inside triangles go alone; what lies between them
+  // goes as one draw, less the triangles beyond a plane at its ends.
+  auto addRun = [](int from, int to) {  // triangles from .. to - 1
+    if (to > from) {
+      Runs.push_back(from * 3);
+      Runs.push_back((to - from) * 3);
+    }
+  };
+  int rest = 0;  // the first triangle not yet drawn
+  for (int t = 0; t < triangles;) {
+    if (TriangleClass[static_cast<size_t>(t)] != 0) {
+      ++t;
+      continue;
+    }
+    int end = t;
+    while (end < triangles && TriangleClass[static_cast<size_t>(end)] == 0) ++end;
+    if (end - t >= kClipRunMinInside || (t == rest && end == triangles)) {
+      int from = rest, to = t;
+      while (from < to && TriangleClass[static_cast<size_t>(from)] == 2) ++from;
+      while (to > from && TriangleClass[static_cast<size_t>(to - 1)] == 2) --to;
+      addRun(from, to);
+      addRun(t, end);
+      rest = end;
+    }
+    t = end;
+  }
+  int from = rest, to = triangles;
+  while (from < to && TriangleClass[static_cast<size_t>(from)] == 2) ++from;
+  while (to > from && TriangleClass[static_cast<size_t>(to - 1)] == 2) --to;
+  addRun(from, to);
+  // The vertices past the last whole triangle drew nothing and still draw nothing.
+  return true;
 }
 
 }  // namespace
@@ -291,6 +393,8 @@ void WriteAllColourChannels() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   AllColourChannels = true;
 }
+
+void SetClipRuns(bool on) { ClipRuns = on; }
 
 bool WorldStateShadowsOn() { return Shadows; }
 void SetWorldStateShadows(bool on) {
@@ -364,6 +468,10 @@ void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const voi
                        int primitiveType) {
   if (!FrameObject() || count <= 0 || !verts) return;
   const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
+  if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
+    if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);
+    return;
+  }
   DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType);
 }
 

@@ -89,6 +89,10 @@ constexpr int kWorldVertexBytes = 32;
 // vertices. (Model parts are drawn from their buffer objects: platform/gl3d.h.)
 void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, int first, int count,
                        int primitiveType);
+// A long triangle list that reaches past the view volume goes as runs of draws, the triangles
+// wholly inside apart from those that cross its border (same pixels, fewer clipped draws); off, as
+// one draw (tests compare the two).
+void SetClipRuns(bool on);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.

@@ -1,6 +1,7 @@
 // The radar drawn offscreen on the built content and read back: the station's wireframe drawn as
-// the lines of its edges against the same wireframe drawn as polygons in line mode, and the
-// wireframe over a world drawn close to the camera.
+// the lines of its edges against the same wireframe drawn as polygons in line mode, the wireframe
+// over a world drawn close to the camera, and ships' marks past the radar's square drawn as runs
+// against the same marks drawn as one list.
 #include <algorithm>
 
 #include "core/mainloop.h"
@@ -11,6 +12,7 @@
 #include "engine/vertices.h"
 #include "hud_draw_support.h"
 #include "platform/gl3d.h"
+#include "platform/gl_device.h"
 #include "platform/gl_display.h"
 #include "screens/screens_internal.h"
 #include "station/station.h"
@@ -38,6 +40,7 @@ class RadarPixelTest : public ScreensTest {
   }
   void TearDown() override {
     SetWireframeLines(true);
+    SetClipRuns(true);
     ScreensTest::TearDown();
   }
   // The radar's square after the radar drawn over a grey frame.
@@ -117,5 +120,35 @@ TEST_F(RadarPixelTest, TheWorldCloseToTheCameraDoesNotHideTheRadarStation) {
     for (uint32_t& p : pixels) p &= 0xFFFFFF;
     EXPECT_GT(Channel(pixels[0], 0), Channel(pixels[0], 16) + 10) << "the blue wall shows behind the dial";
     EXPECT_EQ(GreenPixels(pixels), alone) << "a wall " << distance << " units from the eye";
+  }
+}
+
+// Five hundred ships in a grid wider than the radar's square, as the HUD benchmark has them: their
+// marks go as runs (inside the square apart from those across its border) and read back, alpha
+// included, the same to the bit as the marks drawn as one list.
+TEST_F(RadarPixelTest, MarksPastTheSquareDrawnAsRunsShowTheSamePixels) {
+  for (int i = 0; i < 500; ++i) {
+    EnemyShip& s = EnemyShips[EnemyShips.Append()];
+    s.Position = D3DVECTOR{static_cast<Single>(i % 25 * 4 - 50), 0, static_cast<Single>(i / 25 * 5 - 50)};
+    s.Info.Class = static_cast<Integer>(1 + i % 6);
+    s.Info.Alive = kTrue;
+  }
+  Station.Rotation = IdentityMatrix();
+  for (float yaw : {0.0f, 33.0f, 200.0f}) {
+    Camera.Angles.y = yaw;
+    std::vector<uint32_t> frames[2];
+    for (int on = 0; on < 2; ++on) {
+      SetClipRuns(on == 1);
+      ClearScreen(0x808080, 1, 0);
+      DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+      ReadFramePixels(0, 0, 1024, 768, frames[on]);
+    }
+    size_t differing = 0, red = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+      differing += frames[0][i] != frames[1][i];
+      red += Channel(frames[1][i], 16) > 200 && Channel(frames[1][i], 8) < 60;
+    }
+    EXPECT_EQ(differing, 0u) << "yaw " << yaw;
+    EXPECT_GT(red, 500u) << "the marks show at yaw " << yaw;
   }
 }
