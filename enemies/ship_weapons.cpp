@@ -95,15 +95,16 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
-// to rest.
+// to rest. Every turret with a target turns every frame: the angle procedures in their inline
+// form (the same bits).
 D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
-  D3DVECTOR c = AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
+  D3DVECTOR c = fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
   c = TurnBarrelToward(c, a, turn);
   Single yaw, pitch;
-  DirectionToAngles(yaw, pitch, c);
+  fast::DirectionToAngles(yaw, pitch, c);
   w.AimAngles.y = yaw + w.RestAngles.y;
   w.AimAngles.x = pitch + w.RestAngles.x;
-  w.AimDirection = AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
+  w.AimDirection = fast::AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
   return c;
 }
 
@@ -118,8 +119,9 @@ bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR&
   } else {
     local = WorldToObject(ObjectPosition(t.Point, t.Kind, t.Index, 0), ObjectShipMount, ship, weapon);
   }
-  Single distance;
-  return SpheresOverlap(D3DVECTOR{}, 0, local, static_cast<Single>(double(w.Weapon.Range) / w.Scale), distance);
+  // SpheresOverlap(origin, 0, local, reach) written out: its difference from the origin only
+  // turns the signs of local's components, which its length squares away, and 0 + reach is reach.
+  return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= fast::VecLength(local);
 }
 
 // The launch direction d from the muzzle toward where the target will be; returns that aim point.
@@ -159,15 +161,15 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   D3DVECTOR d, a;
   Single length;
   if (aimAtStation) {
-    a = VecNormalize(local, length);
+    a = fast::VecNormalize(local, length);
   } else {
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   }
-  if (!IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
+  if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrel(w, a, turn);
 
   if (w.Charge != 1) return;
-  if (bolt && !IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
+  if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
   if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
   if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
   const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectShipBarrel, ship, weapon), ObjectShip, ship, 0);
@@ -201,10 +203,10 @@ void TrackBeam(Integer ship, Integer weapon) {
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return StopBeam(w);
   Single length;
-  const D3DVECTOR a = VecNormalize(local, length);
-  if (!IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
+  const D3DVECTOR a = fast::VecNormalize(local, length);
+  if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
   const D3DVECTOR c = TurnBarrel(w, a, turn);
-  if (!IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
+  if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {
     if (w.Charge != 1) return;

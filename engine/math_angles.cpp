@@ -30,52 +30,12 @@ Single WrapAngle(Single& a) {
   return a;
 }
 
-Single AngleFromXY(Single x, Single y, bool fullCircle) {
-  if (x == 0 && y == 0) return -1;
-  double ax = std::fabs(double(x)), ay = std::fabs(double(y));
-  Long row = TableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
-  int column = 1;
-  if (fullCircle) {
-    if (x < 0 && y >= 0) column = 2;
-    else if (x < 0 && y < 0) column = 3;
-    else if (x >= 0 && y < 0) column = 4;
-  }
-  // AngleTable[row][column], worked out as InitTrigTables fills that entry.
-  switch (column) {
-    case 2: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
-    case 3: return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
-    case 4: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
-    default: return AngleFirstQuadrant[row];
-  }
-}
+// In line in math_inline.h, for the turrets' every-frame turns.
+Single AngleFromXY(Single x, Single y, bool fullCircle) { return fast::AngleFromXY(x, y, fullCircle); }
 
-void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
-  if (dir.x == 0 && dir.z == 0) {
-    if (dir.y > 0) {
-      yaw = 0;
-      pitch = 90;
-      return;
-    }
-    if (dir.y < 0) {
-      yaw = 0;
-      pitch = 270;
-      return;
-    }
-  }
-  yaw = AngleFromXY(-dir.z, dir.x, true);
-  pitch = AngleFromXY(VecLength(MakeVector(dir.x, 0, dir.z)), dir.y, true);
-}
+void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) { fast::DirectionToAngles(yaw, pitch, dir); }
 
-D3DVECTOR AnglesToDirection(Single yaw, Single pitch, Single length) {
-  // WrapAngle leaves an angle already on the circle as it is.
-  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
-  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
-  const TrigEntry& y = TrigTable[TableRow(double(yaw) * 10, kTrigRows)];
-  const TrigEntry& p = TrigTable[TableRow(double(pitch) * 10, kTrigRows)];
-  return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length),
-                   static_cast<Single>(double(p.Sin) * length),
-                   static_cast<Single>(-double(y.Cos) * p.Cos * length)};
-}
+D3DVECTOR AnglesToDirection(Single yaw, Single pitch, Single length) { return fast::AnglesToDirection(yaw, pitch, length); }
 
 D3DVECTOR AnglesToDirectionExact(Single yaw, Single pitch, Single length) {
   WrapAngle(yaw);
@@ -94,12 +54,8 @@ D3DVECTOR RotateByAngles(Single yaw, Single pitch, const D3DVECTOR& v) {
   return VecNormalize(out, length);
 }
 
-bool IsWithinAngle(const D3DVECTOR& a, Single lengthA, const D3DVECTOR& b, Single lengthB,
-                   Integer degrees) {
-  double dot = DotD(a, b);
-  if (!(lengthA == 1.0f && lengthB == 1.0f)) dot /= double(lengthA) * lengthB;
-  Single c = static_cast<Single>(dot);
-  return c >= TrigTable[ClampTableRow(double(degrees) * 10, kTrigRows)].Cos;
+bool IsWithinAngle(const D3DVECTOR& a, Single lengthA, const D3DVECTOR& b, Single lengthB, Integer degrees) {
+  return fast::IsWithinAngle(a, lengthA, b, lengthB, degrees);
 }
 
 namespace {

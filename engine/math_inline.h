@@ -15,6 +15,11 @@
 
 #include "engine/math.h"
 
+// AngleTable's first column alone (40 KB against the whole table's 200 KB): the other columns
+// are this column's entries plus 90, 180 or 270, rounded as InitTrigTables rounds them, so
+// AngleFromXY works them out instead of reading a table that seldom stays in the cache.
+extern Single AngleFirstQuadrant[kAngleRows + 1];
+
 namespace fast {
 
 // Two doubles and two Singles side by side (the compiler's vector extension: one SSE2 register on
@@ -170,6 +175,70 @@ inline SinCos RoundedSinCos(Single degrees) {
 // by one angle); VecRotateY is this with RotationSinCos of its angle.
 inline D3DVECTOR VecRotateY(const D3DVECTOR& v, SinCos r) {
   return Store(double(v.x) * r.c - double(v.z) * r.s, v.y, double(v.x) * r.s + double(v.z) * r.c);
+}
+
+// ClampTableRow: a table position (angle x 10, ratio x 10000) rounded half to even to a row and
+// clamped into 0 .. last (NaN gives 0).
+inline Long TableRow(double position, Long last) {
+  if (!(position > 0)) return 0;  // also NaN
+  if (position >= last) return last;
+  return RoundLong(position);
+}
+
+// The angle from +x toward +y through AngleTable's first column (AngleFirstQuadrant), the other
+// quadrants worked out as InitTrigTables fills their columns; -1 for the zero vector.
+inline Single AngleFromXY(Single x, Single y, bool fullCircle) {
+  if (x == 0 && y == 0) return -1;
+  double ax = std::fabs(double(x)), ay = std::fabs(double(y));
+  Long row = TableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
+  int column = 1;
+  if (fullCircle) {
+    if (x < 0 && y >= 0) column = 2;
+    else if (x < 0 && y < 0) column = 3;
+    else if (x >= 0 && y < 0) column = 4;
+  }
+  switch (column) {
+    case 2: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
+    case 3: return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
+    case 4: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
+    default: return AngleFirstQuadrant[row];
+  }
+}
+
+inline void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
+  if (dir.x == 0 && dir.z == 0) {
+    if (dir.y > 0) {
+      yaw = 0;
+      pitch = 90;
+      return;
+    }
+    if (dir.y < 0) {
+      yaw = 0;
+      pitch = 270;
+      return;
+    }
+  }
+  yaw = fast::AngleFromXY(-dir.z, dir.x, true);
+  pitch = fast::AngleFromXY(fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}), dir.y, true);
+}
+
+// The direction of yaw and pitch times length through TrigTable. An angle off the circle is
+// wrapped by the out-of-line WrapAngle; an angle on it is left as it is.
+inline D3DVECTOR AnglesToDirection(Single yaw, Single pitch, Single length) {
+  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
+  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
+  const TrigEntry& y = TrigTable[fast::TableRow(double(yaw) * 10, kTrigRows)];
+  const TrigEntry& p = TrigTable[fast::TableRow(double(pitch) * 10, kTrigRows)];
+  return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length), static_cast<Single>(double(p.Sin) * length),
+                   static_cast<Single>(-double(y.Cos) * p.Cos * length)};
+}
+
+// True when the angle between a and b is at most degrees (TrigTable's cosine of that row).
+inline bool IsWithinAngle(const D3DVECTOR& a, Single lengthA, const D3DVECTOR& b, Single lengthB, Integer degrees) {
+  double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+  if (!(lengthA == 1.0f && lengthB == 1.0f)) dot /= double(lengthA) * lengthB;
+  Single c = static_cast<Single>(dot);
+  return c >= TrigTable[fast::TableRow(double(degrees) * 10, kTrigRows)].Cos;
 }
 
 inline D3DMATRIX Identity() {

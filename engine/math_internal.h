@@ -18,14 +18,5 @@ inline double DotD(const D3DVECTOR& a, const D3DVECTOR& b) {
 // VecRotateAxis for a non-zero angle whose rotation sine and cosine are given.
 D3DVECTOR RotateAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r);
 
-// ClampTableRow in line, for the table readers called many times a frame.
-inline Long TableRow(double position, Long last) {
-  if (!(position > 0)) return 0;  // also NaN
-  if (position >= last) return last;
-  return RoundLong(position);
-}
-
-// AngleTable's first column alone (40 KB against the whole table's 200 KB): the other columns
-// are this column's entries plus 90, 180 or 270, rounded as InitTrigTables rounds them, so
-// AngleFromXY works them out instead of reading a table that seldom stays in the cache.
-extern Single AngleFirstQuadrant[kAngleRows + 1];
+// ClampTableRow in line (math_inline.h), for the table readers called many times a frame.
+using fast::TableRow;
