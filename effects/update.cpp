@@ -9,6 +9,10 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "backdrop/backdrop.h"
@@ -243,6 +247,24 @@ void ShootDownInCell(Integer i, Integer ownerKind) {
   }
 }
 
+// The turns of a few turn rates met before (a frame's homing shots share a handful: their weapons'
+// Arc times the frame's length), kept by their bits; FastPaths.ShotTurnSteps. TurnTowards with a
+// step gives TurnTowards with its degrees to the bit, without working out the cosine again.
+struct KeptTurnStep {
+  bool valid = false;
+  uint32_t bits = 0;
+  TurnStep step;
+};
+std::array<KeptTurnStep, 8> keptTurnSteps;
+
+D3DVECTOR TurnShotToward(const D3DVECTOR& dir, const D3DVECTOR& toward, Single turn) {
+  if (!FastPaths.ShotTurnSteps) return TurnTowards(dir, toward, turn);
+  const uint32_t bits = std::bit_cast<uint32_t>(turn);
+  KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
+  if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(turn)};
+  return TurnTowards(dir, toward, kept.step);
+}
+
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
 // because it runs for every particle every frame.
 void MoveParticle(EffectRec& e, Single ms) {
@@ -280,11 +302,11 @@ void UpdateEffects() {
     const size_t size = records.size();
     for (; i < size; ++i) {
       // The walk waits on memory more than it computes: the two cache lines it reads of a record
-      // are asked for some records ahead.
-      if (i + kWalkPrefetch < size) {
-        __builtin_prefetch(&data[i + kWalkPrefetch].Active, 1);
-        __builtin_prefetch(&data[i + kWalkPrefetch].Age, 1);
-      }
+      // are asked for some records ahead. A prefetch never faults, so near the end it asks for
+      // memory past the list rather than testing for it; the address is formed as a number.
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(data + i) + kWalkPrefetch * sizeof(EffectRec);
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Active)), 1);
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Age)), 1);
       EffectRec& e = data[i];
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
@@ -371,7 +393,7 @@ void FlyProjectile(Integer index, const StationShape& station) {
       Single length;
       const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
       const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-      const D3DVECTOR turned = fast::VecDot(e.Direction, toward) >= 1 ? e.Direction : TurnTowards(e.Direction, toward, turn);
+      const D3DVECTOR turned = fast::VecDot(e.Direction, toward) >= 1 ? e.Direction : TurnShotToward(e.Direction, toward, turn);
       e.Direction = fast::VecNormalize(turned, length);
       e.AngleAxis = e.Direction;
     }
