@@ -26,7 +26,6 @@ struct FastPathFlags {
   bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
   bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
-  bool ShotTurnSteps = true;    // a homing shot's turn: the cosine and sine of a turn rate already met reused
 };
 
 extern FastPathFlags FastPaths;

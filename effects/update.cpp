@@ -9,8 +9,6 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -247,24 +245,6 @@ void ShootDownInCell(Integer i, Integer ownerKind) {
   }
 }
 
-// The turns of a few turn rates met before (a frame's homing shots share a handful: their weapons'
-// Arc times the frame's length), kept by their bits; FastPaths.ShotTurnSteps. TurnTowards with a
-// step gives TurnTowards with its degrees to the bit, without working out the cosine again.
-struct KeptTurnStep {
-  bool valid = false;
-  uint32_t bits = 0;
-  TurnStep step;
-};
-std::array<KeptTurnStep, 8> keptTurnSteps;
-
-D3DVECTOR TurnShotToward(const D3DVECTOR& dir, const D3DVECTOR& toward, Single turn) {
-  if (!FastPaths.ShotTurnSteps) return TurnTowards(dir, toward, turn);
-  const uint32_t bits = std::bit_cast<uint32_t>(turn);
-  KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
-  if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(turn)};
-  return TurnTowards(dir, toward, kept.step);
-}
-
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
 // because it runs for every particle every frame.
 void MoveParticle(EffectRec& e, Single ms) {
@@ -393,7 +373,7 @@ void FlyProjectile(Integer index, const StationShape& station) {
       Single length;
       const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
       const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-      const D3DVECTOR turned = fast::VecDot(e.Direction, toward) >= 1 ? e.Direction : TurnShotToward(e.Direction, toward, turn);
+      const D3DVECTOR turned = fast::VecDot(e.Direction, toward) >= 1 ? e.Direction : TurnTowards(e.Direction, toward, turn);
       e.Direction = fast::VecNormalize(turned, length);
       e.AngleAxis = e.Direction;
     }
