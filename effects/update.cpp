@@ -74,8 +74,8 @@ void RegisterShipThreat(Integer i, Integer ship, Single distance) {
 
 namespace {
 
-// E: the same for the station, within the range of its point defence. Most enemy shots are out
-// of that range, so the test is inline and only the append is a call.
+// E: the same for the station, within the range of its point defence. Every enemy shot that
+// misses the station comes here each frame, so the test is inline and only the append is a call.
 [[gnu::noinline]] void AppendStationThreat(Integer i, Single distance) {
   TargetCandidate threat;
   threat.Index = i;
@@ -126,15 +126,17 @@ void HitShipsInCell(Integer i) {
   }
 }
 
-// The station's shield and hull radii. They follow the station's model, which only loading content
-// changes, so a walk over the effects works them out once and every enemy shot in it uses them.
-// With them the bounds of EllipsoidHit's inner and outer spheres for an enemy shot, in the double
-// sums EllipsoidHit forms: a shot within Inner hits, one beyond Outer misses.
+// The bounds of EllipsoidHit's inner and outer spheres for an enemy shot against one of the
+// station's ellipsoids, as the double sums EllipsoidHit forms: a shot within Inner hits, one
+// beyond Outer misses.
 struct SphereBounds {
   double Inner = 0;
   double Outer = 0;
 };
 
+// The station's shield and hull radii and their bounds. They follow the station's model, which only
+// loading content changes, so a walk over the effects works them out once and every enemy shot in
+// it uses them.
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
@@ -390,8 +392,8 @@ void FlyProjectile(Integer index, const StationShape& station) {
       else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
     }
     e.Travelled = static_cast<Single>(e.Travelled + used);
-    // 6. The grid follows.
-    // MoveEffectInGrid's own test, inline: most shots stay in their cell.
+    // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
+    // cell.
     const D3DVECTOR newCell = SnapToGrid(e.Position);
     if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
       MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
