@@ -25,6 +25,7 @@ struct FastPathFlags {
   bool StationBest = true;      // SelectModuleTarget: ships and threats that surely cannot beat the choice so far not measured
   bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
   bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
+  bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
 };
 
 extern FastPathFlags FastPaths;

@@ -9,6 +9,8 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "backdrop/backdrop.h"
@@ -20,6 +22,7 @@
 #include "effects/effects_internal.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "station/station.h"
 
 namespace {
@@ -71,15 +74,19 @@ void RegisterShipThreat(Integer i, Integer ship, Single distance) {
 
 namespace {
 
-// E: the same for the station, within the range of its point defence.
-void RegisterStationThreat(Integer i, Single distance) {
-  StationRec& station = Mission.Station;
-  if (!IsThreatType(ActiveEffects[i].Weapon.Type) || distance > station.PointDefenceRange) return;
+// E: the same for the station, within the range of its point defence. Every enemy shot that
+// misses the station comes here each frame, so the test is inline and only the append is a call.
+[[gnu::noinline]] void AppendStationThreat(Integer i, Single distance) {
   TargetCandidate threat;
   threat.Index = i;
   threat.Kind = ObjectEffect;
   threat.Distance = distance;
-  station.IncomingThreats.Append(threat);
+  Mission.Station.IncomingThreats.Append(threat);
+}
+
+inline void RegisterStationThreat(Integer i, Single distance) {
+  if (!IsThreatType(ActiveEffects[i].Weapon.Type) || distance > Mission.Station.PointDefenceRange) return;
+  AppendStationThreat(i, distance);
 }
 
 // A: a player projectile against the ship parts of its cell.
@@ -119,14 +126,36 @@ void HitShipsInCell(Integer i) {
   }
 }
 
-// The station's shield and hull radii. They follow the station's model, which only loading content
-// changes, so a walk over the effects works them out once and every enemy shot in it uses them.
+// The bounds of EllipsoidHit's inner and outer spheres for an enemy shot against one of the
+// station's ellipsoids, as the double sums EllipsoidHit forms: a shot within Inner hits, one
+// beyond Outer misses.
+struct SphereBounds {
+  double Inner = 0;
+  double Outer = 0;
+};
+
+// The station's shield and hull radii and their bounds. They follow the station's model, which only
+// loading content changes, so a walk over the effects works them out once and every enemy shot in
+// it uses them.
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
+  SphereBounds ShieldBounds;
+  SphereBounds HullBounds;
 };
 
-StationShape CurrentStationShape() { return StationShape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1)}; }
+SphereBounds ShotBounds(const D3DVECTOR& radii) {
+  Single outer, inner;
+  MinMax3(radii.x, radii.y, radii.z, outer, inner);
+  return SphereBounds{double(inner) + kShotRadiusStation, double(outer) + kShotRadiusStation};
+}
+
+StationShape CurrentStationShape() {
+  StationShape shape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1), {}, {}};
+  shape.ShieldBounds = ShotBounds(shape.Shield);
+  shape.HullBounds = ShotBounds(shape.Hull);
+  return shape;
+}
 
 // UpdateProjectile with the station's shape given.
 void FlyProjectile(Integer index, const StationShape& station);
@@ -155,6 +184,27 @@ void HitStation(Integer i, const StationShape& shape) {
   } else {
     RegisterStationThreat(i, distance);
   }
+}
+
+// HitStation for a shot that surely misses the ellipsoid it meets first (FastPaths.StationShots):
+// the distance and the outer-sphere test EllipsoidHit starts with, on the bounds worked out once,
+// then the miss's threat registration. Returns false, having done nothing, for any other shot,
+// which HitStation then takes from the start.
+bool MissStationQuickly(Integer i, const StationShape& shape) {
+  const EffectRec& e = ActiveEffects[i];
+  const SphereBounds* bounds = nullptr;
+  const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
+  if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
+    bounds = &shape.ShieldBounds;
+  } else if (!(IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation)) {
+    bounds = &shape.HullBounds;
+  } else {
+    return false;
+  }
+  const Single distance = fast::VecLength(fast::VecSubtract(Mission.Station.Position, e.Position));
+  if (bounds->Inner >= distance || !(bounds->Outer < distance)) return false;
+  RegisterStationThreat(i, distance);
+  return true;
 }
 
 // B and D: a projectile aimed at a projectile against the other side's shots in its cell. Only a
@@ -234,11 +284,11 @@ void UpdateEffects() {
     const size_t size = records.size();
     for (; i < size; ++i) {
       // The walk waits on memory more than it computes: the two cache lines it reads of a record
-      // are asked for some records ahead.
-      if (i + kWalkPrefetch < size) {
-        __builtin_prefetch(&data[i + kWalkPrefetch].Active, 1);
-        __builtin_prefetch(&data[i + kWalkPrefetch].Age, 1);
-      }
+      // are asked for some records ahead. A prefetch never faults, so near the end it asks for
+      // memory past the list rather than testing for it; the address is formed as a number.
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(data + i) + kWalkPrefetch * sizeof(EffectRec);
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Active)), 1);
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Age)), 1);
       EffectRec& e = data[i];
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
@@ -314,20 +364,26 @@ void FlyProjectile(Integer index, const StationShape& station) {
         if (w.UpdateTimer > 0) w.UpdateTimer = 0;
       }
     }
-    // 3. Homing; a launching drone's turn rate ramps up from 0 to Arc over 2500 ms.
+    // 3. Homing; a launching drone's turn rate ramps up from 0 to Arc over 2500 ms. Most enemy
+    // missiles home on the station: its frame is read here rather than through ObjectPosition's
+    // switch, and a missile already flying straight at its aim point skips TurnTowards' call
+    // (TurnTowards returns dir itself at a dot product of 1 or more).
     if (w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0) {
-      e.AimPoint = ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
+      e.AimPoint = e.TargetKind == ObjectStation && e.TargetIndex >= 1
+                       ? fast::VecTransform(e.TargetPoint, Mission.Station.World)
+                       : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
       Single length;
-      const D3DVECTOR toward = VecNormalize(VecSubtract(e.AimPoint, e.Position), length);
+      const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
       const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-      e.Direction = VecNormalize(TurnTowards(e.Direction, toward, turn), length);
+      const D3DVECTOR turned = fast::VecDot(e.Direction, toward) >= 1 ? e.Direction : TurnTowards(e.Direction, toward, turn);
+      e.Direction = fast::VecNormalize(turned, length);
       e.AngleAxis = e.Direction;
     }
     // 4. Movement, never less than 0.01 a frame.
     Single step = static_cast<Single>(double(e.Speed) * ms);
     if (step < 0.01f) step = 0.01f;
-    e.Velocity = VecScale(e.Direction, step);
-    e.Position = VecAdd(e.Position, e.Velocity);
+    e.Velocity = fast::VecScale(e.Direction, step);
+    e.Position = fast::VecAdd(e.Position, e.Velocity);
     // 5. Range used: a drone with a target spends half its flight outside the turn-away and none
     // in it; without a target three times its flight.
     double used = step;
@@ -336,9 +392,11 @@ void FlyProjectile(Integer index, const StationShape& station) {
       else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
     }
     e.Travelled = static_cast<Single>(e.Travelled + used);
-    // 6. The grid follows.
+    // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
+    // cell.
     const D3DVECTOR newCell = SnapToGrid(e.Position);
-    MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+    if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
+      MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
   }
   // 7. Collisions by side.
   const Integer side = ActiveEffects[i].OwnerKind;
@@ -346,7 +404,7 @@ void FlyProjectile(Integer index, const StationShape& station) {
     HitShipsInCell(i);
     if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
   } else if (side == ObjectShip) {
-    HitStation(i, station);
+    if (!FastPaths.StationShots || !MissStationQuickly(i, station)) HitStation(i, station);
     if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
   }
 }
