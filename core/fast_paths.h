@@ -25,6 +25,7 @@ struct FastPathFlags {
   bool StationBest = true;      // SelectModuleTarget: ships and threats that surely cannot beat the choice so far not measured
   bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
   bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
+  bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
 };
 
 extern FastPathFlags FastPaths;
@@ -49,6 +50,7 @@ struct BattleWork {
   long long TargetSearches = 0;      // automatic choices among the ships run by the station's weapons
   long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
+  long long AimPointsTested = 0;     // an attack turret's aim tries given the literal reach and arc test
 };
 
 extern BattleWork WorkCounts;
