@@ -26,6 +26,7 @@ struct FastPathFlags {
   bool StationThreats = true;   // SelectModuleTarget: the live threats copied once per station update, searched by squared lengths
   bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
+  bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
 };
 
 extern FastPathFlags FastPaths;
@@ -50,6 +51,7 @@ struct BattleWork {
   long long TargetSearches = 0;      // automatic choices among the ships run by the station's weapons
   long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
+  long long AimPointsTested = 0;     // an attack turret's aim tries given the literal reach and arc test
 };
 
 extern BattleWork WorkCounts;

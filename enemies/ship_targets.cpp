@@ -22,6 +22,7 @@
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
 #include "engine/math_inline.h"
+#include "engine/math_random_inline.h"
 #include "engine/models.h"
 
 namespace {
@@ -42,6 +43,34 @@ double LargestAxisScale(const D3DMATRIX& m) {
   return std::sqrt(largest);
 }
 
+// Whether two frames are the same to the bit: memcmp's answer, without its call (asked for every
+// turret that searches, every frame).
+bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
+  using fast::RowBits;
+  return !fast::AnyLane((RowBits(a, 0) != RowBits(b, 0)) | (RowBits(a, 1) != RowBits(b, 1)) |
+                        (RowBits(a, 2) != RowBits(b, 2)) | (RowBits(a, 3) != RowBits(b, 3)));
+}
+
+// LargestAxisScale of a frame met again (FastPaths.AimTries): the station's frame, the same for
+// every search until the station moves, and a ship's inverse frame, the same for all its turrets.
+struct AxisScaleMemo {
+  bool valid = false;
+  Integer ship = 0;
+  D3DMATRIX frame;
+  double scale = 0;
+};
+AxisScaleMemo stationScale, shipScale;
+
+double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m, Integer ship) {
+  if (!memo.valid || memo.ship != ship || !SameMatrixBits(memo.frame, m)) {
+    memo.valid = true;
+    memo.ship = ship;
+    memo.frame = m;
+    memo.scale = LargestAxisScale(m);
+  }
+  return memo.scale;
+}
+
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
 // A turret facing away from the station thus spends no aim tries.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
@@ -49,8 +78,11 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   const D3DVECTOR extents = GeometryModel(GeomStationModel).HullExtents;
   const double boxRadius = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
                                      double(extents.z) * extents.z);
-  const double r = boxRadius * LargestAxisScale(Station.World) * LargestAxisScale(ship.InverseWorld) *
-                   LargestAxisScale(w.InverseMount) / double(w.Scale);
+  const bool memo = FastPaths.AimTries;
+  const double stationFactor = memo ? RememberedAxisScale(stationScale, Station.World, 0) : LargestAxisScale(Station.World);
+  const double shipFactor =
+      memo ? RememberedAxisScale(shipScale, ship.InverseWorld, shipIndex) : LargestAxisScale(ship.InverseWorld);
+  const double r = boxRadius * stationFactor * shipFactor * LargestAxisScale(w.InverseMount) / double(w.Scale);
   // The station frame's origin is its world matrix's last row: the centre already in the mount
   // frame whenever Station.Position is that very point.
   const D3DVECTOR origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
@@ -127,14 +159,6 @@ void MemoReachBounds(ShipWeapon& w) {
   w.ReachStretch = stretch * s;
 }
 
-// Whether two frames are the same to the bit: memcmp's answer, without its call (asked for every
-// turret that searches, every frame).
-bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
-  using fast::RowBits;
-  return !fast::AnyLane((RowBits(a, 0) != RowBits(b, 0)) | (RowBits(a, 1) != RowBits(b, 1)) |
-                        (RowBits(a, 2) != RowBits(b, 2)) | (RowBits(a, 3) != RowBits(b, 3)));
-}
-
 bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
   if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) || !SameMatrixBits(w.ReachMemoFrame, w.InverseMount))
     MemoReachBounds(w);
@@ -151,6 +175,153 @@ D3DVECTOR StationCentreInMount(Integer ship, Integer weapon, const ShipWeapon& w
   return VecScale(VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
 }
 
+TargetCandidate StationPointFound(const D3DVECTOR& p, Single distance) {
+  TargetCandidate found;
+  found.Index = 1;
+  found.Kind = ObjectStation;
+  found.Distance = distance;
+  found.Score = 0;
+  found.Point = p;
+  return found;
+}
+
+TargetCandidate LiteralAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                                const D3DVECTOR& extents) {
+  for (int k = 0; k < kAimPointTries; ++k) {
+    D3DVECTOR p;
+    p.x = RandomSingle(-extents.x, extents.x);
+    p.y = RandomSingle(-extents.y, extents.y);
+    p.z = RandomSingle(-extents.z, extents.z);
+    ++WorkCounts.AimPointsTested;
+    Single distance;
+    if (InReachAndArc(ObjectPosition(p, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
+      return StationPointFound(p, distance);
+  }
+  return TargetCandidate{};
+}
+
+// What every aim try of one search shares (FastPaths.AimTries). A try's literal mount point is
+// fl(fl(fl(fl(p W) S) M) s): the station frame W, the ship's inverse frame S and the mount's
+// inverse frame M, each product rounded to Single per component, then the Single s = 1 / Scale.
+// The composite W S M s, formed once in double, gives the exact chain's point to within a part in
+// 10^14 of the chain's magnitudes; each Single rounding adds at most 2^-24 of its stage's
+// magnitude, which the later stages stretch at most by their Frobenius norms. error bounds the
+// distance between the literal point and the double one, twice over; a try is refused only when
+// the double point lies beyond the reach, or outside the arc, by more than error and a part in
+// 10^6 besides (far beyond the rounding of the literal length, unit vector and cosine), so every
+// refused try is one the literal test refuses. The others take the literal test itself.
+struct AimTryFrame {
+  double turn[3][3];
+  double shift[3];
+  double barrel[3];
+  double error;
+  double reachLimit;  // a double length beyond this (less error) is surely out of reach
+  double arcCosine;   // the arc's cosine less the margins for the unit vector's rounding
+  double arcError;    // error's share of the cosine, times the length
+};
+
+constexpr double kSingleRounding = 1.0 / 16777216.0;  // 2^-24
+
+// Frobenius norm of the turn and length of the shift of a frame.
+void FrameNorms(const D3DMATRIX& m, double& turn, double& shift) {
+  turn = 0;
+  shift = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
+    shift += double(m.m[3][i]) * m.m[3][i];
+  }
+  turn = std::sqrt(turn);
+  shift = std::sqrt(shift);
+}
+
+// False when some frame, scale, extent or bound is off every finite number: the literal tries run.
+bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Single reach, const D3DVECTOR& extents,
+                     AimTryFrame& f) {
+  const D3DMATRIX* frames[3] = {&Station.World, &s.InverseWorld, &w.InverseMount};
+  const Single scale = static_cast<Single>(1.0 / w.Scale);
+  if (!fast::FiniteMatrix(*frames[0]) || !fast::FiniteMatrix(*frames[1]) || !fast::FiniteMatrix(*frames[2]) ||
+      !fast::IsFinite(scale) || !fast::IsFinite(extents.x) || !fast::IsFinite(extents.y) ||
+      !fast::IsFinite(extents.z) || !fast::IsFinite(w.BarrelDirection.x) || !fast::IsFinite(w.BarrelDirection.y) ||
+      !fast::IsFinite(w.BarrelDirection.z))
+    return false;
+  // The composite, stage by stage, with the bounds of the literal chain's magnitude (size) and
+  // error (drift): a point of the box is at most the box's radius long.
+  double turn[3][3], shift[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) turn[i][j] = i == j ? 1 : 0;
+  double size = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
+                          double(extents.z) * extents.z);
+  double drift = 0;
+  for (const D3DMATRIX* frame : frames) {
+    const D3DMATRIX& m = *frame;
+    double nextTurn[3][3], nextShift[3];
+    for (int c = 0; c < 3; ++c) {
+      for (int i = 0; i < 3; ++i) nextTurn[i][c] = turn[i][0] * m.m[0][c] + turn[i][1] * m.m[1][c] + turn[i][2] * m.m[2][c];
+      nextShift[c] = shift[0] * m.m[0][c] + shift[1] * m.m[1][c] + shift[2] * m.m[2][c] + m.m[3][c];
+    }
+    std::memcpy(turn, nextTurn, sizeof turn);
+    std::memcpy(shift, nextShift, sizeof shift);
+    double norm, offset;
+    FrameNorms(m, norm, offset);
+    // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
+    // sums) plus a Single subnormal's spacing.
+    const double rounding = 2 * kSingleRounding * ((size + drift) * norm + offset) + 1e-37;
+    drift = drift * norm + rounding;
+    size = size * norm + offset;
+  }
+  const double factor = std::fabs(double(scale));
+  drift = drift * factor + 2 * kSingleRounding * (size + drift) * factor + 1e-37;
+  size *= factor;
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 3; ++i) f.turn[i][c] = turn[i][c] * scale;
+    f.shift[c] = shift[c] * scale;
+  }
+  f.error = (drift + 1e-14 * size) * (1 + 1e-6) + 1e-37;
+  f.barrel[0] = w.BarrelDirection.x;
+  f.barrel[1] = w.BarrelDirection.y;
+  f.barrel[2] = w.BarrelDirection.z;
+  const double barrel = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
+  f.reachLimit = double(reach) * (1 + 1e-6) + 1e-30;
+  const Single cosine = TrigTable[ClampTableRow(double(arc) * 10, kTrigRows)].Cos;
+  f.arcCosine = double(cosine) - 1e-6 - 5 * kSingleRounding * barrel;
+  f.arcError = 2 * f.error * barrel;
+  return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
+}
+
+// The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
+// in a local and stored back before anything else can draw.
+TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                             const D3DVECTOR& extents, const AimTryFrame& f) {
+  const Single lo[3] = {-extents.x, -extents.y, -extents.z};
+  const Single hi[3] = {extents.x, extents.y, extents.z};
+  uint64_t state = RandomGeneratorState();
+  auto draw = [&](int axis) {
+    if (lo[axis] > hi[axis]) return lo[axis];
+    return fast::RangedSingle(fast::UnitFromBits(fast::NextRandomBits(state)), lo[axis], hi[axis]);
+  };
+  for (int k = 0; k < kAimPointTries; ++k) {
+    D3DVECTOR p;
+    p.x = draw(0);
+    p.y = draw(1);
+    p.z = draw(2);
+    const double x = p.x, y = p.y, z = p.z;
+    double local[3];
+    for (int c = 0; c < 3; ++c) local[c] = x * f.turn[0][c] + y * f.turn[1][c] + z * f.turn[2][c] + f.shift[c];
+    const double length = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
+    const double least = length - f.error;
+    if (least * (1 - 1e-9) > f.reachLimit) continue;
+    const double along = local[0] * f.barrel[0] + local[1] * f.barrel[1] + local[2] * f.barrel[2];
+    if (least > 1e-9 && along < f.arcCosine * length - f.arcError) continue;
+    SeedRandom(state);
+    ++WorkCounts.AimPointsTested;
+    Single distance;
+    if (InReachAndArc(ObjectPosition(p, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
+      return StationPointFound(p, distance);
+  }
+  SeedRandom(state);
+  return TargetCandidate{};
+}
+
 TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single reach) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const EnemyShip& s = EnemyShips[ship];
@@ -161,23 +332,10 @@ TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre)) return TargetCandidate{};
 
   const D3DVECTOR extents = GeometryModel(GeomStationModel).HullExtents;
-  for (int k = 0; k < kAimPointTries; ++k) {
-    D3DVECTOR p;
-    p.x = RandomSingle(-extents.x, extents.x);
-    p.y = RandomSingle(-extents.y, extents.y);
-    p.z = RandomSingle(-extents.z, extents.z);
-    Single distance;
-    if (InReachAndArc(ObjectPosition(p, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance)) {
-      TargetCandidate found;
-      found.Index = 1;
-      found.Kind = ObjectStation;
-      found.Distance = distance;
-      found.Score = 0;
-      found.Point = p;
-      return found;
-    }
-  }
-  return TargetCandidate{};
+  AimTryFrame frame;
+  if (FastPaths.AimTries && !RandomSeamSet() && PrepareAimTries(s, w, arc, reach, extents, frame))
+    return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
+  return LiteralAimTries(ship, weapon, arc, reach, w, extents);
 }
 
 // An entry of the candidate list still names what the projectile update put there: an active

@@ -122,6 +122,7 @@ void SeedRandom(uint64_t seed);  // seeds the generator (start-up: time of day)
 uint64_t RandomGeneratorState();  // where the generator stands, for tests comparing two runs
 Single Rnd();                    // the plain draw, 0 <= r < 1
 void SetRandomSeam(std::function<Single()> source);  // nullptr restores the generator
+bool RandomSeamSet();            // whether a source stands in for the generator
 // lo + r x (hi - lo): at least lo and below hi; lo == hi gives lo after one draw, lo > hi gives
 // lo without a draw.
 Single RandomSingle(Single lo, Single hi);

@@ -7,18 +7,14 @@
 #include <utility>
 
 #include "engine/math.h"
+#include "engine/math_random_inline.h"
 
 namespace {
 
 uint64_t generatorState = 0x853C49E6748FEA9BULL;  // any value serves until SeedRandom runs
 std::function<Single()> randomSeam;
 
-uint64_t NextBits() {
-  uint64_t z = (generatorState += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
+uint64_t NextBits() { return fast::NextRandomBits(generatorState); }
 
 }  // namespace
 
@@ -28,18 +24,16 @@ uint64_t RandomGeneratorState() { return generatorState; }
 
 void SetRandomSeam(std::function<Single()> source) { randomSeam = std::move(source); }
 
+bool RandomSeamSet() { return static_cast<bool>(randomSeam); }
+
 Single Rnd() {
   if (randomSeam) return randomSeam();
-  return static_cast<Single>(NextBits() >> 40) * (1.0f / 16777216.0f);
+  return fast::UnitFromBits(NextBits());
 }
 
 Single RandomSingle(Single lo, Single hi) {
   if (lo > hi) return lo;
-  Single r = Rnd();
-  Single value = static_cast<Single>(double(r) * (double(hi) - lo) + lo);
-  // Rounding to Single can land on hi itself; the range is half-open.
-  if (value >= hi && lo < hi) value = std::nextafter(hi, lo);
-  return value;
+  return fast::RangedSingle(Rnd(), lo, hi);
 }
 
 Integer RandomInteger(Integer lo, Integer hi) {
