@@ -284,7 +284,9 @@ bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Singl
   f.reachLimit = double(reach) * (1 + 1e-6) + 1e-30;
   const Single cosine = TrigTable[ClampTableRow(double(arc) * 10, kTrigRows)].Cos;
   f.arcCosine = double(cosine) - 1e-6 - 5 * kSingleRounding * barrel;
-  f.arcError = 2 * f.error * barrel;
+  // The cosine's error from the point's: error x |barrel| in the dot product and error x |cosine|
+  // in the length it is compared against (a barrel not quite of unit length included).
+  f.arcError = f.error * (barrel + std::max(barrel, std::fabs(f.arcCosine)));
   return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
 }
 
