@@ -384,20 +384,9 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
   if (!range) return WireLines{};
   WireRange& r = *range;
 
-  // World x view x projection (row vectors), in double: only x, y and w decide the culling.
-  double wv[4][4], m[4][4];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += double(state.World.m[i][k]) * state.View.m[k][j];
-      wv[i][j] = sum;
-    }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += wv[i][k] * state.Projection.m[k][j];
-      m[i][j] = sum;
-    }
+  // World x view x projection: only x, y and w decide the culling.
+  double m[4][4];
+  WorldViewProjection(state, m);
   // Every position well inside the view volume, or GL would clip (and cut new sides).
   const size_t positions = r.positions.size() / 3;
   for (size_t p = 0; p < positions; ++p) {

@@ -289,20 +289,8 @@ bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
   Runs.clear();
   const int triangles = count / 3;
   if (!ClipRuns || triangles < kClipRunMinTriangles) return false;
-  // World x view x projection (row vectors), in double.
-  double wv[4][4], m[4][4];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += double(state.World.m[i][k]) * state.View.m[k][j];
-      wv[i][j] = sum;
-    }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double sum = 0;
-      for (int k = 0; k < 4; ++k) sum += wv[i][k] * state.Projection.m[k][j];
-      m[i][j] = sum;
-    }
+  double m[4][4];
+  WorldViewProjection(state, m);
   TriangleClass.resize(static_cast<size_t>(triangles));
   bool allInside = true;
   for (int t = 0; t < triangles; ++t) {
@@ -348,6 +336,22 @@ bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
 }
 
 }  // namespace
+
+void WorldViewProjection(const DeviceState& state, double m[4][4]) {
+  double wv[4][4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += double(state.World.m[i][k]) * state.View.m[k][j];
+      wv[i][j] = sum;
+    }
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += wv[i][k] * state.Projection.m[k][j];
+      m[i][j] = sum;
+    }
+}
 
 Single ColourKeyAlphaReference(const DeviceState& state) {
   if (!state.ColorKey) return -1;

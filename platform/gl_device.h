@@ -71,6 +71,9 @@ struct DeviceState {
 };
 
 void ResetDeviceState(DeviceState& state);  // Direct3D's start values, identity transforms
+// World x view x projection of the state (row vectors), in double: what the platform's own clip
+// and cull tests measure positions with.
+void WorldViewProjection(const DeviceState& state, double m[4][4]);
 // The alpha-test reference that the colour key applies to a textured draw with the state: 0, or
 // 0.5 under linear filtering when the blend does not read the source alpha; -1 with the key off.
 Single ColourKeyAlphaReference(const DeviceState& state);

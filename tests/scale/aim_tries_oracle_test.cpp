@@ -63,12 +63,7 @@ void ExpectSameSearches(int frame, Tally& tally) {
 }
 
 TEST(AimTriesOracle, TheFastTriesChooseAsTheLiteralOnesInTheLateWaveBattle) {
-  LateWaveOptions options;  // sector 4, Very Hard, wave 100
-  options.seed = 91;
-  options.waveShips = 150;
-  options.draw = false;
-  double missionStart = 0;
-  std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
+  std::unique_ptr<LateWaveBattle> battle = StartOracleBattle(91);
   ASSERT_TRUE(battle) << "the built content loads";
   Tally tally;
   // The fleet reaches the station after some 900 frames and keeps engaging it.

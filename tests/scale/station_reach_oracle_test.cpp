@@ -150,12 +150,7 @@ D3DVECTOR AtAngleFromAxis(Integer hp, Single distance, double angle, Single spin
 }
 
 TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
-  LateWaveOptions options;  // sector 4, Very Hard, wave 100
-  options.seed = 77;
-  options.waveShips = 150;
-  options.draw = false;
-  double missionStart = 0;
-  std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
+  std::unique_ptr<LateWaveBattle> battle = StartOracleBattle(77);
   ASSERT_TRUE(battle) << "the built content loads";
   int found = 0;
   for (int frame = 1; frame <= 400; ++frame) {

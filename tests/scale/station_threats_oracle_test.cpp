@@ -139,12 +139,7 @@ int ExpectSameChoices(const char* when) {
 }
 
 TEST(StationThreatsOracle, TheCopiedThreatsAreChosenAsTheListIsInTheLateWaveBattle) {
-  LateWaveOptions options;  // sector 4, Very Hard, wave 100
-  options.seed = 91;
-  options.waveShips = 150;
-  options.draw = false;
-  double missionStart = 0;
-  std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
+  std::unique_ptr<LateWaveBattle> battle = StartOracleBattle(91);
   ASSERT_TRUE(battle) << "the built content loads";
   int chosen = 0;
   for (int frame = 1; frame <= 400; ++frame) {

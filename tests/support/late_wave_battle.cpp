@@ -142,3 +142,12 @@ void EndLateWaveBattle(std::unique_ptr<LateWaveBattle>& battle) {
   ResetAllState();
   battle.reset();
 }
+
+std::unique_ptr<LateWaveBattle> StartOracleBattle(uint64_t seed) {
+  LateWaveOptions options;  // sector 4, Very Hard, wave 100
+  options.seed = seed;
+  options.waveShips = 150;
+  options.draw = false;
+  double missionStart = 0;
+  return StartLateWaveBattle(options, missionStart);
+}
