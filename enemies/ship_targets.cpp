@@ -55,16 +55,15 @@ bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
 // every search until the station moves, and a ship's inverse frame, the same for all its turrets.
 struct AxisScaleMemo {
   bool valid = false;
-  Integer ship = 0;
   D3DMATRIX frame;
   double scale = 0;
 };
 AxisScaleMemo stationScale, shipScale;
 
-double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m, Integer ship) {
-  if (!memo.valid || memo.ship != ship || !SameMatrixBits(memo.frame, m)) {
+// The scale follows from the frame's bits alone, whoever's frame it is.
+double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m) {
+  if (!memo.valid || !SameMatrixBits(memo.frame, m)) {
     memo.valid = true;
-    memo.ship = ship;
     memo.frame = m;
     memo.scale = LargestAxisScale(m);
   }
@@ -79,9 +78,9 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   const double boxRadius = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
                                      double(extents.z) * extents.z);
   const bool memo = FastPaths.AimTries;
-  const double stationFactor = memo ? RememberedAxisScale(stationScale, Station.World, 0) : LargestAxisScale(Station.World);
+  const double stationFactor = memo ? RememberedAxisScale(stationScale, Station.World) : LargestAxisScale(Station.World);
   const double shipFactor =
-      memo ? RememberedAxisScale(shipScale, ship.InverseWorld, shipIndex) : LargestAxisScale(ship.InverseWorld);
+      memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
   const double r = boxRadius * stationFactor * shipFactor * LargestAxisScale(w.InverseMount) / double(w.Scale);
   // The station frame's origin is its world matrix's last row: the centre already in the mount
   // frame whenever Station.Position is that very point.
@@ -115,6 +114,18 @@ struct HeldStationPoint {
 };
 HeldStationPoint held;
 
+// Frobenius norm of the turn and length of the shift of a frame.
+void FrameNorms(const D3DMATRIX& m, double& turn, double& shift) {
+  turn = 0;
+  shift = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
+    shift += double(m.m[3][i]) * m.m[3][i];
+  }
+  turn = std::sqrt(turn);
+  shift = std::sqrt(shift);
+}
+
 // The quick refusal of a station out of an attack turret's reach (FastPaths.TurretReach). The
 // literal test turns the held point P into the mount frame, c = fl(fl(P A + T) s) with A and T the
 // inverse mount frame's turn and shift and s the Single 1 / Scale, and refuses when the Single
@@ -131,13 +142,8 @@ void MemoReachBounds(ShipWeapon& w) {
   w.ReachMemoScale = w.Scale;
   w.ReachShrink = 0;
   const D3DMATRIX& m = w.InverseMount;
-  double stretch = 0, shift = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) stretch += double(m.m[i][j]) * m.m[i][j];
-    shift += double(m.m[3][i]) * m.m[3][i];
-  }
-  stretch = std::sqrt(stretch);
-  shift = std::sqrt(shift);
+  double stretch, shift;
+  FrameNorms(m, stretch, shift);
   const Single s = static_cast<Single>(1.0 / w.Scale);
   if (!std::isfinite(stretch) || !std::isfinite(shift) || !(s > 0) || !std::isfinite(s)) return;
   // sigma^2 is the least eigenvalue of A A^T (the rows' dot products); Gershgorin's discs bound it
@@ -221,18 +227,6 @@ struct AimTryFrame {
 };
 
 constexpr double kSingleRounding = 1.0 / 16777216.0;  // 2^-24
-
-// Frobenius norm of the turn and length of the shift of a frame.
-void FrameNorms(const D3DMATRIX& m, double& turn, double& shift) {
-  turn = 0;
-  shift = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
-    shift += double(m.m[3][i]) * m.m[3][i];
-  }
-  turn = std::sqrt(turn);
-  shift = std::sqrt(shift);
-}
 
 // False when some frame, scale, extent or bound is off every finite number: the literal tries run.
 bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Single reach, const D3DVECTOR& extents,

@@ -309,6 +309,11 @@ bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
       Runs.push_back((to - from) * 3);
     }
   };
+  auto addBetween = [&addRun](int from, int to) {  // less the triangles beyond a plane at its ends
+    while (from < to && TriangleClass[static_cast<size_t>(from)] == 2) ++from;
+    while (to > from && TriangleClass[static_cast<size_t>(to - 1)] == 2) --to;
+    addRun(from, to);
+  };
   int rest = 0;  // the first triangle not yet drawn
   for (int t = 0; t < triangles;) {
     if (TriangleClass[static_cast<size_t>(t)] != 0) {
@@ -318,19 +323,13 @@ bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
     int end = t;
     while (end < triangles && TriangleClass[static_cast<size_t>(end)] == 0) ++end;
     if (end - t >= kClipRunMinInside || (t == rest && end == triangles)) {
-      int from = rest, to = t;
-      while (from < to && TriangleClass[static_cast<size_t>(from)] == 2) ++from;
-      while (to > from && TriangleClass[static_cast<size_t>(to - 1)] == 2) --to;
-      addRun(from, to);
+      addBetween(rest, t);
       addRun(t, end);
       rest = end;
     }
     t = end;
   }
-  int from = rest, to = triangles;
-  while (from < to && TriangleClass[static_cast<size_t>(from)] == 2) ++from;
-  while (to > from && TriangleClass[static_cast<size_t>(to - 1)] == 2) --to;
-  addRun(from, to);
+  addBetween(rest, triangles);
   // The vertices past the last whole triangle drew nothing and still draw nothing.
   return true;
 }
