@@ -40,7 +40,7 @@ KALVYN_STORED_RECORD(ShipInfo, 72);
 KALVYN_STORED_RECORD(HangarBay, 16);
 KALVYN_STORED_RECORD(ShipWeapon, 568);  // the return-to-rest memo (reset by the load), the reach bounds (keyed on their frame)
 KALVYN_STORED_RECORD(EnemyShip, 904);  // the turn memo with its inverse and sines: reset by the load; a loaded ship owes no massing count
-KALVYN_STORED_RECORD(EffectRec, 248);
+KALVYN_STORED_RECORD(EffectRec, 256);  // 244 bytes of fields, padded to whole cache lines for the effects walk
 KALVYN_STORED_RECORD(JumpPoint, 52);
 KALVYN_STORED_RECORD(Comet, 104);
 KALVYN_STORED_RECORD(DebrisPiece, 76);

@@ -29,44 +29,48 @@ enum EffectKind : Integer {
 };
 
 // One live effect. Kind (EffectKind): 0 animation, 1 particle, 2 area effect, 3 beam, 4 projectile.
-struct EffectRec {
+// The fields are grouped by who reads them, not by meaning: the effects walk reads every record of
+// a big battle each frame, and most of them are animations and particles, so what it reads of
+// those (kind, activity, age rule, and a particle's motion) comes first and mostly lies in one
+// cache line. The wave snapshot stores the fields by name, in its own order.
+struct alignas(64) EffectRec {
   Integer Kind = 0;
   VBool Active = kFalse;    // False ends the effect at the next effects update
-  D3DVECTOR Position;       // in the owner's frame (animations, particles), else world
-  D3DVECTOR GridCell;       // proximity-grid cell (x, 0, z) of a projectile
-  Integer GridSlot = 0;     // a projectile's slot in its cell's shot list, 0 none
-  Single Travelled = 0;     // distance a projectile has used of Weapon.Range
-  D3DVECTOR Axis;           // orientation angles for the drawing
-  Single Speed = 0;         // units per ms
-  D3DVECTOR Direction;      // unit direction of motion
-  D3DVECTOR Velocity;
-  D3DVECTOR Drift;
-  ::Weapon Weapon;          // private copy of projectiles, area effects and beams
-  Integer Gfx = 0;          // effect graphic 1 .. 55; 52 .. 55 are beams
-  Integer Hue = 0;
-  Single Saturation = 0;
-  Single Value = 0;
-  Single Spare = 0;         // 1.0 at creation; carried by the wave snapshot only
-  Single Size = 0;
-  Single Angle = 0;         // stretch of the sprite along AngleAxis
-  D3DVECTOR AngleAxis;
   Single Age = 0;           // 0 .. 1 within the current cycle
   Single AgeRate = 0;
   Integer Loops = 0;        // cycles still to play, -1 endless
+  Integer Gfx = 0;          // effect graphic 1 .. 55; 52 .. 55 are beams
+  D3DVECTOR Position;       // in the owner's frame (animations, particles), else world
+  D3DVECTOR Velocity;
+  D3DVECTOR Drift;
   Integer OwnerKind = 0;    // owner reference; kind 1 the station's side, 4 an enemy ship's
   Integer OwnerIndex = 0;
   Integer OwnerSub = 0;
-  D3DVECTOR OwnerPoint;     // beams: the origin in the owner's frame
+  Integer Hue = 0;
+  Single Size = 0;
+  Single Saturation = 0;
+  Single Value = 0;
+  Single Angle = 0;         // stretch of the sprite along AngleAxis
+  D3DVECTOR Axis;           // orientation angles for the drawing
+  D3DVECTOR AngleAxis;
+  Single Spare = 0;         // 1.0 at creation; carried by the wave snapshot only
+  Single Speed = 0;         // units per ms
+  D3DVECTOR Direction;      // unit direction of motion
+  Single Travelled = 0;     // distance a projectile has used of Weapon.Range
+  D3DVECTOR GridCell;       // proximity-grid cell (x, 0, z) of a projectile
+  Integer GridSlot = 0;     // a projectile's slot in its cell's shot list, 0 none
   Integer TargetKind = 0;   // target reference, 0 none
   Integer TargetIndex = 0;
   Integer TargetSub = 0;
   D3DVECTOR TargetPoint;    // aim point in the target's frame; a world point with no target
   D3DVECTOR AimPoint;       // world position of TargetPoint
+  D3DVECTOR OwnerPoint;     // beams: the origin in the owner's frame
   Integer LastHitKind = 0;  // contact record: 1 the station, 4 a ship
   Integer LastHitIndex = 0;
   VBool ShieldPassed = kFalse;
   VBool HullPassed = kFalse;
   Single Strength = 0;      // remaining damage multiplier, 1.0 at creation
+  ::Weapon Weapon;          // private copy of projectiles, area effects and beams
 };
 
 // Every live effect, used from index 1; removal moves the last effect into the hole.

@@ -45,8 +45,14 @@ Long effectEntriesSeen = 0;        // effects up to here are entered
 std::vector<Integer> weaponSlots;  // slots of aimedAt that may hold weapon entries
 
 template <typename T>
-std::vector<T>& Slot(std::vector<std::vector<T>>& lists, Long at) {
-  if (static_cast<size_t>(at) >= lists.size()) lists.resize(static_cast<size_t>(at) + 1);
+[[gnu::noinline]] void GrowLists(std::vector<std::vector<T>>& lists, Long at) {
+  lists.resize(static_cast<size_t>(at) + 1);
+}
+
+// Every removal asks for two lists that mostly exist: the test is inline, the growth a call.
+template <typename T>
+inline std::vector<T>& Slot(std::vector<std::vector<T>>& lists, Long at) {
+  if (static_cast<size_t>(at) >= lists.size()) [[unlikely]] GrowLists(lists, at);
   return lists[static_cast<size_t>(at)];
 }
 
@@ -69,7 +75,16 @@ void EnterWeaponAims() {
     if (t.Kind == ObjectEffect && t.Index > 0)
       EnterWeaponAim(t.Index, EffectHolder{HolderHardpoint, static_cast<Integer>(h), 0});
   }
-  for (Long s = 1; s <= EnemyShips.Upper(); ++s) {
+  // Every update reads one target from each weapon of a big fleet, scattered over records much
+  // larger than a target, so the walk waits on memory: it asks for a ship's list some ships
+  // ahead, and for its weapons' targets when that list has arrived.
+  constexpr Long kListsAhead = 8, kTargetsAhead = 4;
+  const Long ships = EnemyShips.Upper();
+  const EnemyShip* const fleet = EnemyShips.items.data();
+  for (Long s = 1; s <= ships; ++s) {
+    if (s + kListsAhead <= ships) __builtin_prefetch(&fleet[s + kListsAhead].Weapons);
+    if (s + kTargetsAhead <= ships)
+      for (const ShipWeapon& w : fleet[s + kTargetsAhead].Weapons.items) __builtin_prefetch(&w.Target);
     const List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
     for (Long w = 1; w <= weapons.Upper(); ++w) {
       const TargetCandidate& t = weapons[w].Target;
@@ -185,7 +200,7 @@ void ResetBattleIndexes() {
 // the lasting path, only its weapon entries are), then caught up with the effects appended since.
 std::vector<EffectHolder>& HoldersAimingAt(Integer effect) {
   if (!aimIndex.open) BuildAimIndex();
-  else if (aimIndex.built) CatchUpAimIndex();
+  else if (aimIndex.built) { if (effectEntriesSeen != ActiveEffects.Upper()) CatchUpAimIndex(); }
   else if (effectEntriesValid && FastPaths.LastingAimIndex) RefreshAimIndex();
   else BuildAimIndex();
   // Every list a caller may ask for exists afterwards, so that no later lookup moves the lists.
@@ -206,7 +221,7 @@ const std::vector<Integer>& EffectsNamingShip(Integer ship) {
 
 void NoteEffectMoved(Integer to) {
   // The effects' entries are kept in step outside an update too, since the next update reuses them.
-  if (effectEntriesValid) EnterAim(to);
+  if (effectEntriesValid && ActiveEffects[to].TargetKind == ObjectEffect) EnterAim(to);
   if (shipIndex.built && shipIndex.open) EnterShipNames(to);
 }
 

@@ -60,17 +60,29 @@ TargetCandidate* HolderTarget(const EffectHolder& h) {
 
 bool AimsAt(const EffectRec& e, Integer effect) { return e.TargetKind == ObjectEffect && e.TargetIndex == effect; }
 
-void UnlinkOwnerAndHolder(Integer i) {
-  const EffectRec& removed = ActiveEffects[i];
-  if (Long* link = EffectOwnerLink(removed); link != nullptr && *link == i) *link = 0;
-  if (Integer* holder = EffectHolderLink(removed); holder != nullptr && *holder == i) *holder = 0;
+// Whether EffectOwnerLink or EffectHolderLink can give a link at all: most removed and moved
+// records are explosions and particles with neither, and these inline tests spare them the calls.
+bool MayHaveOwnerLink(const EffectRec& e) {
+  const Integer k = e.OwnerKind;
+  return e.OwnerIndex >= 1 && (k == ObjectModule || k == ObjectModuleTurret || k == ObjectShipMount || k == ObjectShipBarrel);
+}
+bool MayHaveHolderLink(const EffectRec& e) {
+  return e.TargetIndex >= 1 && (e.TargetKind == ObjectComet || e.TargetKind == ObjectDebris);
+}
+
+void UnlinkOwnerAndHolder(const EffectRec& removed, Integer i) {
+  if (MayHaveOwnerLink(removed))
+    if (Long* link = EffectOwnerLink(removed); link != nullptr && *link == i) *link = 0;
+  if (MayHaveHolderLink(removed))
+    if (Integer* holder = EffectHolderLink(removed); holder != nullptr && *holder == i) *holder = 0;
 }
 
 // The moved record (now at i) takes over its owner's and holder's links and its grid entry.
-void RelinkMoved(Integer i, Integer last) {
-  const EffectRec& moved = ActiveEffects[i];
-  if (Long* link = EffectOwnerLink(moved); link != nullptr && *link == last) *link = i;
-  if (Integer* holder = EffectHolderLink(moved); holder != nullptr && *holder == last) *holder = i;
+void RelinkMoved(const EffectRec& moved, Integer i, Integer last) {
+  if (MayHaveOwnerLink(moved))
+    if (Long* link = EffectOwnerLink(moved); link != nullptr && *link == last) *link = i;
+  if (MayHaveHolderLink(moved))
+    if (Integer* holder = EffectHolderLink(moved); holder != nullptr && *holder == last) *holder = i;
 }
 
 void RewriteMovedGridEntry(Integer i) {
@@ -86,7 +98,7 @@ void RewriteMovedGridEntry(Integer i) {
 // index that aims at the removed record is released before it moves, which is what the literal
 // walk does to it after the move.
 void RemoveEffectThroughHolders(Integer i) {
-  UnlinkOwnerAndHolder(i);
+  UnlinkOwnerAndHolder(ActiveEffects[i], i);
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
   std::vector<EffectHolder>& atRemoved = HoldersAimingAt(i);
   std::vector<EffectHolder>& atLast = HoldersAimingAt(last);
@@ -105,7 +117,7 @@ void RemoveEffectThroughHolders(Integer i) {
   }
   if (i < last) {
     ActiveEffects[i] = ActiveEffects[last];
-    RelinkMoved(i, last);
+    RelinkMoved(ActiveEffects[i], i, last);
     WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
     bool weaponEntries = false;
     for (EffectHolder& h : atLast) {
@@ -141,7 +153,7 @@ void RemoveEffect(Integer index) {
   if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
   ForgetEffectEntries();  // this path moves records without the index
   const Integer i = index;
-  UnlinkOwnerAndHolder(i);
+  UnlinkOwnerAndHolder(ActiveEffects[i], i);
   ForEachWeaponTarget([i](TargetCandidate& t) {
     if (t.Kind == ObjectEffect && t.Index == i) ReleaseTarget(t);
   });
@@ -153,7 +165,7 @@ void RemoveEffect(Integer index) {
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
   if (i < last) {
     ActiveEffects[i] = ActiveEffects[last];
-    RelinkMoved(i, last);
+    RelinkMoved(ActiveEffects[i], i, last);
     ForEachWeaponTarget([i, last](TargetCandidate& t) {
       if (t.Kind == ObjectEffect && t.Index == last) t.Index = i;
     });

@@ -33,6 +33,9 @@ constexpr Single kShotRadiusStation = 0.2f;
 constexpr Single kShotRadiusShot = 0.3f;
 // How many records ahead the effects walk asks for the next records' memory.
 constexpr size_t kWalkPrefetch = 24;
+// What the walk reads of an animation or particle fills the first cache line of its record.
+static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) % 64 == 0);
+static_assert(offsetof(EffectRec, Drift) + sizeof(D3DVECTOR) <= 64 && offsetof(EffectRec, Loops) < 64);
 
 // The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
 const Model& ShapeModel(Integer kind, Integer index) {
@@ -283,12 +286,12 @@ void UpdateEffects() {
     EffectRec* const data = records.data();
     const size_t size = records.size();
     for (; i < size; ++i) {
-      // The walk waits on memory more than it computes: the two cache lines it reads of a record
-      // are asked for some records ahead. A prefetch never faults, so near the end it asks for
-      // memory past the list rather than testing for it; the address is formed as a number.
+      // The walk waits on memory more than it computes: the one cache line it reads of an
+      // animation or particle is asked for some records ahead. A prefetch never faults, so near
+      // the end it asks for memory past the list rather than testing for it; the address is
+      // formed as a number.
       const uintptr_t ahead = reinterpret_cast<uintptr_t>(data + i) + kWalkPrefetch * sizeof(EffectRec);
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Active)), 1);
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Age)), 1);
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
       EffectRec& e = data[i];
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
