@@ -284,6 +284,102 @@ bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Singl
   return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
 }
 
+// Whether every point of the hull box lies outside the arc by more than a try's refusal asks
+// (FastPaths.AimTrySkips): then every try of the search is refused and only its draws remain.
+// A try's point is the double l = shift + x T0 + y T1 + z T2 with |x|, |y|, |z| within the
+// extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
+// the arc's cosine less its margins). Over a piece of the box with centre c and half-sides h:
+// for C > 0 and u = c / |c|, |l| >= u.l, so b.l - C |l| <= (b - C u).l, a linear bound whose
+// largest value is (b - C u).c + sum h_j |(b - C u).T_j|, and |l| >= u.c - sum h_j |u.T_j|;
+// for C <= 0, |l| <= |c| + sum h_j |T_j| bounds -C |l|. A piece that the bound does not refuse is
+// halved along its longest side, the half nearer the arc examined first, until kBoxPieces pieces
+// were examined or one piece's centre is itself not refused (the tries then run). The bounds are
+// asked to beat the refusal by delta, a part in 10^9 of the points' magnitude: far beyond the
+// rounding of a try's own double arithmetic, of the bounds' and of the pieces' centres.
+constexpr int kBoxPieces = 48;
+
+struct BoxPiece {
+  double centre[3];
+  double half[3];
+  double length;   // |centre|
+  double outside;  // b.centre - C |centre|: how far inside the arc the centre lies (negative: outside)
+};
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
+  piece.length = std::sqrt(Dot(piece.centre, piece.centre));
+  piece.outside = Dot(f.barrel, piece.centre) - f.arcCosine * piece.length;
+}
+
+bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
+  const double cosine = f.arcCosine;
+  double axis[3];
+  double size = std::sqrt(Dot(f.shift, f.shift));
+  BoxPiece stack[kBoxPieces + 2];
+  BoxPiece& whole = stack[0];
+  const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
+  for (int j = 0; j < 3; ++j) {
+    axis[j] = std::sqrt(Dot(f.turn[j], f.turn[j]));
+    size += half[j] * axis[j];
+    whole.centre[j] = f.shift[j];
+    whole.half[j] = half[j];
+  }
+  const double barrel = std::sqrt(Dot(f.barrel, f.barrel));
+  const double delta = 1e-9 * (barrel + std::fabs(cosine) + 1) * size + 1e-30;
+  const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
+  const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
+  if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
+  MeasurePiece(f, whole);
+  int top = 1;
+  for (int examined = 0; top > 0; ++examined) {
+    const BoxPiece piece = stack[--top];
+    if (examined == kBoxPieces || !(piece.outside < refused)) return false;
+    const double* c = piece.centre;
+    const double* h = piece.half;
+    double bound, least;
+    if (cosine > 0) {
+      double u[3], v[3];
+      for (int i = 0; i < 3; ++i) {
+        u[i] = c[i] / piece.length;
+        v[i] = f.barrel[i] - cosine * u[i];
+      }
+      bound = Dot(v, c);
+      least = Dot(u, c);
+      for (int j = 0; j < 3; ++j) {
+        bound += h[j] * std::fabs(Dot(v, f.turn[j]));
+        least -= h[j] * std::fabs(Dot(u, f.turn[j]));
+      }
+    } else {
+      double reach = 0;
+      bound = Dot(f.barrel, c);
+      for (int j = 0; j < 3; ++j) {
+        reach += h[j] * axis[j];
+        bound += h[j] * std::fabs(Dot(f.barrel, f.turn[j]));
+      }
+      bound -= cosine * (piece.length + reach);
+      least = piece.length - reach;
+    }
+    if (bound < refused && least > nearest) continue;
+    int longest = 0;
+    for (int j = 1; j < 3; ++j)
+      if (h[j] * axis[j] > h[longest] * axis[longest]) longest = j;
+    BoxPiece sides[2] = {piece, piece};
+    for (BoxPiece& side : sides) side.half[longest] = h[longest] / 2;
+    for (int i = 0; i < 3; ++i) {
+      const double step = sides[0].half[longest] * f.turn[longest][i];
+      sides[0].centre[i] = c[i] - step;
+      sides[1].centre[i] = c[i] + step;
+    }
+    MeasurePiece(f, sides[0]);
+    MeasurePiece(f, sides[1]);
+    const bool firstNearer = sides[0].outside > sides[1].outside;
+    stack[top++] = sides[firstNearer ? 1 : 0];
+    stack[top++] = sides[firstNearer ? 0 : 1];
+  }
+  return true;
+}
+
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
 // in a local and stored back before anything else can draw.
 TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
@@ -291,6 +387,14 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   const Single hi[3] = {extents.x, extents.y, extents.z};
   uint64_t state = RandomGeneratorState();
+  if (FastPaths.AimTrySkips && HullBoxOutsideArc(f, extents)) {
+    // Every try refused: the generator moves on by the tries' draws (an axis with lo > hi draws
+    // nothing), the same state the tries would leave.
+    const uint64_t draws = uint64_t(!(lo[0] > hi[0])) + uint64_t(!(lo[1] > hi[1])) + uint64_t(!(lo[2] > hi[2]));
+    SeedRandom(state + fast::kRandomStep * draws * kAimPointTries);
+    ++WorkCounts.AimSearchesSkipped;
+    return TargetCandidate{};
+  }
   auto draw = [&](int axis) {
     if (lo[axis] > hi[axis]) return lo[axis];
     return fast::RangedSingle(fast::UnitFromBits(fast::NextRandomBits(state)), lo[axis], hi[axis]);
