@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -53,10 +54,12 @@ bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
 
 // LargestAxisScale of a frame met again (FastPaths.AimTries): the station's frame, the same for
 // every search until the station moves, and a ship's inverse frame, the same for all its turrets.
+// For the station's frame also its origin, ObjectPosition's answer for the frame's bits alone.
 struct AxisScaleMemo {
   bool valid = false;
   D3DMATRIX frame;
   double scale = 0;
+  D3DVECTOR origin;
 };
 AxisScaleMemo stationScale, shipScale;
 
@@ -70,6 +73,17 @@ double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m) {
   return memo.scale;
 }
 
+double RememberedStationFrame(D3DVECTOR& origin) {
+  if (!stationScale.valid || !SameMatrixBits(stationScale.frame, Station.World)) {
+    stationScale.valid = true;
+    stationScale.frame = Station.World;
+    stationScale.scale = LargestAxisScale(Station.World);
+    stationScale.origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
+  }
+  origin = stationScale.origin;
+  return stationScale.scale;
+}
+
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
 // A turret facing away from the station thus spends no aim tries.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
@@ -78,13 +92,14 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   const double boxRadius = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
                                      double(extents.z) * extents.z);
   const bool memo = FastPaths.AimTries;
-  const double stationFactor = memo ? RememberedAxisScale(stationScale, Station.World) : LargestAxisScale(Station.World);
+  // The station frame's origin is its world matrix's last row: the centre already in the mount
+  // frame whenever Station.Position is that very point.
+  D3DVECTOR origin;
+  const double stationFactor = memo ? RememberedStationFrame(origin) : LargestAxisScale(Station.World);
+  if (!memo) origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
   const double shipFactor =
       memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
   const double r = boxRadius * stationFactor * shipFactor * LargestAxisScale(w.InverseMount) / double(w.Scale);
-  // The station frame's origin is its world matrix's last row: the centre already in the mount
-  // frame whenever Station.Position is that very point.
-  const D3DVECTOR origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
   const bool same = std::bit_cast<uint32_t>(origin.x) == std::bit_cast<uint32_t>(Station.Position.x) &&
                     std::bit_cast<uint32_t>(origin.y) == std::bit_cast<uint32_t>(Station.Position.y) &&
                     std::bit_cast<uint32_t>(origin.z) == std::bit_cast<uint32_t>(Station.Position.z);
@@ -290,7 +305,7 @@ bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Singl
 // extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
 // the arc's cosine less its margins). Over a piece of the box with centre c and half-sides h:
 // for C > 0 and u = c / |c|, |l| >= u.l, so b.l - C |l| <= (b - C u).l, a linear bound whose
-// largest value is (b - C u).c + sum h_j |(b - C u).T_j|, and |l| >= u.c - sum h_j |u.T_j|;
+// largest value is b.c - C |c| + sum h_j |b.T_j - C u.T_j|, and |l| >= |c| - sum h_j |u.T_j|;
 // for C <= 0, |l| <= |c| + sum h_j |T_j| bounds -C |l|. A piece that the bound does not refuse is
 // halved along its longest side, the half nearer the arc examined first, until kBoxPieces pieces
 // were examined or one piece's centre is itself not refused (the tries then run). The bounds are
@@ -301,26 +316,27 @@ constexpr int kBoxPieces = 48;
 struct BoxPiece {
   double centre[3];
   double half[3];
-  double length;   // |centre|
-  double outside;  // b.centre - C |centre|: how far inside the arc the centre lies (negative: outside)
+  double length;  // |centre|
+  double along;   // b.centre
 };
 
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
   piece.length = std::sqrt(Dot(piece.centre, piece.centre));
-  piece.outside = Dot(f.barrel, piece.centre) - f.arcCosine * piece.length;
+  piece.along = Dot(f.barrel, piece.centre);
 }
 
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
-  double axis[3];
+  double axis[3], barrelOnAxis[3];
   double size = std::sqrt(Dot(f.shift, f.shift));
   BoxPiece stack[kBoxPieces + 2];
   BoxPiece& whole = stack[0];
   const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
   for (int j = 0; j < 3; ++j) {
     axis[j] = std::sqrt(Dot(f.turn[j], f.turn[j]));
+    barrelOnAxis[j] = Dot(f.barrel, f.turn[j]);
     size += half[j] * axis[j];
     whole.centre[j] = f.shift[j];
     whole.half[j] = half[j];
@@ -333,29 +349,27 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   MeasurePiece(f, whole);
   int top = 1;
   for (int examined = 0; top > 0; ++examined) {
-    const BoxPiece piece = stack[--top];
-    if (examined == kBoxPieces || !(piece.outside < refused)) return false;
+    BoxPiece& piece = stack[--top];
+    const double outside = piece.along - cosine * piece.length;  // b.c - C |c|
+    if (examined == kBoxPieces || !(outside < refused)) return false;
     const double* c = piece.centre;
     const double* h = piece.half;
     double bound, least;
     if (cosine > 0) {
-      double u[3], v[3];
-      for (int i = 0; i < 3; ++i) {
-        u[i] = c[i] / piece.length;
-        v[i] = f.barrel[i] - cosine * u[i];
-      }
-      bound = Dot(v, c);
-      least = Dot(u, c);
+      const double inverse = 1 / piece.length;
+      bound = outside;
+      least = piece.length;
       for (int j = 0; j < 3; ++j) {
-        bound += h[j] * std::fabs(Dot(v, f.turn[j]));
-        least -= h[j] * std::fabs(Dot(u, f.turn[j]));
+        const double unitOnAxis = Dot(c, f.turn[j]) * inverse;  // u.T_j
+        bound += h[j] * std::fabs(barrelOnAxis[j] - cosine * unitOnAxis);
+        least -= h[j] * std::fabs(unitOnAxis);
       }
     } else {
       double reach = 0;
-      bound = Dot(f.barrel, c);
+      bound = piece.along;
       for (int j = 0; j < 3; ++j) {
         reach += h[j] * axis[j];
-        bound += h[j] * std::fabs(Dot(f.barrel, f.turn[j]));
+        bound += h[j] * std::fabs(barrelOnAxis[j]);
       }
       bound -= cosine * (piece.length + reach);
       least = piece.length - reach;
@@ -364,54 +378,65 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
     int longest = 0;
     for (int j = 1; j < 3; ++j)
       if (h[j] * axis[j] > h[longest] * axis[longest]) longest = j;
-    BoxPiece sides[2] = {piece, piece};
-    for (BoxPiece& side : sides) side.half[longest] = h[longest] / 2;
+    // The two halves over this piece's slot and the next, the nearer one on top.
+    BoxPiece& first = stack[top];
+    BoxPiece& second = stack[top + 1];
+    second = piece;
+    second.half[longest] = h[longest] / 2;
+    first.half[0] = second.half[0];
+    first.half[1] = second.half[1];
+    first.half[2] = second.half[2];
     for (int i = 0; i < 3; ++i) {
-      const double step = sides[0].half[longest] * f.turn[longest][i];
-      sides[0].centre[i] = c[i] - step;
-      sides[1].centre[i] = c[i] + step;
+      const double step = second.half[longest] * f.turn[longest][i];
+      first.centre[i] = second.centre[i] + step;
+      second.centre[i] -= step;
     }
-    MeasurePiece(f, sides[0]);
-    MeasurePiece(f, sides[1]);
-    const bool firstNearer = sides[0].outside > sides[1].outside;
-    stack[top++] = sides[firstNearer ? 1 : 0];
-    stack[top++] = sides[firstNearer ? 0 : 1];
+    MeasurePiece(f, first);
+    MeasurePiece(f, second);
+    if (first.along - cosine * first.length > second.along - cosine * second.length) std::swap(first, second);
+    top += 2;
   }
   return true;
 }
 
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
-// in a local and stored back before anything else can draw.
-TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
-                             const D3DVECTOR& extents, const AimTryFrame& f) {
+// in a local and stored back before anything else can draw. When every axis draws (no extent
+// below zero), RangedSingle's span and low end are worked out once, in the same double
+// arithmetic, and the frame's numbers are held in locals for the loop.
+template <bool kEveryAxisDraws>
+TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                            const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   const Single hi[3] = {extents.x, extents.y, extents.z};
-  uint64_t state = RandomGeneratorState();
-  if (FastPaths.AimTrySkips && HullBoxOutsideArc(f, extents)) {
-    // Every try refused: the generator moves on by the tries' draws (an axis with lo > hi draws
-    // nothing), the same state the tries would leave.
-    const uint64_t draws = uint64_t(!(lo[0] > hi[0])) + uint64_t(!(lo[1] > hi[1])) + uint64_t(!(lo[2] > hi[2]));
-    SeedRandom(state + fast::kRandomStep * draws * kAimPointTries);
-    ++WorkCounts.AimSearchesSkipped;
-    return TargetCandidate{};
-  }
+  const double low[3] = {lo[0], lo[1], lo[2]};
+  const double span[3] = {double(hi[0]) - lo[0], double(hi[1]) - lo[1], double(hi[2]) - lo[2]};
   auto draw = [&](int axis) {
-    if (lo[axis] > hi[axis]) return lo[axis];
-    return fast::RangedSingle(fast::UnitFromBits(fast::NextRandomBits(state)), lo[axis], hi[axis]);
+    if (!kEveryAxisDraws && lo[axis] > hi[axis]) return lo[axis];
+    const Single r = fast::UnitFromBits(fast::NextRandomBits(state));
+    Single value = static_cast<Single>(double(r) * span[axis] + low[axis]);
+    if (value >= hi[axis] && lo[axis] < hi[axis]) value = std::nextafter(hi[axis], lo[axis]);
+    return value;
   };
+  const double t00 = f.turn[0][0], t01 = f.turn[0][1], t02 = f.turn[0][2];
+  const double t10 = f.turn[1][0], t11 = f.turn[1][1], t12 = f.turn[1][2];
+  const double t20 = f.turn[2][0], t21 = f.turn[2][1], t22 = f.turn[2][2];
+  const double s0 = f.shift[0], s1 = f.shift[1], s2 = f.shift[2];
+  const double b0 = f.barrel[0], b1 = f.barrel[1], b2 = f.barrel[2];
+  const double error = f.error, reachLimit = f.reachLimit, arcCosine = f.arcCosine, arcError = f.arcError;
   for (int k = 0; k < kAimPointTries; ++k) {
     D3DVECTOR p;
     p.x = draw(0);
     p.y = draw(1);
     p.z = draw(2);
     const double x = p.x, y = p.y, z = p.z;
-    double local[3];
-    for (int c = 0; c < 3; ++c) local[c] = x * f.turn[0][c] + y * f.turn[1][c] + z * f.turn[2][c] + f.shift[c];
-    const double length = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
-    const double least = length - f.error;
-    if (least * (1 - 1e-9) > f.reachLimit) continue;
-    const double along = local[0] * f.barrel[0] + local[1] * f.barrel[1] + local[2] * f.barrel[2];
-    if (least > 1e-9 && along < f.arcCosine * length - f.arcError) continue;
+    const double l0 = x * t00 + y * t10 + z * t20 + s0;
+    const double l1 = x * t01 + y * t11 + z * t21 + s1;
+    const double l2 = x * t02 + y * t12 + z * t22 + s2;
+    const double length = std::sqrt(l0 * l0 + l1 * l1 + l2 * l2);
+    const double least = length - error;
+    if (least * (1 - 1e-9) > reachLimit) continue;
+    const double along = l0 * b0 + l1 * b1 + l2 * b2;
+    if (least > 1e-9 && along < arcCosine * length - arcError) continue;
     SeedRandom(state);
     ++WorkCounts.AimPointsTested;
     Single distance;
@@ -420,6 +445,22 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   }
   SeedRandom(state);
   return TargetCandidate{};
+}
+
+TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                             const D3DVECTOR& extents, const AimTryFrame& f) {
+  const uint64_t state = RandomGeneratorState();
+  // An axis with lo > hi draws nothing.
+  const bool draws[3] = {!(-extents.x > extents.x), !(-extents.y > extents.y), !(-extents.z > extents.z)};
+  if (FastPaths.AimTrySkips && HullBoxOutsideArc(f, extents)) {
+    // Every try refused: the generator moves on by the tries' draws, the state the tries would leave.
+    const uint64_t count = uint64_t(draws[0]) + uint64_t(draws[1]) + uint64_t(draws[2]);
+    SeedRandom(state + fast::kRandomStep * count * kAimPointTries);
+    ++WorkCounts.AimSearchesSkipped;
+    return TargetCandidate{};
+  }
+  if (draws[0] && draws[1] && draws[2]) return RunAimTries<true>(ship, weapon, arc, reach, w, extents, f, state);
+  return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
 TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single reach) {
