@@ -73,6 +73,33 @@ double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m) {
   return memo.scale;
 }
 
+// LargestAxisScale of a turret's inverse mount frame (FastPaths.AimTries): a ship design's mounts
+// recur over its whole fleet, so a small table keyed on the bits of the frame's first three rows
+// answers most searches; a slot holding other rows is worked out again.
+struct MountScaleSlot {
+  bool valid = false;
+  fast::Bits4 rows[3];
+  double scale = 0;
+};
+constexpr int kMountScaleSlots = 64;
+MountScaleSlot mountScales[kMountScaleSlots];
+
+double RememberedMountScale(const D3DMATRIX& m) {
+  using fast::RowBits;
+  const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
+  const fast::Bits4 folded = r0 ^ (r1 << 7) ^ (r1 >> 25) ^ (r2 << 13) ^ (r2 >> 19);
+  const uint32_t h = (folded[0] ^ folded[1] ^ folded[2] ^ folded[3]) * 0x9E3779B1u;
+  MountScaleSlot& slot = mountScales[h >> 26];
+  if (!slot.valid || fast::AnyLane((slot.rows[0] != r0) | (slot.rows[1] != r1) | (slot.rows[2] != r2))) {
+    slot.valid = true;
+    slot.rows[0] = r0;
+    slot.rows[1] = r1;
+    slot.rows[2] = r2;
+    slot.scale = LargestAxisScale(m);
+  }
+  return slot.scale;
+}
+
 double RememberedStationFrame(D3DVECTOR& origin) {
   if (!stationScale.valid || !SameMatrixBits(stationScale.frame, Station.World)) {
     stationScale.valid = true;
@@ -99,7 +126,8 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   if (!memo) origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
   const double shipFactor =
       memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
-  const double r = boxRadius * stationFactor * shipFactor * LargestAxisScale(w.InverseMount) / double(w.Scale);
+  const double mountFactor = memo ? RememberedMountScale(w.InverseMount) : LargestAxisScale(w.InverseMount);
+  const double r = boxRadius * stationFactor * shipFactor * mountFactor / double(w.Scale);
   const bool same = std::bit_cast<uint32_t>(origin.x) == std::bit_cast<uint32_t>(Station.Position.x) &&
                     std::bit_cast<uint32_t>(origin.y) == std::bit_cast<uint32_t>(Station.Position.y) &&
                     std::bit_cast<uint32_t>(origin.z) == std::bit_cast<uint32_t>(Station.Position.z);
