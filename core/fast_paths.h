@@ -27,6 +27,7 @@ struct FastPathFlags {
   bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
   bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
+  bool AimTrySkips = true;      // an attack turret's aim search: a hull box surely outside the arc skips all its tries (with AimTries)
 };
 
 extern FastPathFlags FastPaths;
@@ -52,6 +53,7 @@ struct BattleWork {
   long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
   long long ThreatEntries = 0;       // Candidates entries appended
   long long AimPointsTested = 0;     // an attack turret's aim tries given the literal reach and arc test
+  long long AimSearchesSkipped = 0;  // an attack turret's aim searches whose tries were all skipped
 };
 
 extern BattleWork WorkCounts;

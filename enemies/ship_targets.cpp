@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -53,10 +54,12 @@ bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
 
 // LargestAxisScale of a frame met again (FastPaths.AimTries): the station's frame, the same for
 // every search until the station moves, and a ship's inverse frame, the same for all its turrets.
+// For the station's frame also its origin, ObjectPosition's answer for the frame's bits alone.
 struct AxisScaleMemo {
   bool valid = false;
   D3DMATRIX frame;
   double scale = 0;
+  D3DVECTOR origin;
 };
 AxisScaleMemo stationScale, shipScale;
 
@@ -70,6 +73,44 @@ double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m) {
   return memo.scale;
 }
 
+// LargestAxisScale of a turret's inverse mount frame (FastPaths.AimTries): a ship design's mounts
+// recur over its whole fleet, so a small table keyed on the bits of the frame's first three rows
+// answers most searches; a slot holding other rows is worked out again.
+struct MountScaleSlot {
+  bool valid = false;
+  fast::Bits4 rows[3];
+  double scale = 0;
+};
+constexpr int kMountScaleSlots = 64;
+MountScaleSlot mountScales[kMountScaleSlots];
+
+double RememberedMountScale(const D3DMATRIX& m) {
+  using fast::RowBits;
+  const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
+  const fast::Bits4 folded = r0 ^ (r1 << 7) ^ (r1 >> 25) ^ (r2 << 13) ^ (r2 >> 19);
+  const uint32_t h = (folded[0] ^ folded[1] ^ folded[2] ^ folded[3]) * 0x9E3779B1u;
+  MountScaleSlot& slot = mountScales[h >> 26];
+  if (!slot.valid || fast::AnyLane((slot.rows[0] != r0) | (slot.rows[1] != r1) | (slot.rows[2] != r2))) {
+    slot.valid = true;
+    slot.rows[0] = r0;
+    slot.rows[1] = r1;
+    slot.rows[2] = r2;
+    slot.scale = LargestAxisScale(m);
+  }
+  return slot.scale;
+}
+
+double RememberedStationFrame(D3DVECTOR& origin) {
+  if (!stationScale.valid || !SameMatrixBits(stationScale.frame, Station.World)) {
+    stationScale.valid = true;
+    stationScale.frame = Station.World;
+    stationScale.scale = LargestAxisScale(Station.World);
+    stationScale.origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
+  }
+  origin = stationScale.origin;
+  return stationScale.scale;
+}
+
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
 // A turret facing away from the station thus spends no aim tries.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
@@ -78,13 +119,15 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   const double boxRadius = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
                                      double(extents.z) * extents.z);
   const bool memo = FastPaths.AimTries;
-  const double stationFactor = memo ? RememberedAxisScale(stationScale, Station.World) : LargestAxisScale(Station.World);
-  const double shipFactor =
-      memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
-  const double r = boxRadius * stationFactor * shipFactor * LargestAxisScale(w.InverseMount) / double(w.Scale);
   // The station frame's origin is its world matrix's last row: the centre already in the mount
   // frame whenever Station.Position is that very point.
-  const D3DVECTOR origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
+  D3DVECTOR origin;
+  const double stationFactor = memo ? RememberedStationFrame(origin) : LargestAxisScale(Station.World);
+  if (!memo) origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
+  const double shipFactor =
+      memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
+  const double mountFactor = memo ? RememberedMountScale(w.InverseMount) : LargestAxisScale(w.InverseMount);
+  const double r = boxRadius * stationFactor * shipFactor * mountFactor / double(w.Scale);
   const bool same = std::bit_cast<uint32_t>(origin.x) == std::bit_cast<uint32_t>(Station.Position.x) &&
                     std::bit_cast<uint32_t>(origin.y) == std::bit_cast<uint32_t>(Station.Position.y) &&
                     std::bit_cast<uint32_t>(origin.z) == std::bit_cast<uint32_t>(Station.Position.z);
@@ -284,30 +327,144 @@ bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Singl
   return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
 }
 
+// Whether every point of the hull box lies outside the arc by more than a try's refusal asks
+// (FastPaths.AimTrySkips): then every try of the search is refused and only its draws remain.
+// A try's point is the double l = shift + x T0 + y T1 + z T2 with |x|, |y|, |z| within the
+// extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
+// the arc's cosine less its margins). Over a piece of the box with centre c and half-sides h:
+// for C > 0 and u = c / |c|, |l| >= u.l, so b.l - C |l| <= (b - C u).l, a linear bound whose
+// largest value is b.c - C |c| + sum h_j |b.T_j - C u.T_j|, and |l| >= |c| - sum h_j |u.T_j|;
+// for C <= 0, |l| <= |c| + sum h_j |T_j| bounds -C |l|. A piece that the bound does not refuse is
+// halved along its longest side, the half nearer the arc examined first, until kBoxPieces pieces
+// were examined or one piece's centre is itself not refused (the tries then run). The bounds are
+// asked to beat the refusal by delta, a part in 10^9 of the points' magnitude: far beyond the
+// rounding of a try's own double arithmetic, of the bounds' and of the pieces' centres.
+constexpr int kBoxPieces = 48;
+
+struct BoxPiece {
+  double centre[3];
+  double half[3];
+  double length;  // |centre|
+  double along;   // b.centre
+};
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
+  piece.length = std::sqrt(Dot(piece.centre, piece.centre));
+  piece.along = Dot(f.barrel, piece.centre);
+}
+
+bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
+  const double cosine = f.arcCosine;
+  double axis[3], barrelOnAxis[3];
+  double size = std::sqrt(Dot(f.shift, f.shift));
+  BoxPiece stack[kBoxPieces + 2];
+  BoxPiece& whole = stack[0];
+  const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
+  for (int j = 0; j < 3; ++j) {
+    axis[j] = std::sqrt(Dot(f.turn[j], f.turn[j]));
+    barrelOnAxis[j] = Dot(f.barrel, f.turn[j]);
+    size += half[j] * axis[j];
+    whole.centre[j] = f.shift[j];
+    whole.half[j] = half[j];
+  }
+  const double barrel = std::sqrt(Dot(f.barrel, f.barrel));
+  const double delta = 1e-9 * (barrel + std::fabs(cosine) + 1) * size + 1e-30;
+  const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
+  const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
+  if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
+  MeasurePiece(f, whole);
+  int top = 1;
+  for (int examined = 0; top > 0; ++examined) {
+    BoxPiece& piece = stack[--top];
+    const double outside = piece.along - cosine * piece.length;  // b.c - C |c|
+    if (examined == kBoxPieces || !(outside < refused)) return false;
+    const double* c = piece.centre;
+    const double* h = piece.half;
+    double bound, least;
+    if (cosine > 0) {
+      const double inverse = 1 / piece.length;
+      bound = outside;
+      least = piece.length;
+      for (int j = 0; j < 3; ++j) {
+        const double unitOnAxis = Dot(c, f.turn[j]) * inverse;  // u.T_j
+        bound += h[j] * std::fabs(barrelOnAxis[j] - cosine * unitOnAxis);
+        least -= h[j] * std::fabs(unitOnAxis);
+      }
+    } else {
+      double reach = 0;
+      bound = piece.along;
+      for (int j = 0; j < 3; ++j) {
+        reach += h[j] * axis[j];
+        bound += h[j] * std::fabs(barrelOnAxis[j]);
+      }
+      bound -= cosine * (piece.length + reach);
+      least = piece.length - reach;
+    }
+    if (bound < refused && least > nearest) continue;
+    int longest = 0;
+    for (int j = 1; j < 3; ++j)
+      if (h[j] * axis[j] > h[longest] * axis[longest]) longest = j;
+    // The two halves over this piece's slot and the next, the nearer one on top.
+    BoxPiece& first = stack[top];
+    BoxPiece& second = stack[top + 1];
+    second = piece;
+    second.half[longest] = h[longest] / 2;
+    first.half[0] = second.half[0];
+    first.half[1] = second.half[1];
+    first.half[2] = second.half[2];
+    for (int i = 0; i < 3; ++i) {
+      const double step = second.half[longest] * f.turn[longest][i];
+      first.centre[i] = second.centre[i] + step;
+      second.centre[i] -= step;
+    }
+    MeasurePiece(f, first);
+    MeasurePiece(f, second);
+    if (first.along - cosine * first.length > second.along - cosine * second.length) std::swap(first, second);
+    top += 2;
+  }
+  return true;
+}
+
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
-// in a local and stored back before anything else can draw.
-TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
-                             const D3DVECTOR& extents, const AimTryFrame& f) {
+// in a local and stored back before anything else can draw. When every axis draws (no extent
+// below zero), RangedSingle's span and low end are worked out once, in the same double
+// arithmetic, and the frame's numbers are held in locals for the loop.
+template <bool kEveryAxisDraws>
+TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                            const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   const Single hi[3] = {extents.x, extents.y, extents.z};
-  uint64_t state = RandomGeneratorState();
+  const double low[3] = {lo[0], lo[1], lo[2]};
+  const double span[3] = {double(hi[0]) - lo[0], double(hi[1]) - lo[1], double(hi[2]) - lo[2]};
   auto draw = [&](int axis) {
-    if (lo[axis] > hi[axis]) return lo[axis];
-    return fast::RangedSingle(fast::UnitFromBits(fast::NextRandomBits(state)), lo[axis], hi[axis]);
+    if (!kEveryAxisDraws && lo[axis] > hi[axis]) return lo[axis];
+    const Single r = fast::UnitFromBits(fast::NextRandomBits(state));
+    Single value = static_cast<Single>(double(r) * span[axis] + low[axis]);
+    if (value >= hi[axis] && lo[axis] < hi[axis]) value = std::nextafter(hi[axis], lo[axis]);
+    return value;
   };
+  const double t00 = f.turn[0][0], t01 = f.turn[0][1], t02 = f.turn[0][2];
+  const double t10 = f.turn[1][0], t11 = f.turn[1][1], t12 = f.turn[1][2];
+  const double t20 = f.turn[2][0], t21 = f.turn[2][1], t22 = f.turn[2][2];
+  const double s0 = f.shift[0], s1 = f.shift[1], s2 = f.shift[2];
+  const double b0 = f.barrel[0], b1 = f.barrel[1], b2 = f.barrel[2];
+  const double error = f.error, reachLimit = f.reachLimit, arcCosine = f.arcCosine, arcError = f.arcError;
   for (int k = 0; k < kAimPointTries; ++k) {
     D3DVECTOR p;
     p.x = draw(0);
     p.y = draw(1);
     p.z = draw(2);
     const double x = p.x, y = p.y, z = p.z;
-    double local[3];
-    for (int c = 0; c < 3; ++c) local[c] = x * f.turn[0][c] + y * f.turn[1][c] + z * f.turn[2][c] + f.shift[c];
-    const double length = std::sqrt(local[0] * local[0] + local[1] * local[1] + local[2] * local[2]);
-    const double least = length - f.error;
-    if (least * (1 - 1e-9) > f.reachLimit) continue;
-    const double along = local[0] * f.barrel[0] + local[1] * f.barrel[1] + local[2] * f.barrel[2];
-    if (least > 1e-9 && along < f.arcCosine * length - f.arcError) continue;
+    const double l0 = x * t00 + y * t10 + z * t20 + s0;
+    const double l1 = x * t01 + y * t11 + z * t21 + s1;
+    const double l2 = x * t02 + y * t12 + z * t22 + s2;
+    const double length = std::sqrt(l0 * l0 + l1 * l1 + l2 * l2);
+    const double least = length - error;
+    if (least * (1 - 1e-9) > reachLimit) continue;
+    const double along = l0 * b0 + l1 * b1 + l2 * b2;
+    if (least > 1e-9 && along < arcCosine * length - arcError) continue;
     SeedRandom(state);
     ++WorkCounts.AimPointsTested;
     Single distance;
@@ -316,6 +473,22 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   }
   SeedRandom(state);
   return TargetCandidate{};
+}
+
+TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                             const D3DVECTOR& extents, const AimTryFrame& f) {
+  const uint64_t state = RandomGeneratorState();
+  // An axis with lo > hi draws nothing.
+  const bool draws[3] = {!(-extents.x > extents.x), !(-extents.y > extents.y), !(-extents.z > extents.z)};
+  if (FastPaths.AimTrySkips && HullBoxOutsideArc(f, extents)) {
+    // Every try refused: the generator moves on by the tries' draws, the state the tries would leave.
+    const uint64_t count = uint64_t(draws[0]) + uint64_t(draws[1]) + uint64_t(draws[2]);
+    SeedRandom(state + fast::kRandomStep * count * kAimPointTries);
+    ++WorkCounts.AimSearchesSkipped;
+    return TargetCandidate{};
+  }
+  if (draws[0] && draws[1] && draws[2]) return RunAimTries<true>(ship, weapon, arc, reach, w, extents, f, state);
+  return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
 TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single reach) {

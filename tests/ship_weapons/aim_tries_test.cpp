@@ -1,13 +1,16 @@
 // The attack turret's aim tries refusing points surely out of reach or arc from one double
-// transform (FastPaths.AimTries) against the literal tries: over random poses of every arc, with
-// the first try's point put a few ulps inside or outside the reach or the arc, under huge and tiny
-// scales and frames off every finite number, and under a scripted generator, the same target
-// (kind, distance and point to the bit) and the same generator state.
+// transform (FastPaths.AimTries), with and without the skip of every try of a hull box surely
+// outside the arc (FastPaths.AimTrySkips), against the literal tries: over random poses of every
+// arc, with the first try's point put a few ulps inside or outside the reach or the arc, with the
+// hull box grazing the arc's edge, under huge and tiny scales and frames off every finite number,
+// and under a scripted generator, the same target (kind, distance and point to the bit) and the
+// same generator state.
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/fast_paths.h"
 #include "enemies/enemies_internal.h"
@@ -25,36 +28,49 @@ bool SameTarget(const TargetCandidate& a, const TargetCandidate& b) {
 }
 
 struct Tally {
-  int cases = 0, found = 0;
+  int cases = 0, found = 0, skipped = 0;
   long long literalTests = 0, fastTests = 0;
 };
 
-// The search of the ship's turret on both forms from one generator state, with the station held
-// in the ship's frame as the enemies update holds it; expects the same outcome. Returns the
-// literal target.
-TargetCandidate ExpectSameSearch(Integer ship, uint64_t seed, Tally& tally, const std::string& where) {
+// The search of the ship's turret on the literal form, the fast tries and the fast tries with
+// their skip, from one generator state, with the station held in the ship's frame as the enemies
+// update holds it; expects the same outcome. Returns the literal target; skipped tells whether
+// the last form skipped every try.
+TargetCandidate ExpectSameSearch(Integer ship, uint64_t seed, Tally& tally, const std::string& where,
+                                 bool* skipped = nullptr) {
   const ShipWeapon& w = EnemyShips[ship].Weapons[1];
-  TargetCandidate chosen[2];
-  uint64_t state[2];
-  long long tests[2];
-  for (int form = 0; form < 2; ++form) {
-    FastPaths.AimTries = form == 1;
+  TargetCandidate chosen[3];
+  uint64_t state[3];
+  long long tests[3], skips[3];
+  for (int form = 0; form < 3; ++form) {
+    FastPaths.AimTries = form >= 1;
+    FastPaths.AimTrySkips = form == 2;
     SeedRandom(seed);
     WorkCounts.AimPointsTested = 0;
+    WorkCounts.AimSearchesSkipped = 0;
     HoldStationInShipFrame(ship);
     chosen[form] = SelectShipTarget(ship, 1, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
     ReleaseStationInShipFrame();
     state[form] = RandomGeneratorState();
     tests[form] = WorkCounts.AimPointsTested;
+    skips[form] = WorkCounts.AimSearchesSkipped;
   }
-  FastPaths.AimTries = true;
-  EXPECT_TRUE(SameTarget(chosen[0], chosen[1])) << where;
-  EXPECT_EQ(state[0], state[1]) << where;
-  EXPECT_LE(tests[1], tests[0]) << where;
+  FastPaths.AimTries = FastPaths.AimTrySkips = true;
+  for (int form = 1; form < 3; ++form) {
+    EXPECT_TRUE(SameTarget(chosen[0], chosen[form])) << where << ", form " << form;
+    EXPECT_EQ(state[0], state[form]) << where << ", form " << form;
+    EXPECT_LE(tests[form], tests[0]) << where << ", form " << form;
+  }
+  EXPECT_EQ(skips[0] + skips[1], 0) << where;
+  if (skips[2] != 0) {
+    EXPECT_EQ(tests[2], 0) << where;
+  }
   tally.cases += 1;
   tally.found += chosen[0].Kind != 0;
+  tally.skipped += skips[2] != 0;
   tally.literalTests += tests[0];
   tally.fastTests += tests[1];
+  if (skipped != nullptr) *skipped = skips[2] != 0;
   return chosen[0];
 }
 
@@ -112,6 +128,7 @@ TEST_F(AimTriesTest, RandomPosesOfEveryArcChooseAsTheLiteralTries) {
   EXPECT_GT(tally.found, 150) << "the poses reach the tries";
   EXPECT_LT(tally.found, tally.cases - 150) << "the poses miss as well";
   EXPECT_LT(tally.fastTests * 3, tally.literalTests) << "the fast form refuses most tries before the literal test";
+  EXPECT_GT(tally.skipped, 5) << "whole searches skipped";
 }
 
 // The first try's point a few ulps inside or outside the reach, under scaled, turned and
@@ -201,6 +218,95 @@ TEST_F(AimTriesTest, PointsAtTheEdgeOfTheArcChooseAsTheLiteralTries) {
   }
   EXPECT_GT(edges, 100) << "the nudges met the arc's edge";
   EXPECT_GT(firstFound, 30) << "the first try taken at the arc's edge";
+}
+
+// Whether the literal test takes a point of the hull box: its place in the turret's mount frame
+// within reach and arc, worked out as the literal tries do.
+bool LiteralTestTakes(Integer ship, const D3DVECTOR& point) {
+  const ShipWeapon& w = EnemyShips[ship].Weapons[1];
+  const Single reach = static_cast<Single>(double(w.Weapon.Range) / w.Scale);
+  const D3DVECTOR local = WorldToObject(ObjectPosition(point, ObjectStation, 1, 0), ObjectShipMount, ship, 1);
+  Single length, apart;
+  const D3DVECTOR unit = VecNormalize(local, length);
+  return SpheresOverlap(D3DVECTOR{}, 0, local, reach, apart) && IsWithinAngle(unit, 1, w.BarrelDirection, 1, w.Arc);
+}
+
+// Points of the hull box: a grid of 9 per side, corners included.
+std::vector<D3DVECTOR> BoxGrid() {
+  const D3DVECTOR e = GeometryModel(GeomStationModel).HullExtents;
+  std::vector<D3DVECTOR> points;
+  for (int i = 0; i <= 8; ++i)
+    for (int j = 0; j <= 8; ++j)
+      for (int k = 0; k <= 8; ++k)
+        points.push_back(D3DVECTOR{static_cast<Single>(e.x * (i / 4.0 - 1)), static_cast<Single>(e.y * (j / 4.0 - 1)),
+                                   static_cast<Single>(e.z * (k / 4.0 - 1))});
+  return points;
+}
+
+bool LiteralTestTakesAny(Integer ship, const std::vector<D3DVECTOR>& points) {
+  for (const D3DVECTOR& p : points)
+    if (LiteralTestTakes(ship, p)) return true;
+  return false;
+}
+
+// The barrel turned away from the station's centre until the hull box's grid just leaves the arc,
+// then a hair to either side of that edge: every search the fast form skips is one where no point
+// of the box, on the grid or drawn at random, passes the literal test.
+TEST_F(AimTriesTest, HullBoxesGrazingTheArcSkipOnlyWhatNoPointPasses) {
+  std::mt19937 poses(7171);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const Integer arcs[] = {0, 1, 10, 30, 45, 60, 75, 89, 90, 120};
+  const double offsets[] = {-1e-2, -1e-4, -1e-6, 0, 1e-6, 1e-4, 1e-3, 1e-2, 3e-2, 1e-1};
+  const std::vector<D3DVECTOR> grid = BoxGrid();
+  Tally tally;
+  int grazed = 0, skippedNearEdge = 0;
+  for (int pose = 0; pose < 60; ++pose) {
+    const Integer arc = arcs[pose % std::size(arcs)];
+    const Integer ship = AddRandomlyPosedTurret(poses, arc);
+    ShipWeapon& w = Turret(ship);
+    w.Weapon.Range = 1e6f;
+    // The barrel at angle phi from the centre's direction c toward a direction s square to it.
+    Single length;
+    const D3DVECTOR c = VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, 1), length);
+    const D3DVECTOR any = AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
+    const D3DVECTOR s = VecNormalize(VecCross(c, any), length);
+    const D3DVECTOR t = VecCross(s, c);
+    auto turn = [&](double phi) {
+      w.BarrelDirection = D3DVECTOR{static_cast<Single>(c.x * std::cos(phi) + t.x * std::sin(phi)),
+                                    static_cast<Single>(c.y * std::cos(phi) + t.y * std::sin(phi)),
+                                    static_cast<Single>(c.z * std::cos(phi) + t.z * std::sin(phi))};
+    };
+    double in = 0, out = 3.14159;
+    turn(out);
+    if (LiteralTestTakesAny(ship, grid)) continue;  // the turret sits among the box's points
+    for (int step = 0; step < 60; ++step) {
+      const double mid = (in + out) / 2;
+      turn(mid);
+      (LiteralTestTakesAny(ship, grid) ? in : out) = mid;
+    }
+    ++grazed;
+    std::vector<D3DVECTOR> points = grid;
+    const D3DVECTOR e = GeometryModel(GeomStationModel).HullExtents;
+    for (int k = 0; k < 300; ++k)
+      points.push_back(D3DVECTOR{static_cast<Single>(e.x * (2 * unit(poses) - 1)), static_cast<Single>(e.y * (2 * unit(poses) - 1)),
+                                 static_cast<Single>(e.z * (2 * unit(poses) - 1))});
+    for (const double offset : offsets) {
+      turn(out + offset);
+      for (uint64_t seed = 0; seed < 3; ++seed) {
+        const std::string where = "pose " + std::to_string(pose) + ", arc " + std::to_string(arc) + ", offset " +
+                                  std::to_string(offset) + ", seed " + std::to_string(seed);
+        bool skipped = false;
+        ExpectSameSearch(ship, 500 + 7 * static_cast<uint64_t>(pose) + seed, tally, where, &skipped);
+        if (!skipped) continue;
+        EXPECT_FALSE(LiteralTestTakesAny(ship, points)) << where;
+        skippedNearEdge += std::fabs(offset) <= 1e-3;
+      }
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(grazed, 40) << "most poses graze";
+  EXPECT_GT(tally.skipped, 100) << "searches skipped beside the edge";
+  EXPECT_GT(skippedNearEdge, 50) << "searches skipped within a thousandth of a radian of the edge";
 }
 
 // Frames, scales, extents and barrels off every finite number or at the ends of the Single
