@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -97,7 +98,7 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
 // to rest. Every turret with a target turns every frame: the angle procedures in their inline
 // form (the same bits).
-D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   D3DVECTOR c = fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
   c = TurnBarrelToward(c, a, turn);
   Single yaw, pitch;
@@ -108,12 +109,80 @@ D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return c;
 }
 
+// What a turret's update last worked out that a ship holding still works out again: the barrel
+// turn (a function of the aim and rest angles, the aim and the turn alone) and the station point's
+// place in the world (of the point and the station's frame alone), each kept with the bits it was
+// worked out from. A side table by ship and weapon rather than fields of the stored records: an
+// entry gives the right result whichever turret left it, so nothing is cleared when ships move
+// in the list, battles are reloaded or two turrets share a slot.
+struct KeptTurretWork {
+  bool turnValid = false;
+  uint32_t turnFrom[8] = {};  // aim yaw and pitch, rest yaw and pitch, the aim, the turn
+  Single yaw = 0, pitch = 0;
+  D3DVECTOR direction, relative;
+  uint64_t pointWorld = 0;  // keptStationWorlds' count when the point was turned; 0 never
+  uint32_t pointFrom[3] = {};
+  D3DVECTOR pointAt;
+};
+constexpr size_t kKeptTurretSlots = size_t{1} << 14;  // 8 weapons each for 2048 ships before two share
+std::array<KeptTurretWork, kKeptTurretSlots> keptTurretWork;
+
+KeptTurretWork& KeptWork(Integer ship, Integer weapon) {
+  return keptTurretWork[((static_cast<size_t>(static_cast<uint16_t>(ship)) << 3) + static_cast<uint16_t>(weapon)) &
+                        (kKeptTurretSlots - 1)];
+}
+
+// TurnBarrelWorked, reused for the same bits in; FastPaths.TurretTurnKept.
+D3DVECTOR TurnBarrel(ShipWeapon& w, Integer ship, Integer weapon, const D3DVECTOR& a, Single turn) {
+  if (!FastPaths.TurretTurnKept) return TurnBarrelWorked(w, a, turn);
+  uint32_t from[8];
+  const Single in[8] = {w.AimAngles.y, w.AimAngles.x, w.RestAngles.y, w.RestAngles.x, a.x, a.y, a.z, turn};
+  std::memcpy(from, in, sizeof from);
+  KeptTurretWork& kept = KeptWork(ship, weapon);
+  if (kept.turnValid && std::memcmp(from, kept.turnFrom, sizeof from) == 0) {
+    w.AimAngles.y = kept.yaw;
+    w.AimAngles.x = kept.pitch;
+    w.AimDirection = kept.direction;
+    return kept.relative;
+  }
+  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  kept.turnValid = true;
+  std::memcpy(kept.turnFrom, from, sizeof from);
+  kept.yaw = w.AimAngles.y;
+  kept.pitch = w.AimAngles.x;
+  kept.direction = w.AimDirection;
+  kept.relative = c;
+  return c;
+}
+
+// The station's frame the kept points were turned by, counted each time it is seen to change.
+D3DMATRIX keptStationWorld;
+uint64_t keptStationWorlds = 0;
+
+// VecTransform(point, Station.World), reused while the point and the station's frame keep their
+// bits; FastPaths.TurretStationPoint.
+D3DVECTOR StationPointInWorld(const D3DVECTOR& point, Integer ship, Integer weapon) {
+  const D3DMATRIX& world = Mission.Station.World;
+  if (!FastPaths.TurretStationPoint) return fast::VecTransform(point, world);
+  if (keptStationWorlds == 0 || std::memcmp(&world, &keptStationWorld, sizeof world) != 0) {
+    keptStationWorld = world;
+    ++keptStationWorlds;
+  }
+  KeptTurretWork& kept = KeptWork(ship, weapon);
+  if (kept.pointWorld == keptStationWorlds && std::memcmp(&point, kept.pointFrom, sizeof kept.pointFrom) == 0)
+    return kept.pointAt;
+  kept.pointAt = fast::VecTransform(point, world);
+  kept.pointWorld = keptStationWorlds;
+  std::memcpy(kept.pointFrom, &point, sizeof kept.pointFrom);
+  return kept.pointAt;
+}
+
 // The target's place in the mount frame when it is in reach. For the station, ObjectPosition and
 // WorldToObject's transforms in their order, taken from the records at hand instead of looked up.
 bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local) {
   const TargetCandidate& t = w.Target;
   if (t.Kind == ObjectStation && t.Index >= 1) {
-    const D3DVECTOR at = fast::VecTransform(t.Point, Mission.Station.World);
+    const D3DVECTOR at = StationPointInWorld(t.Point, ship, weapon);
     const D3DVECTOR inShip = fast::VecTransform(at, EnemyShips[ship].InverseWorld);
     local = fast::VecScale(fast::VecTransform(inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
   } else {
@@ -166,7 +235,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   }
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
-  const D3DVECTOR c = TurnBarrel(w, a, turn);
+  const D3DVECTOR c = TurnBarrel(w, ship, weapon, a, turn);
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
@@ -205,7 +274,7 @@ void TrackBeam(Integer ship, Integer weapon) {
   Single length;
   const D3DVECTOR a = fast::VecNormalize(local, length);
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
-  const D3DVECTOR c = TurnBarrel(w, a, turn);
+  const D3DVECTOR c = TurnBarrel(w, ship, weapon, a, turn);
   if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {
