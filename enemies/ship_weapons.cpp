@@ -37,6 +37,9 @@ void Reload(ShipWeapon& w, double ion) {
   w.Charge = charge >= 1 ? 1.0f : static_cast<Single>(charge);
 }
 
+// The most the barrel turns this frame, in degrees.
+Single TrackTurn(const ShipWeapon& w) { return static_cast<Single>(w.Track * 0.01 * FrameMs); }
+
 bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kind != 0; }
 
 void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
@@ -53,14 +56,10 @@ bool SettledAtRest(const ShipWeapon& w) {
          SameBits(w.AimDirection, w.RestMemoDirection) && SameBits(w.RestDirection, w.RestMemoDirection);
 }
 
-void ReturnToRest(ShipWeapon& w, Single turn) {
-  if (SettledAtRest(w)) {
-    w.AimAngles.y = w.RestMemoYaw;
-    w.AimAngles.x = w.RestMemoPitch;
-    w.Barrel = 1;
-    return;
-  }
-  w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, turn);
+// The return to rest of a turret not settled there (kept apart so that the settled turrets, most
+// of those resting, take their short way in line).
+[[gnu::noinline]] void TurnToRest(ShipWeapon& w) {
+  w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, TrackTurn(w));
   if (!FastPaths.TurretRest) {
     DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
   } else if (w.RestMemo && SameBits(w.AimDirection, w.RestMemoDirection)) {
@@ -78,6 +77,13 @@ void ReturnToRest(ShipWeapon& w, Single turn) {
   w.Barrel = 1;
 }
 
+void ReturnToRest(ShipWeapon& w) {
+  if (!SettledAtRest(w)) return TurnToRest(w);
+  w.AimAngles.y = w.RestMemoYaw;
+  w.AimAngles.x = w.RestMemoPitch;
+  w.Barrel = 1;
+}
+
 // The turns of a few turn rates met before (a fleet's turrets share a handful of rates), kept by
 // their bits; FastPaths.TurretTurnSteps.
 struct KeptTurnStep {
@@ -92,6 +98,10 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
   const uint32_t bits = std::bit_cast<uint32_t>(turn);
   KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
   if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(turn)};
+  // TurnTowards' first two answers in line: most barrels reach their aim within a frame's turn.
+  const Single d = fast::VecDot(c, a);
+  if (d >= 1) return c;
+  if (kept.step.limit < d) return a;
   return TurnTowards(c, a, kept.step);
 }
 
@@ -207,19 +217,18 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   EnemyShip& s = EnemyShips[ship];
   ShipWeapon& w = s.Weapons[weapon];
-  const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
-
   Reload(w, IonFactor(s));
   if (!HasTarget(w)) {
     Acquire(w, ship, weapon);
     // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle,
     // named anew in case its barrel has fewer points now.
-    if (!HasTarget(w)) ReturnToRest(w, turn);
+    if (!HasTarget(w)) ReturnToRest(w);
     else NextMuzzle(RowSecondModel(w.Model), w.Barrel);
     return;  // a new target is tracked from the next frame
   }
   const Model& barrel = RowSecondModel(w.Model);
   const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
+  const Single turn = TrackTurn(w);
 
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return ClearTarget(w);
@@ -268,7 +277,7 @@ void StopBeam(ShipWeapon& w) {
 
 void TrackBeam(Integer ship, Integer weapon) {
   ShipWeapon& w = EnemyShips[ship].Weapons[weapon];
-  const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
+  const Single turn = TrackTurn(w);
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return StopBeam(w);
   Single length;
@@ -307,7 +316,7 @@ void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
     // A beam's charge builds only while it has something to burn.
     w.Charge = 0;
     Acquire(w, ship, weapon);
-    if (!HasTarget(w) && w.EffectLink == 0) ReturnToRest(w, static_cast<Single>(w.Track * 0.01 * FrameMs));
+    if (!HasTarget(w) && w.EffectLink == 0) ReturnToRest(w);
     return;
   }
   if (w.EffectLink == 0) {
