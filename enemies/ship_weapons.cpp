@@ -108,15 +108,22 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
 // to rest. Every turret with a target turns every frame: the angle procedures in their inline
 // form (the same bits).
-D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
-  D3DVECTOR c = fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
-  c = TurnBarrelToward(c, a, turn);
+// `from` is the barrel's present aim relative to rest, the direction of its aim angles less the
+// rest angles.
+D3DVECTOR TurnBarrelFrom(ShipWeapon& w, const D3DVECTOR& from, const D3DVECTOR& a, Single turn) {
+  const D3DVECTOR c = TurnBarrelToward(from, a, turn);
   Single yaw, pitch;
   fast::DirectionToAngles(yaw, pitch, c);
   w.AimAngles.y = yaw + w.RestAngles.y;
   w.AimAngles.x = pitch + w.RestAngles.x;
   w.AimDirection = fast::AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
   return c;
+}
+
+D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  const D3DVECTOR from =
+      fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
+  return TurnBarrelFrom(w, from, a, turn);
 }
 
 // What a turret's update last worked out that a ship holding still works out again: the barrel
@@ -155,7 +162,14 @@ D3DVECTOR TurnBarrel(ShipWeapon& w, Integer ship, Integer weapon, const D3DVECTO
     w.AimDirection = kept.direction;
     return kept.relative;
   }
-  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  // Rest angles of +0 (most mounts) take nothing from the aim angles (x - +0 is x, and a NaN
+  // angle is wrapped to 0 whatever its bits), so the relative aim of angles this slot's last turn
+  // set is the direction it worked out for them; FastPaths.TurretKeptDirection.
+  const bool restAtZero = std::bit_cast<uint32_t>(w.RestAngles.y) == 0 && std::bit_cast<uint32_t>(w.RestAngles.x) == 0;
+  const D3DVECTOR c = FastPaths.TurretKeptDirection && kept.turnValid && restAtZero && SameBits(w.AimAngles.y, kept.yaw) &&
+                              SameBits(w.AimAngles.x, kept.pitch)
+                          ? TurnBarrelFrom(w, kept.direction, a, turn)
+                          : TurnBarrelWorked(w, a, turn);
   kept.turnValid = true;
   std::memcpy(kept.turnFrom, from, sizeof from);
   kept.yaw = w.AimAngles.y;

@@ -326,8 +326,10 @@ TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
   stepsOnly.TurretTurnSteps = true;
   keptTurnOnly.TurretTurnKept = true;
   stationPointOnly.TurretStationPoint = true;
+  FastPathFlags keptDirection = keptTurnOnly;
+  keptDirection.TurretKeptDirection = true;
   const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, keptTurnOnly, stationPointOnly,
-                                     FastPathFlags{}};
+                                     keptDirection, FastPathFlags{}};
   for (uint64_t seed : {11u, 12u, 13u, 14u}) {
     const Run literal = Play(seed, 150, LiteralPaths());
     EXPECT_GT(literal.stationShots, 20) << "seed " << seed;
@@ -390,7 +392,8 @@ TEST_F(TurretBattleTest, TheKeptTurnAndStationPointAreReusedOnlyForTheSameBits) 
         ShipWeapon& w = s.Weapons[t];
         w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, angle(360), angle(360), angle(1) - 0.5f, 0, angle(1) - 0.5f);
         w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
-        w.RestAngles = t % 3 == 0 ? D3DVECTOR{} : D3DVECTOR{angle(60) - 30, angle(360), 0};
+        // Many mounts rest at angles of +0, as most of the game's do; all of the second ship's.
+        w.RestAngles = t % 3 == 1 && k != 1 ? D3DVECTOR{angle(60) - 30, angle(360), 0} : D3DVECTOR{};
         w.RestDirection = w.AimDirection = AnglesToDirection(w.RestAngles.y, w.RestAngles.x, 1);
         Single length;
         w.BarrelDirection = VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, static_cast<Integer>(t)), length);
@@ -458,10 +461,11 @@ TEST_F(TurretBattleTest, TheKeptTurnAndStationPointAreReusedOnlyForTheSameBits) 
     return digests;
   };
 
-  FastPathFlags keptTurnOnly = LiteralPaths(), stationPointOnly = LiteralPaths();
+  FastPathFlags keptTurnOnly = LiteralPaths(), stationPointOnly = LiteralPaths(), keptDirection = LiteralPaths();
   keptTurnOnly.TurretTurnKept = true;
   stationPointOnly.TurretStationPoint = true;
-  const FastPathFlags fastForms[] = {keptTurnOnly, stationPointOnly, FastPathFlags{}};
+  keptDirection.TurretTurnKept = keptDirection.TurretKeptDirection = true;
+  const FastPathFlags fastForms[] = {keptTurnOnly, stationPointOnly, keptDirection, FastPathFlags{}};
   for (int change = kNone; change < kChanges; ++change) {
     int tracking = 0;
     const std::vector<BattleDigest> literal = play(change, LiteralPaths(), tracking);
