@@ -28,7 +28,6 @@ struct FastPathFlags {
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
   bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
   bool TurretTurnKept = true;   // a ship turret's barrel turn: the turn of unchanged angles toward an unchanged aim reused
-  bool TurretStationPoint = true; // a ship turret tracking the station: its target point's place in the world reused while the station stays
   bool TurretKeptDirection = true; // a ship turret's barrel turn from rest angles of zero: its aim's direction taken from the turn that set the angles (with TurretTurnKept)
 };
 

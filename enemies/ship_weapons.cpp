@@ -126,20 +126,16 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return TurnBarrelFrom(w, from, a, turn);
 }
 
-// What a turret's update last worked out that a ship holding still works out again: the barrel
-// turn (a function of the aim and rest angles, the aim and the turn alone) and the station point's
-// place in the world (of the point and the station's frame alone), each kept with the bits it was
-// worked out from. A side table by ship and weapon rather than fields of the stored records: an
-// entry gives the right result whichever turret left it, so nothing is cleared when ships move
-// in the list, battles are reloaded or two turrets share a slot.
+// A turret's last barrel turn, which a ship holding still works out again: a function of the aim
+// and rest angles, the aim and the turn alone, kept with the bits it was worked out from. A side
+// table by ship and weapon rather than fields of the stored records: an entry gives the right
+// turn whichever turret left it, so nothing is cleared when ships move in the list, battles are
+// reloaded or two turrets share a slot.
 struct KeptTurretWork {
   bool turnValid = false;
   uint32_t turnFrom[8] = {};  // aim yaw and pitch, rest yaw and pitch, the aim, the turn
   Single yaw = 0, pitch = 0;
   D3DVECTOR direction, relative;
-  uint64_t pointWorld = 0;  // keptStationWorlds' count when the point was turned; 0 never
-  uint32_t pointFrom[3] = {};
-  D3DVECTOR pointAt;
 };
 constexpr size_t kKeptTurretSlots = size_t{1} << 14;  // 8 weapons each for 2048 ships before two share
 std::array<KeptTurretWork, kKeptTurretSlots> keptTurretWork;
@@ -179,34 +175,12 @@ D3DVECTOR TurnBarrel(ShipWeapon& w, Integer ship, Integer weapon, const D3DVECTO
   return c;
 }
 
-// The station's frame the kept points were turned by, counted each time it is seen to change.
-D3DMATRIX keptStationWorld;
-uint64_t keptStationWorlds = 0;
-
-// VecTransform(point, Station.World), reused while the point and the station's frame keep their
-// bits; FastPaths.TurretStationPoint.
-D3DVECTOR StationPointInWorld(const D3DVECTOR& point, Integer ship, Integer weapon) {
-  const D3DMATRIX& world = Mission.Station.World;
-  if (!FastPaths.TurretStationPoint) return fast::VecTransform(point, world);
-  if (keptStationWorlds == 0 || std::memcmp(&world, &keptStationWorld, sizeof world) != 0) {
-    keptStationWorld = world;
-    ++keptStationWorlds;
-  }
-  KeptTurretWork& kept = KeptWork(ship, weapon);
-  if (kept.pointWorld == keptStationWorlds && std::memcmp(&point, kept.pointFrom, sizeof kept.pointFrom) == 0)
-    return kept.pointAt;
-  kept.pointAt = fast::VecTransform(point, world);
-  kept.pointWorld = keptStationWorlds;
-  std::memcpy(kept.pointFrom, &point, sizeof kept.pointFrom);
-  return kept.pointAt;
-}
-
 // The target's place in the mount frame when it is in reach. For the station, ObjectPosition and
 // WorldToObject's transforms in their order, taken from the records at hand instead of looked up.
 bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local) {
   const TargetCandidate& t = w.Target;
   if (t.Kind == ObjectStation && t.Index >= 1) {
-    const D3DVECTOR at = StationPointInWorld(t.Point, ship, weapon);
+    const D3DVECTOR at = fast::VecTransform(t.Point, Mission.Station.World);
     const D3DVECTOR inShip = fast::VecTransform(at, EnemyShips[ship].InverseWorld);
     local = fast::VecScale(fast::VecTransform(inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
   } else {

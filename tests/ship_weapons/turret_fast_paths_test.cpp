@@ -6,8 +6,9 @@
 // turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), the search refusing a station surely out of reach from one
 // length (FastPaths.TurretReach), the barrel turn of unchanged angles toward an unchanged aim
-// reused (FastPaths.TurretTurnKept) and the station point's place in the world reused while the
-// station stays (FastPaths.TurretStationPoint). Each must leave every bit as the literal form does.
+// reused (FastPaths.TurretTurnKept) and, for rest angles of +0, the direction of the aim angles
+// taken from the turn that set them (FastPaths.TurretKeptDirection). Each must leave every bit as
+// the literal form does.
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -319,17 +320,16 @@ class TurretBattleTest : public ShipWeaponsTest {
 // literal forms: the same digest of the whole battle (turrets, shots, beams, random generator).
 TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
   FastPathFlags aimOnly = LiteralPaths(), reachOnly = LiteralPaths(), settledOnly = LiteralPaths(),
-                stepsOnly = LiteralPaths(), keptTurnOnly = LiteralPaths(), stationPointOnly = LiteralPaths();
+                stepsOnly = LiteralPaths(), keptTurnOnly = LiteralPaths();
   aimOnly.TurretStationAim = true;
   reachOnly.TurretReach = true;
   settledOnly.TurretSettled = settledOnly.TurretRest = true;
   stepsOnly.TurretTurnSteps = true;
   keptTurnOnly.TurretTurnKept = true;
-  stationPointOnly.TurretStationPoint = true;
   FastPathFlags keptDirection = keptTurnOnly;
   keptDirection.TurretKeptDirection = true;
-  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, keptTurnOnly, stationPointOnly,
-                                     keptDirection, FastPathFlags{}};
+  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, keptTurnOnly, keptDirection,
+                                     FastPathFlags{}};
   for (uint64_t seed : {11u, 12u, 13u, 14u}) {
     const Run literal = Play(seed, 150, LiteralPaths());
     EXPECT_GT(literal.stationShots, 20) << "seed " << seed;
@@ -345,11 +345,12 @@ TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
 }
 
 // Ships holding still around the station, so that their turrets meet the same bits frame after
-// frame, while one thing the kept turn or station point depends on changes by a bit, turns NaN or
-// infinite, or a scale drops to zero, and later goes back to what it was. The first ship carries
-// nine turrets, so that its ninth shares its kept slot with the second ship's first. Every frame
-// of each form is the literal battle's.
-TEST_F(TurretBattleTest, TheKeptTurnAndStationPointAreReusedOnlyForTheSameBits) {
+// frame, while one thing the kept turn depends on (itself or through the aim: the station's frame,
+// the target point, the ship's frame, the mount's scale) changes by a bit, turns NaN or infinite,
+// or a scale drops to zero, and later goes back to what it was. The first ship carries nine
+// turrets, so that its ninth shares its kept slot with the second ship's first. Every frame of
+// each form is the literal battle's.
+TEST_F(TurretBattleTest, TheKeptTurnIsReusedOnlyForTheSameBits) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   auto up = [](Single x) { return std::nextafter(x, std::numeric_limits<float>::infinity()); };
@@ -461,11 +462,10 @@ TEST_F(TurretBattleTest, TheKeptTurnAndStationPointAreReusedOnlyForTheSameBits) 
     return digests;
   };
 
-  FastPathFlags keptTurnOnly = LiteralPaths(), stationPointOnly = LiteralPaths(), keptDirection = LiteralPaths();
+  FastPathFlags keptTurnOnly = LiteralPaths(), keptDirection = LiteralPaths();
   keptTurnOnly.TurretTurnKept = true;
-  stationPointOnly.TurretStationPoint = true;
   keptDirection.TurretTurnKept = keptDirection.TurretKeptDirection = true;
-  const FastPathFlags fastForms[] = {keptTurnOnly, stationPointOnly, keptDirection, FastPathFlags{}};
+  const FastPathFlags fastForms[] = {keptTurnOnly, keptDirection, FastPathFlags{}};
   for (int change = kNone; change < kChanges; ++change) {
     int tracking = 0;
     const std::vector<BattleDigest> literal = play(change, LiteralPaths(), tracking);
