@@ -28,6 +28,8 @@ struct FastPathFlags {
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
   bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
   bool AimTrySkips = true;      // an attack turret's aim search: a hull box surely outside the arc skips all its tries (with AimTries)
+  bool TurretTurnKept = true;   // a ship turret's barrel turn: the turn of unchanged angles toward an unchanged aim reused
+  bool TurretKeptDirection = true; // a ship turret's barrel turn from rest angles of zero: its aim's direction taken from the turn that set the angles (with TurretTurnKept)
 };
 
 extern FastPathFlags FastPaths;

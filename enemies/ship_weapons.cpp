@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -36,6 +37,9 @@ void Reload(ShipWeapon& w, double ion) {
   w.Charge = charge >= 1 ? 1.0f : static_cast<Single>(charge);
 }
 
+// The most the barrel turns this frame, in degrees.
+Single TrackTurn(const ShipWeapon& w) { return static_cast<Single>(w.Track * 0.01 * FrameMs); }
+
 bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kind != 0; }
 
 void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
@@ -52,14 +56,10 @@ bool SettledAtRest(const ShipWeapon& w) {
          SameBits(w.AimDirection, w.RestMemoDirection) && SameBits(w.RestDirection, w.RestMemoDirection);
 }
 
-void ReturnToRest(ShipWeapon& w, Single turn) {
-  if (SettledAtRest(w)) {
-    w.AimAngles.y = w.RestMemoYaw;
-    w.AimAngles.x = w.RestMemoPitch;
-    w.Barrel = 1;
-    return;
-  }
-  w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, turn);
+// The return to rest of a turret not settled there (kept apart so that the settled turrets, most
+// of those resting, take their short way in line).
+[[gnu::noinline]] void TurnToRest(ShipWeapon& w) {
+  w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, TrackTurn(w));
   if (!FastPaths.TurretRest) {
     DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
   } else if (w.RestMemo && SameBits(w.AimDirection, w.RestMemoDirection)) {
@@ -77,6 +77,13 @@ void ReturnToRest(ShipWeapon& w, Single turn) {
   w.Barrel = 1;
 }
 
+void ReturnToRest(ShipWeapon& w) {
+  if (!SettledAtRest(w)) return TurnToRest(w);
+  w.AimAngles.y = w.RestMemoYaw;
+  w.AimAngles.x = w.RestMemoPitch;
+  w.Barrel = 1;
+}
+
 // The turns of a few turn rates met before (a fleet's turrets share a handful of rates), kept by
 // their bits; FastPaths.TurretTurnSteps.
 struct KeptTurnStep {
@@ -91,20 +98,80 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
   const uint32_t bits = std::bit_cast<uint32_t>(turn);
   KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
   if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(turn)};
+  // TurnTowards' first two answers in line: most barrels reach their aim within a frame's turn.
+  const Single d = fast::VecDot(c, a);
+  if (d >= 1) return c;
+  if (kept.step.limit < d) return a;
   return TurnTowards(c, a, kept.step);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
 // to rest. Every turret with a target turns every frame: the angle procedures in their inline
 // form (the same bits).
-D3DVECTOR TurnBarrel(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
-  D3DVECTOR c = fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
-  c = TurnBarrelToward(c, a, turn);
+// `from` is the barrel's present aim relative to rest, the direction of its aim angles less the
+// rest angles.
+D3DVECTOR TurnBarrelFrom(ShipWeapon& w, const D3DVECTOR& from, const D3DVECTOR& a, Single turn) {
+  const D3DVECTOR c = TurnBarrelToward(from, a, turn);
   Single yaw, pitch;
   fast::DirectionToAngles(yaw, pitch, c);
   w.AimAngles.y = yaw + w.RestAngles.y;
   w.AimAngles.x = pitch + w.RestAngles.x;
   w.AimDirection = fast::AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
+  return c;
+}
+
+D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  const D3DVECTOR from =
+      fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
+  return TurnBarrelFrom(w, from, a, turn);
+}
+
+// A turret's last barrel turn, which a ship holding still works out again: a function of the aim
+// and rest angles, the aim and the turn alone, kept with the bits it was worked out from. A side
+// table by ship and weapon rather than fields of the stored records: an entry gives the right
+// turn whichever turret left it, so nothing is cleared when ships move in the list, battles are
+// reloaded or two turrets share a slot.
+struct KeptTurretWork {
+  bool turnValid = false;
+  uint32_t turnFrom[8] = {};  // aim yaw and pitch, rest yaw and pitch, the aim, the turn
+  Single yaw = 0, pitch = 0;
+  D3DVECTOR direction, relative;
+};
+constexpr size_t kKeptTurretSlots = size_t{1} << 14;  // 8 weapons each for 2048 ships before two share
+std::array<KeptTurretWork, kKeptTurretSlots> keptTurretWork;
+
+KeptTurretWork& KeptWork(Integer ship, Integer weapon) {
+  return keptTurretWork[((static_cast<size_t>(static_cast<uint16_t>(ship)) << 3) + static_cast<uint16_t>(weapon)) &
+                        (kKeptTurretSlots - 1)];
+}
+
+// TurnBarrelWorked, reused for the same bits in; FastPaths.TurretTurnKept.
+D3DVECTOR TurnBarrel(ShipWeapon& w, Integer ship, Integer weapon, const D3DVECTOR& a, Single turn) {
+  if (!FastPaths.TurretTurnKept) return TurnBarrelWorked(w, a, turn);
+  uint32_t from[8];
+  const Single in[8] = {w.AimAngles.y, w.AimAngles.x, w.RestAngles.y, w.RestAngles.x, a.x, a.y, a.z, turn};
+  std::memcpy(from, in, sizeof from);
+  KeptTurretWork& kept = KeptWork(ship, weapon);
+  if (kept.turnValid && std::memcmp(from, kept.turnFrom, sizeof from) == 0) {
+    w.AimAngles.y = kept.yaw;
+    w.AimAngles.x = kept.pitch;
+    w.AimDirection = kept.direction;
+    return kept.relative;
+  }
+  // Rest angles of +0 (most mounts) take nothing from the aim angles (x - +0 is x, and a NaN
+  // angle is wrapped to 0 whatever its bits), so the relative aim of angles this slot's last turn
+  // set is the direction it worked out for them; FastPaths.TurretKeptDirection.
+  const bool restAtZero = std::bit_cast<uint32_t>(w.RestAngles.y) == 0 && std::bit_cast<uint32_t>(w.RestAngles.x) == 0;
+  const D3DVECTOR c = FastPaths.TurretKeptDirection && kept.turnValid && restAtZero && SameBits(w.AimAngles.y, kept.yaw) &&
+                              SameBits(w.AimAngles.x, kept.pitch)
+                          ? TurnBarrelFrom(w, kept.direction, a, turn)
+                          : TurnBarrelWorked(w, a, turn);
+  kept.turnValid = true;
+  std::memcpy(kept.turnFrom, from, sizeof from);
+  kept.yaw = w.AimAngles.y;
+  kept.pitch = w.AimAngles.x;
+  kept.direction = w.AimDirection;
+  kept.relative = c;
   return c;
 }
 
@@ -138,19 +205,18 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   EnemyShip& s = EnemyShips[ship];
   ShipWeapon& w = s.Weapons[weapon];
-  const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
-
   Reload(w, IonFactor(s));
   if (!HasTarget(w)) {
     Acquire(w, ship, weapon);
     // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle,
     // named anew in case its barrel has fewer points now.
-    if (!HasTarget(w)) ReturnToRest(w, turn);
+    if (!HasTarget(w)) ReturnToRest(w);
     else NextMuzzle(RowSecondModel(w.Model), w.Barrel);
     return;  // a new target is tracked from the next frame
   }
   const Model& barrel = RowSecondModel(w.Model);
   const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
+  const Single turn = TrackTurn(w);
 
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return ClearTarget(w);
@@ -166,7 +232,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   }
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
-  const D3DVECTOR c = TurnBarrel(w, a, turn);
+  const D3DVECTOR c = TurnBarrel(w, ship, weapon, a, turn);
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
@@ -199,13 +265,13 @@ void StopBeam(ShipWeapon& w) {
 
 void TrackBeam(Integer ship, Integer weapon) {
   ShipWeapon& w = EnemyShips[ship].Weapons[weapon];
-  const Single turn = static_cast<Single>(w.Track * 0.01 * FrameMs);
+  const Single turn = TrackTurn(w);
   D3DVECTOR local;
   if (!TargetInReach(w, ship, weapon, local)) return StopBeam(w);
   Single length;
   const D3DVECTOR a = fast::VecNormalize(local, length);
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
-  const D3DVECTOR c = TurnBarrel(w, a, turn);
+  const D3DVECTOR c = TurnBarrel(w, ship, weapon, a, turn);
   if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {
@@ -238,7 +304,7 @@ void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
     // A beam's charge builds only while it has something to burn.
     w.Charge = 0;
     Acquire(w, ship, weapon);
-    if (!HasTarget(w) && w.EffectLink == 0) ReturnToRest(w, static_cast<Single>(w.Track * 0.01 * FrameMs));
+    if (!HasTarget(w) && w.EffectLink == 0) ReturnToRest(w);
     return;
   }
   if (w.EffectLink == 0) {
