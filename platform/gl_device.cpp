@@ -17,7 +17,16 @@ namespace {
 // pass (the screen batch, a clear's depth mask aside, the present, a frame copy) took GL over.
 DeviceState Applied;
 bool AppliedValid = false;
-GLuint AppliedTexture = 0;  // the GL texture the world draws bound on stage 0; 0 texturing off
+
+// Stage 0 of a world draw: the GL texture it samples (0 texturing off) and whether the colour
+// key's alpha test is on.
+struct TextureStage {
+  GLuint texture = 0;
+  bool keyTest = false;
+  bool operator==(const TextureStage& other) const { return texture == other.texture && keyTest == other.keyTest; }
+};
+TextureStage AppliedStage;  // what the world draws set last
+bool WhiteUnsampled = true;
 
 // Shadows of the client arrays, the buffer bindings, the world draws' array pointers (into a
 // buffer object; pointers into client memory are never reused) and the current colour and normal.
@@ -105,14 +114,29 @@ void ApplyPixelPipeline(const DeviceState& state) {
 bool TextureAlpha(const DeviceState& state) { return state.AlphaOp == 2 || state.ColorKey; }
 bool VertexAlpha(const DeviceState& state) { return state.AlphaOp != 2; }
 
-// Stage 0 with texture (the state's image's, 0 none): colour = texture x vertex colour; alpha as
+// The stage for the state's image. An image whose texels are all opaque white is not sampled
+// where its alpha is not read alone: texture x vertex colour is then the vertex colour to the
+// bit, and so is the alpha (1 x the vertex's). Its colour key's alpha test stays, on the vertex
+// alpha it would have tested. The fragments come out the same, at a good part less work per
+// pixel for the rasteriser (the radar and the HUD's backgrounds are drawn with such a texture).
+TextureStage StageFor(const DeviceState& state) {
+  const GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
+  TextureStage stage{texture, texture != 0 && state.ColorKey};
+  if (texture && WhiteUnsampled && VertexAlpha(state) && ImageTextureIsWhite(state.Texture)) stage.texture = 0;
+  return stage;
+}
+
+// Stage 0 sampling the stage's texture (0 none): colour = texture x vertex colour; alpha as
 // above.
-void ApplyTextureStage(const DeviceState& state, GLuint texture) {
-  AppliedTexture = texture;
+void ApplyTextureStage(const DeviceState& state, const TextureStage& stage) {
+  AppliedStage = stage;
+  const GLuint texture = stage.texture;
   if (Changes(Fragment.unit0, true)) glActiveTexture(GL_TEXTURE0);
   if (Changes(Fragment.texturing, texture != 0)) Toggle(GL_TEXTURE_2D, texture != 0);
-  const bool alphaTest = texture && state.ColorKey;
+  const bool alphaTest = stage.keyTest;
   if (Changes(Fragment.alphaTest, alphaTest)) Toggle(GL_ALPHA_TEST, alphaTest);
+  if (alphaTest && Changes(Fragment.alphaRef, ColourKeyAlphaReference(state)))
+    glAlphaFunc(GL_GREATER, ColourKeyAlphaReference(state));
   if (!texture) return;
   if (Changes(Fragment.texture, texture)) glBindTexture(GL_TEXTURE_2D, texture);
   const GLuint sampler = SamplerFor(state.MagFilter, state.MinFilter);
@@ -138,8 +162,6 @@ void ApplyTextureStage(const DeviceState& state, GLuint texture) {
       glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, textureAlpha ? GL_TEXTURE : GL_PRIMARY_COLOR);
     }
   }
-  if (alphaTest && Changes(Fragment.alphaRef, ColourKeyAlphaReference(state)))
-    glAlphaFunc(GL_GREATER, ColourKeyAlphaReference(state));
 }
 
 GLenum PrimitiveMode(int primitiveType) {
@@ -165,7 +187,7 @@ bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
 // what GL holds: within a pass only the world matrix, material and texture can.
 void ApplyWorldState(const DeviceState& state) {
   FlushScreenBatch();
-  const GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
+  const TextureStage stage = StageFor(state);
   if (!Shadows) InvalidateWorldState();
   if (!AppliedValid) {
     InvalidateScreenBatchState();
@@ -174,7 +196,7 @@ void ApplyWorldState(const DeviceState& state) {
     Fragment = WorldFragmentGl{};
     ForgetWorldGl();
   } else if (SameExceptPerObject(Applied, state)) {
-    if (texture != AppliedTexture) ApplyTextureStage(state, texture);
+    if (!(stage == AppliedStage)) ApplyTextureStage(state, stage);
     ApplyWorldMaterial(state);
     ApplyWorldMatrix(state);
     Applied.World = state.World;
@@ -183,7 +205,7 @@ void ApplyWorldState(const DeviceState& state) {
     return;
   }
   ApplyPixelPipeline(state);
-  ApplyTextureStage(state, texture);
+  ApplyTextureStage(state, stage);
   ApplyWorldViewport(state);
   ApplyWorldLightsAndTransform(state);
   ApplyWorldMaterial(state);
@@ -398,6 +420,10 @@ void WriteAllColourChannels() {
 }
 
 void SetClipRuns(bool on) { ClipRuns = on; }
+void SetWhiteTexturesUnsampled(bool on) {
+  WhiteUnsampled = on;
+  InvalidateWorldState();
+}
 
 bool WorldStateShadowsOn() { return Shadows; }
 void SetWorldStateShadows(bool on) {

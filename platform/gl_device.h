@@ -96,6 +96,10 @@ void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const voi
 // wholly inside apart from those that cross its border (same pixels, fewer clipped draws); off, as
 // one draw (tests compare the two).
 void SetClipRuns(bool on);
+// A world draw whose texture is opaque white in every texel, where the texture's alpha is not
+// read alone, samples none (same fragments, less work per pixel); off, it samples it (tests
+// compare the two).
+void SetWhiteTexturesUnsampled(bool on);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.
