@@ -356,6 +356,24 @@ bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
   return true;
 }
 
+// Opaque source-alpha blends. A blend by the source alpha and its inverse of fragments whose
+// alpha is 1 writes the source as it stands, colour and alpha, in the frame's 8 bits per channel;
+// unblended the rasteriser reads no frame pixel for them. Vertex colours all of alpha 255, unlit,
+// give such fragments where no sampled texture gives the alpha (an unsampled white one gives 1).
+bool OpaqueUnblended = true;
+DeviceState Unblended;  // the state drawn instead
+
+const DeviceState& UnblendedWhereOpaque(const DeviceState& state, const uint8_t* base, int count) {
+  if (!OpaqueUnblended || !state.AlphaBlend || state.SrcBlend != 5 || state.DestBlend != 6 || state.Lighting)
+    return state;
+  if (TextureAlpha(state) && StageFor(state).texture) return state;
+  for (int i = 0; i < count; ++i)
+    if (base[static_cast<size_t>(i) * kWorldVertexBytes + 19] != 255) return state;  // B, G, R, A at 16
+  std::memcpy(&Unblended, &state, sizeof state);  // padding too, as the shadows compare bytes
+  Unblended.AlphaBlend = false;
+  return Unblended;
+}
+
 }  // namespace
 
 void WorldViewProjection(const DeviceState& state, double m[4][4]) {
@@ -424,6 +442,7 @@ void SetWhiteTexturesUnsampled(bool on) {
   WhiteUnsampled = on;
   InvalidateWorldState();
 }
+void SetOpaqueBlendsUnblended(bool on) { OpaqueUnblended = on; }
 
 bool WorldStateShadowsOn() { return Shadows; }
 void SetWorldStateShadows(bool on) {
@@ -493,10 +512,11 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
   AddScreenPrimitives(ScreenVertices.data(), count, primitiveType);
 }
 
-void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, int first, int count,
+void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const void* verts, int first, int count,
                        int primitiveType) {
   if (!FrameObject() || count <= 0 || !verts) return;
   const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
+  const DeviceState& state = kind == WorldVertexKind::Lit ? UnblendedWhereOpaque(requested, base, count) : requested;
   if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
     if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);
     return;
