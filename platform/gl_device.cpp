@@ -17,7 +17,16 @@ namespace {
 // pass (the screen batch, a clear's depth mask aside, the present, a frame copy) took GL over.
 DeviceState Applied;
 bool AppliedValid = false;
-GLuint AppliedTexture = 0;  // the GL texture the world draws bound on stage 0; 0 texturing off
+
+// Stage 0 of a world draw: the GL texture it samples (0 texturing off) and whether the colour
+// key's alpha test is on.
+struct TextureStage {
+  GLuint texture = 0;
+  bool keyTest = false;
+  bool operator==(const TextureStage& other) const { return texture == other.texture && keyTest == other.keyTest; }
+};
+TextureStage AppliedStage;  // what the world draws set last
+bool WhiteUnsampled = true;
 
 // Shadows of the client arrays, the buffer bindings, the world draws' array pointers (into a
 // buffer object; pointers into client memory are never reused) and the current colour and normal.
@@ -105,14 +114,29 @@ void ApplyPixelPipeline(const DeviceState& state) {
 bool TextureAlpha(const DeviceState& state) { return state.AlphaOp == 2 || state.ColorKey; }
 bool VertexAlpha(const DeviceState& state) { return state.AlphaOp != 2; }
 
-// Stage 0 with texture (the state's image's, 0 none): colour = texture x vertex colour; alpha as
+// The stage for the state's image. An image whose texels are all opaque white is not sampled
+// where its alpha is not read alone: texture x vertex colour is then the vertex colour to the
+// bit, and so is the alpha (1 x the vertex's). Its colour key's alpha test stays, on the vertex
+// alpha it would have tested. The fragments come out the same, at a good part less work per
+// pixel for the rasteriser (the radar and the HUD's backgrounds are drawn with such a texture).
+TextureStage StageFor(const DeviceState& state) {
+  const GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
+  TextureStage stage{texture, texture != 0 && state.ColorKey};
+  if (texture && WhiteUnsampled && VertexAlpha(state) && ImageTextureIsWhite(state.Texture)) stage.texture = 0;
+  return stage;
+}
+
+// Stage 0 sampling the stage's texture (0 none): colour = texture x vertex colour; alpha as
 // above.
-void ApplyTextureStage(const DeviceState& state, GLuint texture) {
-  AppliedTexture = texture;
+void ApplyTextureStage(const DeviceState& state, const TextureStage& stage) {
+  AppliedStage = stage;
+  const GLuint texture = stage.texture;
   if (Changes(Fragment.unit0, true)) glActiveTexture(GL_TEXTURE0);
   if (Changes(Fragment.texturing, texture != 0)) Toggle(GL_TEXTURE_2D, texture != 0);
-  const bool alphaTest = texture && state.ColorKey;
+  const bool alphaTest = stage.keyTest;
   if (Changes(Fragment.alphaTest, alphaTest)) Toggle(GL_ALPHA_TEST, alphaTest);
+  if (alphaTest && Changes(Fragment.alphaRef, ColourKeyAlphaReference(state)))
+    glAlphaFunc(GL_GREATER, ColourKeyAlphaReference(state));
   if (!texture) return;
   if (Changes(Fragment.texture, texture)) glBindTexture(GL_TEXTURE_2D, texture);
   const GLuint sampler = SamplerFor(state.MagFilter, state.MinFilter);
@@ -138,8 +162,6 @@ void ApplyTextureStage(const DeviceState& state, GLuint texture) {
       glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, textureAlpha ? GL_TEXTURE : GL_PRIMARY_COLOR);
     }
   }
-  if (alphaTest && Changes(Fragment.alphaRef, ColourKeyAlphaReference(state)))
-    glAlphaFunc(GL_GREATER, ColourKeyAlphaReference(state));
 }
 
 GLenum PrimitiveMode(int primitiveType) {
@@ -165,7 +187,7 @@ bool SameExceptPerObject(const DeviceState& a, const DeviceState& b) {
 // what GL holds: within a pass only the world matrix, material and texture can.
 void ApplyWorldState(const DeviceState& state) {
   FlushScreenBatch();
-  const GLuint texture = ImageTexture(state.Texture);  // a changed image is uploaded first
+  const TextureStage stage = StageFor(state);
   if (!Shadows) InvalidateWorldState();
   if (!AppliedValid) {
     InvalidateScreenBatchState();
@@ -174,7 +196,7 @@ void ApplyWorldState(const DeviceState& state) {
     Fragment = WorldFragmentGl{};
     ForgetWorldGl();
   } else if (SameExceptPerObject(Applied, state)) {
-    if (texture != AppliedTexture) ApplyTextureStage(state, texture);
+    if (!(stage == AppliedStage)) ApplyTextureStage(state, stage);
     ApplyWorldMaterial(state);
     ApplyWorldMatrix(state);
     Applied.World = state.World;
@@ -183,7 +205,7 @@ void ApplyWorldState(const DeviceState& state) {
     return;
   }
   ApplyPixelPipeline(state);
-  ApplyTextureStage(state, texture);
+  ApplyTextureStage(state, stage);
   ApplyWorldViewport(state);
   ApplyWorldLightsAndTransform(state);
   ApplyWorldMaterial(state);
@@ -334,6 +356,24 @@ bool BuildClipRuns(const DeviceState& state, const uint8_t* base, int count) {
   return true;
 }
 
+// Opaque source-alpha blends. A blend by the source alpha and its inverse of fragments whose
+// alpha is 1 writes the source as it stands, colour and alpha, in the frame's 8 bits per channel;
+// unblended the rasteriser reads no frame pixel for them. Vertex colours all of alpha 255, unlit,
+// give such fragments where no sampled texture gives the alpha (an unsampled white one gives 1).
+bool OpaqueUnblended = true;
+DeviceState Unblended;  // the state drawn instead
+
+const DeviceState& UnblendedWhereOpaque(const DeviceState& state, const uint8_t* base, int count) {
+  if (!OpaqueUnblended || !state.AlphaBlend || state.SrcBlend != 5 || state.DestBlend != 6 || state.Lighting)
+    return state;
+  if (TextureAlpha(state) && StageFor(state).texture) return state;
+  for (int i = 0; i < count; ++i)
+    if (base[static_cast<size_t>(i) * kWorldVertexBytes + 19] != 255) return state;  // B, G, R, A at 16
+  std::memcpy(&Unblended, &state, sizeof state);  // padding too, as the shadows compare bytes
+  Unblended.AlphaBlend = false;
+  return Unblended;
+}
+
 }  // namespace
 
 void WorldViewProjection(const DeviceState& state, double m[4][4]) {
@@ -398,6 +438,11 @@ void WriteAllColourChannels() {
 }
 
 void SetClipRuns(bool on) { ClipRuns = on; }
+void SetWhiteTexturesUnsampled(bool on) {
+  WhiteUnsampled = on;
+  InvalidateWorldState();
+}
+void SetOpaqueBlendsUnblended(bool on) { OpaqueUnblended = on; }
 
 bool WorldStateShadowsOn() { return Shadows; }
 void SetWorldStateShadows(bool on) {
@@ -467,10 +512,11 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
   AddScreenPrimitives(ScreenVertices.data(), count, primitiveType);
 }
 
-void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const void* verts, int first, int count,
+void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const void* verts, int first, int count,
                        int primitiveType) {
   if (!FrameObject() || count <= 0 || !verts) return;
   const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
+  const DeviceState& state = kind == WorldVertexKind::Lit ? UnblendedWhereOpaque(requested, base, count) : requested;
   if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
     if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);
     return;

@@ -96,6 +96,14 @@ void DrawWorldVertices(const DeviceState& state, WorldVertexKind kind, const voi
 // wholly inside apart from those that cross its border (same pixels, fewer clipped draws); off, as
 // one draw (tests compare the two).
 void SetClipRuns(bool on);
+// A world draw whose texture is opaque white in every texel, where the texture's alpha is not
+// read alone, samples none (same fragments, less work per pixel); off, it samples it (tests
+// compare the two).
+void SetWhiteTexturesUnsampled(bool on);
+// A world draw from memory blended by the source alpha and its inverse whose fragments all have
+// alpha 1 (vertex colours of alpha 255, unlit, the alpha from no sampled texture) goes unblended
+// (same pixels, no frame read per pixel); off, blended (tests compare the two).
+void SetOpaqueBlendsUnblended(bool on);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.

@@ -16,6 +16,7 @@ struct ImageRec {
   GLuint texture = 0;
   bool cpuChanged = true;   // the texture must be uploaded before its next use
   bool textureNewer = false;  // a frame copy wrote the texture; the CPU copy is stale
+  bool white = false;         // every texel of the texture as uploaded is opaque white
 };
 std::vector<ImageRec> Images(1);  // index = ImageId; 0 stays empty
 ImageId FrameScratch = 0;         // holds a frame rectangle while it is copied within the frame
@@ -153,14 +154,17 @@ GLuint ImageTexture(ImageId image) {
   if (found->cpuChanged) {
     // The colour key: black texels get alpha 0, every other texel alpha 255.
     Staging.resize(static_cast<size_t>(cpu->w) * cpu->h);
+    uint32_t all = 0xFFFFFFFFu;  // the texels' bits and-ed together
     for (int y = 0; y < cpu->h; ++y) {
       const uint32_t* from = Row(cpu, y);
       uint32_t* to = &Staging[static_cast<size_t>(y) * cpu->w];
       for (int x = 0; x < cpu->w; ++x) {
         uint32_t rgb = from[x] & 0xFFFFFFu;
         to[x] = rgb ? (rgb | 0xFF000000u) : 0;
+        all &= to[x];
       }
     }
+    found->white = all == 0xFFFFFFFFu;
     glBindTexture(GL_TEXTURE_2D, found->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cpu->w, cpu->h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Staging.data());
@@ -169,6 +173,11 @@ GLuint ImageTexture(ImageId image) {
     InvalidateDeviceState();
   }
   return found->texture;
+}
+
+bool ImageTextureIsWhite(ImageId image) {
+  const ImageRec* found = Find(image);
+  return found && found->texture && !found->cpuChanged && found->white;
 }
 
 void DropImageTextures() {
@@ -180,6 +189,7 @@ void DropImageTextures() {
     image.texture = 0;
     image.cpuChanged = true;
     image.textureNewer = false;
+    image.white = false;
   }
 }
 
@@ -299,6 +309,7 @@ void CopyFrameToImage(ImageId dest, int x, int y, int sx, int sy, int width, int
   glBindFramebuffer(GL_FRAMEBUFFER, FrameObject());
   glViewport(0, 0, kFrameWidth, kFrameHeight);
   found->textureNewer = true;
+  found->white = false;
   InvalidateDeviceState();
 }
 

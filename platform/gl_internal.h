@@ -130,6 +130,9 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, bool du
 
 // The image's GL texture, uploaded first when its CPU copy changed.
 GLuint ImageTexture(ImageId image);
+// Whether the image's GL texture, as ImageTexture last gave it, is opaque white in every texel:
+// sampled with any coordinates and filter it gives 1 in every channel.
+bool ImageTextureIsWhite(ImageId image);
 // The image's CPU copy for writing (read back from its texture first when that is newer); the
 // next GPU use uploads it again. nullptr for an unknown image.
 SDL_Surface* ImageSurfaceForWriting(ImageId image);

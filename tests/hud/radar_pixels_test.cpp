@@ -1,7 +1,8 @@
 // The radar drawn offscreen on the built content and read back: the station's wireframe drawn as
 // the lines of its edges against the same wireframe drawn as polygons in line mode, the wireframe
-// over a world drawn close to the camera, and ships' marks past the radar's square drawn as runs
-// against the same marks drawn as one list.
+// over a world drawn close to the camera, ships' marks past the radar's square drawn as runs
+// against the same marks drawn as one list, and the whole radar drawn without sampling its plain
+// white texture against the same radar sampling it.
 #include <algorithm>
 
 #include "core/mainloop.h"
@@ -41,7 +42,16 @@ class RadarPixelTest : public ScreensTest {
   void TearDown() override {
     SetWireframeLines(true);
     SetClipRuns(true);
+    SetWhiteTexturesUnsampled(true);
     ScreensTest::TearDown();
+  }
+  static void AddShips() {
+    for (int i = 0; i < 500; ++i) {
+      EnemyShip& s = EnemyShips[EnemyShips.Append()];
+      s.Position = D3DVECTOR{static_cast<Single>(i % 25 * 4 - 50), 0, static_cast<Single>(i / 25 * 5 - 50)};
+      s.Info.Class = static_cast<Integer>(1 + i % 6);
+      s.Info.Alive = kTrue;
+    }
   }
   // The radar's square after the radar drawn over a grey frame.
   static std::vector<uint32_t> Radar() {
@@ -127,12 +137,7 @@ TEST_F(RadarPixelTest, TheWorldCloseToTheCameraDoesNotHideTheRadarStation) {
 // marks go as runs (inside the square apart from those across its border) and read back, alpha
 // included, the same to the bit as the marks drawn as one list.
 TEST_F(RadarPixelTest, MarksPastTheSquareDrawnAsRunsShowTheSamePixels) {
-  for (int i = 0; i < 500; ++i) {
-    EnemyShip& s = EnemyShips[EnemyShips.Append()];
-    s.Position = D3DVECTOR{static_cast<Single>(i % 25 * 4 - 50), 0, static_cast<Single>(i / 25 * 5 - 50)};
-    s.Info.Class = static_cast<Integer>(1 + i % 6);
-    s.Info.Alive = kTrue;
-  }
+  AddShips();
   Station.Rotation = IdentityMatrix();
   for (float yaw : {0.0f, 33.0f, 200.0f}) {
     Camera.Angles.y = yaw;
@@ -150,5 +155,30 @@ TEST_F(RadarPixelTest, MarksPastTheSquareDrawnAsRunsShowTheSamePixels) {
     }
     EXPECT_EQ(differing, 0u) << "yaw " << yaw;
     EXPECT_GT(red, 500u) << "the marks show at yaw " << yaw;
+  }
+}
+
+// Every part of the radar (the dial, sweep, rings, pulses, marks and the lit, keyed wireframe) is
+// drawn with the plain white texture; drawn without sampling it, the frame reads back the same to
+// the bit, alpha included.
+TEST_F(RadarPixelTest, TheRadarWithItsWhiteTextureUnsampledShowsTheSamePixels) {
+  AddShips();
+  for (float yaw : {0.0f, 33.0f, 200.0f}) {
+    Camera.Angles.y = yaw;
+    Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), yaw / 4), yaw);
+    std::vector<uint32_t> frames[2];
+    for (int on = 0; on < 2; ++on) {
+      SetWhiteTexturesUnsampled(on == 1);
+      ClearScreen(0x808080, 1, 0);
+      DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+      ReadFramePixels(0, 0, 1024, 768, frames[on]);
+    }
+    size_t differing = 0, green = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+      differing += frames[0][i] != frames[1][i];
+      green += Green(frames[1][i] & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0u) << "yaw " << yaw;
+    EXPECT_GT(green, 20u) << "the station shows at yaw " << yaw;
   }
 }
