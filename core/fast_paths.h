@@ -27,6 +27,7 @@ struct FastPathFlags {
   bool ShipTurnSines = true;    // a ship's frame rebuild: a facing kept under a new scale or bank reuses its angles' sines (with ShipTurns)
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
   bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
+  bool ShipTurnSteps = true;    // a ship's steering: the cosine and sine of a turn rate already met reused, a facing on its heading kept
 };
 
 extern FastPathFlags FastPaths;
