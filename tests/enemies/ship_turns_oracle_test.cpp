@@ -19,7 +19,8 @@ class ShipTurnsOracle : public FleetTest {
  protected:
   // The bits of every ship's position, facing, angles and three frames after each frame.
   std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true,
-                                         bool sines = true, int* resized = nullptr, int* turned = nullptr) {
+                                         bool sines = true, int* resized = nullptr, int* turned = nullptr,
+                                         bool steps = true) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -37,6 +38,7 @@ class ShipTurnsOracle : public FleetTest {
     FastPaths.ShipTurns = fast;
     FastPaths.ShipInverses = inverses;
     FastPaths.ShipTurnSines = sines;
+    FastPaths.ShipTurnSteps = steps;
     if (resized != nullptr) *resized = 0;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
@@ -85,6 +87,7 @@ class ShipTurnsOracle : public FleetTest {
     FastPaths.ShipTurns = true;
     FastPaths.ShipInverses = true;
     FastPaths.ShipTurnSines = true;
+    FastPaths.ShipTurnSteps = true;
     return out;
   }
 };
@@ -141,10 +144,8 @@ TEST_F(ShipTurnsOracle, TheKeptTurnStepsSteerAsTheDegrees) {
   for (uint64_t seed : {41u, 42u, 43u}) {
     int memos = 0, turned = 0, unused = 0;
     const std::vector<std::vector<uint32_t>> kept = Fly(seed, true, 400, &memos, true, true, nullptr, &turned);
-    FastPaths.ShipTurnSteps = false;
-    const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, true, nullptr, &unused);
-    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, &unused);
-    FastPaths.ShipTurnSteps = true;
+    const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, true, nullptr, &unused, false);
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, &unused, false);
     ASSERT_EQ(kept.size(), literal.size());
     for (size_t f = 0; f < kept.size(); ++f) {
       ASSERT_EQ(kept[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
