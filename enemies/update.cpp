@@ -97,8 +97,8 @@ void RegenShipShield(EnemyShip& s) {
     s.ShieldFraction = 0;
     return;
   }
-  // A full shield stays full: over a frame of positive length the gain is positive (or infinite,
-  // never NaN), so the sum rounds to ShieldMax or above and is cut back to it. Most shields are full.
+  // A full shield stays full: over a frame of positive length the gain is never negative nor NaN,
+  // so the sum rounds to ShieldMax or above and is cut back to it. Most shields are full.
   if (!(s.Shield == s.ShieldMax && FrameMs > 0)) {
     s.Shield = static_cast<Single>(double(s.Shield) + double(s.ShieldMax) * FrameMs * kShieldRegen);
     if (s.Shield > s.ShieldMax) s.Shield = s.ShieldMax;
