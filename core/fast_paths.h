@@ -30,6 +30,7 @@ struct FastPathFlags {
   bool AimTrySkips = true;      // an attack turret's aim search: a hull box surely outside the arc skips all its tries (with AimTries)
   bool TurretTurnKept = true;   // a ship turret's barrel turn: the turn of unchanged angles toward an unchanged aim reused
   bool TurretKeptDirection = true; // a ship turret's barrel turn from rest angles of zero: its aim's direction taken from the turn that set the angles (with TurretTurnKept)
+  bool ShipTurnSteps = true;    // a ship's steering: the cosine and sine of a turn rate already met reused, a facing on its heading kept
 };
 
 extern FastPathFlags FastPaths;

@@ -10,6 +10,14 @@
 inline bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 inline bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The fleet update's steps on a record it already holds: s is EnemyShips[ship], and neither step
+// resizes EnemyShips. UpdateShipAI(ship) and RegisterShipInGrid(ship) look the record up and call
+// these.
+void DecayShipStatus(EnemyShip& s);
+void RegenShipShield(EnemyShip& s);
+void UpdateShipAI(EnemyShip& s, Integer ship);
+void RegisterShipInGrid(EnemyShip& s, Integer ship);
+
 // The arrival action of the ship's attack pattern for its current state (the AI's arrival
 // stage); a state the pattern does not list, or a mode outside 1 .. 5, does nothing.
 void RunAttackPattern(Integer ship);

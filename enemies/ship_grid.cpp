@@ -21,7 +21,7 @@
 #include "core/fast_paths.h"
 #include "core/mission.h"
 #include "core/references.h"
-#include "enemies/enemies.h"
+#include "enemies/enemies_internal.h"
 #include "engine/math.h"
 #include "engine/math_inline.h"
 
@@ -248,20 +248,30 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 
 }  // namespace
 
-void RegisterShipInGrid(Integer ship) {
-  EnemyShip& s = EnemyShips[ship];
+void RegisterShipInGrid(Integer ship) { RegisterShipInGrid(EnemyShips[ship], ship); }
+
+void RegisterShipInGrid(EnemyShip& s, Integer ship) {
   s.NearCount = {};
   s.MassOwed = 0;
   if (!IsTrue(s.GridDirty)) return;
   const D3DVECTOR c = SnapToGrid(s.Position);
-  const Single cx = static_cast<Single>(RoundHalfEven(double(c.x) * 5));
-  const Single cz = static_cast<Single>(RoundHalfEven(double(c.z) * 5));
+  // The cell's centre, c x 5 rounded half to even: c is a whole number (or not finite), so the
+  // product is exact in double and already whole, and the rounding would leave it as it is.
+  const Single cx = static_cast<Single>(double(c.x) * 5);
+  const Single cz = static_cast<Single>(double(c.z) * 5);
   const Single dx = SideOf(s.Position.x, cx);
   const Single dz = SideOf(s.Position.z, cz);
   const D3DVECTOR cells[5] = {
       {}, c, D3DVECTOR{c.x + dx, 0, c.z}, D3DVECTOR{c.x, 0, c.z + dz}, D3DVECTOR{c.x + dx, 0, c.z + dz}};
   // MoveShipPartInGrid's own test of an unchanged cell, taken before the call: most moving ships
-  // keep all four cells. A move renames slots only, never another part's cell.
+  // keep all four cells, and are done with one test of the four. A move renames slots only, never
+  // another part's cell.
+  const std::array<D3DVECTOR, 5>& entered = s.GridCells;
+  auto kept = [&](int part) { return entered[part].x == cells[part].x && entered[part].z == cells[part].z; };
+  if (kept(1) && kept(2) && kept(3) && kept(4)) {
+    s.GridDirty = kFalse;
+    return;
+  }
   for (Integer part = 1; part <= 4; ++part) {
     const D3DVECTOR& old = s.GridCells[part];
     if (old.x == cells[part].x && old.z == cells[part].z) continue;

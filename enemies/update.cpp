@@ -80,22 +80,29 @@ void DecayTimer(Single& timer) {
 
 }  // namespace
 
-void DecayShipStatus(Integer ship) {
-  ShipInfo& info = EnemyShips[ship].Info;
+void DecayShipStatus(Integer ship) { DecayShipStatus(EnemyShips[ship]); }
+
+void DecayShipStatus(EnemyShip& s) {
+  ShipInfo& info = s.Info;
   DecayTimer(info.EmpTimer);
   DecayTimer(info.IonTimer);
   DecayTimer(info.GravityTimer);
 }
 
-void RegenShipShield(Integer ship) {
-  EnemyShip& s = EnemyShips[ship];
+void RegenShipShield(Integer ship) { RegenShipShield(EnemyShips[ship]); }
+
+void RegenShipShield(EnemyShip& s) {
   if (s.Shield <= 0 || s.ShieldMax <= 0) {
     s.Shield = 0;
     s.ShieldFraction = 0;
     return;
   }
-  s.Shield = static_cast<Single>(double(s.Shield) + double(s.ShieldMax) * FrameMs * kShieldRegen);
-  if (s.Shield > s.ShieldMax) s.Shield = s.ShieldMax;
+  // A full shield stays full: over a frame of positive length the gain is never negative nor NaN,
+  // so the sum rounds to ShieldMax or above and is cut back to it. Most shields are full.
+  if (!(s.Shield == s.ShieldMax && FrameMs > 0)) {
+    s.Shield = static_cast<Single>(double(s.Shield) + double(s.ShieldMax) * FrameMs * kShieldRegen);
+    if (s.Shield > s.ShieldMax) s.Shield = s.ShieldMax;
+  }
   s.ShieldFraction = s.Shield / s.ShieldMax;
 }
 
@@ -128,20 +135,22 @@ void UpdateEnemies() {
   Long i = 1;
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
-    if (IsTrue(EnemyShips[i].Info.Alive)) {
-      DecayShipStatus(ship);
-      RegenShipShield(ship);
-      UpdateShipAI(ship);
-      RegisterShipInGrid(ship);
+    EnemyShip& s = EnemyShips[i];
+    if (IsTrue(s.Info.Alive)) {
+      // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
+      DecayShipStatus(s);
+      RegenShipShield(s);
+      UpdateShipAI(s, ship);
+      RegisterShipInGrid(s, ship);
       for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));
       UpdateShipWeapons(ship);
       EnemyShips[i].Candidates.Clear();
       ++i;
-    } else if (EnemyShips[i].DeathStep == kFinished) {
+    } else if (s.DeathStep == kFinished) {
       if (Screen == 6) {
-        const D3DVECTOR where = EnemyShips[i].Position;
-        const Single size = std::min(2 * GeometryModel(EnemyShips[i].Info.Model).ScaleZ, 1.0f);
-        SpawnWreckage(where, EnemyShips[i].Info.Value, size);
+        const D3DVECTOR where = s.Position;
+        const Single size = std::min(2 * GeometryModel(s.Info.Model).ScaleZ, 1.0f);
+        SpawnWreckage(where, s.Info.Value, size);
       }
       RemoveEnemy(ship);  // the last ship now stands at i and is updated next
     } else {

@@ -1,10 +1,12 @@
 // The frame rebuild's fast paths (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
 // scale and bank reused; FastPaths.ShipInverses: the inverse of a frame that only moved built on
 // the turn's; FastPaths.ShipTurnSines: a facing kept under a new scale or bank turned by its kept
-// sines) against the literal rebuild, over fixed seeds: fleets of every arrival and attack
-// pattern flown for hundreds of frames, with banks and facings knocked about and frames
-// overwritten from outside now and then, must leave every bit of every ship's frames alike.
+// sines) and the steering's (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the
+// literal forms, over fixed seeds: fleets of every arrival and attack pattern flown for hundreds
+// of frames, with banks and facings knocked about and frames overwritten from outside now and
+// then, must leave every bit of every ship's frames alike.
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -17,7 +19,8 @@ class ShipTurnsOracle : public FleetTest {
  protected:
   // The bits of every ship's position, facing, angles and three frames after each frame.
   std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true,
-                                         bool sines = true, int* resized = nullptr) {
+                                         bool sines = true, int* resized = nullptr, int* turned = nullptr,
+                                         bool steps = true) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -35,6 +38,7 @@ class ShipTurnsOracle : public FleetTest {
     FastPaths.ShipTurns = fast;
     FastPaths.ShipInverses = inverses;
     FastPaths.ShipTurnSines = sines;
+    FastPaths.ShipTurnSteps = steps;
     if (resized != nullptr) *resized = 0;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
@@ -50,7 +54,15 @@ class ShipTurnsOracle : public FleetTest {
         if ((f + i) % 53 == 0) s.Facing = AnglesToDirection(360 * unit(random), 360 * unit(random), 1);
         if ((f + i) % 71 == 0) s.World = ScaleMatrix(unit(random), 1, 1);
         if ((f + i) % 89 == 0) s.InverseWorld = ScaleMatrix(1, unit(random), 1);
+        // Now and then an odd turn rate: none, a negative zero, a tiny one, more than a turn, NaN.
+        if (turned != nullptr && (f + i) % 97 == 0) {
+          const Single rates[] = {0, -0.0f, 1e-30f, 1e-7f, 0.0125f, 500, -0.3f, NAN};
+          s.RotSpeed = rates[(f / 97 + i) % std::size(rates)];
+        }
+        const D3DVECTOR facing = s.Facing;
         UpdateShipAI(static_cast<Integer>(i));
+        if (turned != nullptr && std::memcmp(&s.Facing, &facing, 12) != 0 &&
+            std::memcmp(&s.Facing, &s.Heading, 12) != 0) ++*turned;
       }
       std::vector<uint32_t> bits;
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
@@ -75,6 +87,7 @@ class ShipTurnsOracle : public FleetTest {
     FastPaths.ShipTurns = true;
     FastPaths.ShipInverses = true;
     FastPaths.ShipTurnSines = true;
+    FastPaths.ShipTurnSteps = true;
     return out;
   }
 };
@@ -122,6 +135,23 @@ TEST_F(ShipTurnsOracle, TheKeptSinesLeaveEveryFrameAsBuildWorldMatrix) {
       ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
     }
     EXPECT_GT(resized, 0) << "seed " << seed << ": ships growing or stretched under a kept facing";
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheKeptTurnStepsSteerAsTheDegrees) {
+  // Each seed steered with the turns of its rates kept (FastPaths.ShipTurnSteps), with them worked
+  // out every frame, and on the literal rebuild; odd turn rates are thrown in.
+  for (uint64_t seed : {41u, 42u, 43u}) {
+    int memos = 0, turned = 0, unused = 0;
+    const std::vector<std::vector<uint32_t>> kept = Fly(seed, true, 400, &memos, true, true, nullptr, &turned);
+    const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, true, nullptr, &unused, false);
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, &unused, false);
+    ASSERT_EQ(kept.size(), literal.size());
+    for (size_t f = 0; f < kept.size(); ++f) {
+      ASSERT_EQ(kept[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
+    EXPECT_GT(turned, 1000) << "seed " << seed << ": ships turned short of their heading";
   }
 }
 
