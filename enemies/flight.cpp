@@ -6,9 +6,6 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
 
 #include "core/fast_paths.h"
 #include "core/mainloop.h"
@@ -110,26 +107,12 @@ void RunArrivalAction(Integer ship) {
   }
 }
 
-// The turns of the few turn rates a fleet flies at (a design's rate times the frame's length),
-// kept by their bits: MakeTurnStep depends on its degrees alone, and turning by the step is the
-// turn by its degrees to the bit. FastPaths.ShipTurnSteps.
-struct KeptTurnStep {
-  bool valid = false;
-  uint32_t bits = 0;
-  TurnStep step;
-};
-std::array<KeptTurnStep, 16> keptTurnSteps;
+// A fleet's ships fly at a handful of turn rates; FastPaths.ShipTurnSteps.
+fast::TurnStepMemo shipTurnSteps;
 
-// TurnTowards(facing, heading, degrees). Most ships fly on their heading: the dot product that
-// returns the facing as it is (TurnTowards' own first test, the same bits inline) is taken before
-// the call.
 D3DVECTOR SteerToward(const D3DVECTOR& facing, const D3DVECTOR& heading, Single degrees) {
   if (!FastPaths.ShipTurnSteps) return TurnTowards(facing, heading, degrees);
-  if (fast::VecDot(facing, heading) >= 1) return facing;
-  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
-  KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
-  if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(degrees)};
-  return TurnTowards(facing, heading, kept.step);
+  return fast::TurnTowardsKept(shipTurnSteps, facing, heading, degrees);
 }
 
 // Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms. Every ship
@@ -218,39 +201,14 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
   s.TurnMemoYawCos = y.c;
 }
 
-// fast::TurnColumns<a, b>(w, sine, cosine) in the first three rows of w; the last row is left as
-// it was, for the caller sets all of it afterwards. Each row of the product depends on that row
-// alone, and the last row is finite whenever the first three are (it starts as (0, 0, 0, 1), and
-// a turn that is not finite spoils every row), so the test of finite factors comes out as it does
-// for the whole product.
-template <int a, int b>
-void TurnFrameRows(D3DMATRIX& w, Single sine, Single cosine) {
-  if (!fast::IsFinite(sine) || !fast::IsFinite(cosine) || !fast::FiniteMatrix(w)) {
-    w = fast::TurnColumns<a, b>(w, sine, cosine);
-    return;
-  }
-  constexpr int kept = 3 - a - b;
-  const double c = cosine, sn = sine, minusS = -sine;
-  for (int i = 0; i < 3; ++i) {
-    const double ma = w.m[i][a], mb = w.m[i][b];
-    w.m[i][a] = static_cast<Single>(0.0 + ma * c + mb * sn);
-    w.m[i][b] = static_cast<Single>(0.0 + ma * minusS + mb * c);
-    w.m[i][kept] = static_cast<Single>(0.0 + w.m[i][kept]);
-    w.m[i][3] = static_cast<Single>(0.0 + w.m[i][3]);
-  }
-}
-
 // BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines: its
 // turns about z, x and y in its order, each the turn fast::RotateMatrix* forms from the same sine
-// and cosine (in the rows that the position does not overwrite), then the position set.
+// and cosine, then the position set.
 D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw, Single roll) {
   D3DMATRIX w = ScaleMatrix(sx, sy, sz);
-  if (roll != 0) {
-    const fast::SinCos r = fast::RoundedSinCos(roll);
-    TurnFrameRows<0, 1>(w, r.s, r.c);
-  }
-  if (-pitch != 0) TurnFrameRows<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
-  if (yaw != 0) TurnFrameRows<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+  if (roll != 0) w = fast::RotateMatrixZ(w, roll);
+  if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+  if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
   w.m[3][0] = s.Position.x;
   w.m[3][1] = s.Position.y;
   w.m[3][2] = s.Position.z;

@@ -84,25 +84,12 @@ void ReturnToRest(ShipWeapon& w) {
   w.Barrel = 1;
 }
 
-// The turns of a few turn rates met before (a fleet's turrets share a handful of rates), kept by
-// their bits; FastPaths.TurretTurnSteps.
-struct KeptTurnStep {
-  bool valid = false;
-  uint32_t bits = 0;
-  TurnStep step;
-};
-std::array<KeptTurnStep, 16> keptTurnSteps;
+// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps.
+fast::TurnStepMemo turretTurnSteps;
 
 D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) {
   if (!FastPaths.TurretTurnSteps) return TurnTowards(c, a, turn);
-  const uint32_t bits = std::bit_cast<uint32_t>(turn);
-  KeptTurnStep& kept = keptTurnSteps[(bits ^ (bits >> 7) ^ (bits >> 13)) % keptTurnSteps.size()];
-  if (!kept.valid || kept.bits != bits) kept = KeptTurnStep{true, bits, MakeTurnStep(turn)};
-  // TurnTowards' first two answers in line: most barrels reach their aim within a frame's turn.
-  const Single d = fast::VecDot(c, a);
-  if (d >= 1) return c;
-  if (kept.step.limit < d) return a;
-  return TurnTowards(c, a, kept.step);
+  return fast::TurnTowardsKept(turretTurnSteps, c, a, turn);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative

@@ -9,6 +9,8 @@
 // the full product, so infinity and NaN come out where the full product gives them.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -289,6 +291,30 @@ inline D3DMATRIX RotateMatrixY(const D3DMATRIX& m, Single degrees) {
 inline D3DMATRIX RotateMatrixZ(const D3DMATRIX& m, Single degrees) {
   const SinCos r = RoundedSinCos(degrees);
   return TurnColumns<0, 1>(m, r.s, r.c);
+}
+
+// The turn steps of the few turn rates a fleet's ships or turrets turn at, kept by their bits:
+// MakeTurnStep depends on its degrees alone, and turning by the step is the turn by its degrees to
+// the bit. Each user keeps its own memo.
+struct TurnStepMemo {
+  struct Slot {
+    bool valid = false;
+    uint32_t bits = 0;
+    TurnStep step;
+  };
+  std::array<Slot, 16> slots;
+};
+
+// TurnTowards(dir, target, degrees) with the step kept in memo, and TurnTowards' first two answers
+// (already there, arriving this turn) in line, the same bits: most turns end at one of them.
+inline D3DVECTOR TurnTowardsKept(TurnStepMemo& memo, const D3DVECTOR& dir, const D3DVECTOR& target, Single degrees) {
+  const Single d = fast::VecDot(dir, target);
+  if (d >= 1) return dir;
+  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
+  TurnStepMemo::Slot& kept = memo.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % memo.slots.size()];
+  if (!kept.valid || kept.bits != bits) kept = TurnStepMemo::Slot{true, bits, MakeTurnStep(degrees)};
+  if (kept.step.limit < d) return target;
+  return TurnTowards(dir, target, kept.step);
 }
 
 }  // namespace fast

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/hud_scene.h"
+#include "bench/offscreen_game.h"
 #include "backdrop/backdrop.h"
 #include "core/mainloop.h"
 #include "core/mission.h"
@@ -40,11 +42,6 @@
 
 namespace {
 
-void Finish() {
-  std::vector<uint32_t> pixel;
-  ReadFramePixels(0, 0, 1, 1, pixel);
-}
-
 std::string Pass;
 
 void Frame() {
@@ -53,7 +50,7 @@ void Frame() {
   if (Pass != "text" && Pass != "none") DrawRadarPanel(35, 563, 205, 733);
   if (Pass == "panel" || Pass == "hud" || Pass == "enemy") DrawHudPanel();
   if (Pass == "hud" || Pass == "enemy") RestoreView(2);
-  Finish();
+  ReadOnePixel();
 }
 
 __attribute__((noinline)) void MeasuredHudFrames(int frames) {
@@ -67,34 +64,12 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::atoi(argv[2]) : 20;
   TempGameFolder folder;
   MessageBoxRecorder boxes;
-  ResetAllState();
   folder.CopyBuiltContent();
-  DeveloperModeAtStart = false;
-  if (!InitGame()) return 1;
-  if (!CreateGameWindow("Kalvyn", "", true) || !InitGraphics(true)) return 1;
-  Platform.windowHidden = false;
-  GameRunning = true;
-  Gamma.Current.Brightness = 0;
-  LaunchMission(1, 2);
-  Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-  EnemyShips.Resize(0);
-  for (int i = 0; i < 500; ++i) {
-    EnemyShip& s = EnemyShips[EnemyShips.Append()];
-    s.Position = D3DVECTOR{static_cast<Single>(i % 25 * 4 - 50), 0, static_cast<Single>(i / 25 * 5 - 50)};
-    s.Info.Class = static_cast<Integer>(1 + i % 6);
-    s.Info.Alive = kTrue;
-  }
-  while (Scene.JumpPoints.Upper() < 6) Scene.JumpPoints.Append();
-  Scene.JumpPoints.Resize(6);
-  for (Long j = 1; j <= 6; ++j) Scene.JumpPoints[j].Position = AnglesToDirection(static_cast<Single>(60 * j), 0, 52.5f);
-  ApplyTech(2, 720, false, false);
-  ClearSelection(false);
+  if (!StartHudScene()) return 1;
   if (Pass == "enemy") {
     const Integer ship = SpawnShipWithSixteenTurrets();
     ClearSelection(false);
     ToggleSelection(ship, 4, false);
-  } else {
-    ToggleSelection(2, 1, false);
   }
   for (int i = 0; i < 5; ++i) Frame();
   MeasuredHudFrames(frames);

@@ -274,6 +274,11 @@ class TurretBattleTest : public ShipWeaponsTest {
       Single determinant;
       s.InverseWorld = InvertMatrix(s.World, determinant);
     }
+    RunTurrets();
+  }
+
+  // Every ship's turrets, run as the enemy update runs them.
+  static void RunTurrets() {
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const Integer ship = static_cast<Integer>(i);
       HoldStationInShipFrame(ship);
@@ -441,21 +446,10 @@ TEST_F(TurretBattleTest, TheKeptTurnIsReusedOnlyForTheSameBits) {
           w.Scale = saved[1].Scale;
         }
       }
-      for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
-        const Integer ship = static_cast<Integer>(i);
-        HoldStationInShipFrame(ship);
-        for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
-          const Integer weapon = static_cast<Integer>(t);
-          switch (EnemyShips[i].Weapons[t].Weapon.Type) {
-            case WeaponBeam: UpdateShipBeamWeapon(ship, weapon); break;
-            case WeaponEnergyBolt:
-            case WeaponSingularity: UpdateShipBoltWeapon(ship, weapon); break;
-            default: UpdateShipLauncher(ship, weapon); break;
-          }
+      RunTurrets();
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i)
+        for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t)
           tracking += EnemyShips[i].Weapons[t].Target.Kind == ObjectStation;
-        }
-        ReleaseStationInShipFrame();
-      }
       digests.push_back(DigestBattle());
     }
     FastPaths = FastPathFlags{};
