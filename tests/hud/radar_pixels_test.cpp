@@ -53,6 +53,20 @@ class RadarPixelTest : public ScreensTest {
       s.Info.Alive = kTrue;
     }
   }
+  // Draws the radar over a grey frame with a platform switch off and then on, reading back the
+  // whole frame each time; returns how many pixels differ, and the frame drawn with it on.
+  static size_t PixelsDifferingBySwitch(void (*setSwitch)(bool), std::vector<uint32_t>& shown) {
+    std::vector<uint32_t> off;
+    for (std::vector<uint32_t>* frame : {&off, &shown}) {
+      setSwitch(frame == &shown);
+      ClearScreen(0x808080, 1, 0);
+      DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+      ReadFramePixels(0, 0, 1024, 768, *frame);
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < off.size(); ++i) differing += off[i] != shown[i];
+    return differing;
+  }
   // The radar's square after the radar drawn over a grey frame.
   static std::vector<uint32_t> Radar() {
     ClearScreen(0x808080, 1, 0);
@@ -141,19 +155,10 @@ TEST_F(RadarPixelTest, MarksPastTheSquareDrawnAsRunsShowTheSamePixels) {
   Station.Rotation = IdentityMatrix();
   for (float yaw : {0.0f, 33.0f, 200.0f}) {
     Camera.Angles.y = yaw;
-    std::vector<uint32_t> frames[2];
-    for (int on = 0; on < 2; ++on) {
-      SetClipRuns(on == 1);
-      ClearScreen(0x808080, 1, 0);
-      DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
-      ReadFramePixels(0, 0, 1024, 768, frames[on]);
-    }
-    size_t differing = 0, red = 0;
-    for (size_t i = 0; i < frames[0].size(); ++i) {
-      differing += frames[0][i] != frames[1][i];
-      red += Channel(frames[1][i], 16) > 200 && Channel(frames[1][i], 8) < 60;
-    }
-    EXPECT_EQ(differing, 0u) << "yaw " << yaw;
+    std::vector<uint32_t> shown;
+    EXPECT_EQ(PixelsDifferingBySwitch(SetClipRuns, shown), 0u) << "yaw " << yaw;
+    size_t red = 0;
+    for (uint32_t p : shown) red += Channel(p, 16) > 200 && Channel(p, 8) < 60;
     EXPECT_GT(red, 500u) << "the marks show at yaw " << yaw;
   }
 }
@@ -166,19 +171,10 @@ TEST_F(RadarPixelTest, TheRadarWithItsWhiteTextureUnsampledShowsTheSamePixels) {
   for (float yaw : {0.0f, 33.0f, 200.0f}) {
     Camera.Angles.y = yaw;
     Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), yaw / 4), yaw);
-    std::vector<uint32_t> frames[2];
-    for (int on = 0; on < 2; ++on) {
-      SetWhiteTexturesUnsampled(on == 1);
-      ClearScreen(0x808080, 1, 0);
-      DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
-      ReadFramePixels(0, 0, 1024, 768, frames[on]);
-    }
-    size_t differing = 0, green = 0;
-    for (size_t i = 0; i < frames[0].size(); ++i) {
-      differing += frames[0][i] != frames[1][i];
-      green += Green(frames[1][i] & 0xFFFFFF);
-    }
-    EXPECT_EQ(differing, 0u) << "yaw " << yaw;
+    std::vector<uint32_t> shown;
+    EXPECT_EQ(PixelsDifferingBySwitch(SetWhiteTexturesUnsampled, shown), 0u) << "yaw " << yaw;
+    size_t green = 0;
+    for (uint32_t p : shown) green += Green(p & 0xFFFFFF);
     EXPECT_GT(green, 20u) << "the station shows at yaw " << yaw;
   }
 }

@@ -187,6 +187,15 @@ struct Drift {
 
 class TurretBattleTest : public ShipWeaponsTest {
  protected:
+  // The station at the origin, turned to a yaw drawn from `poses`, with its frames to match.
+  static void TurnStationAtRandom(std::mt19937& poses) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    Station.World = BuildWorldMatrix(1, 1, 1, 0, static_cast<Single>(360 * unit(poses)), 0, 0, 0, 0, 0, 0, 0);
+    Station.Rotation = Station.World;
+    Single determinant;
+    Station.InverseWorld = InvertMatrix(Station.World, determinant);
+  }
+
   // A battle of 40 ships 3 to 60 units out, each with one to three turrets of every kind, at
   // random mounts, arcs, reaches, reload and turn rates, half of them facing the station and some
   // set to defend against a few moving player missiles. The draws come from `poses` in a fixed
@@ -196,10 +205,8 @@ class TurretBattleTest : public ShipWeaponsTest {
     std::mt19937 poses(static_cast<unsigned>(seed));
     std::uniform_real_distribution<double> unit(0, 1);
     auto angle = [&](double range) { return static_cast<Single>(range * unit(poses)); };
-    Station.World = BuildWorldMatrix(1, 1, 1, 0, angle(360), 0, 0, 0, 0, 0, 0, 0);
-    Station.Rotation = Station.World;
+    TurnStationAtRandom(poses);
     Single determinant;
-    Station.InverseWorld = InvertMatrix(Station.World, determinant);
     const Integer types[] = {WeaponEnergyBolt, WeaponMissile, WeaponSingularity, WeaponTorpedo, WeaponDrone, WeaponBeam};
     std::vector<Drift> drifts;
     for (int k = 0; k < 40; ++k) {
@@ -371,10 +378,8 @@ TEST_F(TurretBattleTest, TheKeptTurnIsReusedOnlyForTheSameBits) {
     std::mt19937 poses(777 + static_cast<unsigned>(change));
     std::uniform_real_distribution<double> unit(0, 1);
     auto angle = [&](double range) { return static_cast<Single>(range * unit(poses)); };
-    Station.World = BuildWorldMatrix(1, 1, 1, 0, angle(360), 0, 0, 0, 0, 0, 0, 0);
-    Station.Rotation = Station.World;
+    TurnStationAtRandom(poses);
     Single determinant;
-    Station.InverseWorld = InvertMatrix(Station.World, determinant);
     for (int k = 0; k < 6; ++k) {
       const double distance = 4 + 16 * unit(poses);
       TurretSetup setup;
