@@ -50,7 +50,8 @@ bool SphereMayBeInArcLiteral(const D3DVECTOR& b, const D3DVECTOR& c, double r, I
 extern bool LiteralArcPreTest;
 
 // While one ship's turrets are updated, their target selection takes the station's centre in the
-// ship's frame from one transform made beforehand instead of one per turret. Nothing may move the
-// ship or the station between the two calls.
+// ship's frame from one transform, made when a turret first asks, instead of one per turret (and,
+// with FastPaths.AimShipShares, the other shares of the ship's searches the same way). Nothing may
+// move the ship or the station, nor change the station's hull, between the two calls.
 void HoldStationInShipFrame(Integer ship);
 void ReleaseStationInShipFrame();

@@ -111,26 +111,139 @@ double RememberedStationFrame(D3DVECTOR& origin) {
   return stationScale.scale;
 }
 
+// The composite of the aim tries' frames after one more stage, with the bounds of the literal
+// chain's magnitude (size) and error (drift) through it; see PrepareAimTries.
+struct AimStages {
+  double turn[3][3];
+  double shift[3];
+  double size;
+  double drift;
+};
+
+constexpr double kSingleRounding = 1.0 / 16777216.0;  // 2^-24
+
+// Frobenius norm of the turn and length of the shift of a frame.
+void FrameNorms(const D3DMATRIX& m, double& turn, double& shift) {
+  turn = 0;
+  shift = 0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
+    shift += double(m.m[3][i]) * m.m[3][i];
+  }
+  turn = std::sqrt(turn);
+  shift = std::sqrt(shift);
+}
+
+// The stages start from no turn at all and a point of the box, at most the box's radius long.
+void StartAimStages(const D3DVECTOR& extents, AimStages& a) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) a.turn[i][j] = i == j ? 1 : 0;
+    a.shift[i] = 0;
+  }
+  a.size = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
+  a.drift = 0;
+}
+
+void AddAimStage(const D3DMATRIX& m, AimStages& a) {
+  double nextTurn[3][3], nextShift[3];
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 3; ++i) nextTurn[i][c] = a.turn[i][0] * m.m[0][c] + a.turn[i][1] * m.m[1][c] + a.turn[i][2] * m.m[2][c];
+    nextShift[c] = a.shift[0] * m.m[0][c] + a.shift[1] * m.m[1][c] + a.shift[2] * m.m[2][c] + m.m[3][c];
+  }
+  std::memcpy(a.turn, nextTurn, sizeof a.turn);
+  std::memcpy(a.shift, nextShift, sizeof a.shift);
+  double norm, offset;
+  FrameNorms(m, norm, offset);
+  // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
+  // sums) plus a Single subnormal's spacing.
+  const double rounding = 2 * kSingleRounding * ((a.size + a.drift) * norm + offset) + 1e-37;
+  a.drift = a.drift * norm + rounding;
+  a.size = a.size * norm + offset;
+}
+
+// The station's centre in one ship's frame, held while that ship's turrets are updated, with its
+// length; worked out when a turret of the ship first asks, since most held ships have no turret
+// that searches. With FastPaths.AimShipShares (and AimTries) also what every search of the ship's
+// turrets shares, each worked out when first asked, from the same frames with the same arithmetic:
+// the hull box, the arc pre-test radius' products up to the ship's factor, and the aim tries'
+// stages through the station's and the ship's frames.
+struct HeldStationPoint {
+  Integer ship = 0;
+  bool pointReady = false;
+  D3DVECTOR inShip;
+  double length = 0;
+  bool boxReady = false;
+  D3DVECTOR extents;
+  bool arcReady = false;
+  double arcRadius = 0;  // box radius x station factor x ship factor
+  D3DVECTOR origin;      // the station frame's origin
+  bool originIsCentre = false;
+  bool stagesReady = false;
+  bool stagesFinite = false;
+  AimStages stages;
+};
+HeldStationPoint held;
+
+void HeldStationReady() {
+  if (held.pointReady) return;
+  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a listed ship, without its look-ups.
+  held.inShip = fast::VecTransform(Station.Position, EnemyShips[held.ship].InverseWorld);
+  const D3DVECTOR& p = held.inShip;
+  held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+  held.pointReady = true;
+}
+
+bool SharesHeld(Integer ship) { return held.ship == ship && FastPaths.AimShipShares && FastPaths.AimTries; }
+
+const D3DVECTOR& HeldHullExtents() {
+  if (!held.boxReady) {
+    held.extents = GeometryModel(GeomStationModel).HullExtents;
+    held.boxReady = true;
+  }
+  return held.extents;
+}
+
+bool SameVectorBits(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+double HullBoxRadius(const D3DVECTOR& extents) {
+  return std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
+}
+
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
 // A turret facing away from the station thus spends no aim tries.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
                        Integer arc, const D3DVECTOR& centre) {
-  const D3DVECTOR extents = GeometryModel(GeomStationModel).HullExtents;
-  const double boxRadius = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
-                                     double(extents.z) * extents.z);
   const bool memo = FastPaths.AimTries;
+  D3DVECTOR origin;
+  double shipRadius;  // the radius' products up to the ship's factor
   // The station frame's origin is its world matrix's last row: the centre already in the mount
   // frame whenever Station.Position is that very point.
-  D3DVECTOR origin;
-  const double stationFactor = memo ? RememberedStationFrame(origin) : LargestAxisScale(Station.World);
-  if (!memo) origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
-  const double shipFactor =
-      memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
+  bool same;
+  if (SharesHeld(shipIndex)) {
+    if (!held.arcReady) {
+      const double stationFactor = RememberedStationFrame(held.origin);
+      held.arcRadius = HullBoxRadius(HeldHullExtents()) * stationFactor * LargestAxisScale(ship.InverseWorld);
+      held.originIsCentre = SameVectorBits(held.origin, Station.Position);
+      held.arcReady = true;
+    }
+    origin = held.origin;
+    shipRadius = held.arcRadius;
+    same = held.originIsCentre;
+  } else {
+    const double boxRadius = HullBoxRadius(GeometryModel(GeomStationModel).HullExtents);
+    const double stationFactor = memo ? RememberedStationFrame(origin) : LargestAxisScale(Station.World);
+    if (!memo) origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
+    const double shipFactor =
+        memo ? RememberedAxisScale(shipScale, ship.InverseWorld) : LargestAxisScale(ship.InverseWorld);
+    shipRadius = boxRadius * stationFactor * shipFactor;
+    same = SameVectorBits(origin, Station.Position);
+  }
   const double mountFactor = memo ? RememberedMountScale(w.InverseMount) : LargestAxisScale(w.InverseMount);
-  const double r = boxRadius * stationFactor * shipFactor * mountFactor / double(w.Scale);
-  const bool same = std::bit_cast<uint32_t>(origin.x) == std::bit_cast<uint32_t>(Station.Position.x) &&
-                    std::bit_cast<uint32_t>(origin.y) == std::bit_cast<uint32_t>(Station.Position.y) &&
-                    std::bit_cast<uint32_t>(origin.z) == std::bit_cast<uint32_t>(Station.Position.z);
+  const double r = shipRadius * mountFactor / double(w.Scale);
   const D3DVECTOR c = same ? centre : WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex);
   return LiteralArcPreTest ? SphereMayBeInArcLiteral(w.BarrelDirection, c, r, arc)
                            : SphereMayBeInArc(w.BarrelDirection, c, r, arc);
@@ -146,27 +259,6 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   Single apart;
   if (!SpheresOverlap(D3DVECTOR{}, 0, local, reach, apart)) return false;
   return IsWithinAngle(unit, 1, w.BarrelDirection, 1, arc);
-}
-
-// The station's centre in one ship's frame, held while that ship's turrets are updated, with its
-// length.
-struct HeldStationPoint {
-  Integer ship = 0;
-  D3DVECTOR inShip;
-  double length = 0;
-};
-HeldStationPoint held;
-
-// Frobenius norm of the turn and length of the shift of a frame.
-void FrameNorms(const D3DMATRIX& m, double& turn, double& shift) {
-  turn = 0;
-  shift = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
-    shift += double(m.m[3][i]) * m.m[3][i];
-  }
-  turn = std::sqrt(turn);
-  shift = std::sqrt(shift);
 }
 
 // The quick refusal of a station out of an attack turret's reach (FastPaths.TurretReach). The
@@ -212,6 +304,7 @@ bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
   if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) || !SameMatrixBits(w.ReachMemoFrame, w.InverseMount))
     MemoReachBounds(w);
   if (w.ReachShrink == 0) return false;
+  HeldStationReady();
   const double rounding = 1e-12 * (w.ReachStretch * held.length + w.ReachShift);
   const double least = (w.ReachShrink * held.length - w.ReachShift - rounding) * (1 - 1e-6);
   return least > double(reach) * (1 + 1e-6) + 1e-30;  // the absolute term: Single subnormals round coarser
@@ -221,6 +314,7 @@ bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
 // held point when it is this ship's: the same two transforms and scaling in the same order.
 D3DVECTOR StationCentreInMount(Integer ship, Integer weapon, const ShipWeapon& w) {
   if (held.ship != ship) return WorldToObject(Station.Position, ObjectShipMount, ship, weapon);
+  HeldStationReady();
   return VecScale(VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
 }
 
@@ -269,43 +363,41 @@ struct AimTryFrame {
   double arcError;    // error's share of the cosine, times the length
 };
 
-constexpr double kSingleRounding = 1.0 / 16777216.0;  // 2^-24
+// The stages through the station's and the ship's frames; false when a frame or extent is off
+// every finite number.
+bool ShipAimStages(const EnemyShip& s, const D3DVECTOR& extents, AimStages& a) {
+  if (!fast::FiniteMatrix(Station.World) || !fast::FiniteMatrix(s.InverseWorld) || !fast::IsFinite(extents.x) ||
+      !fast::IsFinite(extents.y) || !fast::IsFinite(extents.z))
+    return false;
+  StartAimStages(extents, a);
+  AddAimStage(Station.World, a);
+  AddAimStage(s.InverseWorld, a);
+  return true;
+}
 
 // False when some frame, scale, extent or bound is off every finite number: the literal tries run.
-bool PrepareAimTries(const EnemyShip& s, const ShipWeapon& w, Integer arc, Single reach, const D3DVECTOR& extents,
-                     AimTryFrame& f) {
-  const D3DMATRIX* frames[3] = {&Station.World, &s.InverseWorld, &w.InverseMount};
+bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, Integer arc, Single reach,
+                     const D3DVECTOR& extents, AimTryFrame& f) {
   const Single scale = static_cast<Single>(1.0 / w.Scale);
-  if (!fast::FiniteMatrix(*frames[0]) || !fast::FiniteMatrix(*frames[1]) || !fast::FiniteMatrix(*frames[2]) ||
-      !fast::IsFinite(scale) || !fast::IsFinite(extents.x) || !fast::IsFinite(extents.y) ||
-      !fast::IsFinite(extents.z) || !fast::IsFinite(w.BarrelDirection.x) || !fast::IsFinite(w.BarrelDirection.y) ||
-      !fast::IsFinite(w.BarrelDirection.z))
+  if (!fast::FiniteMatrix(w.InverseMount) || !fast::IsFinite(scale) || !fast::IsFinite(w.BarrelDirection.x) ||
+      !fast::IsFinite(w.BarrelDirection.y) || !fast::IsFinite(w.BarrelDirection.z))
     return false;
-  // The composite, stage by stage, with the bounds of the literal chain's magnitude (size) and
-  // error (drift): a point of the box is at most the box's radius long.
-  double turn[3][3], shift[3] = {0, 0, 0};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) turn[i][j] = i == j ? 1 : 0;
-  double size = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y +
-                          double(extents.z) * extents.z);
-  double drift = 0;
-  for (const D3DMATRIX* frame : frames) {
-    const D3DMATRIX& m = *frame;
-    double nextTurn[3][3], nextShift[3];
-    for (int c = 0; c < 3; ++c) {
-      for (int i = 0; i < 3; ++i) nextTurn[i][c] = turn[i][0] * m.m[0][c] + turn[i][1] * m.m[1][c] + turn[i][2] * m.m[2][c];
-      nextShift[c] = shift[0] * m.m[0][c] + shift[1] * m.m[1][c] + shift[2] * m.m[2][c] + m.m[3][c];
+  // The composite, stage by stage, with the bounds of the literal chain's magnitude and error.
+  AimStages stages;
+  if (SharesHeld(ship)) {
+    if (!held.stagesReady) {
+      held.stagesFinite = ShipAimStages(s, extents, held.stages);
+      held.stagesReady = true;
     }
-    std::memcpy(turn, nextTurn, sizeof turn);
-    std::memcpy(shift, nextShift, sizeof shift);
-    double norm, offset;
-    FrameNorms(m, norm, offset);
-    // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
-    // sums) plus a Single subnormal's spacing.
-    const double rounding = 2 * kSingleRounding * ((size + drift) * norm + offset) + 1e-37;
-    drift = drift * norm + rounding;
-    size = size * norm + offset;
+    if (!held.stagesFinite) return false;
+    stages = held.stages;
+  } else if (!ShipAimStages(s, extents, stages)) {
+    return false;
   }
+  AddAimStage(w.InverseMount, stages);
+  const auto& turn = stages.turn;
+  const auto& shift = stages.shift;
+  double size = stages.size, drift = stages.drift;
   const double factor = std::fabs(double(scale));
   drift = drift * factor + 2 * kSingleRounding * (size + drift) * factor + 1e-37;
   size *= factor;
@@ -500,9 +592,9 @@ TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single
   if (!SpheresOverlap(D3DVECTOR{}, 0, centre, reach, apart)) return TargetCandidate{};
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre)) return TargetCandidate{};
 
-  const D3DVECTOR extents = GeometryModel(GeomStationModel).HullExtents;
+  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
   AimTryFrame frame;
-  if (FastPaths.AimTries && !RandomSeamSet() && PrepareAimTries(s, w, arc, reach, extents, frame))
+  if (FastPaths.AimTries && !RandomSeamSet() && PrepareAimTries(s, ship, w, arc, reach, extents, frame))
     return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
   return LiteralAimTries(ship, weapon, arc, reach, w, extents);
 }
@@ -556,13 +648,8 @@ TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc,
 }
 
 void HoldStationInShipFrame(Integer ship) {
-  held.ship = 0;
-  if (!EnemyShips.Valid(ship)) return;
-  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a listed ship, without its look-ups.
-  held.inShip = fast::VecTransform(Station.Position, EnemyShips[ship].InverseWorld);
-  const D3DVECTOR& p = held.inShip;
-  held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
-  held.ship = ship;
+  held.ship = EnemyShips.Valid(ship) ? ship : 0;
+  held.pointReady = held.boxReady = held.arcReady = held.stagesReady = false;
 }
 
 void ReleaseStationInShipFrame() { held.ship = 0; }
