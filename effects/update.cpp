@@ -140,12 +140,25 @@ struct SphereBounds {
 // The station's shield and hull radii and their bounds. They follow the station's model, which only
 // loading content changes, so a walk over the effects works them out once and every enemy shot in
 // it uses them.
+// With the station's frame widened to doubles: fast::VecTransform widens the frame's twelve
+// numbers at every call, and every homing enemy missile transforms its aim point by that frame
+// each frame. Widening is exact, so the transform below, in VecTransform's order of operations,
+// gives the same point.
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
   SphereBounds ShieldBounds;
   SphereBounds HullBounds;
+  fast::DoublePair FrameXY[4];  // rows' x and y
+  double FrameZ[4];       // rows' z
 };
+
+D3DVECTOR StationTransform(const D3DVECTOR& v, const StationShape& shape) {
+  const double x = v.x, y = v.y, z = v.z;
+  const fast::DoublePair xy = x * shape.FrameXY[0] + y * shape.FrameXY[1] + z * shape.FrameXY[2] + shape.FrameXY[3];
+  const double zc = x * shape.FrameZ[0] + y * shape.FrameZ[1] + z * shape.FrameZ[2] + shape.FrameZ[3];
+  return fast::Store(xy[0], xy[1], zc);
+}
 
 SphereBounds ShotBounds(const D3DVECTOR& radii) {
   Single outer, inner;
@@ -154,9 +167,14 @@ SphereBounds ShotBounds(const D3DVECTOR& radii) {
 }
 
 StationShape CurrentStationShape() {
-  StationShape shape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1), {}, {}};
+  StationShape shape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1), {}, {}, {}, {}};
   shape.ShieldBounds = ShotBounds(shape.Shield);
   shape.HullBounds = ShotBounds(shape.Hull);
+  const D3DMATRIX& world = Mission.Station.World;
+  for (int r = 0; r < 4; ++r) {
+    shape.FrameXY[r] = fast::WidePair(world.m[r]);
+    shape.FrameZ[r] = world.m[r][2];
+  }
   return shape;
 }
 
@@ -271,8 +289,8 @@ D3DVECTOR HullRadii(Integer kind, Integer index) { return VecScale(ShapeModel(ki
 
 void UpdateEffects() {
   OpenBattleIndexes();
-  // The frame's length and the station's model do not change during the walk; read once, they
-  // are the same values.
+  // The frame's length and the station's model and frame do not change during the walk; read
+  // once, they are the same values.
   const double ms = FrameMs;
   const Single particleMs = static_cast<Single>(ms);
   const StationShape station = CurrentStationShape();
@@ -373,7 +391,7 @@ void FlyProjectile(Integer index, const StationShape& station) {
     // (TurnTowards returns dir itself at a dot product of 1 or more).
     if (w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0) {
       e.AimPoint = e.TargetKind == ObjectStation && e.TargetIndex >= 1
-                       ? fast::VecTransform(e.TargetPoint, Mission.Station.World)
+                       ? StationTransform(e.TargetPoint, station)
                        : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
       Single length;
       const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
