@@ -9,6 +9,7 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,11 @@ constexpr size_t kWalkPrefetch = 24;
 // What the walk reads of an animation or particle fills the first cache line of its record.
 static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) % 64 == 0);
 static_assert(offsetof(EffectRec, Drift) + sizeof(D3DVECTOR) <= 64 && offsetof(EffectRec, Loops) < 64);
+// The first four bytes of an animation whose Active is kTrue: Kind 0, then Active (little-endian).
+static_assert(offsetof(EffectRec, Kind) == 0 && offsetof(EffectRec, Active) == 2 && sizeof(Integer) == 2 &&
+              sizeof(VBool) == 2 && std::endian::native == std::endian::little);
+constexpr uint32_t kActiveAnimationHead =
+    uint32_t(uint16_t(EffectAnimation)) | uint32_t(uint16_t(kTrue)) << 16;
 
 // The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
 const Model& ShapeModel(Integer kind, Integer index) {
@@ -78,18 +84,19 @@ void RegisterShipThreat(Integer i, Integer ship, Single distance) {
 namespace {
 
 // E: the same for the station, within the range of its point defence. Every enemy shot that
-// misses the station comes here each frame, so the test is inline and only the append is a call.
-[[gnu::noinline]] void AppendStationThreat(Integer i, Single distance) {
+// misses the station comes here each frame, so the test and the append (mostly into room the
+// list already has) are inline.
+inline void RegisterStationThreat(Integer i, Integer type, Single distance) {
+  if (!IsThreatType(type) || distance > Mission.Station.PointDefenceRange) return;
   TargetCandidate threat;
   threat.Index = i;
   threat.Kind = ObjectEffect;
   threat.Distance = distance;
-  Mission.Station.IncomingThreats.Append(threat);
+  Mission.Station.IncomingThreats.items.push_back(threat);
 }
 
 inline void RegisterStationThreat(Integer i, Single distance) {
-  if (!IsThreatType(ActiveEffects[i].Weapon.Type) || distance > Mission.Station.PointDefenceRange) return;
-  AppendStationThreat(i, distance);
+  RegisterStationThreat(i, ActiveEffects[i].Weapon.Type, distance);
 }
 
 // A: a player projectile against the ship parts of its cell.
@@ -224,7 +231,7 @@ bool MissStationQuickly(Integer i, const StationShape& shape) {
   }
   const Single distance = fast::VecLength(fast::VecSubtract(Mission.Station.Position, e.Position));
   if (bounds->Inner >= distance || !(bounds->Outer < distance)) return false;
-  RegisterStationThreat(i, distance);
+  RegisterStationThreat(i, e.Weapon.Type, distance);
   return true;
 }
 
@@ -303,14 +310,24 @@ void UpdateEffects() {
   while (i < records.size()) {
     EffectRec* const data = records.data();
     const size_t size = records.size();
-    for (; i < size; ++i) {
+    EffectRec* const end = data + size;
+    EffectRec* at = data + i;
+    for (; at < end; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
       // animation or particle is asked for some records ahead. A prefetch never faults, so near
       // the end it asks for memory past the list rather than testing for it; the address is
       // formed as a number.
-      const uintptr_t ahead = reinterpret_cast<uintptr_t>(data + i) + kWalkPrefetch * sizeof(EffectRec);
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(at) + kWalkPrefetch * sizeof(EffectRec);
       __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
-      EffectRec& e = data[i];
+      EffectRec& e = *at;
+      // Most records of a big battle are animations marked active with kTrue: one load and one
+      // comparison of Kind and Active together find them.
+      uint32_t head;
+      std::memcpy(&head, &e, sizeof head);
+      if (head == kActiveAnimationHead) {
+        AgeEffect(e, ms);
+        continue;
+      }
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
         AgeEffect(e, ms);
@@ -321,6 +338,7 @@ void UpdateEffects() {
         break;
       }
     }
+    i = static_cast<size_t>(at - data);
     if (i >= size) break;
     const Integer index = static_cast<Integer>(i);
     EffectRec& e = data[i];
