@@ -146,18 +146,17 @@ struct SphereBounds {
 
 // The station's shield and hull radii and their bounds. They follow the station's model, which only
 // loading content changes, so a walk over the effects works them out once and every enemy shot in
-// it uses them.
-// With the station's frame widened to doubles: fast::VecTransform widens the frame's twelve
-// numbers at every call, and every homing enemy missile transforms its aim point by that frame
-// each frame. Widening is exact, so the transform below, in VecTransform's order of operations,
-// gives the same point.
+// it uses them. The station's frame comes with them, widened to doubles: fast::VecTransform widens
+// the frame's twelve numbers at every call, and every homing enemy missile transforms its aim
+// point by that frame each frame. Widening is exact, so StationTransform, in VecTransform's order
+// of operations, gives the same point.
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
   SphereBounds ShieldBounds;
   SphereBounds HullBounds;
-  fast::DoublePair FrameXY[4];  // rows' x and y
-  double FrameZ[4];       // rows' z
+  fast::DoublePair FrameXY[4];  // the rows' x and y
+  double FrameZ[4];             // the rows' z
 };
 
 D3DVECTOR StationTransform(const D3DVECTOR& v, const StationShape& shape) {
