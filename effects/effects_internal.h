@@ -36,9 +36,13 @@ struct EffectHolder {
   Integer A = 0;
   Integer B = 0;
 };
-// The records that aimed at effect when last seen; the reference stays valid until the next index
-// call.
-std::vector<EffectHolder>& HoldersAimingAt(Integer effect);
+// The records that aimed at a removal's removed record and at the list's last record (the two
+// may be one) when last seen; the references stay valid until the next index call.
+struct AimLists {
+  std::vector<EffectHolder>* AtRemoved = nullptr;
+  std::vector<EffectHolder>* AtLast = nullptr;
+};
+AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last);
 // RemoveEffect moved a record to `to` and renamed what aims at it; the indexes enter it there.
 void NoteEffectMoved(Integer to);
 // RemoveEffect moved a list holding weapon entries to slot `to`.

@@ -77,7 +77,8 @@ void EnterWeaponAims() {
   }
   // Every update reads one target from each weapon of a big fleet, scattered over records much
   // larger than a target, so the walk waits on memory: it asks for a ship's list some ships
-  // ahead, and for its weapons' targets when that list has arrived.
+  // ahead, and for its weapons' targets when that list has arrived. Nothing here changes a list,
+  // so the records are reached through plain pointers, with the lengths read once.
   constexpr Long kListsAhead = 8, kTargetsAhead = 4;
   const Long ships = EnemyShips.Upper();
   const EnemyShip* const fleet = EnemyShips.items.data();
@@ -85,10 +86,12 @@ void EnterWeaponAims() {
     if (s + kListsAhead <= ships) __builtin_prefetch(&fleet[s + kListsAhead].Weapons);
     if (s + kTargetsAhead <= ships)
       for (const ShipWeapon& w : fleet[s + kTargetsAhead].Weapons.items) __builtin_prefetch(&w.Target);
-    const List<ShipWeapon>& weapons = EnemyShips[s].Weapons;
-    for (Long w = 1; w <= weapons.Upper(); ++w) {
-      const TargetCandidate& t = weapons[w].Target;
-      if (t.Kind == ObjectEffect && t.Index > 0)
+    const std::vector<ShipWeapon>& weapons = fleet[s].Weapons.items;
+    const ShipWeapon* const first = weapons.data();
+    const size_t count = weapons.size();
+    for (size_t w = 1; w < count; ++w) {
+      const TargetCandidate& t = first[w].Target;
+      if (t.Kind == ObjectEffect && t.Index > 0) [[unlikely]]
         EnterWeaponAim(t.Index, EffectHolder{HolderShipWeapon, static_cast<Integer>(s), static_cast<Integer>(w)});
     }
   }
@@ -163,6 +166,18 @@ void Refresh(Index& index, void (*build)(), void (*enter)(Long)) {
   Slot(namingShip, EnemyShips.Upper());
 }
 
+// Outside an update the index is built afresh at every use, inside one on its first use (or, on
+// the lasting path, only its weapon entries are), then caught up with the effects appended since.
+// Every list a caller may ask for exists afterwards, so that no later lookup moves the lists.
+void BringAimIndexUpToDate() {
+  if (!aimIndex.open) BuildAimIndex();
+  else if (aimIndex.built) { if (effectEntriesSeen != ActiveEffects.Upper()) CatchUpAimIndex(); }
+  else if (effectEntriesValid && FastPaths.LastingAimIndex) RefreshAimIndex();
+  else BuildAimIndex();
+  Slot(aimedAt, ActiveEffects.Upper());
+  Slot(namingShip, EnemyShips.Upper());
+}
+
 const std::vector<Integer> kNoEffects;
 
 }  // namespace
@@ -196,17 +211,12 @@ void ResetBattleIndexes() {
   namingShip.shrink_to_fit();
 }
 
-// Outside an update the index is built afresh at every use, inside one on its first use (or, on
-// the lasting path, only its weapon entries are), then caught up with the effects appended since.
-std::vector<EffectHolder>& HoldersAimingAt(Integer effect) {
-  if (!aimIndex.open) BuildAimIndex();
-  else if (aimIndex.built) { if (effectEntriesSeen != ActiveEffects.Upper()) CatchUpAimIndex(); }
-  else if (effectEntriesValid && FastPaths.LastingAimIndex) RefreshAimIndex();
-  else BuildAimIndex();
-  // Every list a caller may ask for exists afterwards, so that no later lookup moves the lists.
-  Slot(aimedAt, ActiveEffects.Upper());
-  Slot(namingShip, EnemyShips.Upper());
-  return Slot(aimedAt, effect);
+// The last record's list exists once the index is up to date, so its lookup grows nothing and the
+// removed record's list (looked up first) stays where it is.
+AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
+  BringAimIndexUpToDate();
+  std::vector<EffectHolder>& atRemoved = Slot(aimedAt, removed);
+  return AimLists{&atRemoved, &Slot(aimedAt, last)};
 }
 
 void NoteWeaponEntriesMoved(Integer to) { weaponSlots.push_back(to); }

@@ -96,53 +96,65 @@ void RewriteMovedGridEntry(Integer i) {
 // holders may be visited in any order and twice; what aims at the removed record is released
 // before anything is renamed to its index, as the literal order does. An effect at the last
 // index that aims at the removed record is released before it moves, which is what the literal
-// walk does to it after the move.
+// walk does to it after the move. Most removals in a big battle are of explosions and particles
+// that nothing aims at: the owner, holder and grid steps are tested inline, and the index is
+// looked at once for both records.
 void RemoveEffectThroughHolders(Integer i) {
-  UnlinkOwnerAndHolder(ActiveEffects[i], i);
+  std::vector<EffectRec>& records = ActiveEffects.items;
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
-  std::vector<EffectHolder>& atRemoved = HoldersAimingAt(i);
-  std::vector<EffectHolder>& atLast = HoldersAimingAt(last);
-  WorkCounts.RemovalHolders += static_cast<long long>(atRemoved.size());
-  for (const EffectHolder& h : atRemoved) {
-    if (h.Kind == HolderEffect) {
-      if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i)) ReleaseEffectTarget(ActiveEffects[h.A]);
-    } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == i) {
-      ReleaseTarget(*t);
-    }
-  }
-  atRemoved.clear();
-  if (ActiveEffects[i].Kind == EffectProjectile) {
+  {
     const EffectRec& removed = ActiveEffects[i];
+    if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed)) UnlinkOwnerAndHolder(removed, i);
+  }
+  const AimLists lists = HoldersAimingAtRemovedAndLast(i, last);
+  std::vector<EffectHolder>& atRemoved = *lists.AtRemoved;
+  std::vector<EffectHolder>& atLast = *lists.AtLast;
+  if (!atRemoved.empty()) {
+    WorkCounts.RemovalHolders += static_cast<long long>(atRemoved.size());
+    for (const EffectHolder& h : atRemoved) {
+      if (h.Kind == HolderEffect) {
+        if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i)) ReleaseEffectTarget(ActiveEffects[h.A]);
+      } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == i) {
+        ReleaseTarget(*t);
+      }
+    }
+    atRemoved.clear();
+  }
+  if (records[static_cast<size_t>(i)].Kind == EffectProjectile) {
+    const EffectRec& removed = records[static_cast<size_t>(i)];
     RemoveEffectFromGrid(i, removed.OwnerKind, removed.GridCell);
   }
   if (i < last) {
-    ActiveEffects[i] = ActiveEffects[last];
-    RelinkMoved(ActiveEffects[i], i, last);
-    WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
-    bool weaponEntries = false;
-    for (EffectHolder& h : atLast) {
-      if (h.Kind == HolderEffect) {
-        if (h.A == last) h.A = i;  // the moved record aiming at itself
-        if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], last)) ActiveEffects[h.A].TargetIndex = i;
-      } else {
-        weaponEntries = true;
-        if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last)
-          t->Index = i;
+    EffectRec& moved = records[static_cast<size_t>(i)];
+    moved = records[static_cast<size_t>(last)];
+    if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved)) RelinkMoved(moved, i, last);
+    if (!atLast.empty()) {
+      WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
+      bool weaponEntries = false;
+      for (EffectHolder& h : atLast) {
+        if (h.Kind == HolderEffect) {
+          if (h.A == last) h.A = i;  // the moved record aiming at itself
+          if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], last)) ActiveEffects[h.A].TargetIndex = i;
+        } else {
+          weaponEntries = true;
+          if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last)
+            t->Index = i;
+        }
       }
+      // The effects' entries last from update to update: the stale ones go here, so that a
+      // long-lived effect's list does not grow.
+      atLast.erase(std::remove_if(atLast.begin(), atLast.end(),
+                                  [i](const EffectHolder& h) {
+                                    return h.Kind == HolderEffect &&
+                                           !(ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i));
+                                  }),
+                   atLast.end());
+      atRemoved.swap(atLast);
+      if (weaponEntries) NoteWeaponEntriesMoved(i);
     }
-    // The effects' entries last from update to update: the stale ones go here, so that a
-    // long-lived effect's list does not grow.
-    atLast.erase(std::remove_if(atLast.begin(), atLast.end(),
-                                [i](const EffectHolder& h) {
-                                  return h.Kind == HolderEffect &&
-                                         !(ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i));
-                                }),
-                 atLast.end());
-    atRemoved.swap(atLast);
-    if (weaponEntries) NoteWeaponEntriesMoved(i);
-    RewriteMovedGridEntry(i);
+    if (moved.Kind == EffectProjectile && moved.GridSlot != 0) RewriteMovedGridEntry(i);
   }
-  ActiveEffects.Resize(last - 1);
+  records.pop_back();
   NoteEffectsShrunk();
   if (i < last) NoteEffectMoved(i);
 }

@@ -9,6 +9,7 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,11 @@ constexpr size_t kWalkPrefetch = 24;
 // What the walk reads of an animation or particle fills the first cache line of its record.
 static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) % 64 == 0);
 static_assert(offsetof(EffectRec, Drift) + sizeof(D3DVECTOR) <= 64 && offsetof(EffectRec, Loops) < 64);
+// The first four bytes of an animation whose Active is kTrue: Kind 0, then Active (little-endian).
+static_assert(offsetof(EffectRec, Kind) == 0 && offsetof(EffectRec, Active) == 2 && sizeof(Integer) == 2 &&
+              sizeof(VBool) == 2 && std::endian::native == std::endian::little);
+constexpr uint32_t kActiveAnimationHead =
+    uint32_t(uint16_t(EffectAnimation)) | uint32_t(uint16_t(kTrue)) << 16;
 
 // The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
 const Model& ShapeModel(Integer kind, Integer index) {
@@ -78,18 +84,19 @@ void RegisterShipThreat(Integer i, Integer ship, Single distance) {
 namespace {
 
 // E: the same for the station, within the range of its point defence. Every enemy shot that
-// misses the station comes here each frame, so the test is inline and only the append is a call.
-[[gnu::noinline]] void AppendStationThreat(Integer i, Single distance) {
+// misses the station comes here each frame, so the test and the append (mostly into room the
+// list already has) are inline.
+inline void RegisterStationThreat(Integer i, Integer type, Single distance) {
+  if (!IsThreatType(type) || distance > Mission.Station.PointDefenceRange) return;
   TargetCandidate threat;
   threat.Index = i;
   threat.Kind = ObjectEffect;
   threat.Distance = distance;
-  Mission.Station.IncomingThreats.Append(threat);
+  Mission.Station.IncomingThreats.items.push_back(threat);
 }
 
 inline void RegisterStationThreat(Integer i, Single distance) {
-  if (!IsThreatType(ActiveEffects[i].Weapon.Type) || distance > Mission.Station.PointDefenceRange) return;
-  AppendStationThreat(i, distance);
+  RegisterStationThreat(i, ActiveEffects[i].Weapon.Type, distance);
 }
 
 // A: a player projectile against the ship parts of its cell.
@@ -139,13 +146,25 @@ struct SphereBounds {
 
 // The station's shield and hull radii and their bounds. They follow the station's model, which only
 // loading content changes, so a walk over the effects works them out once and every enemy shot in
-// it uses them.
+// it uses them. The station's frame comes with them, widened to doubles: fast::VecTransform widens
+// the frame's twelve numbers at every call, and every homing enemy missile transforms its aim
+// point by that frame each frame. Widening is exact, so StationTransform, in VecTransform's order
+// of operations, gives the same point.
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
   SphereBounds ShieldBounds;
   SphereBounds HullBounds;
+  fast::DoublePair FrameXY[4];  // the rows' x and y
+  double FrameZ[4];             // the rows' z
 };
+
+D3DVECTOR StationTransform(const D3DVECTOR& v, const StationShape& shape) {
+  const double x = v.x, y = v.y, z = v.z;
+  const fast::DoublePair xy = x * shape.FrameXY[0] + y * shape.FrameXY[1] + z * shape.FrameXY[2] + shape.FrameXY[3];
+  const double zc = x * shape.FrameZ[0] + y * shape.FrameZ[1] + z * shape.FrameZ[2] + shape.FrameZ[3];
+  return fast::Store(xy[0], xy[1], zc);
+}
 
 SphereBounds ShotBounds(const D3DVECTOR& radii) {
   Single outer, inner;
@@ -154,9 +173,14 @@ SphereBounds ShotBounds(const D3DVECTOR& radii) {
 }
 
 StationShape CurrentStationShape() {
-  StationShape shape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1), {}, {}};
+  StationShape shape{ShieldRadii(ObjectStation, 1), HullRadii(ObjectStation, 1), {}, {}, {}, {}};
   shape.ShieldBounds = ShotBounds(shape.Shield);
   shape.HullBounds = ShotBounds(shape.Hull);
+  const D3DMATRIX& world = Mission.Station.World;
+  for (int r = 0; r < 4; ++r) {
+    shape.FrameXY[r] = fast::WidePair(world.m[r]);
+    shape.FrameZ[r] = world.m[r][2];
+  }
   return shape;
 }
 
@@ -206,7 +230,7 @@ bool MissStationQuickly(Integer i, const StationShape& shape) {
   }
   const Single distance = fast::VecLength(fast::VecSubtract(Mission.Station.Position, e.Position));
   if (bounds->Inner >= distance || !(bounds->Outer < distance)) return false;
-  RegisterStationThreat(i, distance);
+  RegisterStationThreat(i, e.Weapon.Type, distance);
   return true;
 }
 
@@ -271,8 +295,8 @@ D3DVECTOR HullRadii(Integer kind, Integer index) { return VecScale(ShapeModel(ki
 
 void UpdateEffects() {
   OpenBattleIndexes();
-  // The frame's length and the station's model do not change during the walk; read once, they
-  // are the same values.
+  // The frame's length and the station's model and frame do not change during the walk; read
+  // once, they are the same values.
   const double ms = FrameMs;
   const Single particleMs = static_cast<Single>(ms);
   const StationShape station = CurrentStationShape();
@@ -285,14 +309,24 @@ void UpdateEffects() {
   while (i < records.size()) {
     EffectRec* const data = records.data();
     const size_t size = records.size();
-    for (; i < size; ++i) {
+    EffectRec* const end = data + size;
+    EffectRec* at = data + i;
+    for (; at < end; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
       // animation or particle is asked for some records ahead. A prefetch never faults, so near
       // the end it asks for memory past the list rather than testing for it; the address is
       // formed as a number.
-      const uintptr_t ahead = reinterpret_cast<uintptr_t>(data + i) + kWalkPrefetch * sizeof(EffectRec);
+      const uintptr_t ahead = reinterpret_cast<uintptr_t>(at) + kWalkPrefetch * sizeof(EffectRec);
       __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
-      EffectRec& e = data[i];
+      EffectRec& e = *at;
+      // Most records of a big battle are animations marked active with kTrue: one load and one
+      // comparison of Kind and Active together find them.
+      uint32_t head;
+      std::memcpy(&head, &e, sizeof head);
+      if (head == kActiveAnimationHead) {
+        AgeEffect(e, ms);
+        continue;
+      }
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
         AgeEffect(e, ms);
@@ -303,6 +337,7 @@ void UpdateEffects() {
         break;
       }
     }
+    i = static_cast<size_t>(at - data);
     if (i >= size) break;
     const Integer index = static_cast<Integer>(i);
     EffectRec& e = data[i];
@@ -373,7 +408,7 @@ void FlyProjectile(Integer index, const StationShape& station) {
     // (TurnTowards returns dir itself at a dot product of 1 or more).
     if (w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0) {
       e.AimPoint = e.TargetKind == ObjectStation && e.TargetIndex >= 1
-                       ? fast::VecTransform(e.TargetPoint, Mission.Station.World)
+                       ? StationTransform(e.TargetPoint, station)
                        : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
       Single length;
       const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
