@@ -389,6 +389,7 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
   WorldViewProjection(state, m);
   // Every position well inside the view volume, or GL would clip (and cut new sides).
   const size_t positions = r.positions.size() / 3;
+  double box[4] = {1, 1, -1, -1};
   for (size_t p = 0; p < positions; ++p) {
     const double x = r.positions[p * 3], y = r.positions[p * 3 + 1], z = r.positions[p * 3 + 2];
     double clip[4];
@@ -398,6 +399,10 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
       return WireLines{};
     r.screen[p * 2] = clip[0] / w;
     r.screen[p * 2 + 1] = clip[1] / w;
+    box[0] = std::min(box[0], r.screen[p * 2]);
+    box[1] = std::min(box[1], r.screen[p * 2 + 1]);
+    box[2] = std::max(box[2], r.screen[p * 2]);
+    box[3] = std::max(box[3], r.screen[p * 2 + 1]);
   }
 
   // Culling as GL's: by the sign of the area, zero areas culled too.
@@ -449,5 +454,7 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(LineIndexCapacity), nullptr, GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-  return WireLines{LineIndexBuffer, r.indexBytes, static_cast<int>(lineCount)};
+  WireLines lines{LineIndexBuffer, r.indexBytes, static_cast<int>(lineCount)};
+  for (int k = 0; k < 4; ++k) lines.box[k] = static_cast<float>(box[k]);
+  return lines;
 }

@@ -43,6 +43,7 @@ struct WireLines {
   uint32_t indices = 0;
   int indexBytes = 0;
   int count = 0;  // indices, two per line
+  float box[4] = {};  // the lines' box in normalised device coordinates: least x, y, greatest x, y
 };
 WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, int first, int count);
 // Draws wireframe as polygons in line mode instead (tests compare the two).

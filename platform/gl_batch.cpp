@@ -337,6 +337,7 @@ void JoinRun() {
 
 void DrawAndEmpty(GLenum mode) {
   if (Screen.vertices.empty()) return;
+  if (Screen.state.depthFunc) PayOwedDepthEverywhere();
   ApplyBatchState();
   SetPointers();
   GLsizei count = static_cast<GLsizei>(Screen.vertices.size());

@@ -2,6 +2,7 @@
 // shadows that let a run of draws set only what changes.
 #include "platform/gl_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -374,7 +375,103 @@ const DeviceState& UnblendedWhereOpaque(const DeviceState& state, const uint8_t*
   return Unblended;
 }
 
+// Deferred depth clears. The rasteriser clears part of the depth buffer as a whole draw, a quad
+// written over every pixel of the part. The radar clears its square so that its station, a few
+// dozen pixels in the middle, shows over whatever depth the world left there. A depth clear of
+// part of the frame is therefore owed instead of done at once: a draw that tests depth first
+// clears what it can reach of what is owed (a wireframe drawn as lines the box of its lines with
+// a margin, any other world draw its viewport with a margin, a screen draw the whole frame), and
+// a clear of the whole depth forgets the debt. Depth is only seen through the depth test (it is
+// never read back), so every fragment meets the depth it would have met had the clear been done
+// at once: the pixels are the same.
+struct OwedDepth {
+  int x0, y0, x1, y1;  // frame pixels x0 .. x1 - 1, y0 .. y1 - 1 in GL's rows (from the bottom)
+  Single z;
+};
+bool DeferDepthClears = true;
+constexpr size_t kMaxOwedDepth = 32;  // more pieces are cleared at once
+constexpr int kReachMargin = 2;       // pixels a draw may reach past its box (line ends, rounding)
+std::vector<OwedDepth> Owed, OwedKept;
+
+void ClearDepthPiece(const OwedDepth& r) {
+  glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  glClearDepth(r.z);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+// Takes the box x0 .. x1, y0 .. y1 out of the owed pieces, clearing what lay inside it when pay.
+// Whether GL cleared anything.
+bool CutOwedDepth(int x0, int y0, int x1, int y1, bool pay) {
+  OwedKept.clear();
+  bool cleared = false;
+  for (const OwedDepth& r : Owed) {
+    const int ix0 = std::max(r.x0, x0), iy0 = std::max(r.y0, y0), ix1 = std::min(r.x1, x1), iy1 = std::min(r.y1, y1);
+    if (ix0 >= ix1 || iy0 >= iy1) {
+      OwedKept.push_back(r);
+      continue;
+    }
+    if (pay) {
+      if (!cleared) {
+        BindFrameObject();
+        glEnable(GL_SCISSOR_TEST);
+        ScissorOff = false;
+        glDepthMask(GL_TRUE);
+      }
+      cleared = true;
+      ClearDepthPiece(OwedDepth{ix0, iy0, ix1, iy1, r.z});
+    }
+    // What is left of the piece: the rows below and above the box, then left and right of it.
+    if (iy0 > r.y0) OwedKept.push_back(OwedDepth{r.x0, r.y0, r.x1, iy0, r.z});
+    if (r.y1 > iy1) OwedKept.push_back(OwedDepth{r.x0, iy1, r.x1, r.y1, r.z});
+    if (ix0 > r.x0) OwedKept.push_back(OwedDepth{r.x0, iy0, ix0, iy1, r.z});
+    if (r.x1 > ix1) OwedKept.push_back(OwedDepth{ix1, iy0, r.x1, iy1, r.z});
+  }
+  Owed.swap(OwedKept);
+  return cleared;
+}
+
+// GL as the world draws and the screen batch left it after clears of the depth.
+void AfterDepthClears() {
+  DisableScissor();
+  if (Fragment.depthMask.known && !Fragment.depthMask.value) glDepthMask(GL_FALSE);
+  InvalidateScreenBatchState();  // its depth mask may have changed
+}
+
+// Clears what is owed in the box (frame pixels, GL's rows).
+void PayOwedDepth(int x0, int y0, int x1, int y1) {
+  if (CutOwedDepth(x0, y0, x1, y1, true)) AfterDepthClears();
+}
+
+// Before a world draw: what it can reach of the owed depth, the box of its viewport (D3D's rows)
+// or, given, of its primitives in normalised device coordinates.
+void PayOwedDepthBefore(const DeviceState& state, const float* ndcBox = nullptr) {
+  if (Owed.empty() || !state.ZEnable) return;
+  FlushScreenBatch();  // drawn before this draw, it pays first what it reaches
+  const D3DVIEWPORT7& v = state.Viewport;
+  const int bottom = kFrameHeight - static_cast<int>(v.Y) - static_cast<int>(v.Height);
+  double x0 = static_cast<double>(v.X), y0 = static_cast<double>(bottom);
+  double x1 = x0 + static_cast<double>(v.Width), y1 = y0 + static_cast<double>(v.Height);
+  if (ndcBox) {
+    const double left = x0, low = y0;
+    x0 = left + (ndcBox[0] + 1.0) * 0.5 * v.Width;
+    x1 = left + (ndcBox[2] + 1.0) * 0.5 * v.Width;
+    y0 = low + (ndcBox[1] + 1.0) * 0.5 * v.Height;
+    y1 = low + (ndcBox[3] + 1.0) * 0.5 * v.Height;
+  }
+  PayOwedDepth(static_cast<int>(std::floor(x0)) - kReachMargin, static_cast<int>(std::floor(y0)) - kReachMargin,
+               static_cast<int>(std::ceil(x1)) + kReachMargin, static_cast<int>(std::ceil(y1)) + kReachMargin);
+}
+
 }  // namespace
+
+void PayOwedDepthEverywhere() {
+  if (!Owed.empty()) PayOwedDepth(-1, -1, kFrameWidth + 1, kFrameHeight + 1);
+}
+
+void SetDeferredDepthClears(bool on) {
+  PayOwedDepthEverywhere();
+  DeferDepthClears = on;
+}
 
 void WorldViewProjection(const DeviceState& state, double m[4][4]) {
   double wv[4][4];
@@ -517,6 +614,7 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
   if (!FrameObject() || count <= 0 || !verts) return;
   const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
   const DeviceState& state = kind == WorldVertexKind::Lit ? UnblendedWhereOpaque(requested, base, count) : requested;
+  PayOwedDepthBefore(state);
   if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
     if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);
     return;
@@ -528,9 +626,13 @@ void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int f
   if (!FrameObject() || count <= 0 || !IsVertexBufferAlive(buffer)) return;
   if (state.FillMode == 2 && primitiveType == 4) {
     const WireLines lines = WireframeLines(state, buffer, first, count);
-    if (lines.indices) return DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, lines.indices,
-                                        lines.indexBytes, 0, lines.count, 2);
+    if (lines.indices) {
+      PayOwedDepthBefore(state, lines.box);
+      return DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, lines.indices, lines.indexBytes, 0,
+                       lines.count, 2);
+    }
   }
+  PayOwedDepthBefore(state);
   DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, buffer.indices, buffer.indexBytes, first, count,
             primitiveType);
 }
@@ -541,6 +643,16 @@ void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb,
   BindFrameObject();
   // A rectangle that covers the frame clears it whole, without the scissor.
   bool whole = x <= 0 && y <= 0 && x + width >= kFrameWidth && y + height >= kFrameHeight;
+  if (depth) {
+    // What the clear covers is owed no more.
+    const int bottom = kFrameHeight - y - height;
+    CutOwedDepth(x, bottom, x + width, bottom + height, false);
+    if (!whole && !colour && DeferDepthClears && width > 0 && height > 0) {
+      Owed.push_back(OwedDepth{x, bottom, x + width, bottom + height, z});
+      if (Owed.size() > kMaxOwedDepth) PayOwedDepthEverywhere();
+      return;
+    }
+  }
   if (whole) {
     DisableScissor();
   } else {

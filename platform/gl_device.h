@@ -104,7 +104,10 @@ void SetWhiteTexturesUnsampled(bool on);
 // alpha 1 (vertex colours of alpha 255, unlit, the alpha from no sampled texture) goes unblended
 // (same pixels, no frame read per pixel); off, blended (tests compare the two).
 void SetOpaqueBlendsUnblended(bool on);
+// Off, a depth clear of part of the frame is done at once (tests compare the two).
+void SetDeferredDepthClears(bool on);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
-// viewport and the depth write state.
+// viewport and the depth write state. A clear of the depth alone of part of the frame is owed
+// until a draw that tests depth can reach it (same pixels, less for the rasteriser to clear).
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z);

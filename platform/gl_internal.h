@@ -75,6 +75,8 @@ void BindFrameObject();
 void DisableScissor();
 void WriteAllColourChannels();
 void NoteWholeFrameWrites();
+// Does every depth clear still owed (before a draw that may test depth anywhere on the frame).
+void PayOwedDepthEverywhere();
 
 // The screen batch: everything drawn on the frame in 2D (screen vertices, spans, image blits,
 // glyphs) goes into one growing array of indexed triangles, each vertex with its colour and the

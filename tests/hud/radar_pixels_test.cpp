@@ -1,8 +1,9 @@
 // The radar drawn offscreen on the built content and read back: the station's wireframe drawn as
 // the lines of its edges against the same wireframe drawn as polygons in line mode, the wireframe
 // over a world drawn close to the camera, ships' marks past the radar's square drawn as runs
-// against the same marks drawn as one list, and the whole radar drawn without sampling its plain
-// white texture against the same radar sampling it.
+// against the same marks drawn as one list, the whole radar drawn without sampling its plain
+// white texture against the same radar sampling it, and the radar's depth clear owed until a
+// draw can reach its square against the same clear done at once.
 #include <algorithm>
 
 #include "core/mainloop.h"
@@ -40,6 +41,7 @@ class RadarPixelTest : public ScreensTest {
     ASSERT_TRUE(LoadModelBinary(slot, ModelFiles[slot - 5])) << ModelFiles[slot - 5];
   }
   void TearDown() override {
+    SetDeferredDepthClears(true);
     SetWireframeLines(true);
     SetClipRuns(true);
     SetWhiteTexturesUnsampled(true);
@@ -77,6 +79,18 @@ class RadarPixelTest : public ScreensTest {
     return pixels;
   }
 };
+
+// A wall of one colour across the whole screen, distance units in front of an eye at the origin,
+// testing and writing depth.
+void DrawWall(float distance, ColorARGBValue colour) {
+  SetViewport(0, 0, 1024, 768);
+  SetProjection(0.01f, 512, 45, 1.0f, false);
+  SetRenderStates(IdentityMatrix(), 2, 1, false, false, ColorARGBValue{0}, D3DVECTOR{}, false, false, false, false, 1,
+                  3, 1, false, true, true, 4, false, ColorARGBValue{0}, 0);
+  LVertexList wall = NewVertexList<D3DLVERTEX>();
+  AddBillboard(wall, QuadCorners, D3DVECTOR{0, 0, distance}, D3DVECTOR{distance, distance, 0}, colour, 0, 0, 0, 0);
+  DrawLVertices(wall, VertexUpper(wall), 4, 0);
+}
 
 int Channel(uint32_t p, int shift) { return static_cast<int>(p >> shift & 255); }
 // A pixel of the station's green wireframe (the dial, the rings and the pulses are grey or yellow).
@@ -145,6 +159,56 @@ TEST_F(RadarPixelTest, TheWorldCloseToTheCameraDoesNotHideTheRadarStation) {
     EXPECT_GT(Channel(pixels[0], 0), Channel(pixels[0], 16) + 10) << "the blue wall shows behind the dial";
     EXPECT_EQ(GreenPixels(pixels), alone) << "a wall " << distance << " units from the eye";
   }
+}
+
+// The radar's depth clear is owed until a draw that tests depth can reach its square: the
+// station's lines clear only their box before they draw, a later world draw its viewport, a
+// later screen draw that tests depth the whole frame. Over a near wall, and with a far wall or a
+// depth-tested screen quad drawn after the radar (each showing only where the radar's square was
+// cleared and the station left no nearer depth), the frame reads back the same to the bit, alpha
+// included, as with the clear done at once.
+TEST_F(RadarPixelTest, TheRadarsOwedDepthClearLeavesTheSamePixels) {
+  AddShips();
+  std::vector<D3DTLVERTEX> quad(6);
+  const float corners[6][2] = {{0, 0}, {1024, 0}, {0, 768}, {1024, 0}, {1024, 768}, {0, 768}};
+  for (int k = 0; k < 6; ++k) {
+    quad[k] = D3DTLVERTEX{};
+    quad[k].sx = corners[k][0];
+    quad[k].sy = corners[k][1];
+    quad[k].sz = 0.999f;
+    quad[k].rhw = 1;
+    quad[k].color = ColorARGB(1, 0.5f, 0, 1);
+  }
+  for (int after = 0; after < 3; ++after)
+    for (float yaw : {0.0f, 77.0f, 200.0f}) {
+      Camera.Angles.y = yaw;
+      Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), yaw / 3), yaw);
+      std::vector<uint32_t> frames[2];
+      for (int owed = 0; owed < 2; ++owed) {
+        SetDeferredDepthClears(owed == 1);
+        ClearScreen(0x808080, 1, 0);
+        DrawWall(0.5f, ColorARGB(0.1f, 0.1f, 0.3f, 1));
+        DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+        if (after == 1) DrawWall(3, ColorARGB(0.9f, 0.2f, 0.9f, 1));
+        if (after == 2) {
+          SetRenderStates(IdentityMatrix(), 2, 1, false, false, ColorARGBValue{0}, D3DVECTOR{}, false, false, false,
+                          false, 1, 3, 1, false, true, true, 4, false, ColorARGBValue{0}, 0);
+          DrawTLVertices(quad, 6, 4, 0);
+        }
+        ReadFramePixels(0, 0, 1024, 768, frames[owed]);
+      }
+      size_t differing = 0, green = 0, behind = 0;
+      for (size_t i = 0; i < frames[0].size(); ++i) {
+        differing += frames[0][i] != frames[1][i];
+        green += Green(frames[1][i] & 0xFFFFFF);
+        behind += Channel(frames[1][i], 16) > 200;
+      }
+      EXPECT_EQ(differing, 0u) << "drawn after: " << after << ", yaw " << yaw;
+      EXPECT_GT(green, 20u) << "the station shows; drawn after: " << after << ", yaw " << yaw;
+      if (after > 0) {
+        EXPECT_GT(behind, 20000u) << "the later draw shows in the radar's square: " << after;
+      }
+    }
 }
 
 // Five hundred ships in a grid wider than the radar's square, as the HUD benchmark has them: their
