@@ -105,6 +105,15 @@ void SetWhiteTexturesUnsampled(bool on);
 // (same pixels, no frame read per pixel); off, blended (tests compare the two).
 void SetOpaqueBlendsUnblended(bool on);
 
+// Solid model draws between these two may be drawn in another order where their boxes on the
+// screen cannot meet (the same pixels, fewer changes of the rasteriser's fragment state when
+// parts alternate between two passes). Anything else that reaches GL draws them first; only
+// world states and model draws belong in between.
+void BeginHeldModelDraws();
+void EndHeldModelDraws();
+// Off, every model draw goes at once in call order (tests compare the two).
+void SetModelDrawsHeld(bool on);
+
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state.
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z);
