@@ -76,7 +76,10 @@ void DrawShipPreview(Integer i) {
   DrawHullMesh(*m);
 
   // The turrets stand at rest whatever the live ones aim at; ship 0 keeps their frames out of it.
-  // One run of mounts: each sets only the states in which it differs from the one before.
+  // One run of mounts: each sets only the states in which it differs from the one before. Their
+  // parts alternate between the lit and the glow pass; turrets apart on the screen may be drawn
+  // pass by pass together (the same pixels).
+  BeginHeldModelDraws();
   BeginShipWeapons();
   for (Long w = 1; w <= ship.Weapons.Upper(); ++w) {
     const ShipWeapon& weapon = ship.Weapons[w];
@@ -87,6 +90,7 @@ void DrawShipPreview(Integer i) {
                    ship.Info.Race, 1.0f);
   }
   EndShipWeapons();
+  EndHeldModelDraws();
 
   DrawEngineGlow(slot, world, AnglesToDirection(turn, 0, 1), ObjectShip, i, kEngineHue, ship.HullFraction, s, true,
                  0);

@@ -88,6 +88,18 @@ VertexBuffer CreateModelBuffer(const void* vertices, size_t count) {
   }
   VertexBuffer buffer;
   buffer.generation = BufferGeneration;
+  for (int axis = 0; axis < 3; ++axis) {
+    buffer.low[axis] = HUGE_VALF;
+    buffer.high[axis] = -HUGE_VALF;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    float xyz[3];
+    std::memcpy(xyz, bytes + i * kWorldVertexBytes, sizeof xyz);
+    for (int axis = 0; axis < 3; ++axis) {
+      buffer.low[axis] = std::min(buffer.low[axis], xyz[axis]);
+      buffer.high[axis] = std::max(buffer.high[axis], xyz[axis]);
+    }
+  }
   GLuint ids[2] = {};
   glGenBuffers(2, ids);
   buffer.id = ids[0];
@@ -108,6 +120,7 @@ VertexBuffer CreateModelBuffer(const void* vertices, size_t count) {
 
 void DeleteVertexBuffer(VertexBuffer& buffer) {
   if (IsVertexBufferAlive(buffer) && DisplayContextExists()) {
+    FlushModelDraws();  // a held draw may name it
     FlushScreenBatch();
     GLuint ids[2] = {buffer.id, buffer.indices};
     glDeleteBuffers(buffer.indices ? 2 : 1, ids);
@@ -118,6 +131,7 @@ void DeleteVertexBuffer(VertexBuffer& buffer) {
 }
 
 void DropVertexBuffers() {
+  ForgetModelDraws();  // the frame goes with the context
   ++BufferGeneration;
   ForgetWireRanges(0);
 }

@@ -24,6 +24,7 @@ struct VertexBuffer {
   uint32_t indices = 0;     // the index buffer object
   int indexBytes = 0;       // 2 or 4
   uint32_t generation = 0;
+  float low[3] = {}, high[3] = {};  // the box of the part's positions
 };
 bool IsVertexBufferAlive(const VertexBuffer& buffer);
 // Uploads count model vertices (32 bytes each: position, normal, texture pair), merging those

@@ -449,6 +449,7 @@ void AddScreenPrimitives(const ScreenVertex* verts, int count, int primitiveType
 }
 
 void FlushScreenBatch() {
+  FlushModelDraws();  // held before anything now in the batch
   if (Screen.vertices.empty()) return;
   if (!FrameObject()) {
     Screen.vertices.clear();

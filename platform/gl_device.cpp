@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -462,6 +463,118 @@ void PayOwedDepthBefore(const DeviceState& state, const float* ndcBox = nullptr)
                static_cast<int>(std::ceil(x1)) + kReachMargin, static_cast<int>(std::ceil(y1)) + kReachMargin);
 }
 
+// Held model draws. Between BeginHeldModelDraws and EndHeldModelDraws the solid model draws are
+// held and then drawn in an order that changes the fewest fragment states: llvmpipe stores its
+// whole fragment state (some 20 KB with every texture slot) into the frame's scene at each draw
+// whose fragment state differs from the draw before, so parts drawn in two alternating passes pay
+// that at every draw. A draw moves before an earlier one only where their boxes on the screen
+// cannot meet: each fragment lands on pixels that the other draw cannot touch, so blending and
+// depth come out the same in either order. The box is that of the part's box's eight corners
+// through the draw's transforms (all in front of the eye), widened by two pixels against rounding;
+// a draw without one meets every other. Anything else that reaches GL draws the held draws first.
+bool HoldModelDraws = true;  // the switch (tests compare the two)
+bool Holding = false;        // between Begin and End
+bool Emitting = false;       // drawing the held draws
+constexpr int kMaxHeld = 64;
+struct HeldDraw {
+  DeviceState state;
+  VertexBuffer buffer;
+  int first = 0, count = 0, primitiveType = 0;
+  bool bounded = false;
+  double box[4] = {};  // left, top, right, bottom in frame pixels
+  uint64_t after = 0;  // the earlier held draws whose boxes meet this one's
+};
+HeldDraw Held[kMaxHeld];
+int HeldCount = 0;
+
+// The draw's box on the frame, or false when it has none (a corner at or behind the eye).
+bool ScreenBox(const DeviceState& state, const VertexBuffer& buffer, double box[4]) {
+  double m[4][4];
+  WorldViewProjection(state, m);
+  const D3DVIEWPORT7& v = state.Viewport;
+  box[0] = box[1] = HUGE_VAL;
+  box[2] = box[3] = -HUGE_VAL;
+  for (int corner = 0; corner < 8; ++corner) {
+    const double x = (corner & 1) ? buffer.high[0] : buffer.low[0];
+    const double y = (corner & 2) ? buffer.high[1] : buffer.low[1];
+    const double z = (corner & 4) ? buffer.high[2] : buffer.low[2];
+    double c[4];
+    for (int j = 0; j < 4; ++j) c[j] = x * m[0][j] + y * m[1][j] + z * m[2][j] + m[3][j];
+    if (!(c[3] > 1e-6) || !std::isfinite(c[0]) || !std::isfinite(c[1])) return false;
+    const double sx = v.X + (c[0] / c[3] + 1) * 0.5 * v.Width, sy = v.Y + (1 - c[1] / c[3]) * 0.5 * v.Height;
+    box[0] = std::min(box[0], sx);
+    box[1] = std::min(box[1], sy);
+    box[2] = std::max(box[2], sx);
+    box[3] = std::max(box[3], sy);
+  }
+  if (!std::isfinite(box[0] + box[1] + box[2] + box[3])) return false;
+  box[0] -= 2;
+  box[1] -= 2;
+  box[2] += 2;
+  box[3] += 2;
+  return true;
+}
+
+bool Meet(const HeldDraw& a, const HeldDraw& b) {
+  if (!a.bounded || !b.bounded) return true;
+  return !(a.box[2] < b.box[0] || b.box[2] < a.box[0] || a.box[3] < b.box[1] || b.box[3] < a.box[1]);
+}
+
+// The same fragment state for the rasteriser: the whole state but the world and the material
+// (which reach only the vertex stage).
+bool SameFragmentState(const DeviceState& a, const DeviceState& b) {
+  return a.Texture == b.Texture && SameExceptPerObject(a, b);
+}
+
+void DrawModelNow(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType);
+
+}  // namespace
+
+void FlushModelDraws() {
+  if (HeldCount == 0 || Emitting) return;
+  Emitting = true;
+  uint64_t drawn = 0;
+  int last = -1;
+  for (int k = 0; k < HeldCount; ++k) {
+    // The draw with the last one's fragment state among those free to go, else the first free.
+    int pick = -1;
+    for (int i = 0; i < HeldCount; ++i) {
+      if ((drawn >> i & 1) || (Held[i].after & ~drawn)) continue;
+      if (pick < 0) pick = i;
+      if (last < 0 || SameFragmentState(Held[last].state, Held[i].state)) {
+        pick = i;
+        break;
+      }
+    }
+    const HeldDraw& d = Held[pick];
+    if (IsVertexBufferAlive(d.buffer)) DrawModelNow(d.state, d.buffer, d.first, d.count, d.primitiveType);
+    drawn |= uint64_t{1} << pick;
+    last = pick;
+  }
+  HeldCount = 0;
+  Emitting = false;
+}
+
+void ForgetModelDraws() { HeldCount = 0; }
+
+void BeginHeldModelDraws() {
+  FlushModelDraws();
+  Holding = HoldModelDraws;
+}
+
+void EndHeldModelDraws() {
+  FlushModelDraws();
+  Holding = false;
+}
+
+void SetModelDrawsHeld(bool on) {
+  FlushModelDraws();
+  HoldModelDraws = on;
+  Holding = false;
+}
+
+namespace {
+
 }  // namespace
 
 void PayOwedDepthEverywhere() {
@@ -579,6 +692,7 @@ void BindIndexBuffer(GLuint buffer) {
 
 void DrawScreenVertices(const DeviceState& state, const void* verts, int count, int primitiveType) {
   if (!FrameObject() || count <= 0) return;
+  FlushModelDraws();
   ScreenRun run;
   run.texture = ImageTexture(state.Texture);
   if (run.texture) {
@@ -612,6 +726,7 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
 void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const void* verts, int first, int count,
                        int primitiveType) {
   if (!FrameObject() || count <= 0 || !verts) return;
+  FlushModelDraws();
   const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
   const DeviceState& state = kind == WorldVertexKind::Lit ? UnblendedWhereOpaque(requested, base, count) : requested;
   PayOwedDepthBefore(state);
@@ -622,8 +737,8 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
   DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType);
 }
 
-void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
-  if (!FrameObject() || count <= 0 || !IsVertexBufferAlive(buffer)) return;
+namespace {
+void DrawModelNow(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
   if (state.FillMode == 2 && primitiveType == 4) {
     const WireLines lines = WireframeLines(state, buffer, first, count);
     if (lines.indices) {
@@ -636,9 +751,33 @@ void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int f
   DrawWorld(state, WorldVertexKind::Model, buffer.id, nullptr, buffer.indices, buffer.indexBytes, first, count,
             primitiveType);
 }
+}  // namespace
+
+void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
+  if (!FrameObject() || count <= 0 || !IsVertexBufferAlive(buffer)) return;
+  // Only filled triangles are held: their fragments lie inside the box of their corners.
+  if (!Holding || state.FillMode != 3 || primitiveType < 4 || primitiveType > 6) {
+    FlushModelDraws();
+    return DrawModelNow(state, buffer, first, count, primitiveType);
+  }
+  if (HeldCount == kMaxHeld) FlushModelDraws();
+  if (HeldCount == 0) FlushScreenBatch();  // what was drawn before goes first
+  HeldDraw& d = Held[HeldCount];
+  std::memcpy(&d.state, &state, sizeof state);  // padding too, as the shadows compare bytes
+  d.buffer = buffer;
+  d.first = first;
+  d.count = count;
+  d.primitiveType = primitiveType;
+  d.bounded = ScreenBox(state, buffer, d.box);
+  d.after = 0;
+  for (int i = 0; i < HeldCount; ++i)
+    if (Meet(Held[i], d)) d.after |= uint64_t{1} << i;
+  ++HeldCount;
+}
 
 void ClearFrame(int x, int y, int width, int height, bool colour, uint32_t argb, bool depth, Single z) {
   if (!FrameObject() || (!colour && !depth)) return;
+  FlushModelDraws();
   FlushScreenBatch();
   BindFrameObject();
   // A rectangle that covers the frame clears it whole, without the scissor.

@@ -107,6 +107,15 @@ void SetOpaqueBlendsUnblended(bool on);
 // Off, a depth clear of part of the frame is done at once (tests compare the two).
 void SetDeferredDepthClears(bool on);
 
+// Solid model draws between these two may be drawn in another order where their boxes on the
+// screen cannot meet (the same pixels, fewer changes of the rasteriser's fragment state when
+// parts alternate between two passes). Anything else that reaches GL draws them first; only
+// world states and model draws belong in between.
+void BeginHeldModelDraws();
+void EndHeldModelDraws();
+// Off, every model draw goes at once in call order (tests compare the two).
+void SetModelDrawsHeld(bool on);
+
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state. A clear of the depth alone of part of the frame is owed
 // until a draw that tests depth can reach it (same pixels, less for the rasteriser to clear).

@@ -47,6 +47,10 @@ void BindArrayBuffer(GLuint buffer);
 void BindIndexBuffer(GLuint buffer);
 // Marks the world draws' applied state stale (another pass took GL over).
 void InvalidateWorldState();
+// Draws the held model draws (gl_device.h), as anything else that reaches GL must first; or
+// drops them with the context.
+void FlushModelDraws();
+void ForgetModelDraws();
 
 // A shadow of one piece of GL state: the value GL holds, once known.
 template <typename T>

@@ -336,3 +336,34 @@ TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenTheDeviceSetsOnlyWhatCha
       if (R(At(shadowed, x, y)) + G(At(shadowed, x, y)) + B(At(shadowed, x, y)) > 150) ++drawn;
   EXPECT_GT(drawn, 300) << "the ship and its turrets in the preview square";
 }
+
+// The enemy panel's turrets are held and drawn pass by pass where their boxes on the screen
+// cannot meet: at every turn of the preview the frame is the same to the bit as the turrets drawn
+// one after the other in call order.
+TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenItsTurretsAreDrawnPassByPass) {
+  StartDisplay();
+  Launch();
+  ScriptedDraws draws;
+  const Integer ship = SpawnShipWithSixteenTurrets();
+  ASSERT_GE(ship, 1);
+  const EnemyShip& s = EnemyShips[ship];
+  LoadRowModels({s.Info.Model, s.Weapons[1].Model});
+  ClearSelection(false);
+  ToggleSelection(ship, 4, false);
+  auto frame = [] {
+    ClearScreen(kGrey, 1, 0);
+    DrawHudPanel();
+    return Frame();
+  };
+  for (Single turn : {0.0f, 0.07f, 0.19f, 0.3f, 0.46f, 0.62f, 0.81f}) {
+    ScreenClock = turn;
+    SetModelDrawsHeld(false);
+    const std::vector<uint32_t> inOrder = frame();
+    SetModelDrawsHeld(true);
+    const std::vector<uint32_t> held = frame();
+    ASSERT_EQ(inOrder.size(), held.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < inOrder.size(); ++i) differing += inOrder[i] != held[i];
+    EXPECT_EQ(differing, 0u) << "turn " << turn;
+  }
+}
