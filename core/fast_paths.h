@@ -32,6 +32,7 @@ struct FastPathFlags {
   bool TurretKeptDirection = true; // a ship turret's barrel turn from rest angles of zero: its aim's direction taken from the turn that set the angles (with TurretTurnKept)
   bool ShipTurnSteps = true;    // a ship's steering: the cosine and sine of a turn rate already met reused, a facing on its heading kept
   bool AimShipShares = true;    // an attack turret's search: what the searches of one ship's turrets share worked out once per ship update (with AimTries)
+  bool WeaponAimList = true;    // the removals' aim index: only the ship weapons listed as having taken an effect as target read (with LastingAimIndex)
 };
 
 extern FastPathFlags FastPaths;

@@ -169,6 +169,8 @@ const std::vector<Integer>& EffectsNamingShip(Integer ship);
 void NoteShipMoved(Integer from, Integer to);
 // Effect `effect` took ship as its contact record.
 void NoteShipContact(Integer effect, Integer ship);
+// A ship weapon took an effect as its target (FastPaths.WeaponAimList).
+void NoteShipWeaponAimsAtEffect(Integer ship, Integer weapon);
 
 // ---- Per-frame update -----------------------------------------------------------------------------
 

@@ -44,6 +44,24 @@ bool effectEntriesValid = false;
 Long effectEntriesSeen = 0;        // effects up to here are entered
 std::vector<Integer> weaponSlots;  // slots of aimedAt that may hold weapon entries
 
+// The ship weapons that may aim at an effect (FastPaths.WeaponAimList): every ship weapon whose
+// target names an effect, and some that no longer do. A ship weapon takes an effect as its target
+// only when its own update chooses one (NoteShipWeaponAimsAtEffect); a walk of the whole fleet
+// finds all those aiming already and starts the list afresh, and a ship's move in the list takes
+// its entries along. So each update's weapon entries come from a few listed weapons instead of a
+// walk that reads every weapon of a big fleet, scattered over large records. Sorted, the listed
+// weapons are entered in the walk's order.
+struct WeaponRef {
+  Integer ship = 0, weapon = 0;
+  bool operator<(const WeaponRef& o) const { return ship != o.ship ? ship < o.ship : weapon < o.weapon; }
+  bool operator==(const WeaponRef& o) const = default;
+};
+std::vector<WeaponRef> effectAimers;
+bool effectAimersValid = false;
+// Ships' turrets that choose effects between two effect updates: past this many entries the list
+// is given up and the next update walks the fleet (an effect update prunes it).
+constexpr size_t kMostEffectAimers = 4096;
+
 template <typename T>
 [[gnu::noinline]] void GrowLists(std::vector<std::vector<T>>& lists, Long at) {
   lists.resize(static_cast<size_t>(at) + 1);
@@ -68,13 +86,18 @@ void EnterWeaponAim(Integer target, const EffectHolder& holder) {
   weaponSlots.push_back(target);
 }
 
-void EnterWeaponAims() {
+void EnterHardpointAims() {
   const List<Hardpoint>& slots = Mission.Station.Hardpoints;
   for (Long h = 1; h <= slots.Upper(); ++h) {
     const TargetCandidate& t = slots[h].Target;
     if (t.Kind == ObjectEffect && t.Index > 0)
       EnterWeaponAim(t.Index, EffectHolder{HolderHardpoint, static_cast<Integer>(h), 0});
   }
+}
+
+// The literal walk of every ship weapon; it lists those it finds aiming at an effect afresh.
+void EnterShipWeaponAimsByWalk() {
+  effectAimers.clear();
   // Every update reads one target from each weapon of a big fleet, scattered over records much
   // larger than a target, so the walk waits on memory: it asks for a ship's list some ships
   // ahead, and for its weapons' targets when that list has arrived. Nothing here changes a list,
@@ -91,17 +114,43 @@ void EnterWeaponAims() {
     const size_t count = weapons.size();
     for (size_t w = 1; w < count; ++w) {
       const TargetCandidate& t = first[w].Target;
-      if (t.Kind == ObjectEffect && t.Index > 0) [[unlikely]]
-        EnterWeaponAim(t.Index, EffectHolder{HolderShipWeapon, static_cast<Integer>(s), static_cast<Integer>(w)});
+      if (t.Kind == ObjectEffect && t.Index > 0) [[unlikely]] {
+        const WeaponRef at{static_cast<Integer>(s), static_cast<Integer>(w)};
+        EnterWeaponAim(t.Index, EffectHolder{HolderShipWeapon, at.ship, at.weapon});
+        effectAimers.push_back(at);
+      }
     }
   }
+  effectAimersValid = true;
+}
+
+// The listed weapons that still aim at an effect, in the walk's order; the others leave the list.
+void EnterShipWeaponAimsFromList() {
+  std::sort(effectAimers.begin(), effectAimers.end());
+  effectAimers.erase(std::unique(effectAimers.begin(), effectAimers.end()), effectAimers.end());
+  size_t kept = 0;
+  for (const WeaponRef at : effectAimers) {
+    if (!EnemyShips.Valid(at.ship) || !EnemyShips[at.ship].Weapons.Valid(at.weapon)) continue;
+    const TargetCandidate& t = EnemyShips[at.ship].Weapons[at.weapon].Target;
+    if (!(t.Kind == ObjectEffect && t.Index > 0)) continue;
+    EnterWeaponAim(t.Index, EffectHolder{HolderShipWeapon, at.ship, at.weapon});
+    effectAimers[kept++] = at;
+  }
+  effectAimers.resize(kept);
+}
+
+// The weapon entries: the literal form walks every ship weapon.
+void EnterWeaponAims(bool mayUseList) {
+  EnterHardpointAims();
+  if (mayUseList && effectAimersValid && FastPaths.WeaponAimList) EnterShipWeaponAimsFromList();
+  else EnterShipWeaponAimsByWalk();
 }
 
 // Literal form: every list cleared, then the weapons and every effect entered.
 void BuildAimIndex() {
   for (std::vector<EffectHolder>& list : aimedAt) list.clear();
   weaponSlots.clear();
-  EnterWeaponAims();
+  EnterWeaponAims(false);
   const Long upper = ActiveEffects.Upper();
   for (Long e = 1; e <= upper; ++e) EnterAim(e);
   effectEntriesSeen = upper;
@@ -125,7 +174,7 @@ void RefreshAimIndex() {
                list.end());
   }
   weaponSlots.clear();
-  EnterWeaponAims();
+  EnterWeaponAims(true);
   CatchUpAimIndex();
   aimIndex.built = true;
 }
@@ -205,6 +254,8 @@ void ResetBattleIndexes() {
   effectEntriesValid = false;
   effectEntriesSeen = 0;
   weaponSlots.clear();
+  effectAimers.clear();
+  effectAimersValid = false;
   aimedAt.clear();
   aimedAt.shrink_to_fit();
   namingShip.clear();
@@ -221,7 +272,20 @@ AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
 
 void NoteWeaponEntriesMoved(Integer to) { weaponSlots.push_back(to); }
 
-void ForgetEffectEntries() { effectEntriesValid = false; }
+void ForgetEffectEntries() {
+  effectEntriesValid = false;
+  effectAimersValid = false;  // the literal removal runs without ship moves noted
+}
+
+void NoteShipWeaponAimsAtEffect(Integer ship, Integer weapon) {
+  if (!effectAimersValid) return;  // the next walk of the fleet finds it
+  if (effectAimers.size() >= kMostEffectAimers) {
+    effectAimers.clear();
+    effectAimersValid = false;
+    return;
+  }
+  effectAimers.push_back(WeaponRef{ship, weapon});
+}
 
 const std::vector<Integer>& EffectsNamingShip(Integer ship) {
   Refresh(shipIndex, BuildShipIndex, EnterShipNames);
@@ -247,6 +311,8 @@ void NoteShipContact(Integer effect, Integer ship) {
 
 void NoteShipMoved(Integer from, Integer to) {
   aimIndex.built = false;  // its ship-weapon entries name ships by index: entered again when next used
+  for (WeaponRef& at : effectAimers)
+    if (at.ship == from) at.ship = to;
   if (!(shipIndex.built && shipIndex.open)) return;
   Slot(namingShip, std::max(from, to));
   std::vector<Integer>& source = namingShip[static_cast<size_t>(from)];

@@ -46,6 +46,7 @@ void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
 
 void Acquire(ShipWeapon& w, Integer ship, Integer weapon) {
   w.Target = SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
+  if (w.Target.Kind == ObjectEffect) NoteShipWeaponAimsAtEffect(ship, weapon);
 }
 
 // Whether the turret rests on its rest direction as the memo found it settled: TurnTowards from a
@@ -201,8 +202,18 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
     else NextMuzzle(RowSecondModel(w.Model), w.Barrel);
     return;  // a new target is tracked from the next frame
   }
-  const Model& barrel = RowSecondModel(w.Model);
-  const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
+  // NextMuzzle names the first point again when the barrel has no point w.Barrel; at the first
+  // point it changes nothing (the barrel has that point, or the name stays), and nothing below
+  // moves the barrel or its model before a shot, so its look-ups wait until an interception or a
+  // shot wants the muzzle: most frames of a turret tracking the station want neither.
+  const Model* barrel = nullptr;
+  D3DVECTOR muzzle{};
+  auto lookUpMuzzle = [&w, &barrel, &muzzle] {
+    if (barrel != nullptr) return;
+    barrel = &RowSecondModel(w.Model);
+    muzzle = NextMuzzle(*barrel, w.Barrel);
+  };
+  if (w.Barrel != 1) lookUpMuzzle();
   const Single turn = TrackTurn(w);
 
   D3DVECTOR local;
@@ -216,6 +227,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   if (aimAtStation) {
     a = fast::VecNormalize(local, length);
   } else {
+    lookUpMuzzle();
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   }
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
@@ -223,6 +235,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
+  lookUpMuzzle();
   if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
   if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
   const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectShipBarrel, ship, weapon), ObjectShip, ship, 0);
@@ -230,7 +243,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   const TargetCandidate target = w.Target;
   SpawnProjectile(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, muzzleLocal, ObjectShip, ship, target.Point,
                   target.Kind, target.Index, d, w.Weapon, D3DVECTOR{}, 1.0f, 1.0f, bolt);
-  AdvanceMuzzle(barrel, w.Barrel);
+  AdvanceMuzzle(*barrel, w.Barrel);
   w.Charge = 0;
   ClearTarget(w);
 }

@@ -181,10 +181,15 @@ inline D3DVECTOR VecRotateY(const D3DVECTOR& v, SinCos r) {
 
 // ClampTableRow: a table position (angle x 10, ratio x 10000) rounded half to even to a row and
 // clamped into 0 .. last (NaN gives 0).
+// RoundLong's nearbyint is a library call that also makes every caller keep its vector registers
+// on the stack. Between the clamps 0 < position < last < 2^31, where adding 2^52 leaves no bits
+// below the units: the sum is rounded to a whole number in the rounding mode, as nearbyint rounds
+// it, and taking 2^52 away again is exact, so the row is the same.
 inline Long TableRow(double position, Long last) {
   if (!(position > 0)) return 0;  // also NaN
   if (position >= last) return last;
-  return RoundLong(position);
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  return static_cast<Long>((position + kNoFraction) - kNoFraction);
 }
 
 // The angle from +x toward +y through AngleTable's first column (AngleFirstQuadrant), the other

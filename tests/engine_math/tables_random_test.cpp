@@ -1,8 +1,11 @@
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
+#include <vector>
 
+#include "engine/math_inline.h"
 #include "tests/engine_math/math_test_support.h"
 #include "tests/support/scripted_random.h"
 
@@ -98,6 +101,31 @@ TEST_F(MathTables, TableRowsAreRoundedAndClamped) {
   } cases[] = {{0.5, 3600, 0}, {1.5, 3600, 2}, {3599.5, 3600, 3600}, {1e9, 3600, 3600},
                {-7, 3600, 0}, {NAN, 10000, 0}, {INFINITY, 10000, 10000}, {-INFINITY, 10000, 0}};
   for (const Case& c : cases) EXPECT_EQ(ClampTableRow(c.position, c.last), c.row) << c.position;
+}
+
+// The row's rounding without the library call gives RoundLong's row for every position: the
+// halves and their neighbours (where rounding half to even decides), the smallest positions, the
+// edges of the clamp, positions drawn at every scale, and the largest tables a Long can index.
+TEST_F(MathTables, TableRowsRoundAsRoundLongDoes) {
+  auto literal = [](double position, Long last) -> Long {
+    if (!(position > 0)) return 0;
+    if (position >= last) return last;
+    return RoundLong(position);
+  };
+  std::vector<double> positions = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                   1e-300, 0.25, 0.49999999999999994, 0.5, 0.5000000000000001, 1};
+  for (double whole = 0; whole <= 10001; ++whole)
+    for (double part : {0.0, 0.25, 0.5, 0.75})
+      for (double at : {whole + part, std::nextafter(whole + part, 0.0), std::nextafter(whole + part, 1e9)})
+        positions.push_back(at);
+  std::mt19937_64 draws(1234);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int k = 0; k < 20000; ++k) positions.push_back(unit(draws) * std::pow(10.0, 11 * unit(draws) - 1));
+  for (double big : {2147483646.5, 2147483645.5, 1073741824.5, 1e9 + 0.5})
+    for (double at : {big, std::nextafter(big, 0.0), std::nextafter(big, 1e10)}) positions.push_back(at);
+  for (Long last : {Long{kTrigRows}, Long{kAngleRows}, Long{1}, Long{2147483647}})
+    for (double position : positions)
+      ASSERT_EQ(fast::TableRow(position, last), literal(position, last)) << position << " of " << last;
 }
 
 TEST(MathLog, LogToAnyBase) {

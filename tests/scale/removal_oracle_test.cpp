@@ -84,6 +84,9 @@ std::string Step(Random& random, bool& inUpdate) {
       if (weapons.Upper() > 0) {
         const Long w = Pick(random, 1, static_cast<int>(weapons.Upper()));
         weapons[w].Target = Pick(random, 0, 2) == 0 ? TargetCandidate{} : Target(ObjectEffect, effect);
+        // As a turret's own choice of an effect tells the removals' index.
+        if (weapons[w].Target.Kind == ObjectEffect)
+          NoteShipWeaponAimsAtEffect(static_cast<Integer>(s), static_cast<Integer>(w));
         return "ship " + std::to_string(s) + " weapon " + std::to_string(w) + " aims at " + std::to_string(effect);
       }
     }
@@ -97,10 +100,12 @@ struct Recorded {
 };
 
 // fast: 0 the literal removals, 1 the fast ones with the aim index built in every update, 2 the
-// fast ones with its effect entries lasting from update to update (the game's).
+// fast ones with its effect entries lasting from update to update, 3 those with the ship weapons'
+// entries taken from the list of weapons that chose effects (the game's).
 std::vector<Recorded> RunSequence(uint64_t seed, int steps, int fast) {
   FastPaths.Removals = fast > 0;
   FastPaths.LastingAimIndex = fast > 1;
+  FastPaths.WeaponAimList = fast > 2;
   Random random(seed * 7919 + 1);
   bool inUpdate = false;
   std::vector<Recorded> out;
@@ -127,7 +132,7 @@ TEST_F(RemovalOracle, FastRemovalsLeaveTheSameBattleAsTheLiteralOnes) {
       const BattleCopy start = CopyBattle();
       const std::vector<Recorded> literal = RunSequence(seed, size.steps, 0);
       const auto literalEnd = DigestValues();
-      for (int fastForm : {1, 2}) {
+      for (int fastForm : {1, 2, 3}) {
         RestoreBattle(start);
         const std::vector<Recorded> fast = RunSequence(seed, size.steps, fastForm);
         ASSERT_EQ(literal.size(), fast.size());

@@ -2,12 +2,15 @@
 // attacking weapon kind fly in and wear down a station's shields and then its hull, and the
 // station's point defence and the ships' defensive turrets shoot each other's missiles down.
 #include <algorithm>
+#include <vector>
 
 #include "backdrop/backdrop.h"
+#include "core/fast_paths.h"
 #include "core/log.h"
 #include "engine/vertices.h"
 #include "screens/screens_internal.h"
 #include "ship_weapons_test_support.h"
+#include "tests/support/battle_digest.h"
 #include "tests/support/battle_soak.h"
 
 namespace {
@@ -104,6 +107,29 @@ class BattleTest : public ::testing::Test {
       SpawnEnemy(AnglesToDirection(Single(360.0 * k / count + 15), 0, distance), D3DVECTOR{}, design,
                  static_cast<Integer>(EnemyDesigns[design].Wave + 5), 100, 0);
   }
+
+  // The station's point defence and missile launchers against four ships of the first design with
+  // attacking missiles and a defensive missile turret; false when no design has both.
+  static bool BuildMissileDuel() {
+    BuildShieldedStation();
+    Build({10, 11, 12}, {720, 724});  // point-defence turrets
+    Build({18, 19, 20, 21}, {740});   // missile launchers, point defence on
+    Build({8, 9}, {770, 771});
+    for (Long o = 1; o <= Station.OrdnanceStates.Upper(); ++o) Station.OrdnanceStates[o].Stock = 50;
+    Integer design = 0;
+    for (Long d = EnemyDesigns.Upper(); d >= 1; --d) {
+      bool attacks = false, defends = false;
+      for (Long t = 1; t <= EnemyDesigns[d].Turrets.Upper(); ++t) {
+        const EnemyTurret& turret = EnemyDesigns[d].Turrets[t];
+        attacks = attacks || (turret.Weapon.Type == WeaponMissile && !turret.Defend);
+        defends = defends || (turret.Weapon.Type == WeaponMissile && turret.Defend);
+      }
+      if (attacks && defends) design = static_cast<Integer>(d);
+    }
+    if (design == 0) return false;
+    SpawnAround(design, 4, 30);
+    return true;
+  }
 };
 
 class AttackTest : public BattleTest, public ::testing::WithParamInterface<Integer> {};
@@ -176,24 +202,7 @@ TEST_F(BattleTest, DronesSlipUnderTheShieldsAndStrikeTheHull) {
 }
 
 TEST_F(BattleTest, PointDefenceAndDefensiveTurretsShootEachOthersMissilesDown) {
-  BuildShieldedStation();
-  Build({10, 11, 12}, {720, 724});  // point-defence turrets
-  Build({18, 19, 20, 21}, {740});   // missile launchers, point defence on
-  Build({8, 9}, {770, 771});
-  for (Long o = 1; o <= Station.OrdnanceStates.Upper(); ++o) Station.OrdnanceStates[o].Stock = 50;
-  // The first design with attacking missiles and a defensive missile turret.
-  Integer design = 0;
-  for (Long d = EnemyDesigns.Upper(); d >= 1; --d) {
-    bool attacks = false, defends = false;
-    for (Long t = 1; t <= EnemyDesigns[d].Turrets.Upper(); ++t) {
-      const EnemyTurret& turret = EnemyDesigns[d].Turrets[t];
-      attacks = attacks || (turret.Weapon.Type == WeaponMissile && !turret.Defend);
-      defends = defends || (turret.Weapon.Type == WeaponMissile && turret.Defend);
-    }
-    if (attacks && defends) design = static_cast<Integer>(d);
-  }
-  ASSERT_NE(design, 0);
-  SpawnAround(design, 4, 30);
+  ASSERT_TRUE(BuildMissileDuel());
 
   long stationDowned = 0, shipsDowned = 0, frame = 0;
   bool shipDefends = false, stationDefends = false;
@@ -220,6 +229,40 @@ TEST_F(BattleTest, PointDefenceAndDefensiveTurretsShootEachOthersMissilesDown) {
   EXPECT_GT(stationDowned, 0) << "the station shot the ships' missiles down";
   EXPECT_GT(shipsDowned, 0) << "the ships shot the station's missiles down";
   EXPECT_TRUE(BattleReferencesHold());
+}
+
+// The removals' aim index takes its ship-weapon entries from the list of the turrets that chose an
+// effect (FastPaths.WeaponAimList) or from a walk of every turret: in the missile duel, where the
+// turrets of both sides choose missiles that are shot down and removed, both play the battle the
+// literal removals play, frame by frame.
+TEST_F(BattleTest, TheListOfTurretsAimingAtEffectsPlaysAsTheWalkOfEveryTurret) {
+  constexpr int kFrames = 400;
+  auto play = [this](FastPathFlags flags, long& aiming) {
+    SetUp();
+    std::vector<BattleDigest> digests;
+    if (!BuildMissileDuel()) return digests;
+    FastPaths = flags;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      Frame();
+      digests.push_back(DigestBattle());
+      for (Long s = 1; s <= EnemyShips.Upper(); ++s)
+        for (Long w = 1; w <= EnemyShips[s].Weapons.Upper(); ++w) aiming += EnemyShips[s].Weapons[w].Target.Kind == ObjectEffect;
+    }
+    FastPaths = FastPathFlags{};
+    return digests;
+  };
+  FastPathFlags walk;
+  walk.WeaponAimList = false;
+  long aiming = 0, unused = 0;
+  const std::vector<BattleDigest> literal = play(LiteralPaths(), unused);
+  ASSERT_EQ(literal.size(), static_cast<size_t>(kFrames));
+  for (const FastPathFlags& flags : {walk, FastPathFlags{}}) {
+    const std::vector<BattleDigest> fast = play(flags, flags.WeaponAimList ? aiming : unused);
+    ASSERT_EQ(fast.size(), literal.size());
+    for (size_t f = 0; f < fast.size(); ++f)
+      ASSERT_TRUE(fast[f] == literal[f]) << (flags.WeaponAimList ? "listed" : "walked") << ", frame " << f + 1;
+  }
+  EXPECT_GT(aiming, 100) << "turret frames aiming at a missile";
 }
 
 }  // namespace
