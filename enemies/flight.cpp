@@ -6,6 +6,9 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/fast_paths.h"
 #include "core/mainloop.h"
@@ -201,14 +204,45 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
   s.TurnMemoYawCos = y.c;
 }
 
+// fast::TurnColumns<a, b> of a frame whose last row is (0, 0, 0, 1), whose last column is zeros
+// and whose entries stay finite: there the turn forms +0 and 1 again, so only the first three rows'
+// first three columns are formed, each by TurnColumns' own expression.
+template <int a, int b>
+void TurnFrame(Single (&m)[3][3], Single sine, Single cosine) {
+  constexpr int kept = 3 - a - b;
+  const double s = sine, c = cosine, minusS = -sine;
+  for (int i = 0; i < 3; ++i) {
+    const double ma = m[i][a], mb = m[i][b];
+    m[i][a] = static_cast<Single>(0.0 + ma * c + mb * s);
+    m[i][b] = static_cast<Single>(0.0 + ma * minusS + mb * c);
+    m[i][kept] = static_cast<Single>(0.0 + m[i][kept]);
+  }
+}
+
+bool UnitBounded(Single x) { return std::fabs(x) <= 1; }  // false for NaN
+
 // BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines: its
 // turns about z, x and y in its order, each the turn fast::RotateMatrix* forms from the same sine
-// and cosine, then the position set.
+// and cosine, then the position set. With FastPaths.ShipFrameTurns the turns form the first three
+// rows and columns only (TurnFrame), when the scale is at most 2^100 and the sines and cosines at
+// most 1: no entry can then grow past 2^103, so each TurnColumns would take its finite form.
 D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw, Single roll) {
-  D3DMATRIX w = ScaleMatrix(sx, sy, sz);
-  if (roll != 0) w = fast::RotateMatrixZ(w, roll);
-  if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
-  if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+  const fast::SinCos r = roll != 0 ? fast::RoundedSinCos(roll) : fast::SinCos{0, 1};
+  D3DMATRIX w;
+  if (FastPaths.ShipFrameTurns && std::fabs(sx) <= 0x1p100f && std::fabs(sy) <= 0x1p100f &&
+      std::fabs(sz) <= 0x1p100f && UnitBounded(r.s) && UnitBounded(r.c) && UnitBounded(s.TurnMemoPitchSin) &&
+      UnitBounded(s.TurnMemoPitchCos) && UnitBounded(s.TurnMemoYawSin) && UnitBounded(s.TurnMemoYawCos)) {
+    Single t[3][3] = {{sx, 0, 0}, {0, sy, 0}, {0, 0, sz}};
+    if (roll != 0) TurnFrame<0, 1>(t, r.s, r.c);
+    if (-pitch != 0) TurnFrame<1, 2>(t, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+    if (yaw != 0) TurnFrame<0, 2>(t, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+    for (int i = 0; i < 3; ++i) std::memcpy(w.m[i], t[i], sizeof t[i]);  // the last column stays +0
+  } else {
+    w = ScaleMatrix(sx, sy, sz);
+    if (roll != 0) w = fast::TurnColumns<0, 1>(w, r.s, r.c);
+    if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+    if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+  }
   w.m[3][0] = s.Position.x;
   w.m[3][1] = s.Position.y;
   w.m[3][2] = s.Position.z;
@@ -216,11 +250,38 @@ D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, 
   return w;
 }
 
+// The last inverse of a ship's frame that stood still, by ship index (FastPaths.ShipHeldFrames),
+// with the frame it inverts: InvertMatrix is a function of its matrix's bits alone, so an entry
+// serves whichever ship's frame has those bits, whatever moved in the list since. Only frames that
+// stood still are entered: a moving frame is never met again. Kept between frames.
+struct HeldFrame {
+  D3DMATRIX World;
+  D3DMATRIX Inverse;
+};
+std::vector<HeldFrame> heldFrames;
+
+bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The inverse of s.World, which has the turn kept in s.TurnMemoInverse (InvertMovedMatrix);
+// still: the position is the one the last rebuild left in the frame.
+D3DMATRIX MovedInverse(const EnemyShip& s, Integer ship, bool still) {
+  Single determinant;
+  if (!still || !FastPaths.ShipHeldFrames || ship < 1) return InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant);
+  const size_t at = static_cast<size_t>(ship);
+  if (heldFrames.size() <= at) heldFrames.resize(std::max(at + 1, 2 * heldFrames.size()));
+  HeldFrame& held = heldFrames[at];
+  if (!SameFrameBits(held.World, s.World)) {
+    held.World = s.World;
+    held.Inverse = InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant);
+  }
+  return held.Inverse;
+}
+
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
 // bank are the same bits: most ships fly on without turning. Such a frame has only moved, so its
 // inverse (FastPaths.ShipInverses) reuses what the translation cannot change in the turn's.
-void RebuildFrames(EnemyShip& s) {
+void RebuildFrames(EnemyShip& s, Integer ship) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
   else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
@@ -239,14 +300,13 @@ void RebuildFrames(EnemyShip& s) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
     s.Angles.y = s.TurnMemoYaw;
     s.Angles.x = s.TurnMemoPitch;
+    const bool still = SameBits(D3DVECTOR{s.World.m[3][0], s.World.m[3][1], s.World.m[3][2]}, s.Position);
     s.World = s.TurnMemoWorld;
     s.World.m[3][0] = s.Position.x;
     s.World.m[3][1] = s.Position.y;
     s.World.m[3][2] = s.Position.z;
     s.World.m[3][3] = 1;
-    s.InverseWorld = FastPaths.ShipInverses
-                         ? InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant)
-                         : InvertMatrix(s.World, determinant);
+    s.InverseWorld = FastPaths.ShipInverses ? MovedInverse(s, ship, still) : InvertMatrix(s.World, determinant);
   } else {
     Single yaw, pitch;
     const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;
@@ -262,9 +322,11 @@ void RebuildFrames(EnemyShip& s) {
     s.Angles.x = pitch;
     s.World = sines ? BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll)
                     : BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
-    s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
-                         ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
-                         : InvertMatrix(s.World, determinant);
+    if (FastPaths.ShipTurns && FastPaths.ShipInverses)
+      s.InverseWorld = FastPaths.ShipFrameInverses ? InvertFrameKept(s.World, determinant, s.TurnMemoInverse)
+                                                   : InvertMatrixKept(s.World, determinant, s.TurnMemoInverse);
+    else
+      s.InverseWorld = InvertMatrix(s.World, determinant);
     if (FastPaths.ShipTurns) {
       s.TurnMemo = true;
       s.TurnMemoSines = sines;
@@ -287,5 +349,5 @@ void UpdateShipAI(Integer ship) {
 
 void UpdateShipAI(EnemyShip& s, Integer ship) {
   if (!RunTimedState(s)) FlyShip(s, ship);
-  RebuildFrames(s);
+  RebuildFrames(s, ship);
 }

@@ -173,6 +173,80 @@ D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo&
   return Invert<true>(m, determinant, &memo);
 }
 
+// Why the short form is exact: with the last column (0, 0, 0, 1) and every entry finite, a33 = 1
+// multiplies exactly and each product with a zero of the last column is a signed zero. By the
+// argument above, every minor, the determinant and every entry formed without those terms is the
+// value Invert forms with them, or else both are zeros. So a determinant or an entry that is not
+// zero is Invert's to the bit; an entry that is zero (and the last column's entries, always zero)
+// is formed by Invert's own expression, which gives the zero its sign.
+D3DMATRIX InvertFrameKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo) {
+  const fast::Bits4 lastColumn = {fast::RowBits(m, 0)[3], fast::RowBits(m, 1)[3], fast::RowBits(m, 2)[3], 0};
+  if (!(m.m[3][3] == 1) || fast::AnyLane((lastColumn & kMagnitude) != 0) || !fast::FiniteMatrix(m))
+    return Invert<true>(m, determinant, &memo);
+  const double a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2], a03 = m.m[0][3];
+  const double a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2], a13 = m.m[1][3];
+  const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2], a23 = m.m[2][3];
+  const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2], a33 = m.m[3][3];
+  const double s0 = a00 * a11 - a10 * a01;
+  const double s1 = a00 * a12 - a10 * a02;
+  const double s2 = a00 * a13 - a10 * a03;
+  const double s3 = a01 * a12 - a11 * a02;
+  const double s4 = a01 * a13 - a11 * a03;
+  const double s5 = a02 * a13 - a12 * a03;
+  const double c3 = a21 * a32 - a31 * a22;
+  const double c1 = a20 * a32 - a30 * a22;
+  const double c0 = a20 * a31 - a30 * a21;
+  // c5, c4 and c2 are a22, a21 and a20, or zeros when those are.
+  const double det = s0 * a22 - s1 * a21 + s3 * a20;
+  determinant = static_cast<Single>(det);
+  if (determinant == 0) return Invert<true>(m, determinant, &memo);  // singular: Invert's answer
+  const double k = 1.0 / det;
+  double inv[4][4] = {
+      {a11 * a22 - a12 * a21, -a01 * a22 + a02 * a21, s3, -a21 * s5 + a22 * s4 - a23 * s3},
+      {-a10 * a22 + a12 * a20, a00 * a22 - a02 * a20, -s1, a20 * s5 - a22 * s2 + a23 * s1},
+      {a10 * a21 - a11 * a20, -a00 * a21 + a01 * a20, s0, -a20 * s4 + a21 * s2 - a23 * s0},
+      {-a10 * c3 + a11 * c1 - a12 * c0, a00 * c3 - a01 * c1 + a02 * c0, -a30 * s3 + a31 * s1 - a32 * s0,
+       a20 * s3 - a21 * s1 + a22 * s0},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      if (inv[r][c] != 0) continue;
+      const double c5 = a22 * a33 - a32 * a23;
+      const double c4 = a21 * a33 - a31 * a23;
+      const double c2 = a20 * a33 - a30 * a23;
+      switch (r * 4 + c) {  // Invert's expressions
+        case 0: inv[r][c] = (a11 * c5 - a12 * c4 + a13 * c3); break;
+        case 1: inv[r][c] = (-a01 * c5 + a02 * c4 - a03 * c3); break;
+        case 2: inv[r][c] = (a31 * s5 - a32 * s4 + a33 * s3); break;
+        case 4: inv[r][c] = (-a10 * c5 + a12 * c2 - a13 * c1); break;
+        case 5: inv[r][c] = (a00 * c5 - a02 * c2 + a03 * c1); break;
+        case 6: inv[r][c] = (-a30 * s5 + a32 * s2 - a33 * s1); break;
+        case 8: inv[r][c] = (a10 * c4 - a11 * c2 + a13 * c0); break;
+        case 9: inv[r][c] = (-a00 * c4 + a01 * c2 - a03 * c0); break;
+        default: inv[r][c] = (a30 * s4 - a31 * s2 + a33 * s0); break;  // 10
+      }
+    }
+  D3DMATRIX out;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out.m[r][c] = static_cast<Single>(inv[r][c] * k);
+  // KeepForMoves with its test already passed.
+  std::memcpy(memo.Turn, m.m, sizeof memo.Turn);
+  memo.Usable = true;
+  memo.Inverse = out;
+  memo.Determinant = determinant;
+  const double minors[6] = {s0, s1, s2, s3, s4, s5};
+  std::memcpy(memo.S, minors, sizeof memo.S);
+  memo.K = k;
+  unsigned zeros = 0;
+  for (int r = 0; r < 3; ++r) {
+    const auto zero = (fast::RowBits(out, r) & kMagnitude) == 0;
+    for (int c = 0; c < 3; ++c)
+      if (zero[c] != 0) zeros |= 1u << (r * 4 + c);
+  }
+  memo.Zeros = static_cast<uint16_t>(zeros);
+  return out;
+}
+
 D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant) {
   if (!memo.Usable || !SameTurn(m, memo.Turn) || m.m[3][3] != 1 || !fast::FiniteRows(m, 3, 3))
     return InvertMatrix(m, determinant);
