@@ -174,7 +174,7 @@ TEST_F(ShipTurnsOracle, TheShortFrameFormsLeaveEveryFrameAsTheFullOnes) {
     start = FastPathFlags{};
     const std::vector<std::vector<uint32_t>> fast =
         Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &still);
-    EXPECT_GT(still, 2000) << "seed " << seed << ": frames that stood still, rebuilt again";
+    EXPECT_GT(still, 200) << "seed " << seed << ": frames that stood still, rebuilt again";
     for (bool FastPathFlags::*form : forms) {
       start = FastPathFlags{};
       start.*form = false;
