@@ -31,8 +31,6 @@ struct FastPathFlags {
   bool TurretTurnKept = true;   // a ship turret's barrel turn: the turn of unchanged angles toward an unchanged aim reused
   bool TurretKeptDirection = true; // a ship turret's barrel turn from rest angles of zero: its aim's direction taken from the turn that set the angles (with TurretTurnKept)
   bool ShipTurnSteps = true;    // a ship's steering: the cosine and sine of a turn rate already met reused, a facing on its heading kept
-  bool ShipFrameInverses = true; // a ship's frame rebuild: the inverse of a turned frame formed without the products with its last column's zeros (with ShipTurns and ShipInverses)
-  bool ShipFrameTurns = true;   // a ship's frame rebuild with kept sines: the turns form only the frame's first three rows and columns (with ShipTurnSines)
   bool ShipHeldFrames = true;   // a ship's frame rebuild: the inverse of a frame the same to the bit as one inverted before reused (with ShipTurns and ShipInverses)
   bool ShipGridBoxes = true;    // RegisterShipInGrid: a ship still inside the box where its four cells stay those it is entered in keeps them without working them out
 };

@@ -6,7 +6,6 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -204,45 +203,14 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
   s.TurnMemoYawCos = y.c;
 }
 
-// fast::TurnColumns<a, b> of a frame whose last row is (0, 0, 0, 1), whose last column is zeros
-// and whose entries stay finite: there the turn forms +0 and 1 again, so only the first three rows'
-// first three columns are formed, each by TurnColumns' own expression.
-template <int a, int b>
-void TurnFrame(Single (&m)[3][3], Single sine, Single cosine) {
-  constexpr int kept = 3 - a - b;
-  const double s = sine, c = cosine, minusS = -sine;
-  for (int i = 0; i < 3; ++i) {
-    const double ma = m[i][a], mb = m[i][b];
-    m[i][a] = static_cast<Single>(0.0 + ma * c + mb * s);
-    m[i][b] = static_cast<Single>(0.0 + ma * minusS + mb * c);
-    m[i][kept] = static_cast<Single>(0.0 + m[i][kept]);
-  }
-}
-
-bool UnitBounded(Single x) { return std::fabs(x) <= 1; }  // false for NaN
-
 // BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines: its
 // turns about z, x and y in its order, each the turn fast::RotateMatrix* forms from the same sine
-// and cosine, then the position set. With FastPaths.ShipFrameTurns the turns form the first three
-// rows and columns only (TurnFrame), when the scale is at most 2^100 and the sines and cosines at
-// most 1: no entry can then grow past 2^103, so each TurnColumns would take its finite form.
+// and cosine, then the position set.
 D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw, Single roll) {
-  const fast::SinCos r = roll != 0 ? fast::RoundedSinCos(roll) : fast::SinCos{0, 1};
-  D3DMATRIX w;
-  if (FastPaths.ShipFrameTurns && std::fabs(sx) <= 0x1p100f && std::fabs(sy) <= 0x1p100f &&
-      std::fabs(sz) <= 0x1p100f && UnitBounded(r.s) && UnitBounded(r.c) && UnitBounded(s.TurnMemoPitchSin) &&
-      UnitBounded(s.TurnMemoPitchCos) && UnitBounded(s.TurnMemoYawSin) && UnitBounded(s.TurnMemoYawCos)) {
-    Single t[3][3] = {{sx, 0, 0}, {0, sy, 0}, {0, 0, sz}};
-    if (roll != 0) TurnFrame<0, 1>(t, r.s, r.c);
-    if (-pitch != 0) TurnFrame<1, 2>(t, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
-    if (yaw != 0) TurnFrame<0, 2>(t, -s.TurnMemoYawSin, s.TurnMemoYawCos);
-    for (int i = 0; i < 3; ++i) std::memcpy(w.m[i], t[i], sizeof t[i]);  // the last column stays +0
-  } else {
-    w = ScaleMatrix(sx, sy, sz);
-    if (roll != 0) w = fast::TurnColumns<0, 1>(w, r.s, r.c);
-    if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
-    if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
-  }
+  D3DMATRIX w = ScaleMatrix(sx, sy, sz);
+  if (roll != 0) w = fast::RotateMatrixZ(w, roll);
+  if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+  if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
   w.m[3][0] = s.Position.x;
   w.m[3][1] = s.Position.y;
   w.m[3][2] = s.Position.z;
@@ -322,11 +290,9 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     s.Angles.x = pitch;
     s.World = sines ? BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll)
                     : BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
-    if (FastPaths.ShipTurns && FastPaths.ShipInverses)
-      s.InverseWorld = FastPaths.ShipFrameInverses ? InvertFrameKept(s.World, determinant, s.TurnMemoInverse)
-                                                   : InvertMatrixKept(s.World, determinant, s.TurnMemoInverse);
-    else
-      s.InverseWorld = InvertMatrix(s.World, determinant);
+    s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
+                         ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
+                         : InvertMatrix(s.World, determinant);
     if (FastPaths.ShipTurns) {
       s.TurnMemo = true;
       s.TurnMemoSines = sines;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "backdrop/backdrop.h"
@@ -253,7 +254,7 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 // moved in the list since. Kept between frames.
 struct GridBox {
   Single XLow, XHigh, ZLow, ZHigh;
-  Single Cells[4][2];
+  fast::Bits4 Cells[3];  // the bits of GridCells 1 .. 4, all finite: the same bits are equal cells
 };
 std::vector<GridBox> gridBoxes;
 
@@ -262,7 +263,7 @@ std::vector<GridBox> gridBoxes;
 // coordinate grows, so an interval whose ends have v's cell has it throughout; an end that does
 // not is pulled in to v itself.
 void KeepInterval(Single v, Single cell, Single centre, Single side, Single& low, Single& high) {
-  auto cellOf = [](Single x) { return SnapToGrid(D3DVECTOR{x, 0, x}).x; };
+  auto cellOf = [](Single x) { return SnapToGrid(D3DVECTOR{x, 0, 0}).x; };
   low = high = v;
   if (side > 0) {
     const Single nearEnd = std::nextafter(centre, HUGE_VALF);
@@ -283,9 +284,10 @@ bool InsideGridBox(const EnemyShip& s, Integer ship) {
   const GridBox& box = gridBoxes[static_cast<size_t>(ship)];
   const Single x = s.Position.x, z = s.Position.z;
   if (!(x >= box.XLow && x <= box.XHigh && z >= box.ZLow && z <= box.ZHigh)) return false;
-  for (int part = 0; part < 4; ++part)
-    if (!(s.GridCells[part + 1].x == box.Cells[part][0] && s.GridCells[part + 1].z == box.Cells[part][1])) return false;
-  return true;
+  fast::Bits4 entered[3];
+  static_assert(sizeof entered == 4 * sizeof s.GridCells[1]);
+  std::memcpy(entered, &s.GridCells[1], sizeof entered);
+  return !fast::AnyLane((entered[0] != box.Cells[0]) | (entered[1] != box.Cells[1]) | (entered[2] != box.Cells[2]));
 }
 
 void KeepGridBox(const EnemyShip& s, Integer ship, const D3DVECTOR& c, Single cx, Single cz, Single dx, Single dz,
@@ -296,10 +298,7 @@ void KeepGridBox(const EnemyShip& s, Integer ship, const D3DVECTOR& c, Single cx
   GridBox& box = gridBoxes[at];
   KeepInterval(s.Position.x, c.x, cx, dx, box.XLow, box.XHigh);
   KeepInterval(s.Position.z, c.z, cz, dz, box.ZLow, box.ZHigh);
-  for (int part = 0; part < 4; ++part) {
-    box.Cells[part][0] = cells[part + 1].x;
-    box.Cells[part][1] = cells[part + 1].z;
-  }
+  std::memcpy(box.Cells, &cells[1], sizeof box.Cells);
 }
 
 }  // namespace

@@ -84,9 +84,6 @@ struct InverseMemo {
 };
 // InvertMatrix(m, determinant), keeping in memo what InvertMovedMatrix needs.
 D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo);
-// InvertMatrixKept(m, determinant, memo) bit for bit, inverse and memo alike. Shorter when m is a
-// finite frame with last column (0, 0, 0, 1): the products with that column's zeros left out.
-D3DMATRIX InvertFrameKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo);
 // InvertMatrix(m, determinant) bit for bit. Cheap when m has the first three rows of the memo's
 // matrix and a finite translation row ending in 1: a frame that has only moved.
 D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant);

@@ -162,32 +162,27 @@ TEST_F(ShipTurnsOracle, TheKeptTurnStepsSteerAsTheDegrees) {
   }
 }
 
-TEST_F(ShipTurnsOracle, TheShortFrameFormsLeaveEveryFrameAsTheFullOnes) {
-  // Each seed flown on every fast path, with one of the frame forms turned off in turn
-  // (FastPaths.ShipFrameInverses: the inverse without the last column's zeros; ShipFrameTurns: the
-  // turns of the first three rows and columns only; ShipHeldFrames: the inverse of a frame met
-  // before reused), and on the literal rebuild.
-  bool FastPathFlags::*const forms[] = {&FastPathFlags::ShipFrameInverses, &FastPathFlags::ShipFrameTurns,
-                                        &FastPathFlags::ShipHeldFrames};
+TEST_F(ShipTurnsOracle, TheHeldFramesLeaveEveryFrameAsTheFullInverse) {
+  // Each seed flown on every fast path, with the inverses of frames met before reused
+  // (FastPaths.ShipHeldFrames) and without, and on the literal rebuild.
   for (uint64_t seed : {51u, 52u, 53u}) {
     int memos = 0, still = 0, unused = 0;
     start = FastPathFlags{};
-    const std::vector<std::vector<uint32_t>> fast =
+    const std::vector<std::vector<uint32_t>> held =
         Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &still);
     EXPECT_GT(still, 200) << "seed " << seed << ": frames that stood still, rebuilt again";
-    for (bool FastPathFlags::*form : forms) {
-      start = FastPathFlags{};
-      start.*form = false;
-      const std::vector<std::vector<uint32_t>> without =
-          Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &unused);
-      ASSERT_EQ(fast.size(), without.size());
-      for (size_t f = 0; f < fast.size(); ++f) ASSERT_EQ(fast[f], without[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    start.ShipHeldFrames = false;
+    const std::vector<std::vector<uint32_t>> afresh =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &unused);
     start = LiteralPaths();
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
     start = FastPathFlags{};
-    ASSERT_EQ(fast.size(), literal.size());
-    for (size_t f = 0; f < fast.size(); ++f) ASSERT_EQ(fast[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    ASSERT_EQ(held.size(), literal.size());
+    ASSERT_EQ(held.size(), afresh.size());
+    for (size_t f = 0; f < held.size(); ++f) {
+      ASSERT_EQ(held[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(held[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
   }
 }
 

@@ -1,5 +1,5 @@
-// InvertMatrixKept, InvertFrameKept and InvertMovedMatrix against InvertMatrix, bit for bit: an
-// earlier frame and the same frame moved,
+// InvertMatrixKept and InvertMovedMatrix against InvertMatrix, bit for bit: an earlier frame and
+// the same frame moved,
 // over random turns full of signed zeros, subnormal, huge and exact values, translations of every
 // sign (zeros of both signs, huge ones, infinities, NaN), singular and nearly singular turns, and
 // pairs that differ in more than their translation or are not of the affine form, which must fall
@@ -113,49 +113,6 @@ TEST(MovedInverse, MatchesTheFullInverseBitForBit) {
   EXPECT_GT(onlyMoved, 300000) << "most pairs differ only in their translation, from a usable memo";
 }
 
-bool SameMemo(const InverseMemo& a, const InverseMemo& b) {
-  if (a.Usable != b.Usable) return false;
-  if (!a.Usable) return true;  // nothing else of an unusable memo is read
-  return std::memcmp(a.Turn, b.Turn, sizeof a.Turn) == 0 && SameBits(a.Inverse, b.Inverse) &&
-         SameBits(a.Determinant, b.Determinant) && std::memcmp(a.S, b.S, sizeof a.S) == 0 &&
-         std::memcmp(&a.K, &b.K, sizeof a.K) == 0 && a.Zeros == b.Zeros;
-}
-
-// InvertFrameKept against InvertMatrixKept: the inverse, the determinant and the memo, and the
-// moved inverses built on each memo, over the same frames, their moved and changed copies, and
-// now and then a frame with a zero or a special value in its last column or corner.
-TEST(MovedInverse, TheShortFrameInverseKeepsWhatTheFullOneKeeps) {
-  long long frames = 0, zeroEntries = 0;
-  for (uint32_t seed : {4u, 5u, 6u}) {
-    Values v(seed);
-    for (int n = 0; n < 100000; ++n) {
-      D3DMATRIX m = EarlierFrame(v, n);
-      if (n % 2 == 1) m = MovedFrame(v, m);
-      if (n % 89 == 0) m.m[3][3] = 0.5f;
-      if (n % 101 == 0) m.m[3][3] = -1.0f;
-      Single fullDeterminant = 7, shortDeterminant = 8;
-      InverseMemo fullMemo, shortMemo;
-      shortMemo.Usable = n % 3 == 0;  // whatever the memo held before
-      const D3DMATRIX full = InvertMatrixKept(m, fullDeterminant, fullMemo);
-      const D3DMATRIX quick = InvertFrameKept(m, shortDeterminant, shortMemo);
-      ASSERT_TRUE(SameBits(full, quick)) << "seed " << seed << ", case " << n;
-      ASSERT_TRUE(SameBits(fullDeterminant, shortDeterminant)) << "seed " << seed << ", case " << n;
-      ASSERT_TRUE(SameMemo(fullMemo, shortMemo)) << "seed " << seed << ", case " << n;
-      if (fullMemo.Usable) {
-        ++frames;
-        if (fullMemo.Zeros != 0) ++zeroEntries;
-      }
-      const D3DMATRIX moved = MovedFrame(v, m);
-      Single want, got;
-      const D3DMATRIX literal = InvertMatrix(moved, want);
-      ASSERT_TRUE(SameBits(literal, InvertMovedMatrix(moved, shortMemo, got))) << "seed " << seed << ", case " << n;
-      ASSERT_TRUE(SameBits(want, got));
-    }
-  }
-  EXPECT_GT(frames, 150000) << "most cases are finite frames";
-  EXPECT_GT(zeroEntries, 20000) << "many frames' inverses hold zeros, formed by the full expressions";
-}
-
 // A ship's frames as the rebuild makes them: a level ship (many zeros) and a banked one, moved by
 // small steps and across the origin, where the translation's signs turn.
 TEST(MovedInverse, ShipFramesMovedAcrossTheOrigin) {
@@ -166,10 +123,6 @@ TEST(MovedInverse, ShipFramesMovedAcrossTheOrigin) {
     InverseMemo memo;
     InvertMatrixKept(before, beforeDeterminant, memo);
     ASSERT_TRUE(memo.Usable);
-    InverseMemo shortMemo;
-    Single shortDeterminant;
-    ASSERT_TRUE(SameBits(InvertFrameKept(before, shortDeterminant, shortMemo), InvertMatrix(before, beforeDeterminant)));
-    ASSERT_TRUE(SameMemo(memo, shortMemo));
     for (Single x = -2; x <= 2; x += 0.25f) {
       for (Single y : {-1.0f, -0.0f, 0.0f, 1.0f}) {
         D3DMATRIX m = before;
