@@ -247,8 +247,8 @@ void OweFleetMassing() {
 // The sign of a coordinate against its cell centre.
 Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (value < centre ? -1.0f : 0.0f); }
 
-// Where a ship's four cells stay the same (FastPaths.ShipGridBoxes), by ship index: the cells
-// (x and z of parts 1 .. 4) and a box of positions that all give them. The cells follow from each
+// Where a ship's four cells stay the same (FastPaths.ShipGridBoxes), by ship index: the cells of
+// parts 1 .. 4 and a box of positions that all give them. The cells follow from each
 // coordinate's cell and side of the cell's centre alone, so a position inside the box and a ship
 // entered in those cells are all a hit needs: an entry serves whichever ship it meets, whatever
 // moved in the list since. Kept between frames.
