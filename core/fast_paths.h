@@ -33,6 +33,8 @@ struct FastPathFlags {
   bool ShipTurnSteps = true;    // a ship's steering: the cosine and sine of a turn rate already met reused, a facing on its heading kept
   bool AimShipShares = true;    // an attack turret's search: what the searches of one ship's turrets share worked out once per ship update (with AimTries)
   bool WeaponAimList = true;    // the removals' aim index: only the ship weapons listed as having taken an effect as target read (with LastingAimIndex)
+  bool ShipHeldFrames = true;   // a ship's frame rebuild: the inverse of a frame the same to the bit as one inverted before reused (with ShipTurns and ShipInverses)
+  bool ShipGridBoxes = true;    // RegisterShipInGrid: a ship still inside the box where its four cells stay those it is entered in keeps them without working them out
 };
 
 extern FastPathFlags FastPaths;
@@ -59,6 +61,7 @@ struct BattleWork {
   long long ThreatEntries = 0;       // Candidates entries appended
   long long AimPointsTested = 0;     // an attack turret's aim tries given the literal reach and arc test
   long long AimSearchesSkipped = 0;  // an attack turret's aim searches whose tries were all skipped
+  long long GridBoxesKept = 0;       // moved ships RegisterShipInGrid found still inside their grid box
 };
 
 extern BattleWork WorkCounts;

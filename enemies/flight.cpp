@@ -6,6 +6,8 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "core/fast_paths.h"
 #include "core/mainloop.h"
@@ -216,11 +218,38 @@ D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, 
   return w;
 }
 
+// The last inverse of a ship's frame that stood still, by ship index (FastPaths.ShipHeldFrames),
+// with the frame it inverts: InvertMatrix is a function of its matrix's bits alone, so an entry
+// serves whichever ship's frame has those bits, whatever moved in the list since. Only frames that
+// stood still are entered: a moving frame is never met again. Kept between frames.
+struct HeldFrame {
+  D3DMATRIX World;
+  D3DMATRIX Inverse;
+};
+std::vector<HeldFrame> heldFrames;
+
+bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The inverse of s.World, which has the turn kept in s.TurnMemoInverse (InvertMovedMatrix);
+// still: the position is the one the last rebuild left in the frame.
+D3DMATRIX MovedInverse(const EnemyShip& s, Integer ship, bool still) {
+  Single determinant;
+  if (!still || !FastPaths.ShipHeldFrames || ship < 1) return InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant);
+  const size_t at = static_cast<size_t>(ship);
+  if (heldFrames.size() <= at) heldFrames.resize(std::max(at + 1, 2 * heldFrames.size()));
+  HeldFrame& held = heldFrames[at];
+  if (!SameFrameBits(held.World, s.World)) {
+    held.World = s.World;
+    held.Inverse = InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant);
+  }
+  return held.Inverse;
+}
+
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
 // bank are the same bits: most ships fly on without turning. Such a frame has only moved, so its
 // inverse (FastPaths.ShipInverses) reuses what the translation cannot change in the turn's.
-void RebuildFrames(EnemyShip& s) {
+void RebuildFrames(EnemyShip& s, Integer ship) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
   else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
@@ -239,14 +268,13 @@ void RebuildFrames(EnemyShip& s) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
     s.Angles.y = s.TurnMemoYaw;
     s.Angles.x = s.TurnMemoPitch;
+    const bool still = SameBits(D3DVECTOR{s.World.m[3][0], s.World.m[3][1], s.World.m[3][2]}, s.Position);
     s.World = s.TurnMemoWorld;
     s.World.m[3][0] = s.Position.x;
     s.World.m[3][1] = s.Position.y;
     s.World.m[3][2] = s.Position.z;
     s.World.m[3][3] = 1;
-    s.InverseWorld = FastPaths.ShipInverses
-                         ? InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant)
-                         : InvertMatrix(s.World, determinant);
+    s.InverseWorld = FastPaths.ShipInverses ? MovedInverse(s, ship, still) : InvertMatrix(s.World, determinant);
   } else {
     Single yaw, pitch;
     const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;
@@ -287,5 +315,5 @@ void UpdateShipAI(Integer ship) {
 
 void UpdateShipAI(EnemyShip& s, Integer ship) {
   if (!RunTimedState(s)) FlyShip(s, ship);
-  RebuildFrames(s);
+  RebuildFrames(s, ship);
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "backdrop/backdrop.h"
@@ -246,6 +247,60 @@ void OweFleetMassing() {
 // The sign of a coordinate against its cell centre.
 Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (value < centre ? -1.0f : 0.0f); }
 
+// Where a ship's four cells stay the same (FastPaths.ShipGridBoxes), by ship index: the cells of
+// parts 1 .. 4 and a box of positions that all give them. The cells follow from each
+// coordinate's cell and side of the cell's centre alone, so a position inside the box and a ship
+// entered in those cells are all a hit needs: an entry serves whichever ship it meets, whatever
+// moved in the list since. Kept between frames.
+struct GridBox {
+  Single XLow, XHigh, ZLow, ZHigh;
+  fast::Bits4 Cells[3];  // the bits of GridCells 1 .. 4, all finite: the same bits are equal cells
+};
+std::vector<GridBox> gridBoxes;
+
+// An interval about the coordinate v in which its cell and its side of the centre stay v's: the
+// side's half of the cell up to a little short of its edge. SnapToGrid's cell never falls as the
+// coordinate grows, so an interval whose ends have v's cell has it throughout; an end that does
+// not is pulled in to v itself.
+void KeepInterval(Single v, Single cell, Single centre, Single side, Single& low, Single& high) {
+  auto cellOf = [](Single x) { return SnapToGrid(D3DVECTOR{x, 0, 0}).x; };
+  low = high = v;
+  if (side > 0) {
+    const Single nearEnd = std::nextafter(centre, HUGE_VALF);
+    const Single farEnd = static_cast<Single>(double(centre) + 2.4);
+    if (nearEnd <= v && cellOf(nearEnd) == cell) low = nearEnd;
+    if (farEnd >= v && cellOf(farEnd) == cell) high = farEnd;
+  } else if (side < 0) {
+    const Single nearEnd = std::nextafter(centre, -HUGE_VALF);
+    const Single farEnd = static_cast<Single>(double(centre) - 2.4);
+    if (nearEnd >= v && cellOf(nearEnd) == cell) high = nearEnd;
+    if (farEnd <= v && cellOf(farEnd) == cell) low = farEnd;
+  }
+}
+
+// True when RegisterShipInGrid would find the ship's four cells kept (FastPaths.ShipGridBoxes).
+bool InsideGridBox(const EnemyShip& s, Integer ship) {
+  if (ship < 1 || static_cast<size_t>(ship) >= gridBoxes.size()) return false;
+  const GridBox& box = gridBoxes[static_cast<size_t>(ship)];
+  const Single x = s.Position.x, z = s.Position.z;
+  if (!(x >= box.XLow && x <= box.XHigh && z >= box.ZLow && z <= box.ZHigh)) return false;
+  fast::Bits4 entered[3];
+  static_assert(sizeof entered == 4 * sizeof s.GridCells[1]);
+  std::memcpy(entered, &s.GridCells[1], sizeof entered);
+  return !fast::AnyLane((entered[0] != box.Cells[0]) | (entered[1] != box.Cells[1]) | (entered[2] != box.Cells[2]));
+}
+
+void KeepGridBox(const EnemyShip& s, Integer ship, const D3DVECTOR& c, Single cx, Single cz, Single dx, Single dz,
+                 const D3DVECTOR (&cells)[5]) {
+  if (ship < 1 || !std::isfinite(c.x) || !std::isfinite(c.z)) return;
+  const size_t at = static_cast<size_t>(ship);
+  if (gridBoxes.size() <= at) gridBoxes.resize(std::max(at + 1, 2 * gridBoxes.size()));
+  GridBox& box = gridBoxes[at];
+  KeepInterval(s.Position.x, c.x, cx, dx, box.XLow, box.XHigh);
+  KeepInterval(s.Position.z, c.z, cz, dz, box.ZLow, box.ZHigh);
+  std::memcpy(box.Cells, &cells[1], sizeof box.Cells);
+}
+
 }  // namespace
 
 void RegisterShipInGrid(Integer ship) { RegisterShipInGrid(EnemyShips[ship], ship); }
@@ -254,6 +309,11 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship) {
   s.NearCount = {};
   s.MassOwed = 0;
   if (!IsTrue(s.GridDirty)) return;
+  if (FastPaths.ShipGridBoxes && InsideGridBox(s, ship)) {
+    ++WorkCounts.GridBoxesKept;
+    s.GridDirty = kFalse;
+    return;
+  }
   const D3DVECTOR c = SnapToGrid(s.Position);
   // The cell's centre, c x 5 rounded half to even: c is a whole number (or not finite), so the
   // product is exact in double and already whole, and the rounding would leave it as it is.
@@ -270,6 +330,7 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship) {
   auto kept = [&](int part) { return entered[part].x == cells[part].x && entered[part].z == cells[part].z; };
   if (kept(1) && kept(2) && kept(3) && kept(4)) {
     s.GridDirty = kFalse;
+    if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
     return;
   }
   for (Integer part = 1; part <= 4; ++part) {
@@ -278,6 +339,8 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship) {
     MoveShipPartInGrid(ship, part, cells[part]);
   }
   s.GridDirty = kFalse;
+  // The moves renamed other ships' slots, never their cells: s is still EnemyShips[ship].
+  if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
 }
 
 void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell) {

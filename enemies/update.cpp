@@ -78,20 +78,16 @@ void DecayTimer(Single& timer) {
   }
 }
 
-}  // namespace
-
-void DecayShipStatus(Integer ship) { DecayShipStatus(EnemyShips[ship]); }
-
-void DecayShipStatus(EnemyShip& s) {
+// In line in the fleet's walk. Most ships run none of the three timers: one test for all three.
+inline void DecayStatus(EnemyShip& s) {
   ShipInfo& info = s.Info;
+  if (!(info.EmpTimer > 0 || info.IonTimer > 0 || info.GravityTimer > 0)) return;
   DecayTimer(info.EmpTimer);
   DecayTimer(info.IonTimer);
   DecayTimer(info.GravityTimer);
 }
 
-void RegenShipShield(Integer ship) { RegenShipShield(EnemyShips[ship]); }
-
-void RegenShipShield(EnemyShip& s) {
+inline void RegenShield(EnemyShip& s) {
   if (s.Shield <= 0 || s.ShieldMax <= 0) {
     s.Shield = 0;
     s.ShieldFraction = 0;
@@ -105,6 +101,16 @@ void RegenShipShield(EnemyShip& s) {
   }
   s.ShieldFraction = s.Shield / s.ShieldMax;
 }
+
+}  // namespace
+
+void DecayShipStatus(Integer ship) { DecayStatus(EnemyShips[ship]); }
+
+void DecayShipStatus(EnemyShip& s) { DecayStatus(s); }
+
+void RegenShipShield(Integer ship) { RegenShield(EnemyShips[ship]); }
+
+void RegenShipShield(EnemyShip& s) { RegenShield(s); }
 
 void UpdateHangarBay(Integer ship, Integer bay) {
   {
@@ -138,8 +144,8 @@ void UpdateEnemies() {
     EnemyShip& s = EnemyShips[i];
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
-      DecayShipStatus(s);
-      RegenShipShield(s);
+      DecayStatus(s);
+      RegenShield(s);
       UpdateShipAI(s, ship);
       RegisterShipInGrid(s, ship);
       for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));

@@ -2,7 +2,10 @@
 // reference checker and a brute-force count every frame.
 #include "tests/enemies/fleet_test_support.h"
 
+#include <cstring>
 #include <random>
+
+#include "core/fast_paths.h"
 
 namespace {
 
@@ -181,4 +184,70 @@ TEST_F(ShipGridTest, ARandomFleetKeepsTheGridAndItsCountsRight) {
     EXPECT_EQ(Mission.Station.TargetsInEmpRange, targets);
     EXPECT_EQ(Mission.Station.ShieldsInEmpRange, shields);
   }
+}
+
+// FastPaths.ShipGridBoxes against the literal registration: a fleet creeping by small steps (so
+// that most moves stay inside their boxes), now and then jumping, landing exactly on a cell's
+// centre or edge or on a zero of either sign, leaving the grid, dying and being replaced (so that
+// other ships come to stand at the indexes whose boxes were kept), registered by UpdateEnemies.
+// Every ship's cells, slots and flag must be the same bits on both paths after every frame.
+TEST_F(ShipGridTest, TheGridBoxesRegisterAsTheLiteralCells) {
+  auto run = [this](bool boxes, long long* kept) {
+    SetUp();
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<float> coordinate(-60, 60), unit(0, 1);
+    std::vector<Integer> designs;
+    for (Integer c = 1; c <= 3; ++c) designs.push_back(AddDesign(MakeDesign(c, 1, 4, 1, 0.3f * c)));
+    auto spawnOne = [&] {
+      Spawn(designs[random() % designs.size()], D3DVECTOR{coordinate(random), 0, coordinate(random)}, ArrivalFormation);
+    };
+    for (int i = 0; i < 200; ++i) spawnOne();
+    FastPaths.ShipGridBoxes = boxes;
+    WorkCounts = BattleWork{};
+    FrameMs = 0.01;  // the ships' own flight barely moves them
+    std::vector<uint32_t> bits;
+    for (int frame = 0; frame < 300; ++frame) {
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+        EnemyShip& s = EnemyShips[i];
+        if (!IsTrue(s.Info.Alive)) continue;
+        const float pick = unit(random);
+        D3DVECTOR p = s.Position;
+        if (pick < 0.01f) {
+          p = D3DVECTOR{coordinate(random), 0, coordinate(random)};
+        } else if (pick < 0.02f) {
+          const Single special[] = {0.0f, -0.0f, 2.5f, -2.5f, 5, -5, 7.5f, 12.5f, -47.5f, 52.5f, 55, 1e-30f};
+          p.x = special[random() % std::size(special)];
+          p.z = special[random() % std::size(special)];
+        } else if (pick < 0.9f) {
+          p = VecAdd(p, D3DVECTOR{unit(random) * 0.2f - 0.1f, 0, unit(random) * 0.2f - 0.1f});
+        }
+        s.Position = p;
+        s.GridDirty = kTrue;
+      }
+      for (int k = 0; k < 2; ++k) {
+        DestroyEnemy(static_cast<Integer>(1 + random() % EnemyShips.Upper()), kTrue);
+        spawnOne();
+      }
+      UpdateEnemies();
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+        const EnemyShip& s = EnemyShips[i];
+        const size_t at = bits.size();
+        bits.resize(at + (sizeof s.GridCells + sizeof s.GridSlots) / 4 + 1);
+        std::memcpy(&bits[at], &s.GridCells, sizeof s.GridCells);
+        std::memcpy(&bits[at + sizeof s.GridCells / 4], &s.GridSlots, sizeof s.GridSlots);
+        bits.back() = static_cast<uint32_t>(s.GridDirty);
+      }
+      EXPECT_TRUE(BattleReferencesHold()) << "frame " << frame;
+    }
+    *kept = WorkCounts.GridBoxesKept;
+    FastPaths = FastPathFlags{};
+    return bits;
+  };
+  long long keptFast = 0, keptLiteral = 0;
+  const std::vector<uint32_t> fast = run(true, &keptFast);
+  const std::vector<uint32_t> literal = run(false, &keptLiteral);
+  ASSERT_EQ(fast.size(), literal.size());
+  EXPECT_TRUE(fast == literal);
+  EXPECT_GT(keptFast, 30000) << "most small moves stay inside their boxes";
+  EXPECT_EQ(keptLiteral, 0);
 }

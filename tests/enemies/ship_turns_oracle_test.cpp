@@ -20,7 +20,7 @@ class ShipTurnsOracle : public FleetTest {
   // The bits of every ship's position, facing, angles and three frames after each frame.
   std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true,
                                          bool sines = true, int* resized = nullptr, int* turned = nullptr,
-                                         bool steps = true) {
+                                         bool steps = true, int* still = nullptr) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -35,11 +35,13 @@ class ShipTurnsOracle : public FleetTest {
       const D3DVECTOR at{(unit(random) - 0.5f) * 120, (unit(random) - 0.5f) * 10, (unit(random) - 0.5f) * 120};
       Spawn(design, at, arrivals[k % 5]);
     }
+    FastPaths = start;
     FastPaths.ShipTurns = fast;
     FastPaths.ShipInverses = inverses;
     FastPaths.ShipTurnSines = sines;
     FastPaths.ShipTurnSteps = steps;
     if (resized != nullptr) *resized = 0;
+    if (still != nullptr) *still = 0;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
@@ -60,7 +62,12 @@ class ShipTurnsOracle : public FleetTest {
           s.RotSpeed = rates[(f / 97 + i) % std::size(rates)];
         }
         const D3DVECTOR facing = s.Facing;
+        const D3DVECTOR position = s.Position;
+        const D3DMATRIX world = s.World;
         UpdateShipAI(static_cast<Integer>(i));
+        if (still != nullptr && std::memcmp(&s.Position, &position, 12) == 0 &&
+            std::memcmp(&s.World, &world, sizeof world) == 0)
+          ++*still;
         if (turned != nullptr && std::memcmp(&s.Facing, &facing, 12) != 0 &&
             std::memcmp(&s.Facing, &s.Heading, 12) != 0) ++*turned;
       }
@@ -84,12 +91,12 @@ class ShipTurnsOracle : public FleetTest {
     }
     *memos = 0;
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) *memos += EnemyShips[i].TurnMemo ? 1 : 0;
-    FastPaths.ShipTurns = true;
-    FastPaths.ShipInverses = true;
-    FastPaths.ShipTurnSines = true;
-    FastPaths.ShipTurnSteps = true;
+    FastPaths = FastPathFlags{};
     return out;
   }
+
+  // The flags Fly starts from before it sets its own four.
+  FastPathFlags start;
 };
 
 TEST_F(ShipTurnsOracle, TheFastRebuildLeavesEveryFrameAsTheLiteralOne) {
@@ -152,6 +159,30 @@ TEST_F(ShipTurnsOracle, TheKeptTurnStepsSteerAsTheDegrees) {
       ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
     }
     EXPECT_GT(turned, 1000) << "seed " << seed << ": ships turned short of their heading";
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheHeldFramesLeaveEveryFrameAsTheFullInverse) {
+  // Each seed flown on every fast path, with the inverses of frames met before reused
+  // (FastPaths.ShipHeldFrames) and without, and on the literal rebuild.
+  for (uint64_t seed : {51u, 52u, 53u}) {
+    int memos = 0, still = 0, unused = 0;
+    start = FastPathFlags{};
+    const std::vector<std::vector<uint32_t>> held =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &still);
+    EXPECT_GT(still, 200) << "seed " << seed << ": frames that stood still, rebuilt again";
+    start.ShipHeldFrames = false;
+    const std::vector<std::vector<uint32_t>> afresh =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &unused);
+    start = LiteralPaths();
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
+    start = FastPathFlags{};
+    ASSERT_EQ(held.size(), literal.size());
+    ASSERT_EQ(held.size(), afresh.size());
+    for (size_t f = 0; f < held.size(); ++f) {
+      ASSERT_EQ(held[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(held[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
   }
 }
 
