@@ -53,6 +53,16 @@ class HudFrameTest : public ScreensTest {
     LoadRowModels({GeomStationModel, GeomStationModel + 1, GeomHardpoints, GeomHardpoints + t.BaseModel,
                    GeomHardpoints + t.AuxModel});
   }
+  // A ship with sixteen turrets spawned, its models loaded and the ship selected, so that the
+  // centre panel describes it.
+  static void SelectShipWithSixteenTurrets() {
+    const Integer ship = SpawnShipWithSixteenTurrets();
+    ASSERT_GE(ship, 1);
+    const EnemyShip& s = EnemyShips[ship];
+    LoadRowModels({s.Info.Model, s.Weapons[1].Model});
+    ClearSelection(false);
+    ToggleSelection(ship, 4, false);
+  }
   static std::string BattleImage() {
     RecordFile file;
     CreateRecordFile(file, "", 100);
@@ -87,6 +97,13 @@ void WriteShot(const std::vector<uint32_t>& f, const std::string& name) {
 }
 
 constexpr uint32_t kGrey = 0x808080;
+
+// The centre panel drawn over a grey frame, the whole frame read back.
+std::vector<uint32_t> PanelFrame() {
+  ClearScreen(kGrey, 1, 0);
+  DrawHudPanel();
+  return Frame();
+}
 
 }  // namespace
 
@@ -310,21 +327,12 @@ TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenTheDeviceSetsOnlyWhatCha
   StartDisplay();
   Launch();
   ScriptedDraws draws;  // every random draw 0: the glow's flicker and the fire alike in both frames
-  const Integer ship = SpawnShipWithSixteenTurrets();
-  ASSERT_GE(ship, 1);
-  const EnemyShip& s = EnemyShips[ship];
-  LoadRowModels({s.Info.Model, s.Weapons[1].Model});
-  ClearSelection(false);
-  ToggleSelection(ship, 4, false);
-  auto frame = [] {
-    ClearScreen(kGrey, 1, 0);
-    DrawHudPanel();
-    return Frame();
-  };
+  SelectShipWithSixteenTurrets();
+  if (HasFatalFailure()) return;
   SetWorldStateShadows(false);
-  const std::vector<uint32_t> literal = frame();
+  const std::vector<uint32_t> literal = PanelFrame();
   SetWorldStateShadows(true);
-  const std::vector<uint32_t> shadowed = frame();
+  const std::vector<uint32_t> shadowed = PanelFrame();
   WriteShot(shadowed, "hud_enemy_panel");
   ASSERT_EQ(literal.size(), shadowed.size());
   size_t differing = 0;
@@ -344,23 +352,14 @@ TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenItsTurretsAreDrawnPassBy
   StartDisplay();
   Launch();
   ScriptedDraws draws;
-  const Integer ship = SpawnShipWithSixteenTurrets();
-  ASSERT_GE(ship, 1);
-  const EnemyShip& s = EnemyShips[ship];
-  LoadRowModels({s.Info.Model, s.Weapons[1].Model});
-  ClearSelection(false);
-  ToggleSelection(ship, 4, false);
-  auto frame = [] {
-    ClearScreen(kGrey, 1, 0);
-    DrawHudPanel();
-    return Frame();
-  };
+  SelectShipWithSixteenTurrets();
+  if (HasFatalFailure()) return;
   for (Single turn : {0.0f, 0.07f, 0.19f, 0.3f, 0.46f, 0.62f, 0.81f}) {
     ScreenClock = turn;
     SetModelDrawsHeld(false);
-    const std::vector<uint32_t> inOrder = frame();
+    const std::vector<uint32_t> inOrder = PanelFrame();
     SetModelDrawsHeld(true);
-    const std::vector<uint32_t> held = frame();
+    const std::vector<uint32_t> held = PanelFrame();
     ASSERT_EQ(inOrder.size(), held.size());
     size_t differing = 0;
     for (size_t i = 0; i < inOrder.size(); ++i) differing += inOrder[i] != held[i];
