@@ -326,11 +326,12 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship) {
   // MoveShipPartInGrid's own test of an unchanged cell, taken before the call: most moving ships
   // keep all four cells, and are done with one test of the four. A move renames slots only, never
   // another part's cell.
+  // The box needs only the position and the cells it names (the moves below change neither).
+  if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
   const std::array<D3DVECTOR, 5>& entered = s.GridCells;
   auto kept = [&](int part) { return entered[part].x == cells[part].x && entered[part].z == cells[part].z; };
   if (kept(1) && kept(2) && kept(3) && kept(4)) {
     s.GridDirty = kFalse;
-    if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
     return;
   }
   for (Integer part = 1; part <= 4; ++part) {
@@ -339,8 +340,6 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship) {
     MoveShipPartInGrid(ship, part, cells[part]);
   }
   s.GridDirty = kFalse;
-  // The moves renamed other ships' slots, never their cells: s is still EnemyShips[ship].
-  if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
 }
 
 void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell) {
