@@ -28,8 +28,6 @@ struct FastPathFlags {
   bool StationShots = true;     // an enemy shot surely outside the station's shield or hull: a miss from one length, no EllipsoidHit
   bool AimTries = true;         // an attack turret's aim tries: points surely out of reach or arc refused from one double transform
   bool AimTrySkips = true;      // an attack turret's aim search: a hull box surely outside the arc skips all its tries (with AimTries)
-  bool TurretTurnKept = true;   // a ship turret's barrel turn: the turn of unchanged angles toward an unchanged aim reused
-  bool TurretKeptDirection = true; // a ship turret's barrel turn from rest angles of zero: its aim's direction taken from the turn that set the angles (with TurretTurnKept)
   bool ShipTurnSteps = true;    // a ship's steering: the cosine and sine of a turn rate already met reused, a facing on its heading kept
   bool AimShipShares = true;    // an attack turret's search: what the searches of one ship's turrets share worked out once per ship update (with AimTries)
   bool WeaponAimList = true;    // the removals' aim index: only the ship weapons listed as having taken an effect as target read (with LastingAimIndex)

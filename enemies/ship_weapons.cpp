@@ -7,10 +7,6 @@
 // (AimMatrix) the muzzles sit in is refreshed by the drawing of the ship. Nothing here grows or
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
 
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -114,55 +110,6 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return TurnBarrelFrom(w, from, a, turn);
 }
 
-// A turret's last barrel turn, which a ship holding still works out again: a function of the aim
-// and rest angles, the aim and the turn alone, kept with the bits it was worked out from. A side
-// table by ship and weapon rather than fields of the stored records: an entry gives the right
-// turn whichever turret left it, so nothing is cleared when ships move in the list, battles are
-// reloaded or two turrets share a slot.
-struct KeptTurretWork {
-  bool turnValid = false;
-  uint32_t turnFrom[8] = {};  // aim yaw and pitch, rest yaw and pitch, the aim, the turn
-  Single yaw = 0, pitch = 0;
-  D3DVECTOR direction, relative;
-};
-constexpr size_t kKeptTurretSlots = size_t{1} << 14;  // 8 weapons each for 2048 ships before two share
-std::array<KeptTurretWork, kKeptTurretSlots> keptTurretWork;
-
-KeptTurretWork& KeptWork(Integer ship, Integer weapon) {
-  return keptTurretWork[((static_cast<size_t>(static_cast<uint16_t>(ship)) << 3) + static_cast<uint16_t>(weapon)) &
-                        (kKeptTurretSlots - 1)];
-}
-
-// TurnBarrelWorked, reused for the same bits in; FastPaths.TurretTurnKept.
-D3DVECTOR TurnBarrel(ShipWeapon& w, Integer ship, Integer weapon, const D3DVECTOR& a, Single turn) {
-  if (!FastPaths.TurretTurnKept) return TurnBarrelWorked(w, a, turn);
-  uint32_t from[8];
-  const Single in[8] = {w.AimAngles.y, w.AimAngles.x, w.RestAngles.y, w.RestAngles.x, a.x, a.y, a.z, turn};
-  std::memcpy(from, in, sizeof from);
-  KeptTurretWork& kept = KeptWork(ship, weapon);
-  if (kept.turnValid && std::memcmp(from, kept.turnFrom, sizeof from) == 0) {
-    w.AimAngles.y = kept.yaw;
-    w.AimAngles.x = kept.pitch;
-    w.AimDirection = kept.direction;
-    return kept.relative;
-  }
-  // Rest angles of +0 (most mounts) take nothing from the aim angles (x - +0 is x, and a NaN
-  // angle is wrapped to 0 whatever its bits), so the relative aim of angles this slot's last turn
-  // set is the direction it worked out for them; FastPaths.TurretKeptDirection.
-  const bool restAtZero = std::bit_cast<uint32_t>(w.RestAngles.y) == 0 && std::bit_cast<uint32_t>(w.RestAngles.x) == 0;
-  const D3DVECTOR c = FastPaths.TurretKeptDirection && kept.turnValid && restAtZero && SameBits(w.AimAngles.y, kept.yaw) &&
-                              SameBits(w.AimAngles.x, kept.pitch)
-                          ? TurnBarrelFrom(w, kept.direction, a, turn)
-                          : TurnBarrelWorked(w, a, turn);
-  kept.turnValid = true;
-  std::memcpy(kept.turnFrom, from, sizeof from);
-  kept.yaw = w.AimAngles.y;
-  kept.pitch = w.AimAngles.x;
-  kept.direction = w.AimDirection;
-  kept.relative = c;
-  return c;
-}
-
 // The target's place in the mount frame when it is in reach. For the station, ObjectPosition and
 // WorldToObject's transforms in their order, taken from the records at hand instead of looked up.
 bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local) {
@@ -231,7 +178,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   }
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
-  const D3DVECTOR c = TurnBarrel(w, ship, weapon, a, turn);
+  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
@@ -271,7 +218,7 @@ void TrackBeam(Integer ship, Integer weapon) {
   Single length;
   const D3DVECTOR a = fast::VecNormalize(local, length);
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
-  const D3DVECTOR c = TurnBarrel(w, ship, weapon, a, turn);
+  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {

@@ -5,10 +5,7 @@
 // search taking the station's centre in the ship's frame from the point held for the ship's
 // turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), the search refusing a station surely out of reach from one
-// length (FastPaths.TurretReach), the barrel turn of unchanged angles toward an unchanged aim
-// reused (FastPaths.TurretTurnKept) and, for rest angles of +0, the direction of the aim angles
-// taken from the turn that set them (FastPaths.TurretKeptDirection). Each must leave every bit as
-// the literal form does.
+// length (FastPaths.TurretReach). Each must leave every bit as the literal form does.
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -332,16 +329,12 @@ class TurretBattleTest : public ShipWeaponsTest {
 // literal forms: the same digest of the whole battle (turrets, shots, beams, random generator).
 TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
   FastPathFlags aimOnly = LiteralPaths(), reachOnly = LiteralPaths(), settledOnly = LiteralPaths(),
-                stepsOnly = LiteralPaths(), keptTurnOnly = LiteralPaths();
+                stepsOnly = LiteralPaths();
   aimOnly.TurretStationAim = true;
   reachOnly.TurretReach = true;
   settledOnly.TurretSettled = settledOnly.TurretRest = true;
   stepsOnly.TurretTurnSteps = true;
-  keptTurnOnly.TurretTurnKept = true;
-  FastPathFlags keptDirection = keptTurnOnly;
-  keptDirection.TurretKeptDirection = true;
-  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, keptTurnOnly, keptDirection,
-                                     FastPathFlags{}};
+  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, FastPathFlags{}};
   for (uint64_t seed : {11u, 12u, 13u, 14u}) {
     const Run literal = Play(seed, 150, LiteralPaths());
     EXPECT_GT(literal.stationShots, 20) << "seed " << seed;
@@ -352,129 +345,6 @@ TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
       ASSERT_EQ(fast.digests.size(), literal.digests.size());
       for (size_t f = 0; f < fast.digests.size(); ++f)
         ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
-    }
-  }
-}
-
-// Ships holding still around the station, so that their turrets meet the same bits frame after
-// frame, while one thing the kept turn depends on (itself or through the aim: the station's frame,
-// the target point, the ship's frame, the mount's scale) changes by a bit, turns NaN or infinite,
-// or a scale drops to zero, and later goes back to what it was. The first ship carries nine
-// turrets, so that its ninth shares its kept slot with the second ship's first. Every frame of
-// each form is the literal battle's.
-TEST_F(TurretBattleTest, TheKeptTurnIsReusedOnlyForTheSameBits) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float inf = std::numeric_limits<float>::infinity();
-  auto up = [](Single x) { return std::nextafter(x, std::numeric_limits<float>::infinity()); };
-  enum Change {
-    kNone, kAimYawBit, kAimPitchNaN, kAimYawNegativeZero, kRestYawNegativeZero, kRestPitchBit, kStationScaleBit,
-    kStationShiftBit, kStationNaN, kStationInfinite, kPointBit, kShipFrameBit, kShipMoved, kTrackBit, kScaleZero,
-    kChanges
-  };
-  const Integer types[] = {WeaponEnergyBolt, WeaponMissile, WeaponBeam, WeaponSingularity, WeaponTorpedo};
-
-  auto play = [&](int change, FastPathFlags flags, int& tracking) {
-    SetUp();
-    std::mt19937 poses(777 + static_cast<unsigned>(change));
-    std::uniform_real_distribution<double> unit(0, 1);
-    auto angle = [&](double range) { return static_cast<Single>(range * unit(poses)); };
-    TurnStationAtRandom(poses);
-    Single determinant;
-    for (int k = 0; k < 6; ++k) {
-      const double distance = 4 + 16 * unit(poses);
-      TurretSetup setup;
-      setup.type = types[k % 5];
-      setup.arc = 170;
-      setup.range = static_cast<Single>(2 * distance);
-      setup.track = k == 5 ? 0 : static_cast<Integer>(20 + 300 * unit(poses));
-      setup.rate = static_cast<Integer>(100 * unit(poses));
-      setup.scale = static_cast<Single>(0.2 + unit(poses));
-      setup.muzzles.resize(1 + k % 2);
-      const D3DVECTOR at = AnglesToDirectionExact(angle(360), angle(40) - 20, static_cast<Single>(distance));
-      const Integer ship = AddShip(at, setup, angle(360));
-      EnemyShip& s = EnemyShips[ship];
-      for (int t = 2; t <= (k == 0 ? 9 : 1); ++t) {
-        ShipWeapon extra = s.Weapons[1];
-        extra.Weapon.Type = types[t % 5];
-        extra.Weapon.Speed = extra.Weapon.Type == WeaponBeam ? 0 : 0.05f;
-        s.Weapons.Append(extra);
-      }
-      for (Long t = 1; t <= s.Weapons.Upper(); ++t) {
-        ShipWeapon& w = s.Weapons[t];
-        w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, angle(360), angle(360), angle(1) - 0.5f, 0, angle(1) - 0.5f);
-        w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
-        // Many mounts rest at angles of +0, as most of the game's do; all of the second ship's.
-        w.RestAngles = t % 3 == 1 && k != 1 ? D3DVECTOR{angle(60) - 30, angle(360), 0} : D3DVECTOR{};
-        w.RestDirection = w.AimDirection = AnglesToDirection(w.RestAngles.y, w.RestAngles.x, 1);
-        Single length;
-        w.BarrelDirection = VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, static_cast<Integer>(t)), length);
-      }
-    }
-    SeedRandom(99);
-    FastPaths = flags;
-    std::vector<BattleDigest> digests;
-    std::vector<ShipWeapon> saved;
-    D3DMATRIX savedStation, savedShip;
-    for (int frame = 1; frame <= 36; ++frame) {
-      if (frame == 12 || frame == 24) {
-        EnemyShip& s = EnemyShips[2];
-        if (frame == 12) {
-          saved.assign(s.Weapons.items.begin(), s.Weapons.items.end());
-          savedStation = Station.World;
-          savedShip = s.InverseWorld;
-        }
-        ShipWeapon& w = s.Weapons[1];
-        D3DMATRIX& station = Station.World;
-        switch (frame == 24 ? kNone : change) {
-          case kAimYawBit: w.AimAngles.y = up(w.AimAngles.y); break;
-          case kAimPitchNaN: w.AimAngles.x = nan; break;
-          case kAimYawNegativeZero: w.AimAngles.y = w.AimAngles.y == 0 ? -w.AimAngles.y : -0.0f; break;
-          case kRestYawNegativeZero: w.RestAngles.y = -0.0f; w.RestAngles.x = 0; break;
-          case kRestPitchBit: w.RestAngles.x = up(w.RestAngles.x); break;
-          case kStationScaleBit: station.m[0][0] = up(station.m[0][0]); break;
-          case kStationShiftBit: station.m[3][0] = up(station.m[3][0]); break;
-          case kStationNaN: station.m[1][1] = nan; break;
-          case kStationInfinite: station.m[3][1] = inf; break;
-          case kPointBit: w.Target.Point.x = up(w.Target.Point.x); break;
-          case kShipFrameBit: s.InverseWorld.m[3][2] = up(s.InverseWorld.m[3][2]); break;
-          case kShipMoved: s.InverseWorld.m[3][0] += 0.5f; break;
-          case kTrackBit: EnemyShips[6].Weapons[1].Track += 1; break;  // a barrel held by a turn of 0 starts to turn
-          case kScaleZero: w.Scale = 0; break;
-          default: break;
-        }
-        if (frame == 24 && change != kNone) {
-          // Back to what the kept work was made from; the turret's own state goes on as it is.
-          Station.World = savedStation;
-          s.InverseWorld = savedShip;
-          w.RestAngles = saved[1].RestAngles;
-          EnemyShips[6].Weapons[1].Track = 0;
-          w.Scale = saved[1].Scale;
-        }
-      }
-      RunTurrets();
-      for (Long i = 1; i <= EnemyShips.Upper(); ++i)
-        for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t)
-          tracking += EnemyShips[i].Weapons[t].Target.Kind == ObjectStation;
-      digests.push_back(DigestBattle());
-    }
-    FastPaths = FastPathFlags{};
-    return digests;
-  };
-
-  FastPathFlags keptTurnOnly = LiteralPaths(), keptDirection = LiteralPaths();
-  keptTurnOnly.TurretTurnKept = true;
-  keptDirection.TurretTurnKept = keptDirection.TurretKeptDirection = true;
-  const FastPathFlags fastForms[] = {keptTurnOnly, keptDirection, FastPathFlags{}};
-  for (int change = kNone; change < kChanges; ++change) {
-    int tracking = 0;
-    const std::vector<BattleDigest> literal = play(change, LiteralPaths(), tracking);
-    EXPECT_GT(tracking, 36 * 14 / 2) << "change " << change << ": most turrets track the station";
-    for (size_t form = 0; form < std::size(fastForms); ++form) {
-      int unused = 0;
-      const std::vector<BattleDigest> fast = play(change, fastForms[form], unused);
-      ASSERT_EQ(fast.size(), literal.size());
-      for (size_t f = 0; f < fast.size(); ++f)
-        ASSERT_TRUE(fast[f] == literal[f]) << "change " << change << ", fast form " << form << ", frame " << f + 1;
     }
   }
 }
