@@ -92,7 +92,14 @@ inline void RegisterStationThreat(Integer i, Integer type, Single distance) {
   threat.Index = i;
   threat.Kind = ObjectEffect;
   threat.Distance = distance;
-  Mission.Station.IncomingThreats.items.push_back(threat);
+  std::vector<TargetCandidate>& threats = Mission.Station.IncomingThreats.items;
+  // The list keeps its room from frame to frame: the append into room it has is written out, so
+  // that the few thousand a frame make no call; only growth goes through push_back.
+  if (threats.size() < threats.capacity()) [[likely]] {
+    threats.emplace_back(threat);
+  } else {
+    threats.push_back(threat);
+  }
 }
 
 inline void RegisterStationThreat(Integer i, Single distance) {
@@ -217,8 +224,7 @@ void HitStation(Integer i, const StationShape& shape) {
 // the distance and the outer-sphere test EllipsoidHit starts with, on the bounds worked out once,
 // then the miss's threat registration. Returns false, having done nothing, for any other shot,
 // which HitStation then takes from the start.
-bool MissStationQuickly(Integer i, const StationShape& shape) {
-  const EffectRec& e = ActiveEffects[i];
+bool MissStationQuickly(Integer i, const EffectRec& e, const StationShape& shape) {
   const SphereBounds* bounds = nullptr;
   const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
   if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
@@ -272,6 +278,17 @@ void ShootDownInCell(Integer i, Integer ownerKind) {
       SpawnHitFlash(at, false, false, false, 0.25f, 0, 0);
     }
   }
+}
+
+// fast::VecNormalize's steps, for a heading that mostly is a unit vector already: at a length of
+// exactly 1 the inverse is exactly 1 and each component times it is itself, so v is returned as
+// it is, without the division and the products.
+D3DVECTOR NormalizeHeading(const D3DVECTOR& v) {
+  const Single length = fast::VecLength(v);
+  if (length == 1.0f) return v;
+  if (!(length > 1e-10f)) return D3DVECTOR{};
+  const double inverse = 1.0 / length;
+  return fast::Store(v.x * inverse, v.y * inverse, v.z * inverse);
 }
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
@@ -372,77 +389,85 @@ namespace {
 void FlyProjectile(Integer index, const StationShape& station) {
   const Integer i = index;
   const double ms = FrameMs;
-  {
-    EffectRec& e = ActiveEffects[i];
-    // 1. Out of range: missiles, torpedoes and blast weapons go off, the rest just vanish.
-    if (e.Travelled > e.Weapon.Range) {
-      e.Active = kFalse;
-      if (e.Weapon.Radius > 0 || e.Weapon.Type < WeaponEnergyBolt) {
-        Weapon blast = e.Weapon;
-        blast.Range = blast.Radius;
-        const D3DVECTOR at = e.Position;
-        const Integer hue = e.Hue;
-        const Integer side = e.OwnerKind;
-        Detonate(at, hue, blast, side);
-      }
-      return;
+  // Steps 1 to 6 and the start of step 7 spawn nothing (only going off does, and it returns), so
+  // the record is looked up once for them.
+  EffectRec& e = ActiveEffects[i];
+  // 1. Out of range: missiles, torpedoes and blast weapons go off, the rest just vanish.
+  if (e.Travelled > e.Weapon.Range) {
+    e.Active = kFalse;
+    if (e.Weapon.Radius > 0 || e.Weapon.Type < WeaponEnergyBolt) {
+      Weapon blast = e.Weapon;
+      blast.Range = blast.Radius;
+      const D3DVECTOR at = e.Position;
+      const Integer hue = e.Hue;
+      const Integer side = e.OwnerKind;
+      Detonate(at, hue, blast, side);
     }
-    Weapon& w = e.Weapon;
-    // 2. A drone's phases: launch (below 0, rising), attack (0), turn-away (above 0, falling).
-    if (w.Type == WeaponDrone) {
-      if (w.UpdateTimer > 0) {
-        w.UpdateTimer = static_cast<Single>(w.UpdateTimer - ms);
-        if (w.UpdateTimer <= 0) {
-          w.UpdateTimer = 0;
-          e.Strength = 1;
-          e.HullPassed = kFalse;
-        }
-      } else {
-        w.UpdateTimer = static_cast<Single>(w.UpdateTimer + ms);
-        if (w.UpdateTimer > 0) w.UpdateTimer = 0;
-      }
-    }
-    // 3. Homing; a launching drone's turn rate ramps up from 0 to Arc over 2500 ms. Most enemy
-    // missiles home on the station: its frame is read here rather than through ObjectPosition's
-    // switch, and a missile already flying straight at its aim point skips TurnTowards' call
-    // (TurnTowards returns dir itself at a dot product of 1 or more).
-    if (w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0) {
-      e.AimPoint = e.TargetKind == ObjectStation && e.TargetIndex >= 1
-                       ? StationTransform(e.TargetPoint, station)
-                       : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
-      Single length;
-      const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
-      const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-      const D3DVECTOR turned = fast::VecDot(e.Direction, toward) >= 1 ? e.Direction : TurnTowards(e.Direction, toward, turn);
-      e.Direction = fast::VecNormalize(turned, length);
-      e.AngleAxis = e.Direction;
-    }
-    // 4. Movement, never less than 0.01 a frame.
-    Single step = static_cast<Single>(double(e.Speed) * ms);
-    if (step < 0.01f) step = 0.01f;
-    e.Velocity = fast::VecScale(e.Direction, step);
-    e.Position = fast::VecAdd(e.Position, e.Velocity);
-    // 5. Range used: a drone with a target spends half its flight outside the turn-away and none
-    // in it; without a target three times its flight.
-    double used = step;
-    if (w.Type == WeaponDrone) {
-      if (e.TargetKind == 0 || e.TargetIndex == 0) used = 3.0 * step;
-      else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
-    }
-    e.Travelled = static_cast<Single>(e.Travelled + used);
-    // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
-    // cell.
-    const D3DVECTOR newCell = SnapToGrid(e.Position);
-    if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
-      MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+    return;
   }
-  // 7. Collisions by side.
-  const Integer side = ActiveEffects[i].OwnerKind;
+  Weapon& w = e.Weapon;
+  // 2. A drone's phases: launch (below 0, rising), attack (0), turn-away (above 0, falling).
+  if (w.Type == WeaponDrone) {
+    if (w.UpdateTimer > 0) {
+      w.UpdateTimer = static_cast<Single>(w.UpdateTimer - ms);
+      if (w.UpdateTimer <= 0) {
+        w.UpdateTimer = 0;
+        e.Strength = 1;
+        e.HullPassed = kFalse;
+      }
+    } else {
+      w.UpdateTimer = static_cast<Single>(w.UpdateTimer + ms);
+      if (w.UpdateTimer > 0) w.UpdateTimer = 0;
+    }
+  }
+  // 3. Homing; a launching drone's turn rate ramps up from 0 to Arc over 2500 ms. Most enemy
+  // missiles home on the station: its frame is read here rather than through ObjectPosition's
+  // switch, and a missile already flying straight at its aim point skips TurnTowards' call
+  // (TurnTowards returns dir itself at a dot product of 1 or more).
+  if (w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0) {
+    e.AimPoint = e.TargetKind == ObjectStation && e.TargetIndex >= 1
+                     ? StationTransform(e.TargetPoint, station)
+                     : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
+    Single length;
+    const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
+    D3DVECTOR turned = e.Direction;
+    if (!(fast::VecDot(e.Direction, toward) >= 1)) {
+      const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
+      turned = TurnTowards(e.Direction, toward, turn);
+    }
+    e.Direction = NormalizeHeading(turned);
+    e.AngleAxis = e.Direction;
+  }
+  // 4. Movement, never less than 0.01 a frame.
+  Single step = static_cast<Single>(double(e.Speed) * ms);
+  if (step < 0.01f) step = 0.01f;
+  e.Velocity = fast::VecScale(e.Direction, step);
+  e.Position = fast::VecAdd(e.Position, e.Velocity);
+  // 5. Range used: a drone with a target spends half its flight outside the turn-away and none
+  // in it; without a target three times its flight.
+  double used = step;
+  if (w.Type == WeaponDrone) {
+    if (e.TargetKind == 0 || e.TargetIndex == 0) used = 3.0 * step;
+    else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
+  }
+  e.Travelled = static_cast<Single>(e.Travelled + used);
+  // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
+  // cell.
+  const D3DVECTOR newCell = SnapToGrid(e.Position);
+  if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
+    MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  // 7. Collisions by side. A hit may spawn and so move the records: after one, the record is
+  // looked up again. A quick miss spawns nothing.
+  const Integer side = e.OwnerKind;
   if (side == ObjectStation) {
     HitShipsInCell(i);
     if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
   } else if (side == ObjectShip) {
-    if (!FastPaths.StationShots || !MissStationQuickly(i, station)) HitStation(i, station);
+    if (FastPaths.StationShots && MissStationQuickly(i, e, station)) {
+      if (e.TargetKind == ObjectEffect) ShootDownInCell(i, side);
+      return;
+    }
+    HitStation(i, station);
     if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
   }
 }

@@ -1,5 +1,10 @@
 // Flight of projectiles: expiry, drone phases, homing, the minimum step, contact records, the grid,
 // threat registration and projectiles shooting projectiles down.
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "effects_test_support.h"
 
 namespace {
@@ -264,4 +269,51 @@ TEST_F(EffectsTest, ProjectilesShootProjectilesDown) {
   EXPECT_FLOAT_EQ(ActiveEffects[t2].Weapon.HP, 5) << "no direct damage";
   ASSERT_GT(ActiveEffects.Upper(), before);
   EXPECT_EQ(CountKind(EffectArea), 1) << "the blast";
+}
+
+TEST_F(EffectsTest, AShotFollowsItsCellAcrossEveryEdgeToTheSingle) {
+  // A bolt registered in one cell is put at the neighbouring Singles of a cell edge (x or z, the
+  // other coordinate mid-cell) and flies 0.01 along the other axis: after the frame its list and
+  // its GridCell must be SnapToGrid's cell of where it is. Far and NaN coordinates leave the grid.
+  const Single nan = std::numeric_limits<Single>::quiet_NaN();
+  std::vector<Single> coordinates = {0, -0.0f, 52.6f, -52.6f, 1e9f, -3e8f, nan};
+  for (int k = -10; k <= 10; ++k) {
+    for (const double edge : {2.5 + 5.0 * k, -2.5 + 5.0 * k}) {
+      Single x = static_cast<Single>(edge);
+      for (int n = 0; n < 3; ++n) x = std::nextafter(x, -1e9f);
+      for (int n = 0; n < 7; ++n, x = std::nextafter(x, 1e9f)) coordinates.push_back(x);
+    }
+  }
+  for (const bool alongX : {true, false}) {
+    for (const Single c : coordinates) {
+      for (const Single registeredAt : {static_cast<Single>(c - 1.0f), static_cast<Single>(c + 1.0f), 7.5f}) {
+        ActiveEffects.Clear();
+        for (auto& row : Scene.ProximityGrid)
+          for (GridCell& cell : row) cell.PlayerShots.Clear();
+        const Single registered = std::isfinite(registeredAt) && std::fabs(registeredAt) < 50 ? registeredAt : 7.5f;
+        const D3DVECTOR start = alongX ? D3DVECTOR{registered, 0, 12.5f} : D3DVECTOR{12.5f, 0, registered};
+        const D3DVECTOR dir = alongX ? D3DVECTOR{0, 0, 1} : D3DVECTOR{1, 0, 0};
+        const Integer i = Fire(1, start, dir, PlainWeapon(WeaponEnergyBolt, 1, 100, 0.001f));
+        const D3DVECTOR before = ActiveEffects[i].GridCell;
+        ASSERT_TRUE(IsGridCellInside(before));
+        (alongX ? ActiveEffects[i].Position.x : ActiveEffects[i].Position.z) = c;
+        UpdateEffects();
+        const EffectRec& e = ActiveEffects[i];
+        const D3DVECTOR now = SnapToGrid(e.Position);
+        const std::string what = std::string(alongX ? "x " : "z ") + std::to_string(c) + " from " +
+                                 std::to_string(registered);
+        if (IsGridCellInside(now)) {
+          EXPECT_TRUE(e.GridCell.x == now.x && e.GridCell.z == now.z) << what;
+          const List<Integer>& shots = GridCellAt(now).PlayerShots;
+          ASSERT_TRUE(shots.Valid(e.GridSlot)) << what;
+          EXPECT_EQ(shots[e.GridSlot], i) << what;
+        } else {
+          EXPECT_EQ(e.GridSlot, 0) << what;
+        }
+        if (!(before.x == now.x && before.z == now.z)) {
+          EXPECT_TRUE(GridCellAt(before).PlayerShots.Empty()) << what;
+        }
+      }
+    }
+  }
 }
