@@ -165,9 +165,10 @@ D3DVECTOR TurnBarrel(ShipWeapon& w, Integer ship, Integer weapon, const D3DVECTO
 
 // The target's place in the mount frame when it is in reach, and its length; s and w are ship's
 // record and its weapon's. For the station, ObjectPosition and WorldToObject's transforms in their
-// order, taken from the records at hand instead of looked up.
-bool TargetInReach(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local,
-                   Single& length) {
+// order, taken from the records at hand instead of looked up. In line: every tracking turret asks
+// every frame, and the call's own steps were a sixth of its cost.
+[[gnu::always_inline]] inline bool TargetInReach(const EnemyShip& s, const ShipWeapon& w, Integer ship,
+                                                 Integer weapon, D3DVECTOR& local, Single& length) {
   const TargetCandidate& t = w.Target;
   if (t.Kind == ObjectStation && t.Index >= 1) {
     const D3DVECTOR at = fast::VecTransform(t.Point, Mission.Station.World);
