@@ -110,20 +110,31 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return TurnBarrelFrom(w, from, a, turn);
 }
 
-// The target's place in the mount frame when it is in reach. For the station, ObjectPosition and
-// WorldToObject's transforms in their order, taken from the records at hand instead of looked up.
-bool TargetInReach(const ShipWeapon& w, Integer ship, Integer weapon, D3DVECTOR& local) {
+// The target's place in the mount frame when it is in reach, and its length; s and w are ship's
+// record and its weapon's. For the station, ObjectPosition and WorldToObject's transforms in their
+// order, taken from the records at hand instead of looked up. In line: every tracking turret asks
+// every frame, and the call's own steps were a sixth of its cost.
+[[gnu::always_inline]] inline bool TargetInReach(const EnemyShip& s, const ShipWeapon& w, Integer ship,
+                                                 Integer weapon, D3DVECTOR& local, Single& length) {
   const TargetCandidate& t = w.Target;
   if (t.Kind == ObjectStation && t.Index >= 1) {
     const D3DVECTOR at = fast::VecTransform(t.Point, Mission.Station.World);
-    const D3DVECTOR inShip = fast::VecTransform(at, EnemyShips[ship].InverseWorld);
+    const D3DVECTOR inShip = fast::VecTransform(at, s.InverseWorld);
     local = fast::VecScale(fast::VecTransform(inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
   } else {
     local = WorldToObject(ObjectPosition(t.Point, t.Kind, t.Index, 0), ObjectShipMount, ship, weapon);
   }
   // SpheresOverlap(origin, 0, local, reach) written out: its difference from the origin only
   // turns the signs of local's components, which its length squares away, and 0 + reach is reach.
-  return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= fast::VecLength(local);
+  length = fast::VecLength(local);
+  return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= length;
+}
+
+// fast::VecNormalize(v, length) for the length of v already taken: the same steps after it.
+D3DVECTOR UnitOfLength(const D3DVECTOR& v, Single length) {
+  if (!(length > 1e-10f)) return D3DVECTOR{};
+  const double inverse = 1.0 / length;
+  return fast::Store(v.x * inverse, v.y * inverse, v.z * inverse);
 }
 
 // The launch direction d from the muzzle toward where the target will be; returns that aim point.
@@ -164,7 +175,8 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   const Single turn = TrackTurn(w);
 
   D3DVECTOR local;
-  if (!TargetInReach(w, ship, weapon, local)) return ClearTarget(w);
+  Single reachLength;
+  if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return ClearTarget(w);
   // The station never moves, so its interception point is the very world point the reach test
   // turned into the mount frame: the aim is that point's direction, and the launch direction is
   // wanted only for a shot.
@@ -172,7 +184,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   D3DVECTOR d, a;
   Single length;
   if (aimAtStation) {
-    a = fast::VecNormalize(local, length);
+    a = UnitOfLength(local, reachLength);
   } else {
     lookUpMuzzle();
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
@@ -211,12 +223,13 @@ void StopBeam(ShipWeapon& w) {
 }
 
 void TrackBeam(Integer ship, Integer weapon) {
-  ShipWeapon& w = EnemyShips[ship].Weapons[weapon];
+  EnemyShip& s = EnemyShips[ship];
+  ShipWeapon& w = s.Weapons[weapon];
   const Single turn = TrackTurn(w);
   D3DVECTOR local;
-  if (!TargetInReach(w, ship, weapon, local)) return StopBeam(w);
   Single length;
-  const D3DVECTOR a = fast::VecNormalize(local, length);
+  if (!TargetInReach(s, w, ship, weapon, local, length)) return StopBeam(w);
+  const D3DVECTOR a = UnitOfLength(local, length);
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
