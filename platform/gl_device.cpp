@@ -487,10 +487,9 @@ struct HeldDraw {
 HeldDraw Held[kMaxHeld];
 int HeldCount = 0;
 
-// The draw's box on the frame, or false when it has none (a corner at or behind the eye).
-bool ScreenBox(const DeviceState& state, const VertexBuffer& buffer, double box[4]) {
-  double m[4][4];
-  WorldViewProjection(state, m);
+// The draw's box on the frame through world x view x projection m, or false when it has none (a
+// corner at or behind the eye).
+bool ScreenBox(const DeviceState& state, const double m[4][4], const VertexBuffer& buffer, double box[4]) {
   const D3DVIEWPORT7& v = state.Viewport;
   box[0] = box[1] = HUGE_VAL;
   box[2] = box[3] = -HUGE_VAL;
@@ -513,6 +512,36 @@ bool ScreenBox(const DeviceState& state, const VertexBuffer& buffer, double box[
   box[2] += 2;
   box[3] += 2;
   return true;
+}
+
+// Model draws outside the view volume. Every vertex of a part lies in its buffer's box, and clip
+// coordinates are an affine image of the part's own: when the box's eight corners all lie beyond
+// one plane of the view volume in clip space, so do all its vertices and every point of its
+// primitives, whatever the sign of w, and GL clips them all away. No fragment is drawn and no
+// depth written, so the draw is left out; the rasteriser would still shade its vertices and clip
+// each triangle (parts that turn off the side of a small viewport pay that at every frame). The
+// test keeps a margin, so a corner taken for beyond is beyond in GL's float arithmetic too.
+bool SkipOutside = true;
+
+bool OutsideViewVolume(const double m[4][4], const VertexBuffer& buffer) {
+  unsigned beyondAll = 0x3F;  // the planes every corner so far lies beyond
+  for (int corner = 0; corner < 8 && beyondAll; ++corner) {
+    const double x = (corner & 1) ? buffer.high[0] : buffer.low[0];
+    const double y = (corner & 2) ? buffer.high[1] : buffer.low[1];
+    const double z = (corner & 4) ? buffer.high[2] : buffer.low[2];
+    double c[4];
+    for (int j = 0; j < 4; ++j) c[j] = x * m[0][j] + y * m[1][j] + z * m[2][j] + m[3][j];
+    const double margin = 1e-4 * (std::abs(c[0]) + std::abs(c[1]) + std::abs(c[2]) + std::abs(c[3]));
+    unsigned beyond = 0;  // a NaN lies beyond none
+    if (c[0] - c[3] > margin) beyond |= 1;
+    if (-c[0] - c[3] > margin) beyond |= 2;
+    if (c[1] - c[3] > margin) beyond |= 4;
+    if (-c[1] - c[3] > margin) beyond |= 8;
+    if (-c[2] > margin) beyond |= 16;  // Direct3D's depth runs 0 .. w
+    if (c[2] - c[3] > margin) beyond |= 32;
+    beyondAll &= beyond;
+  }
+  return beyondAll != 0;
 }
 
 bool Meet(const HeldDraw& a, const HeldDraw& b) {
@@ -572,6 +601,8 @@ void SetModelDrawsHeld(bool on) {
   HoldModelDraws = on;
   Holding = false;
 }
+
+void SetOutsideModelDrawsSkipped(bool on) { SkipOutside = on; }
 
 namespace {
 
@@ -755,6 +786,9 @@ void DrawModelNow(const DeviceState& state, const VertexBuffer& buffer, int firs
 
 void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
   if (!FrameObject() || count <= 0 || !IsVertexBufferAlive(buffer)) return;
+  double m[4][4];
+  WorldViewProjection(state, m);
+  if (SkipOutside && OutsideViewVolume(m, buffer)) return;
   // Only filled triangles are held: their fragments lie inside the box of their corners.
   if (!Holding || state.FillMode != 3 || primitiveType < 4 || primitiveType > 6) {
     FlushModelDraws();
@@ -768,7 +802,7 @@ void DrawModelBuffer(const DeviceState& state, const VertexBuffer& buffer, int f
   d.first = first;
   d.count = count;
   d.primitiveType = primitiveType;
-  d.bounded = ScreenBox(state, buffer, d.box);
+  d.bounded = ScreenBox(state, m, buffer, d.box);
   d.after = 0;
   for (int i = 0; i < HeldCount; ++i)
     if (Meet(Held[i], d)) d.after |= uint64_t{1} << i;

@@ -115,6 +115,9 @@ void BeginHeldModelDraws();
 void EndHeldModelDraws();
 // Off, every model draw goes at once in call order (tests compare the two).
 void SetModelDrawsHeld(bool on);
+// A model draw whose part lies wholly beyond one plane of the view volume is not sent to GL (GL
+// would clip it all away: the same pixels); off, it is sent (tests compare the two).
+void SetOutsideModelDrawsSkipped(bool on);
 
 // Clears a rectangle of the frame (top-left origin), as a Direct3D clear does: it ignores the
 // viewport and the depth write state. A clear of the depth alone of part of the frame is owed
