@@ -301,13 +301,25 @@ struct WireRange {
   std::vector<uint8_t> kept;
   std::vector<uint16_t> lines16;
   std::vector<uint32_t> lines32;
+  // The lines last built, and the transform and culling they were built for: the same transform
+  // and culling give the same lines (the radar's station stands still while the camera does not
+  // turn).
+  uint64_t serial = 0;   // names the range's lines in the line index buffer
+  bool built = false;
+  double matrix[4][4] = {};
+  Long cull = 0;
+  bool asLines = false;  // false: the range goes as polygons under that transform
+  WireLines lines;       // the count and box of the lines built
 };
 std::vector<WireRange> WireRanges;
 constexpr int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};  // a triangle's sides in the order GL draws them
 bool WireframeAsLines = true;
+bool KeepWireLines = true;  // lines built for a transform serve again under the same transform
 GLuint LineIndexBuffer = 0;
 uint32_t LineIndexGeneration = 0;
 size_t LineIndexCapacity = 0;  // bytes
+uint64_t NextWireSerial = 1;
+uint64_t LineIndexHolds = 0;  // the serial of the range whose lines the line index buffer holds
 
 bool ReadBuffer(GLenum target, std::vector<uint8_t>& out) {
   GLint size = 0;
@@ -334,6 +346,7 @@ WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
   r.first = first;
   r.count = count;
   r.indexBytes = buffer.indexBytes;
+  r.serial = NextWireSerial++;
   // Positions equal to the bit are one: the vertices sorted by their position's bits.
   std::vector<uint32_t> vertexPosition(vertices), order(vertices);
   std::vector<std::array<uint32_t, 3>> bits(vertices);
@@ -378,6 +391,9 @@ WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
   return &WireRanges.back();
 }
 
+bool BuildWireLines(WireRange& r, const double m[4][4]);
+WireLines UploadWireLines(WireRange& r);
+
 void ForgetWireRanges(uint32_t indices) {
   WireRanges.erase(std::remove_if(WireRanges.begin(), WireRanges.end(),
                                   [indices](const WireRange& r) { return indices == 0 || r.indices == indices; }),
@@ -387,6 +403,7 @@ void ForgetWireRanges(uint32_t indices) {
 }  // namespace
 
 void SetWireframeLines(bool on) { WireframeAsLines = on; }
+void SetWireframeLinesKept(bool on) { KeepWireLines = on; }
 
 WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, int first, int count) {
   if (!WireframeAsLines || count < 3 || !IsVertexBufferAlive(buffer)) return WireLines{};
@@ -401,6 +418,23 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
   // World x view x projection: only x, y and w decide the culling.
   double m[4][4];
   WorldViewProjection(state, m);
+  if (!(KeepWireLines && r.built && r.cull == state.CullMode && std::memcmp(r.matrix, m, sizeof m) == 0)) {
+    r.built = false;  // until built whole
+    if (LineIndexHolds == r.serial) LineIndexHolds = 0;  // its old lines
+    std::memcpy(r.matrix, m, sizeof m);
+    r.cull = state.CullMode;
+    r.asLines = BuildWireLines(r, m);
+    r.built = true;
+  }
+  if (!r.asLines) return WireLines{};
+  return UploadWireLines(r);
+}
+
+namespace {
+
+// The lines of the range under the transform m and the range's culling, in lines16 or lines32,
+// with their count and box in r.lines; false when the range must go as polygons.
+bool BuildWireLines(WireRange& r, const double m[4][4]) {
   // Every position well inside the view volume, or GL would clip (and cut new sides).
   const size_t positions = r.positions.size() / 3;
   double box[4] = {1, 1, -1, -1};
@@ -409,8 +443,11 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
     double clip[4];
     for (int j = 0; j < 4; ++j) clip[j] = x * m[0][j] + y * m[1][j] + z * m[2][j] + m[3][j];
     const double w = clip[3], inner = w * (1 - 1e-4);
-    if (!(w > 0 && std::abs(clip[0]) < inner && std::abs(clip[1]) < inner && clip[2] > w * 1e-4 && clip[2] < inner))
-      return WireLines{};
+    if (!(w > 0 && std::abs(clip[0]) < inner && std::abs(clip[1]) < inner && clip[2] > w * 1e-4 && clip[2] < inner)) {
+      r.lines16.clear();
+      r.lines32.clear();
+      return false;
+    }
     r.screen[p * 2] = clip[0] / w;
     r.screen[p * 2 + 1] = clip[1] / w;
     box[0] = std::min(box[0], r.screen[p * 2]);
@@ -420,7 +457,7 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
   }
 
   // Culling as GL's: by the sign of the area, zero areas culled too.
-  const Long cull = state.CullMode;
+  const Long cull = r.cull;
   const size_t triangles = r.kept.size();
   std::fill(r.lastKept.begin(), r.lastKept.end(), -1);
   for (size_t t = 0; t < triangles; ++t) {
@@ -455,20 +492,34 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
   }
 
   const size_t lineCount = r.indexBytes == 2 ? r.lines16.size() : r.lines32.size();
-  const size_t bytes = lineCount * static_cast<size_t>(r.indexBytes);
-  const void* data = r.indexBytes == 2 ? static_cast<const void*>(r.lines16.data()) : r.lines32.data();
-  if (LineIndexBuffer == 0 || LineIndexGeneration != BufferGeneration) {
+  r.lines = WireLines{0, r.indexBytes, static_cast<int>(lineCount)};
+  for (int k = 0; k < 4; ++k) r.lines.box[k] = static_cast<float>(box[k]);
+  return true;
+}
+
+// The range's lines in the line index buffer (sent again only when it holds another range's or
+// older lines).
+WireLines UploadWireLines(WireRange& r) {
+  const bool fresh = LineIndexBuffer == 0 || LineIndexGeneration != BufferGeneration;
+  if (fresh) {
     glGenBuffers(1, &LineIndexBuffer);
     LineIndexGeneration = BufferGeneration;
     LineIndexCapacity = 0;
   }
-  BindIndexBuffer(LineIndexBuffer);
-  if (bytes > LineIndexCapacity) {
-    LineIndexCapacity = std::max(bytes, size_t{4096});
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(LineIndexCapacity), nullptr, GL_STREAM_DRAW);
+  if (fresh || !KeepWireLines || LineIndexHolds != r.serial) {
+    const size_t bytes = static_cast<size_t>(r.lines.count) * static_cast<size_t>(r.indexBytes);
+    const void* data = r.indexBytes == 2 ? static_cast<const void*>(r.lines16.data()) : r.lines32.data();
+    BindIndexBuffer(LineIndexBuffer);
+    if (bytes > LineIndexCapacity) {
+      LineIndexCapacity = std::max(bytes, size_t{4096});
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(LineIndexCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    LineIndexHolds = r.serial;
   }
-  if (bytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-  WireLines lines{LineIndexBuffer, r.indexBytes, static_cast<int>(lineCount)};
-  for (int k = 0; k < 4; ++k) lines.box[k] = static_cast<float>(box[k]);
+  WireLines lines = r.lines;
+  lines.indices = LineIndexBuffer;
   return lines;
 }
+
+}  // namespace

@@ -49,6 +49,10 @@ struct WireLines {
 WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, int first, int count);
 // Draws wireframe as polygons in line mode instead (tests compare the two).
 void SetWireframeLines(bool on);
+// The lines of a range are kept with the transform and culling they were built for, and serve
+// again while those stay the same (sent to GL again only when it holds other lines); off, they
+// are built and sent at every draw (tests compare the two).
+void SetWireframeLinesKept(bool on);
 
 // Sets every piece of the world state at every draw instead of only what differs from what GL
 // holds, pieces that cannot show included (tests compare the two).

@@ -2,8 +2,9 @@
 // the lines of its edges against the same wireframe drawn as polygons in line mode, the wireframe
 // over a world drawn close to the camera, ships' marks past the radar's square drawn as runs
 // against the same marks drawn as one list, the whole radar drawn without sampling its plain
-// white texture against the same radar sampling it, and the radar's depth clear owed until a
-// draw can reach its square against the same clear done at once.
+// white texture against the same radar sampling it, the radar's depth clear owed until a
+// draw can reach its square against the same clear done at once, and the station's lines kept
+// from frame to frame against the same lines built at every frame.
 #include <algorithm>
 
 #include "core/mainloop.h"
@@ -45,6 +46,7 @@ class RadarPixelTest : public ScreensTest {
     SetWireframeLines(true);
     SetClipRuns(true);
     SetWhiteTexturesUnsampled(true);
+    SetWireframeLinesKept(true);
     ScreensTest::TearDown();
   }
   static void AddShips() {
@@ -241,4 +243,49 @@ TEST_F(RadarPixelTest, TheRadarWithItsWhiteTextureUnsampledShowsTheSamePixels) {
     for (uint32_t p : shown) green += Green(p & 0xFFFFFF);
     EXPECT_GT(green, 20u) << "the station shows at yaw " << yaw;
   }
+}
+
+// The station's lines are kept with the transform they were built for. Frames of the radar whose
+// view repeats, turns and comes back, each followed by the first half of the station's part drawn
+// in wireframe (another range, whose lines take the line index buffer over), read back, alpha
+// included, the same to the bit as the same frames with the lines built and sent at every draw.
+TEST_F(RadarPixelTest, TheStationsLinesKeptFromFrameToFrameShowTheSamePixels) {
+  AddShips();
+  Model& m = Models[Geometry[GeomStationModel].Model1];
+  ModelObject& part = m.Objects[1];
+  const Long half = static_cast<Long>(part.Vertices.size()) / 6 * 3;
+  ASSERT_GT(half, 30);
+  const float views[][2] = {{0, 0}, {0, 0}, {77, 10}, {77, 10}, {0, 0}, {200, 40}, {200, 40}, {77, 10}};
+  std::vector<uint32_t> frames[2];
+  size_t green = 0;
+  for (int kept = 0; kept < 2; ++kept) {
+    SetWireframeLinesKept(kept == 1);
+    frames[kept].clear();
+    for (int k = 0; k < 8; ++k) {
+      Camera.Angles.y = views[k][0];
+      Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), views[k][1]), views[k][0]);
+      ClearScreen(0x808080, 1, 0);
+      DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
+      if (k % 2 == 1) {
+        // The radar's wireframe state, the part turned another way, a little to the side.
+        SetViewport(kX1, kY1, kX1 + kSide, kY1 + kSide);
+        SetRenderStates(PlaneMatrices[1], 5, 6, true, true, ColorHSV(200, 1, 1, 1), Station.Position, false, true, true,
+                        true, 1.0f, 2, 3, true, true, true, 4, false, ColorARGBValue{0}, 0.004f);
+        SetWorldTransform(BuildWorldMatrix(0.0075f, 0.0075f, 0.0075f, 0, 30.0f * k, 0, 0.2f, 0, 0.1f, 0, 0, 0));
+        SetMaterial(m.Material);
+        DrawVertices(part, half, 4, 0);
+        SetViewport(0, 0, 1024, 768);
+      }
+      std::vector<uint32_t> pixels;
+      ReadFramePixels(0, 0, 1024, 768, pixels);
+      if (kept == 1)
+        for (uint32_t p : pixels) green += Green(p & 0xFFFFFF);
+      frames[kept].insert(frames[kept].end(), pixels.begin(), pixels.end());
+    }
+  }
+  ASSERT_EQ(frames[0].size(), frames[1].size());
+  size_t differing = 0;
+  for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_GT(green, 8u * 20u) << "the station shows";
 }
