@@ -38,7 +38,8 @@ const std::array<ArcBound, kTableArcs> kArcBounds = MakeArcBounds();
 
 // |c| when the sphere does not hold the mount, with the clamped cosine of the angle from b to c;
 // false when every direction passes.
-bool MeasureSphere(const D3DVECTOR& b, const D3DVECTOR& c, double r, double& distance, double& cosine) {
+[[gnu::always_inline]] inline bool MeasureSphere(const D3DVECTOR& b, const D3DVECTOR& c, double r, double& distance,
+                                                 double& cosine) {
   distance = std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z);
   if (distance <= r) return false;
   const double bLength = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z);

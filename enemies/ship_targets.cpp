@@ -315,7 +315,7 @@ bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
 D3DVECTOR StationCentreInMount(Integer ship, Integer weapon, const ShipWeapon& w) {
   if (held.ship != ship) return WorldToObject(Station.Position, ObjectShipMount, ship, weapon);
   HeldStationReady();
-  return VecScale(VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+  return fast::VecScale(fast::VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
 }
 
 TargetCandidate StationPointFound(const D3DVECTOR& p, Single distance) {
@@ -588,8 +588,9 @@ TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single
   const EnemyShip& s = EnemyShips[ship];
   const ShipWeapon& w = s.Weapons[weapon];
   const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
-  Single apart;
-  if (!SpheresOverlap(D3DVECTOR{}, 0, centre, reach, apart)) return TargetCandidate{};
+  // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum.
+  const Single apart = fast::VecLength(fast::VecSubtract(D3DVECTOR{}, centre));
+  if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre)) return TargetCandidate{};
 
   const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
