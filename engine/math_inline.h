@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "engine/math.h"
 
 // AngleTable's first column alone (40 KB against the whole table's 200 KB): the other columns
@@ -27,14 +29,15 @@ namespace fast {
 // Two doubles and two Singles side by side (the compiler's vector extension: one SSE2 register on
 // x86-64). Each lane does exactly the scalar operations of its own component.
 typedef double DoublePair __attribute__((vector_size(16)));
-typedef float SinglePair __attribute__((vector_size(8)));
 typedef uint32_t Bits4 __attribute__((vector_size(16)));
 typedef int32_t Mask4 __attribute__((vector_size(16)));
 
+// Two Singles widened in one conversion (GCC turns the vector conversion into two scalar ones);
+// widening is exact, so the pair holds the same doubles either way.
 inline DoublePair WidePair(const Single* f) {
-  SinglePair p;
-  std::memcpy(&p, f, sizeof p);
-  return __builtin_convertvector(p, DoublePair);
+  double both;
+  std::memcpy(&both, f, sizeof both);
+  return DoublePair(_mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(both))));
 }
 
 inline Bits4 RowBits(const D3DMATRIX& m, int r) {

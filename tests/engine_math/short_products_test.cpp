@@ -130,4 +130,20 @@ TEST(ShortProducts, PointTransformMatchesTheLiteralSumsBitForBit) {
   }
 }
 
+// The pair widening every paired form starts from: each lane the scalar widening to the bit, NaN
+// payloads (quiet and signalling), subnormals, signed zeros and infinities included.
+TEST(ShortProducts, PairWideningMatchesTheScalarWideningBitForBit) {
+  const uint32_t patterns[] = {0x00000000u, 0x80000000u, 0x00000001u, 0x807fffffu, 0x3f800000u, 0x7f7fffffu,
+                               0x7f800000u, 0xff800000u, 0x7fc00000u, 0xffc12345u, 0x7f800001u, 0xff9abcdeu};
+  for (uint32_t a : patterns)
+    for (uint32_t b : patterns) {
+      Single pair[2];
+      std::memcpy(&pair[0], &a, sizeof a);
+      std::memcpy(&pair[1], &b, sizeof b);
+      const fast::DoublePair got = fast::WidePair(pair);
+      const double want[2] = {double(pair[0]), double(pair[1])};
+      EXPECT_EQ(std::memcmp(&got, want, sizeof want), 0) << std::hex << a << " " << b;
+    }
+}
+
 }  // namespace
