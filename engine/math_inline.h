@@ -14,9 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/math.h"
 
@@ -276,21 +273,6 @@ inline D3DMATRIX TurnColumns(const D3DMATRIX& m, Single sine, Single cosine) {
   constexpr int kept = 3 - a - b;  // the other one of the first three columns
   const double s = sine, c = cosine, minusS = -sine;
   D3DMATRIX out;
-#if defined(__SSE2__)
-  // Each row's columns a and b side by side, (0 + ma c + mb s, 0 + ma (-s) + mb c), and its other
-  // two, (0 + m[kept], 0 + m[3]): the same operations per element as below.
-  const __m128d cosMinusSin = _mm_set_pd(minusS, c), sinCos = _mm_set_pd(c, s), zero = _mm_setzero_pd();
-  for (int i = 0; i < 4; ++i) {
-    const __m128d ma = _mm_set1_pd(m.m[i][a]), mb = _mm_set1_pd(m.m[i][b]);
-    const __m128d turned = _mm_add_pd(_mm_add_pd(zero, _mm_mul_pd(ma, cosMinusSin)), _mm_mul_pd(mb, sinCos));
-    const __m128d others = _mm_add_pd(zero, _mm_set_pd(m.m[i][3], m.m[i][kept]));
-    const __m128 row = _mm_movelh_ps(_mm_cvtpd_ps(turned), _mm_cvtpd_ps(others));  // a, b, kept, 3
-    typedef float Quad __attribute__((vector_size(16)));
-    const Quad placed = __builtin_shufflevector(Quad(row), Quad(row), a == 0 ? 0 : kept == 0 ? 2 : 0,
-                                                a == 1 ? 0 : b == 1 ? 1 : 2, b == 2 ? 1 : 2, 3);
-    std::memcpy(out.m[i], &placed, sizeof placed);
-  }
-#else
   for (int i = 0; i < 4; ++i) {
     const double ma = m.m[i][a], mb = m.m[i][b];
     out.m[i][a] = static_cast<Single>(0.0 + ma * c + mb * s);
@@ -298,7 +280,6 @@ inline D3DMATRIX TurnColumns(const D3DMATRIX& m, Single sine, Single cosine) {
     out.m[i][kept] = static_cast<Single>(0.0 + m.m[i][kept]);
     out.m[i][3] = static_cast<Single>(0.0 + m.m[i][3]);
   }
-#endif
   return out;
 }
 
