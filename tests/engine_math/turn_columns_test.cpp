@@ -1,5 +1,5 @@
-// fast::TurnColumns, the short turn of two columns (done a row's two columns at a time), against
-// the full product with the turn matrix, bit for bit: random matrices of ordinary, exact,
+// fast::TurnColumns, the short turn of two columns that forms only the turn's non-zero terms,
+// against the full product with the turn matrix, bit for bit: random matrices of ordinary, exact,
 // subnormal and huge entries and zeros of both signs, turned by library and exact sines, for all
 // three pairs of columns; and, falling back to the product, matrices or sines not finite.
 #include <gtest/gtest.h>
