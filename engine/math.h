@@ -71,10 +71,14 @@ D3DMATRIX BuildObjectMatrix(Single sx, Single sy, Single sz, Single rx, Single r
 // The inverse of m; determinant receives det(m). A singular m (determinant 0 as a Single) gives
 // m itself back, unchanged, with determinant 0: callers that care test the determinant.
 D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant);
+// The same worked out one element at a time: the reference InvertMatrix's paired form is tested
+// against.
+D3DMATRIX InvertMatrixByElements(const D3DMATRIX& m, Single& determinant);
 // What InvertMatrixKept keeps of an inverse for the same matrix moved elsewhere: its first three
 // rows, the inverse and the parts of the work that do not depend on the translation row.
 struct InverseMemo {
   bool Usable = false;  // the matrix was finite, not singular, with last column (0, 0, 0, 1)
+  uint8_t Signs = 0;    // the sign bits of its translation and of three minors (TranslationSigns)
   Single Turn[3][4] = {};
   D3DMATRIX Inverse;
   Single Determinant = 0;

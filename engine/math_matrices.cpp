@@ -6,6 +6,9 @@
 // "tidied" into the other.
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/math.h"
 #include "engine/math_internal.h"
@@ -75,13 +78,10 @@ D3DMATRIX BuildObjectMatrix(Single sx, Single sy, Single sz, Single rx, Single r
 
 namespace {
 
-void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
-                  double k, InverseMemo& kept);
-
-// InvertMatrix's work; with kept, it also keeps what InvertMovedMatrix needs (KeepForMoves, below).
-template <bool keep>
-D3DMATRIX Invert(const D3DMATRIX& m, Single& determinant, InverseMemo* kept) {
-  // Cofactors through the 2 x 2 minors of the top two and the bottom two rows, in double.
+// The cofactor work of the inverse, element by element: the 2 x 2 minors of the top two rows
+// (s) and of the bottom two (c), the determinant, the adjugate, each entry times 1 / det.
+// Invert below does the same operations two lanes at a time.
+D3DMATRIX InvertByElements(const D3DMATRIX& m, Single& determinant) {
   double a[4][4];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) a[r][c] = m.m[r][c];
@@ -104,7 +104,6 @@ D3DMATRIX Invert(const D3DMATRIX& m, Single& determinant, InverseMemo* kept) {
   // A singular matrix has no inverse: hand it back unchanged and let the determinant say so.
   if (determinant == 0) {
     determinant = 0;  // never -0
-    if constexpr (keep) kept->Usable = false;
     return m;
   }
   double k = 1.0 / det;
@@ -121,13 +120,130 @@ D3DMATRIX Invert(const D3DMATRIX& m, Single& determinant, InverseMemo* kept) {
   D3DMATRIX out;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) out.m[r][c] = static_cast<Single>(inv[r][c] * k);
-  if constexpr (keep) KeepForMoves(m, out, determinant, {s0, s1, s2, s3, s4, s5}, k, *kept);
+  return out;
+}
+
+using fast::DoublePair;
+using fast::SinglePair;
+
+typedef float SingleQuad __attribute__((vector_size(16)));
+
+template <int i, int j>
+inline DoublePair Lanes(DoublePair x, DoublePair y) {
+  return __builtin_shufflevector(x, y, i, j);
+}
+
+template <int i, int j, int k, int l>
+inline SingleQuad Quad(SingleQuad x, SingleQuad y) {
+  return __builtin_shufflevector(x, y, i, j, k, l);
+}
+
+inline SingleQuad Row(const D3DMATRIX& m, int r) {
+  SingleQuad q;
+  std::memcpy(&q, m.m[r], sizeof q);
+  return q;
+}
+
+// The first two and the last two Singles widened to double. GCC 12 widens a pair through the
+// vector extension one entry at a time (three instructions each), so SSE2's pair widening is
+// named where there is one; both round nothing.
+#if defined(__SSE2__)
+inline DoublePair Low(SingleQuad q) { return DoublePair(_mm_cvtps_pd(__m128(q))); }
+inline DoublePair High(SingleQuad q) { return DoublePair(_mm_cvtps_pd(_mm_movehl_ps(__m128(q), __m128(q)))); }
+// (a0, b0, a1, b1), each rounded to Single.
+inline SingleQuad Interleave(DoublePair a, DoublePair b) {
+  return SingleQuad(_mm_unpacklo_ps(_mm_cvtpd_ps(__m128d(a)), _mm_cvtpd_ps(__m128d(b))));
+}
+#else
+inline DoublePair Low(SingleQuad q) { return __builtin_convertvector(__builtin_shufflevector(q, q, 0, 1), DoublePair); }
+inline DoublePair High(SingleQuad q) { return __builtin_convertvector(__builtin_shufflevector(q, q, 2, 3), DoublePair); }
+inline SingleQuad Interleave(DoublePair a, DoublePair b) {
+  const SinglePair x = __builtin_convertvector(a, SinglePair), y = __builtin_convertvector(b, SinglePair);
+  return __builtin_shufflevector(x, y, 0, 2, 1, 3);
+}
+#endif
+
+// InvertByElements two lanes at a time, each lane doing one element's operations in the same
+// order on the same operands (the same operand first, even in a product: which NaN comes out of
+// two depends on it), so every bit is the same, NaN payloads included.
+//
+// The minors go in pairs (s_i, c_i): lane 0 from the top rows, lane 1 from the bottom rows, as
+// the same expression over column pairs (row 0 or 2, row 1 or 3). Every adjugate entry is
+// x1 y1 - x2 y2 + x3 y3 (entries (r, c) with r + c even) or (-x1) y1 + x2 y2 - x3 y3 (odd), and
+// the entries c and c + 2 of a row differ only in taking the bottom rows and s where the other
+// takes the top rows and c: so they go in one pair, with the minors as (c_i, s_i).
+//
+// InvertMatrix and InvertMatrixKept share this one compiled body: the compiler may order the
+// operands of a product or fold a negation differently in two copies, which changes nothing but
+// which NaN comes out when NaNs meet, and the kept form must match InvertMatrix in every bit.
+// minors and k receive the s_i and 1 / det when the matrix is not singular.
+[[gnu::noinline]] D3DMATRIX Invert(const D3DMATRIX& m, Single& determinant, double (&minors)[6], double& k) {
+  // Column j of rows 0 and 2 (e) and of rows 1 and 3 (o), interleaved as Singles and then widened.
+  const SingleQuad r0 = Row(m, 0), r1 = Row(m, 1), r2 = Row(m, 2), r3 = Row(m, 3);
+  const SingleQuad e01 = Quad<0, 4, 1, 5>(r0, r2), e23 = Quad<2, 6, 3, 7>(r0, r2);
+  const SingleQuad o01 = Quad<0, 4, 1, 5>(r1, r3), o23 = Quad<2, 6, 3, 7>(r1, r3);
+  const DoublePair e0 = Low(e01), e1 = High(e01), e2 = Low(e23), e3 = High(e23);
+  const DoublePair o0 = Low(o01), o1 = High(o01), o2 = Low(o23), o3 = High(o23);
+
+  // (s_i, c_i): a_0x a_1y - a_1x a_0y beside a_2x a_3y - a_3x a_2y.
+  const DoublePair sc0 = e0 * o1 - o0 * e1;
+  const DoublePair sc1 = e0 * o2 - o0 * e2;
+  const DoublePair sc2 = e0 * o3 - o0 * e3;
+  const DoublePair sc3 = e1 * o2 - o1 * e2;
+  const DoublePair sc4 = e1 * o3 - o1 * e3;
+  const DoublePair sc5 = e2 * o3 - o2 * e3;
+  const double s0 = sc0[0], s1 = sc1[0], s2 = sc2[0], s3 = sc3[0], s4 = sc4[0], s5 = sc5[0];
+  const double c0 = sc0[1], c1 = sc1[1], c2 = sc2[1], c3 = sc3[1], c4 = sc4[1], c5 = sc5[1];
+
+  const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  determinant = static_cast<Single>(det);
+  if (determinant == 0) {
+    determinant = 0;  // never -0
+    return m;
+  }
+  k = 1.0 / det;
+  const DoublePair kk = {k, k};
+  const DoublePair cs0 = Lanes<1, 0>(sc0, sc0), cs1 = Lanes<1, 0>(sc1, sc1), cs2 = Lanes<1, 0>(sc2, sc2);
+  const DoublePair cs3 = Lanes<1, 0>(sc3, sc3), cs4 = Lanes<1, 0>(sc4, sc4), cs5 = Lanes<1, 0>(sc5, sc5);
+
+  // Row r's entries with r + c even and with r + c odd, each as the pair (c, c + 2).
+  const DoublePair row0even = (o1 * cs5 - o2 * cs4 + o3 * cs3) * kk;
+  const DoublePair row0odd = (-e1 * cs5 + e2 * cs4 - e3 * cs3) * kk;
+  const DoublePair row1even = (e0 * cs5 - e2 * cs2 + e3 * cs1) * kk;
+  const DoublePair row1odd = (-o0 * cs5 + o2 * cs2 - o3 * cs1) * kk;
+  const DoublePair row2even = (o0 * cs4 - o1 * cs2 + o3 * cs0) * kk;
+  const DoublePair row2odd = (-e0 * cs4 + e1 * cs2 - e3 * cs0) * kk;
+  const DoublePair row3even = (e0 * cs3 - e1 * cs1 + e2 * cs0) * kk;
+  const DoublePair row3odd = (-o0 * cs3 + o1 * cs1 - o2 * cs0) * kk;
+
+  D3DMATRIX out;
+  auto store = [&out](int r, DoublePair first, DoublePair second) {  // (c0, c2) and (c1, c3)
+    const SingleQuad row = Interleave(first, second);
+    std::memcpy(out.m[r], &row, sizeof row);
+  };
+  store(0, row0even, row0odd);
+  store(1, row1odd, row1even);
+  store(2, row2even, row2odd);
+  store(3, row3odd, row3even);
+  minors[0] = s0;
+  minors[1] = s1;
+  minors[2] = s2;
+  minors[3] = s3;
+  minors[4] = s4;
+  minors[5] = s5;
   return out;
 }
 
 }  // namespace
 
-D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) { return Invert<false>(m, determinant, nullptr); }
+D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant) {
+  double minors[6], k;
+  return Invert(m, determinant, minors, k);
+}
+
+D3DMATRIX InvertMatrixByElements(const D3DMATRIX& m, Single& determinant) {
+  return InvertByElements(m, determinant);
+}
 
 // Why the reuse is exact: with the last column (0, 0, 0, 1) and every entry finite, the
 // translation (a30, a31, a32) reaches the determinant and the first three rows of the inverse only
@@ -149,6 +265,17 @@ bool SameTurn(const D3DMATRIX& m, const Single (&turn)[3][4]) {
 }
 
 
+// The sign bits of the translation and of InvertMatrix's minors c3, c1 and c0 of the last two
+// rows. In the first three rows of the inverse the translation and these minors only ever multiply
+// an exact zero (of the last column, or a minor of the top rows formed from it), giving a zero that
+// takes its sign from theirs; so for one turn, translations with the same six sign bits give those
+// rows the same bits, zeros included.
+inline unsigned TranslationSigns(const D3DMATRIX& m, double c3, double c1, double c0) {
+  return unsigned(std::signbit(m.m[3][0])) | unsigned(std::signbit(m.m[3][1])) << 1 |
+         unsigned(std::signbit(m.m[3][2])) << 2 | unsigned(std::signbit(c3)) << 3 | unsigned(std::signbit(c1)) << 4 |
+         unsigned(std::signbit(c0)) << 5;
+}
+
 void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
                   double k, InverseMemo& kept) {
   const fast::Bits4 lastColumn = {fast::RowBits(m, 0)[3], fast::RowBits(m, 1)[3], fast::RowBits(m, 2)[3], 0};
@@ -165,12 +292,23 @@ void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determina
     for (int c = 0; c < 3; ++c)
       if (zero[c] != 0) kept.Zeros = static_cast<uint16_t>(kept.Zeros | 1u << (r * 4 + c));
   }
+  kept.Signs = 0;
+  if (kept.Zeros != 0) {  // only the zeros need the signs
+    const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
+    const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
+    kept.Signs = static_cast<uint8_t>(
+        TranslationSigns(m, a21 * a32 - a31 * a22, a20 * a32 - a30 * a22, a20 * a31 - a30 * a21));
+  }
 }
 
 }  // namespace
 
 D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo) {
-  return Invert<true>(m, determinant, &memo);
+  double minors[6], k;
+  const D3DMATRIX inverse = Invert(m, determinant, minors, k);
+  if (determinant == 0) memo.Usable = false;
+  else KeepForMoves(m, inverse, determinant, minors, k, memo);
+  return inverse;
 }
 
 D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant) {
@@ -190,7 +328,8 @@ D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single&
   out.m[3][0] = static_cast<Single>((-a10 * c3 + a11 * c1 - a12 * c0) * k);
   out.m[3][1] = static_cast<Single>((a00 * c3 - a01 * c1 + a02 * c0) * k);
   out.m[3][2] = static_cast<Single>((-a30 * s3 + a31 * s1 - a32 * s0) * k);
-  if (memo.Zeros != 0) {
+  // The zeros are formed afresh only when a sign they take has changed.
+  if (memo.Zeros != 0 && TranslationSigns(m, c3, c1, c0) != memo.Signs) {
     const double a03 = m.m[0][3], a13 = m.m[1][3], a23 = m.m[2][3], a33 = m.m[3][3];
     const double s2 = memo.S[2], s4 = memo.S[4], s5 = memo.S[5];
     const double c5 = a22 * a33 - a32 * a23;

@@ -3,6 +3,7 @@
 #include "tests/enemies/fleet_test_support.h"
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "core/fast_paths.h"
@@ -132,6 +133,26 @@ TEST_F(ShipGridTest, TheEmpShieldSumSaturatesAt32767) {
   UpdateEnemies();
   EXPECT_EQ(Mission.Station.ShieldsInEmpRange, 32767);
   EXPECT_EQ(Mission.Station.TargetsInEmpRange, 4000);
+}
+
+// Once full, the sum still takes what RoundInt makes of the next shield: a negative one takes it
+// down again and a NaN one sets it to 0.
+TEST_F(ShipGridTest, AFullEmpShieldSumStillTakesNegativeAndNaNShields) {
+  for (int i = 0; i < 4000; ++i) EnemyShips[ShipAt(D3DVECTOR{0, 0, Single(i % 60) * 0.5f - 15})].Shield = 10;
+  const Integer last = ShipAt(D3DVECTOR{0, 0, 1});
+  const struct {
+    Single shield;
+    Integer want;
+  } cases[] = {{0.0f, 32767},   {-0.0f, 32767},     {5.0f, 32767},   {HUGE_VALF, 32767},
+               {-5.0f, 32762},  {-HUGE_VALF, -32768}, {std::numeric_limits<Single>::quiet_NaN(), 0}};
+  for (const auto& c : cases) {
+    EnemyShips[last].Shield = c.shield;
+    Mission.Station.ShieldsInEmpRange = 0;
+    Mission.Station.TargetsInEmpRange = 0;
+    CountFleetMassing();
+    EXPECT_EQ(Mission.Station.ShieldsInEmpRange, c.want) << c.shield;
+    EXPECT_EQ(Mission.Station.TargetsInEmpRange, 4001);
+  }
 }
 
 TEST_F(ShipGridTest, ARandomFleetKeepsTheGridAndItsCountsRight) {
