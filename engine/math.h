@@ -78,7 +78,6 @@ D3DMATRIX InvertMatrixByElements(const D3DMATRIX& m, Single& determinant);
 // rows, the inverse and the parts of the work that do not depend on the translation row.
 struct InverseMemo {
   bool Usable = false;  // the matrix was finite, not singular, with last column (0, 0, 0, 1)
-  uint8_t Signs = 0;    // the sign bits of its translation and of three minors (TranslationSigns)
   Single Turn[3][4] = {};
   D3DMATRIX Inverse;
   Single Determinant = 0;

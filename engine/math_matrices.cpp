@@ -265,17 +265,6 @@ bool SameTurn(const D3DMATRIX& m, const Single (&turn)[3][4]) {
 }
 
 
-// The sign bits of the translation and of InvertMatrix's minors c3, c1 and c0 of the last two
-// rows. In the first three rows of the inverse the translation and these minors only ever multiply
-// an exact zero (of the last column, or a minor of the top rows formed from it), giving a zero that
-// takes its sign from theirs; so for one turn, translations with the same six sign bits give those
-// rows the same bits, zeros included.
-inline unsigned TranslationSigns(const D3DMATRIX& m, double c3, double c1, double c0) {
-  return unsigned(std::signbit(m.m[3][0])) | unsigned(std::signbit(m.m[3][1])) << 1 |
-         unsigned(std::signbit(m.m[3][2])) << 2 | unsigned(std::signbit(c3)) << 3 | unsigned(std::signbit(c1)) << 4 |
-         unsigned(std::signbit(c0)) << 5;
-}
-
 void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
                   double k, InverseMemo& kept) {
   const fast::Bits4 lastColumn = {fast::RowBits(m, 0)[3], fast::RowBits(m, 1)[3], fast::RowBits(m, 2)[3], 0};
@@ -291,13 +280,6 @@ void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determina
     const auto zero = (fast::RowBits(inverse, r) & kMagnitude) == 0;
     for (int c = 0; c < 3; ++c)
       if (zero[c] != 0) kept.Zeros = static_cast<uint16_t>(kept.Zeros | 1u << (r * 4 + c));
-  }
-  kept.Signs = 0;
-  if (kept.Zeros != 0) {  // only the zeros need the signs
-    const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
-    const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
-    kept.Signs = static_cast<uint8_t>(
-        TranslationSigns(m, a21 * a32 - a31 * a22, a20 * a32 - a30 * a22, a20 * a31 - a30 * a21));
   }
 }
 
@@ -328,8 +310,7 @@ D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single&
   out.m[3][0] = static_cast<Single>((-a10 * c3 + a11 * c1 - a12 * c0) * k);
   out.m[3][1] = static_cast<Single>((a00 * c3 - a01 * c1 + a02 * c0) * k);
   out.m[3][2] = static_cast<Single>((-a30 * s3 + a31 * s1 - a32 * s0) * k);
-  // The zeros are formed afresh only when a sign they take has changed.
-  if (memo.Zeros != 0 && TranslationSigns(m, c3, c1, c0) != memo.Signs) {
+  if (memo.Zeros != 0) {
     const double a03 = m.m[0][3], a13 = m.m[1][3], a23 = m.m[2][3], a33 = m.m[3][3];
     const double s2 = memo.S[2], s4 = memo.S[4], s5 = memo.S[5];
     const double c5 = a22 * a33 - a32 * a23;
