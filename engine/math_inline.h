@@ -29,6 +29,7 @@ namespace fast {
 // Two doubles and two Singles side by side (the compiler's vector extension: one SSE2 register on
 // x86-64). Each lane does exactly the scalar operations of its own component.
 typedef double DoublePair __attribute__((vector_size(16)));
+typedef float SinglePair __attribute__((vector_size(8)));
 typedef uint32_t Bits4 __attribute__((vector_size(16)));
 typedef int32_t Mask4 __attribute__((vector_size(16)));
 
