@@ -12,7 +12,7 @@
 #include "platform/gl3d.h"
 #include "platform/gl_device.h"
 #include "platform/gl_display.h"
-#include "tests/engine_graphics/display_fixture.h"
+#include "tests/engine_3d/quad_model_fixture.h"
 
 namespace {
 
@@ -21,24 +21,11 @@ struct Part {
   Single x, y, z;
 };
 
-class HeldModelDrawsTest : public DisplayTest {
+class HeldModelDrawsTest : public QuadModelTest {
  protected:
-  VertexBuffer quad;
-  void SetUp() override {
-    DisplayTest::SetUp();
-    StartDisplay();
-    SetViewport(0, 0, 1024, 768);
-    SetProjection(0.5f, 60, 45, 1.0f, false);
-    D3DVERTEX v[6];
-    const Single corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-    for (int i = 0; i < 6; ++i) v[i] = D3DVERTEX{corners[i][0], corners[i][1], 0, 0, 0, -1, 0, 0};
-    quad = CreateModelBuffer(v, 6);
-    ASSERT_NE(quad.id, 0u);
-  }
   void TearDown() override {
     SetModelDrawsHeld(true);
-    DeleteVertexBuffer(quad);
-    DisplayTest::TearDown();
+    QuadModelTest::TearDown();
   }
 
   std::vector<uint32_t> Draw(const std::vector<Part>& parts, bool held) {

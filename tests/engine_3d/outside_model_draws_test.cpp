@@ -13,7 +13,7 @@
 #include "platform/gl3d.h"
 #include "platform/gl_device.h"
 #include "platform/gl_display.h"
-#include "tests/engine_graphics/display_fixture.h"
+#include "tests/engine_3d/quad_model_fixture.h"
 
 namespace {
 
@@ -25,24 +25,11 @@ struct Part {
 constexpr int kLeft = 400, kTop = 300, kSize = 140;  // the viewport
 constexpr uint32_t kBackground = 0xFF202020u;
 
-class OutsideModelDrawsTest : public DisplayTest {
+class OutsideModelDrawsTest : public QuadModelTest {
  protected:
-  VertexBuffer quad;
-  void SetUp() override {
-    DisplayTest::SetUp();
-    StartDisplay();
-    SetViewport(0, 0, 1024, 768);
-    SetProjection(0.5f, 60, 45, 1.0f, false);
-    D3DVERTEX v[6];
-    const Single corners[6][2] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-    for (int i = 0; i < 6; ++i) v[i] = D3DVERTEX{corners[i][0], corners[i][1], 0, 0, 0, -1, 0, 0};
-    quad = CreateModelBuffer(v, 6);
-    ASSERT_NE(quad.id, 0u);
-  }
   void TearDown() override {
     SetOutsideModelDrawsSkipped(true);
-    DeleteVertexBuffer(quad);
-    DisplayTest::TearDown();
+    QuadModelTest::TearDown();
   }
 
   std::vector<uint32_t> Draw(const std::vector<Part>& parts, bool skipped, bool held) {

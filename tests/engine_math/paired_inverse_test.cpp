@@ -15,17 +15,12 @@
 #include <random>
 
 #include "engine/math.h"
+#include "tests/engine_math/math_test_support.h"
 
 namespace {
 
-struct Entries {
-  std::mt19937 random;
-  explicit Entries(uint32_t seed) : random(seed) {}
-  int Pick(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
-  Single Ordinary(int spread) {
-    std::uniform_real_distribution<Single> u(-1, 1);
-    return std::ldexp(u(random), Pick(2 * spread + 1) - spread);
-  }
+struct Entries : RandomEntries {
+  using RandomEntries::RandomEntries;
   // Any NaN: either sign, quiet or signalling, any payload.
   Single NaN() {
     uint32_t payload = static_cast<uint32_t>(random()) & 0x007fffffu;

@@ -12,18 +12,13 @@
 #include <random>
 
 #include "engine/math.h"
+#include "tests/engine_math/math_test_support.h"
 #include "engine/math_inline.h"
 
 namespace {
 
-struct Entries {
-  std::mt19937 random;
-  explicit Entries(uint32_t seed) : random(seed) {}
-  int Pick(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
-  Single Ordinary(int spread) {
-    std::uniform_real_distribution<Single> u(-1, 1);
-    return std::ldexp(u(random), Pick(2 * spread + 1) - spread);
-  }
+struct Entries : RandomEntries {
+  using RandomEntries::RandomEntries;
   Single Entry() {
     static constexpr Single kValues[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-42f, -1e-42f, 3e38f, -3e38f,
                                          std::numeric_limits<Single>::denorm_min(), std::numeric_limits<Single>::max()};

@@ -131,7 +131,9 @@ TEST_F(WorldInputTest, NoWorldInputWhileTheGUIOrAModalWindowOrAHaltHasIt) {
     EXPECT_EQ(SubMode, 2) << "variant " << variant;
     EXPECT_EQ(Sel().SelectionFocus, 0) << "variant " << variant;
     EXPECT_EQ(Station.Hardpoints[2].ControlGroup, 0) << "variant " << variant;
-    if (variant != 0) EXPECT_EQ(SavedViews[2].Angles.y, before.Angles.y) << "no camera move, variant " << variant;
+    if (variant != 0) {
+      EXPECT_EQ(SavedViews[2].Angles.y, before.Angles.y) << "no camera move, variant " << variant;
+    }
     Frame(x, y);
   }
 }
