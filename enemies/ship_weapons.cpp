@@ -130,13 +130,6 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= length;
 }
 
-// fast::VecNormalize(v, length) for the length of v already taken: the same steps after it.
-D3DVECTOR UnitOfLength(const D3DVECTOR& v, Single length) {
-  if (!(length > 1e-10f)) return D3DVECTOR{};
-  const double inverse = 1.0 / length;
-  return fast::Store(v.x * inverse, v.y * inverse, v.z * inverse);
-}
-
 // The launch direction d from the muzzle toward where the target will be; returns that aim point.
 D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, Integer weapon, D3DVECTOR& d) {
   Single shotSpeed = w.Weapon.Speed;
@@ -184,7 +177,7 @@ void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
   D3DVECTOR d, a;
   Single length;
   if (aimAtStation) {
-    a = UnitOfLength(local, reachLength);
+    a = fast::UnitOfLength(local, reachLength);
   } else {
     lookUpMuzzle();
     a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
@@ -229,7 +222,7 @@ void TrackBeam(Integer ship, Integer weapon) {
   D3DVECTOR local;
   Single length;
   if (!TargetInReach(s, w, ship, weapon, local, length)) return StopBeam(w);
-  const D3DVECTOR a = UnitOfLength(local, length);
+  const D3DVECTOR a = fast::UnitOfLength(local, length);
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);

@@ -90,12 +90,17 @@ inline Single VecLength(const D3DVECTOR& v) {
   return static_cast<Single>(std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z));
 }
 
-inline D3DVECTOR VecNormalize(const D3DVECTOR& v, Single& length) {
-  length = fast::VecLength(v);
+// v divided by its length, already taken: VecNormalize's steps after the length.
+inline D3DVECTOR UnitOfLength(const D3DVECTOR& v, Single length) {
   // Strictly greater: a length of exactly 1e-10 still gives the zero vector.
   if (!(length > 1e-10f)) return D3DVECTOR{};
   double inverse = 1.0 / length;
   return Store(v.x * inverse, v.y * inverse, v.z * inverse);
+}
+
+inline D3DVECTOR VecNormalize(const D3DVECTOR& v, Single& length) {
+  length = fast::VecLength(v);
+  return UnitOfLength(v, length);
 }
 
 inline Single VecDot(const D3DVECTOR& a, const D3DVECTOR& b) {

@@ -604,10 +604,6 @@ void SetModelDrawsHeld(bool on) {
 
 void SetOutsideModelDrawsSkipped(bool on) { SkipOutside = on; }
 
-namespace {
-
-}  // namespace
-
 void PayOwedDepthEverywhere() {
   if (!Owed.empty()) PayOwedDepth(-1, -1, kFrameWidth + 1, kFrameHeight + 1);
 }
