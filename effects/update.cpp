@@ -285,10 +285,7 @@ void ShootDownInCell(Integer i, Integer ownerKind) {
 // it is, without the division and the products.
 D3DVECTOR NormalizeHeading(const D3DVECTOR& v) {
   const Single length = fast::VecLength(v);
-  if (length == 1.0f) return v;
-  if (!(length > 1e-10f)) return D3DVECTOR{};
-  const double inverse = 1.0 / length;
-  return fast::Store(v.x * inverse, v.y * inverse, v.z * inverse);
+  return length == 1.0f ? v : fast::UnitOfLength(v, length);
 }
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "engine/math.h"
 
@@ -36,9 +38,15 @@ typedef int32_t Mask4 __attribute__((vector_size(16)));
 // Two Singles widened in one conversion (GCC turns the vector conversion into two scalar ones);
 // widening is exact, so the pair holds the same doubles either way.
 inline DoublePair WidePair(const Single* f) {
+#if defined(__SSE2__)
   double both;
   std::memcpy(&both, f, sizeof both);
   return DoublePair(_mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(both))));
+#else
+  SinglePair p;
+  std::memcpy(&p, f, sizeof p);
+  return __builtin_convertvector(p, DoublePair);
+#endif
 }
 
 inline Bits4 RowBits(const D3DMATRIX& m, int r) {
