@@ -12,6 +12,14 @@
 // none: the frame cleared and one pixel read back; text, radar: that pass alone; panel: the
 // radar and the centre panel on a turret; hud: texts, radar and panel on a turret; enemy: the
 // same with the panel on the enemy ship.
+//
+//   hud_profile share [frames] [rounds]
+//
+// times the wall clock of blocks of frames of none, hud and enemy in turn, round after round, and
+// prints each one's spread and the shares of the HUD as the median of the differences within a
+// round: on a shared machine whose speed drifts, blocks side by side see nearly the same drift.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +65,60 @@ __attribute__((noinline)) void MeasuredHudFrames(int frames) {
   for (int i = 0; i < frames; ++i) Frame();
 }
 
+Integer ArmedShip = 0;
+
+void SelectFor(const std::string& pass) {
+  ClearSelection(false);
+  if (pass == "enemy") {
+    if (ArmedShip == 0) ArmedShip = SpawnShipWithSixteenTurrets();
+    ToggleSelection(ArmedShip, 4, false);
+  } else {
+    ToggleSelection(2, 1, false);  // the turret slot the benchmark's scene selects
+  }
+}
+
+// Milliseconds per frame of a block of frames of the pass, after one frame to settle.
+double TimedBlock(const std::string& pass, int frames) {
+  Pass = pass;
+  SelectFor(pass);
+  Frame();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) Frame();
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(end - start).count() / frames;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void PrintSpread(const char* name, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::printf("%-12s min %.3f  q1 %.3f  median %.3f  q3 %.3f ms\n", name, values.front(), values[values.size() / 4],
+              values[values.size() / 2], values[values.size() * 3 / 4]);
+}
+
+int TimeShares(int frames, int rounds) {
+  for (int i = 0; i < 5; ++i) TimedBlock("enemy", 1);  // loads everything
+  std::vector<double> none, hud, enemy, hudShare, enemyShare;
+  for (int r = 0; r < rounds; ++r) {
+    none.push_back(TimedBlock("none", frames));
+    hud.push_back(TimedBlock("hud", frames));
+    enemy.push_back(TimedBlock("enemy", frames));
+    hudShare.push_back(hud.back() - none.back());
+    enemyShare.push_back(enemy.back() - none.back());
+  }
+  PrintSpread("none", none);
+  PrintSpread("hud", hud);
+  PrintSpread("enemy", enemy);
+  PrintSpread("hud share", hudShare);
+  PrintSpread("enemy share", enemyShare);
+  std::printf("%d rounds of %d frames; median shares: hud %.3f ms, enemy %.3f ms\n", rounds, frames,
+              Median(hudShare), Median(enemyShare));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +128,7 @@ int main(int argc, char** argv) {
   MessageBoxRecorder boxes;
   folder.CopyBuiltContent();
   if (!StartHudScene()) return 1;
+  if (Pass == "share") return TimeShares(argc > 2 ? frames : 30, argc > 3 ? std::max(1, std::atoi(argv[3])) : 20);
   if (Pass == "enemy") {
     const Integer ship = SpawnShipWithSixteenTurrets();
     ClearSelection(false);
