@@ -388,6 +388,10 @@ void PresentFrame() {
   BindFrameObject();
 }
 
+// The frame's whole scene is rasterised here, at the read. A glFlush at a pass boundary would let
+// llvmpipe's threads rasterise the passes before it while the caller goes on issuing, but every
+// flushed scene wakes all of those threads and passes their barriers again: measured on the HUD
+// frame with the enemy panel, it was no faster with four threads and slower with eight.
 void ReadFramePixels(int x, int y, int width, int height, std::vector<uint32_t>& out) {
   out.clear();
   if (!Frame.object || width <= 0 || height <= 0) return;
