@@ -17,6 +17,11 @@ void DecayShipStatus(EnemyShip& s);
 void RegenShipShield(EnemyShip& s);
 void UpdateShipAI(EnemyShip& s, Integer ship);
 void RegisterShipInGrid(EnemyShip& s, Integer ship);
+// The turret updates on records already held: s is EnemyShips[ship] and w its Weapons[weapon].
+// A turret update spawns effects only, so neither record moves while it runs.
+void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
+void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
+void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 
 // The arrival action of the ship's attack pattern for its current state (the AI's arrival
 // stage); a state the pattern does not list, or a mode outside 1 .. 5, does nothing.

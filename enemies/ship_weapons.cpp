@@ -141,16 +141,15 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
 // loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
-void UpdateProjectileTurret(Integer ship, Integer weapon, bool bolt) {
-  EnemyShip& s = EnemyShips[ship];
-  ShipWeapon& w = s.Weapons[weapon];
+void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
   Reload(w, IonFactor(s));
   if (!HasTarget(w)) {
     Acquire(w, ship, weapon);
     // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle,
-    // named anew in case its barrel has fewer points now.
+    // named anew in case its barrel has fewer points now. NextMuzzle leaves a first muzzle named
+    // as it is, whatever the barrel: only another one needs the look-ups.
     if (!HasTarget(w)) ReturnToRest(w);
-    else NextMuzzle(RowSecondModel(w.Model), w.Barrel);
+    else if (w.Barrel != 1) NextMuzzle(RowSecondModel(w.Model), w.Barrel);
     return;  // a new target is tracked from the next frame
   }
   // NextMuzzle names the first point again when the barrel has no point w.Barrel; at the first
@@ -215,9 +214,7 @@ void StopBeam(ShipWeapon& w) {
   beam.AgeRate = static_cast<Single>(double(beam.AgeRate) * 2);
 }
 
-void TrackBeam(Integer ship, Integer weapon) {
-  EnemyShip& s = EnemyShips[ship];
-  ShipWeapon& w = s.Weapons[weapon];
+void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   const Single turn = TrackTurn(w);
   D3DVECTOR local;
   Single length;
@@ -245,13 +242,30 @@ void TrackBeam(Integer ship, Integer weapon) {
 
 }  // namespace
 
-void UpdateShipBoltWeapon(Integer ship, Integer weapon) { UpdateProjectileTurret(ship, weapon, true); }
+void UpdateShipBoltWeapon(Integer ship, Integer weapon) {
+  EnemyShip& s = EnemyShips[ship];
+  UpdateShipBoltWeapon(s, s.Weapons[weapon], ship, weapon);
+}
 
-void UpdateShipLauncher(Integer ship, Integer weapon) { UpdateProjectileTurret(ship, weapon, false); }
+void UpdateShipLauncher(Integer ship, Integer weapon) {
+  EnemyShip& s = EnemyShips[ship];
+  UpdateShipLauncher(s, s.Weapons[weapon], ship, weapon);
+}
 
 void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
   EnemyShip& s = EnemyShips[ship];
-  ShipWeapon& w = s.Weapons[weapon];
+  UpdateShipBeamWeapon(s, s.Weapons[weapon], ship, weapon);
+}
+
+void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
+  UpdateProjectileTurret(s, w, ship, weapon, true);
+}
+
+void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
+  UpdateProjectileTurret(s, w, ship, weapon, false);
+}
+
+void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   const double ion = IonFactor(s);
   if (!HasTarget(w)) {
     // A beam's charge builds only while it has something to burn.
@@ -268,5 +282,5 @@ void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
     w.Charge = static_cast<Single>(charge);
     if (charge <= 0) return StopBeam(w);
   }
-  TrackBeam(ship, weapon);
+  TrackBeam(s, w, ship, weapon);
 }

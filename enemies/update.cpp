@@ -6,6 +6,7 @@
 // (updated in the same pass), a removal moves the last ship into the hole (updated at that index
 // next). No reference into EnemyShips is held across a call that may spawn or remove.
 #include <algorithm>
+#include <vector>
 
 #include "core/gamedata.h"
 #include "core/mainloop.h"
@@ -23,26 +24,28 @@ constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
 constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
 // The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
-// after spawning: the list is held across them.
-void UpdateShipWeapons(Integer ship) {
-  if (EnemyShips[ship].AIState == AIStateWarpFlash) return;
+// after spawning: the ship and its list are held across them, and the walk reads the list's
+// elements within its bounds without checking each index again.
+void UpdateShipWeapons(EnemyShip& s, Integer ship) {
+  if (s.AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
-  const List<ShipWeapon>& weapons = EnemyShips[ship].Weapons;
-  const Long count = weapons.Upper();
+  std::vector<ShipWeapon>& weapons = s.Weapons.items;
+  const Long count = s.Weapons.Upper();
   for (Long w = 1; w <= count; ++w) {
     const Integer weapon = static_cast<Integer>(w);
-    switch (weapons[w].Weapon.Type) {
+    ShipWeapon& turret = weapons[static_cast<size_t>(w)];
+    switch (turret.Weapon.Type) {
       case WeaponEnergyBolt:
       case WeaponSingularity:
-        UpdateShipBoltWeapon(ship, weapon);
+        UpdateShipBoltWeapon(s, turret, ship, weapon);
         break;
       case WeaponBeam:
-        UpdateShipBeamWeapon(ship, weapon);
+        UpdateShipBeamWeapon(s, turret, ship, weapon);
         break;
       case WeaponMissile:
       case WeaponTorpedo:
       case WeaponDrone:
-        UpdateShipLauncher(ship, weapon);
+        UpdateShipLauncher(s, turret, ship, weapon);
         break;
       default:
         break;
@@ -149,8 +152,10 @@ void UpdateEnemies() {
       UpdateShipAI(s, ship);
       RegisterShipInGrid(s, ship);
       for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));
-      UpdateShipWeapons(ship);
-      EnemyShips[i].Candidates.Clear();
+      // A launch may have moved the list: the record is looked up again.
+      EnemyShip& current = EnemyShips[i];
+      UpdateShipWeapons(current, ship);
+      current.Candidates.Clear();
       ++i;
     } else if (s.DeathStep == kFinished) {
       if (Screen == 6) {

@@ -143,6 +143,37 @@ TEST_F(WeaponsTest, MuzzlesFireInTurnAndATurretAtRestStartsAgainAtTheFirst) {
   }
 }
 
+TEST_F(WeaponsTest, ATurretFindingATargetKeepsAMuzzleItsBarrelHasAndStartsAgainAtTheFirstOtherwise) {
+  struct Case {
+    const char* name;
+    std::vector<D3DVECTOR> muzzles;
+    Integer barrel;
+    Integer expected;
+  };
+  const D3DVECTOR right{0.5f, 0, 0}, left{-0.5f, 0, 0};
+  const Case cases[] = {
+      {"the first of two", {right, left}, 1, 1},
+      {"the second of two", {right, left}, 2, 2},
+      {"beyond the two", {right, left}, 5, 1},
+      {"no light points", {}, 3, 1},
+      {"no light points, the first", {}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ScriptedDraws draws;
+    ScriptCentre(draws);
+    TurretSetup setup;
+    setup.type = WeaponMissile;
+    setup.muzzles = c.muzzles;
+    const Integer ship = AddShip(OffRest(20), setup);
+    Turret(ship).Barrel = c.barrel;
+    UpdateShipLauncher(ship, 1);
+    ASSERT_EQ(Turret(ship).Target.Kind, ObjectStation) << "the station taken as target";
+    EXPECT_EQ(Turret(ship).Barrel, c.expected);
+  }
+}
+
 struct BeamCycle {
   int chargeFrames = 0;  // from the target's choice to the beam
   int burnFrames = 0;    // from the beam to its release
