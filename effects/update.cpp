@@ -303,9 +303,12 @@ void MoveParticle(EffectRec& e, Single ms) {
 
 }  // namespace
 
-D3DVECTOR ShieldRadii(Integer kind, Integer index) { return VecScale(ShapeModel(kind, index).ShieldExtents, 1.23f); }
+// fast::VecScale is VecScale in line, the same bits.
+D3DVECTOR ShieldRadii(Integer kind, Integer index) {
+  return fast::VecScale(ShapeModel(kind, index).ShieldExtents, 1.23f);
+}
 
-D3DVECTOR HullRadii(Integer kind, Integer index) { return VecScale(ShapeModel(kind, index).HullExtents, 1.35f); }
+D3DVECTOR HullRadii(Integer kind, Integer index) { return fast::VecScale(ShapeModel(kind, index).HullExtents, 1.35f); }
 
 void UpdateEffects() {
   OpenBattleIndexes();
