@@ -108,6 +108,7 @@ struct Batch {
   bool dualSource = false;
   bool quantizedAlpha = true;
   bool batching = true;
+  bool constantFlat = true;
   std::vector<ScreenVertex> vertices;  // both keep their capacity from frame to frame
   std::vector<uint32_t> indices;
   BatchState state;
@@ -290,8 +291,10 @@ void ApplyBatchState() {
     }
   }
   if (all || s.polygonMode != was.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, s.polygonMode);
-  // Runs of one colour take whichever shading GL has.
-  GLenum shade = s.shadeModel ? s.shadeModel : (all ? GL_SMOOTH : was.shadeModel);
+  // A batch of runs of one colour each draws flat: a colour equal at every corner interpolates
+  // to itself to the bit, and flat spares llvmpipe the colour's planes for each triangle and
+  // their interpolation for each pixel. Off, such runs take whichever shading GL has.
+  GLenum shade = s.shadeModel ? s.shadeModel : Screen.constantFlat ? GL_FLAT : (all ? GL_SMOOTH : was.shadeModel);
   if (all || shade != was.shadeModel) glShadeModel(shade);
   if (all || s.dither != was.dither) Toggle(GL_DITHER, s.dither);
   was = s;
@@ -386,6 +389,11 @@ void DestroyScreenBatch() {
 void SetScreenBatching(bool on) {
   FlushScreenBatch();
   Screen.batching = on;
+}
+
+void SetConstantRunsFlat(bool on) {
+  FlushScreenBatch();
+  Screen.constantFlat = on;
 }
 
 void BeginScreenRun(const ScreenRun& run) {

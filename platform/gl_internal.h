@@ -129,6 +129,9 @@ void InvalidateScreenBatchState();  // GL no longer holds what the batch last se
 void ForgetScreenPointers();        // another draw set the client array pointers
 // Draws no batch for each run but each call on its own (tests compare the two).
 void SetScreenBatching(bool on);
+// Batches whose runs are each of one colour draw with flat shading (on), or with whichever
+// shading GL has (tests compare the two).
+void SetConstantRunsFlat(bool on);
 
 // The programs' shared compile and link, with samplers "frame" on unit 0 and "ramp" on unit 1;
 // dualSource binds the outputs "colour" and "factor" as the two sources of a dual-source blend.

@@ -1,6 +1,6 @@
 // The frame's 2D batch read back offscreen: a frame of keyed and blended sprites, shadowed texts,
 // boxes, lines and window blits is the same to the bit whether each run is drawn on its own or
-// batched, and the sprites and blits are what the fixed-function stage drew for the same calls
+// batched, and whether runs of one colour are drawn flat or smooth, and the sprites and blits are what the fixed-function stage drew for the same calls
 // (replayed here from the draw recorder); draw order holds across every flush; the present's
 // plain blit gives the pixels of the ramp shader at a neutral ramp.
 #include <algorithm>
@@ -37,6 +37,7 @@ class ScreenBatchTest : public DisplayTest {
   }
   void TearDown() override {
     SetScreenBatching(true);
+    SetConstantRunsFlat(true);
     SetDraw3DRecorder(nullptr);
     DisplayTest::TearDown();
   }
@@ -93,6 +94,26 @@ TEST_F(ScreenBatchTest, ABatchedFrameIsTheFrameOfEachRunOnItsOwn) {
     for (size_t i = 0; i < alone.size(); ++i) differing += alone[i] != batched[i];
     EXPECT_EQ(differing, 0) << "FilterMode " << filter;
   }
+}
+
+// Texts, boxes, lines and blits are runs of one colour: drawn flat they are the same to the bit as
+// drawn smooth, batched or each on its own.
+TEST_F(ScreenBatchTest, RunsOfOneColourDrawnFlatAreTheSmoothFrame) {
+  for (bool batching : {false, true})
+    for (Integer filter : {1, 2}) {
+      FilterMode = filter;
+      SetScreenBatching(batching);
+      SetConstantRunsFlat(false);
+      DrawMixedFrame();
+      std::vector<uint32_t> smooth = Frame();
+      SetConstantRunsFlat(true);
+      DrawMixedFrame();
+      std::vector<uint32_t> flat = Frame();
+      ASSERT_EQ(smooth.size(), flat.size());
+      long differing = 0;
+      for (size_t i = 0; i < smooth.size(); ++i) differing += smooth[i] != flat[i];
+      EXPECT_EQ(differing, 0) << "batching " << batching << ", FilterMode " << filter;
+    }
 }
 
 // The fixed-function stage as the device set it up for a screen draw before the batch.
