@@ -73,18 +73,34 @@ double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m) {
   return memo.scale;
 }
 
-// LargestAxisScale of a turret's inverse mount frame (FastPaths.AimTries): a ship design's mounts
-// recur over its whole fleet, so a small table keyed on the bits of the frame's first three rows
-// answers most searches; a slot holding other rows is worked out again.
+// Frobenius norm of the turn of a frame: FrameNorms' turn.
+double TurnNorm(const D3DMATRIX& m) {
+  double turn = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
+  return std::sqrt(turn);
+}
+
+// Length of the shift of a frame: FrameNorms' shift.
+double ShiftNorm(const D3DMATRIX& m) {
+  double shift = 0;
+  for (int i = 0; i < 3; ++i) shift += double(m.m[3][i]) * m.m[3][i];
+  return std::sqrt(shift);
+}
+
+// LargestAxisScale and TurnNorm of a turret's inverse mount frame (FastPaths.AimTries): a ship
+// design's mounts recur over its whole fleet, so a small table keyed on the bits of the frame's
+// first three rows answers most searches; a slot holding other rows is worked out again.
 struct MountScaleSlot {
   bool valid = false;
   fast::Bits4 rows[3];
   double scale = 0;
+  double turnNorm = 0;
 };
 constexpr int kMountScaleSlots = 64;
 MountScaleSlot mountScales[kMountScaleSlots];
 
-double RememberedMountScale(const D3DMATRIX& m) {
+const MountScaleSlot& RememberedMountScale(const D3DMATRIX& m) {
   using fast::RowBits;
   const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
   const fast::Bits4 folded = r0 ^ (r1 << 7) ^ (r1 >> 25) ^ (r2 << 13) ^ (r2 >> 19);
@@ -96,8 +112,9 @@ double RememberedMountScale(const D3DMATRIX& m) {
     slot.rows[1] = r1;
     slot.rows[2] = r2;
     slot.scale = LargestAxisScale(m);
+    slot.turnNorm = TurnNorm(m);
   }
-  return slot.scale;
+  return slot;
 }
 
 double RememberedStationFrame(D3DVECTOR& origin) {
@@ -124,14 +141,8 @@ constexpr double kSingleRounding = 1.0 / 16777216.0;  // 2^-24
 
 // Frobenius norm of the turn and length of the shift of a frame.
 void FrameNorms(const D3DMATRIX& m, double& turn, double& shift) {
-  turn = 0;
-  shift = 0;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
-    shift += double(m.m[3][i]) * m.m[3][i];
-  }
-  turn = std::sqrt(turn);
-  shift = std::sqrt(shift);
+  turn = TurnNorm(m);
+  shift = ShiftNorm(m);
 }
 
 // The stages start from no turn at all and a point of the box, at most the box's radius long.
@@ -144,7 +155,8 @@ void StartAimStages(const D3DVECTOR& extents, AimStages& a) {
   a.drift = 0;
 }
 
-void AddAimStage(const D3DMATRIX& m, AimStages& a) {
+// The stage of frame m, whose norms (FrameNorms') are norm and offset.
+void AddAimStage(const D3DMATRIX& m, double norm, double offset, AimStages& a) {
   double nextTurn[3][3], nextShift[3];
   for (int c = 0; c < 3; ++c) {
     for (int i = 0; i < 3; ++i) nextTurn[i][c] = a.turn[i][0] * m.m[0][c] + a.turn[i][1] * m.m[1][c] + a.turn[i][2] * m.m[2][c];
@@ -152,14 +164,14 @@ void AddAimStage(const D3DMATRIX& m, AimStages& a) {
   }
   std::memcpy(a.turn, nextTurn, sizeof a.turn);
   std::memcpy(a.shift, nextShift, sizeof a.shift);
-  double norm, offset;
-  FrameNorms(m, norm, offset);
   // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
   // sums) plus a Single subnormal's spacing.
   const double rounding = 2 * kSingleRounding * ((a.size + a.drift) * norm + offset) + 1e-37;
   a.drift = a.drift * norm + rounding;
   a.size = a.size * norm + offset;
 }
+
+void AddAimStage(const D3DMATRIX& m, AimStages& a) { AddAimStage(m, TurnNorm(m), ShiftNorm(m), a); }
 
 // The station's centre in one ship's frame, held while that ship's turrets are updated, with its
 // length; worked out when a turret of the ship first asks, since most held ships have no turret
@@ -214,10 +226,11 @@ double HullBoxRadius(const D3DVECTOR& extents) {
 }
 
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
-// A turret facing away from the station thus spends no aim tries.
+// A turret facing away from the station thus spends no aim tries. mount is the turret's mount
+// frame remembered with FastPaths.AimTries, null without.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
-                       Integer arc, const D3DVECTOR& centre) {
-  const bool memo = FastPaths.AimTries;
+                       Integer arc, const D3DVECTOR& centre, const MountScaleSlot* mount) {
+  const bool memo = mount != nullptr;
   D3DVECTOR origin;
   double shipRadius;  // the radius' products up to the ship's factor
   // The station frame's origin is its world matrix's last row: the centre already in the mount
@@ -242,7 +255,7 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
     shipRadius = boxRadius * stationFactor * shipFactor;
     same = SameVectorBits(origin, Station.Position);
   }
-  const double mountFactor = memo ? RememberedMountScale(w.InverseMount) : LargestAxisScale(w.InverseMount);
+  const double mountFactor = memo ? mount->scale : LargestAxisScale(w.InverseMount);
   const double r = shipRadius * mountFactor / double(w.Scale);
   const D3DVECTOR c = same ? centre : WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex);
   return LiteralArcPreTest ? SphereMayBeInArcLiteral(w.BarrelDirection, c, r, arc)
@@ -363,21 +376,47 @@ struct AimTryFrame {
   double arcError;    // error's share of the cosine, times the length
 };
 
+// The stages through the station's frame alone, for the box of those extents: the same for every
+// search until the station moves, so kept with the frame's and the extents' bits.
+struct StationStagesMemo {
+  bool valid = false;
+  D3DMATRIX frame;
+  D3DVECTOR extents;
+  bool finite = false;
+  AimStages stages;
+};
+StationStagesMemo stationStages;
+
+const StationStagesMemo& RememberedStationStages(const D3DVECTOR& extents) {
+  StationStagesMemo& memo = stationStages;
+  if (!memo.valid || !SameMatrixBits(memo.frame, Station.World) || !SameVectorBits(memo.extents, extents)) {
+    memo.valid = true;
+    memo.frame = Station.World;
+    memo.extents = extents;
+    memo.finite = fast::FiniteMatrix(Station.World) && fast::IsFinite(extents.x) && fast::IsFinite(extents.y) &&
+                  fast::IsFinite(extents.z);
+    if (memo.finite) {
+      StartAimStages(extents, memo.stages);
+      AddAimStage(Station.World, memo.stages);
+    }
+  }
+  return memo;
+}
+
 // The stages through the station's and the ship's frames; false when a frame or extent is off
 // every finite number.
 bool ShipAimStages(const EnemyShip& s, const D3DVECTOR& extents, AimStages& a) {
-  if (!fast::FiniteMatrix(Station.World) || !fast::FiniteMatrix(s.InverseWorld) || !fast::IsFinite(extents.x) ||
-      !fast::IsFinite(extents.y) || !fast::IsFinite(extents.z))
-    return false;
-  StartAimStages(extents, a);
-  AddAimStage(Station.World, a);
+  const StationStagesMemo& station = RememberedStationStages(extents);
+  if (!station.finite || !fast::FiniteMatrix(s.InverseWorld)) return false;
+  a = station.stages;
   AddAimStage(s.InverseWorld, a);
   return true;
 }
 
 // False when some frame, scale, extent or bound is off every finite number: the literal tries run.
-bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, Integer arc, Single reach,
-                     const D3DVECTOR& extents, AimTryFrame& f) {
+// mount is the turret's mount frame remembered.
+bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, const MountScaleSlot& mount, Integer arc,
+                     Single reach, const D3DVECTOR& extents, AimTryFrame& f) {
   const Single scale = static_cast<Single>(1.0 / w.Scale);
   if (!fast::FiniteMatrix(w.InverseMount) || !fast::IsFinite(scale) || !fast::IsFinite(w.BarrelDirection.x) ||
       !fast::IsFinite(w.BarrelDirection.y) || !fast::IsFinite(w.BarrelDirection.z))
@@ -394,7 +433,7 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, Inte
   } else if (!ShipAimStages(s, extents, stages)) {
     return false;
   }
-  AddAimStage(w.InverseMount, stages);
+  AddAimStage(w.InverseMount, mount.turnNorm, ShiftNorm(w.InverseMount), stages);
   const auto& turn = stages.turn;
   const auto& shift = stages.shift;
   double size = stages.size, drift = stages.drift;
@@ -591,11 +630,12 @@ TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single
   // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum.
   const Single apart = fast::VecLength(fast::VecSubtract(D3DVECTOR{}, centre));
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
-  if (!StationMayBeInArc(s, w, ship, weapon, arc, centre)) return TargetCandidate{};
+  const MountScaleSlot* mount = FastPaths.AimTries ? &RememberedMountScale(w.InverseMount) : nullptr;
+  if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, mount)) return TargetCandidate{};
 
   const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
   AimTryFrame frame;
-  if (FastPaths.AimTries && !RandomSeamSet() && PrepareAimTries(s, ship, w, arc, reach, extents, frame))
+  if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
     return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
   return LiteralAimTries(ship, weapon, arc, reach, w, extents);
 }
