@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "core/designs.h"
@@ -34,7 +35,12 @@ struct ShipInfo {
 };
 
 // One weapon mount of a ship.
-struct ShipWeapon {
+// The fields lie by who reads them, in whole cache lines (the record is aligned to one): the turret
+// update reads lines 0, 1 (mount, angles and directions, the return-to-rest memo), 3 (the inverse
+// mount frame) and 6 to 8 (weapon, charge, target, the reach memo); lines 2, 4 and 5 hold the
+// frames only a shot and the drawing use. The stored fields keep their relative order; the wave
+// snapshot stores them by name, in its own order.
+struct alignas(64) ShipWeapon {
   D3DVECTOR Position;       // mount position in the ship's model space
   Single Scale = 0;         // model scale of the mount
   Integer Model = 0;        // Geometry row: Model1 the base, Model2 the barrel
@@ -45,6 +51,20 @@ struct ShipWeapon {
   D3DVECTOR RestDirection;
   D3DVECTOR AimDirection;
   D3DVECTOR BarrelDirection;  // in mount space
+  // Not stored anywhere: the last direction whose angles the return to rest worked out, and those
+  // angles (DirectionToAngles depends on nothing else), so a turret resting still reuses them.
+  bool RestMemo = false;
+  // With RestMemo: the memo's direction was the rest direction, a unit vector to the bit (its dot
+  // with itself reaches 1), so a turret holding it at rest stays there whatever its turn.
+  bool RestSettled = false;
+  // Not stored anywhere either: bounds of the mount's inverse frame for the quick refusal of a
+  // station out of reach (ship_targets.cpp), with the frame and scale they were worked out for
+  // (the frame and the last bound lie after Defend, where the line has room).
+  bool ReachMemo = false;
+  D3DVECTOR RestMemoDirection;
+  Single RestMemoYaw = 0, RestMemoPitch = 0;
+  Single ReachMemoScale = 0;
+  double ReachShrink = 0, ReachShift = 0;  // ReachShrink 0: no quick refusal
   D3DMATRIX MountMatrix;    // mount frame in ship model space (object kind 5)
   D3DMATRIX InverseMount;
   D3DMATRIX AimMatrix;      // barrel frame relative to the mount (object kind 6)
@@ -58,21 +78,13 @@ struct ShipWeapon {
   Single Charge = 0;        // reload state 0 .. 1, 1 ready
   TargetCandidate Target;   // Kind 0: none
   VBool Defend = kFalse;    // shoots at incoming projectiles
-  // Not stored anywhere: the last direction whose angles the return to rest worked out, and those
-  // angles (DirectionToAngles depends on nothing else), so a turret resting still reuses them.
-  bool RestMemo = false;
-  // With RestMemo: the memo's direction was the rest direction, a unit vector to the bit (its dot
-  // with itself reaches 1), so a turret holding it at rest stays there whatever its turn.
-  bool RestSettled = false;
-  D3DVECTOR RestMemoDirection;
-  Single RestMemoYaw = 0, RestMemoPitch = 0;
-  // Not stored anywhere either: bounds of the mount's inverse frame for the quick refusal of a
-  // station out of reach (ship_targets.cpp), with the frame and scale they were worked out for.
-  bool ReachMemo = false;
   D3DMATRIX ReachMemoFrame;
-  Single ReachMemoScale = 0;
-  double ReachShrink = 0, ReachShift = 0, ReachStretch = 0;  // ReachShrink 0: no quick refusal
+  double ReachStretch = 0;
 };
+// The lines as laid out above: the three frames the update leaves alone fill lines 2, 4 and 5.
+static_assert(offsetof(ShipWeapon, MountMatrix) == 2 * 64 && offsetof(ShipWeapon, InverseMount) == 3 * 64 &&
+              offsetof(ShipWeapon, AimMatrix) == 4 * 64 && offsetof(ShipWeapon, EffectLink) == 6 * 64 &&
+              sizeof(ShipWeapon) == 9 * 64);
 
 // One hangar bay of a carrier.
 struct HangarBay {
