@@ -376,6 +376,27 @@ const DeviceState& UnblendedWhereOpaque(const DeviceState& state, const uint8_t*
   return Unblended;
 }
 
+// One-colour lists. An unlit list whose vertices all carry the same colour and specular words
+// gives every fragment that colour whether it is interpolated or not; drawn flat, the rasteriser
+// sets up and steps no colour planes for its triangles and lines. The radar's dial, rings,
+// pulses and ship marks are such lists.
+bool OneColourFlat = true;
+DeviceState Flat;  // the state drawn instead
+
+const DeviceState& FlatWhereOneColour(const DeviceState& state, const uint8_t* base, int count) {
+  if (!OneColourFlat || state.Lighting || state.ShadeMode == 1) return state;
+  uint64_t first;  // colour and specular, at 16
+  std::memcpy(&first, base + 16, sizeof first);
+  for (int i = 1; i < count; ++i) {
+    uint64_t words;
+    std::memcpy(&words, base + static_cast<size_t>(i) * kWorldVertexBytes + 16, sizeof words);
+    if (words != first) return state;
+  }
+  std::memcpy(&Flat, &state, sizeof state);  // padding too, as the shadows compare bytes
+  Flat.ShadeMode = 1;
+  return Flat;
+}
+
 // Deferred depth clears. The rasteriser clears part of the depth buffer as a whole draw, a quad
 // written over every pixel of the part. The radar clears its square so that its station, a few
 // dozen pixels in the middle, shows over whatever depth the world left there. A depth clear of
@@ -680,6 +701,7 @@ void SetWhiteTexturesUnsampled(bool on) {
   InvalidateWorldState();
 }
 void SetOpaqueBlendsUnblended(bool on) { OpaqueUnblended = on; }
+void SetOneColourListsFlat(bool on) { OneColourFlat = on; }
 
 bool WorldStateShadowsOn() { return Shadows; }
 void SetWorldStateShadows(bool on) {
@@ -755,7 +777,10 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
   if (!FrameObject() || count <= 0 || !verts) return;
   FlushModelDraws();
   const uint8_t* base = static_cast<const uint8_t*>(verts) + static_cast<size_t>(first) * kWorldVertexBytes;
-  const DeviceState& state = kind == WorldVertexKind::Lit ? UnblendedWhereOpaque(requested, base, count) : requested;
+  const DeviceState& state =
+      kind == WorldVertexKind::Lit
+          ? FlatWhereOneColour(UnblendedWhereOpaque(requested, base, count), base, count)
+          : requested;
   PayOwedDepthBefore(state);
   if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
     if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);

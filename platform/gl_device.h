@@ -104,6 +104,9 @@ void SetWhiteTexturesUnsampled(bool on);
 // alpha 1 (vertex colours of alpha 255, unlit, the alpha from no sampled texture) goes unblended
 // (same pixels, no frame read per pixel); off, blended (tests compare the two).
 void SetOpaqueBlendsUnblended(bool on);
+// An unlit world draw from memory whose vertices all carry the same colour and specular goes flat
+// shaded (same pixels, no colour interpolated); off, as the state says (tests compare the two).
+void SetOneColourListsFlat(bool on);
 // Off, a depth clear of part of the frame is done at once (tests compare the two).
 void SetDeferredDepthClears(bool on);
 

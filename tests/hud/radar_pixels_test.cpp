@@ -47,6 +47,7 @@ class RadarPixelTest : public ScreensTest {
     SetClipRuns(true);
     SetWhiteTexturesUnsampled(true);
     SetWireframeLinesKept(true);
+    SetOneColourListsFlat(true);
     ScreensTest::TearDown();
   }
   static void AddShips() {
@@ -242,6 +243,23 @@ TEST_F(RadarPixelTest, TheRadarWithItsWhiteTextureUnsampledShowsTheSamePixels) {
     size_t green = 0;
     for (uint32_t p : shown) green += Green(p & 0xFFFFFF);
     EXPECT_GT(green, 20u) << "the station shows at yaw " << yaw;
+  }
+}
+
+// The radar's one-colour lists (the dial, rings, pulses and marks) drawn flat beside its
+// two-colour sweep and its lit wireframe: the frame reads back the same to the bit, alpha
+// included, at several turns of the sweep and the view.
+TEST_F(RadarPixelTest, TheRadarWithItsOneColourListsFlatShowsTheSamePixels) {
+  AddShips();
+  for (float yaw : {0.0f, 33.0f, 200.0f}) {
+    Camera.Angles.y = yaw;
+    ScreenClock = yaw / 1000;
+    Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), yaw / 4), yaw);
+    std::vector<uint32_t> shown;
+    EXPECT_EQ(PixelsDifferingBySwitch(SetOneColourListsFlat, shown), 0u) << "yaw " << yaw;
+    size_t red = 0;
+    for (uint32_t p : shown) red += Channel(p, 16) > 200 && Channel(p, 8) < 60;
+    EXPECT_GT(red, 500u) << "the marks show at yaw " << yaw;
   }
 }
 
