@@ -80,19 +80,24 @@ void DrawMixedFrame() {
   DrawSprites();
 }
 
+// Draws the mixed frame with a switch off and then on; returns how many pixels differ.
+long PixelsDifferingBySwitch(void (*setSwitch)(bool)) {
+  std::vector<uint32_t> off, on;
+  for (std::vector<uint32_t>* frame : {&off, &on}) {
+    setSwitch(frame == &on);
+    DrawMixedFrame();
+    ReadFramePixels(0, 0, kFrameWidth, kFrameHeight, *frame);
+  }
+  EXPECT_EQ(off.size(), on.size());
+  long differing = 0;
+  for (size_t i = 0; i < std::min(off.size(), on.size()); ++i) differing += off[i] != on[i];
+  return differing;
+}
+
 TEST_F(ScreenBatchTest, ABatchedFrameIsTheFrameOfEachRunOnItsOwn) {
   for (Integer filter : {1, 2}) {
     FilterMode = filter;
-    SetScreenBatching(false);
-    DrawMixedFrame();
-    std::vector<uint32_t> alone = Frame();
-    SetScreenBatching(true);
-    DrawMixedFrame();
-    std::vector<uint32_t> batched = Frame();
-    ASSERT_EQ(alone.size(), batched.size());
-    long differing = 0;
-    for (size_t i = 0; i < alone.size(); ++i) differing += alone[i] != batched[i];
-    EXPECT_EQ(differing, 0) << "FilterMode " << filter;
+    EXPECT_EQ(PixelsDifferingBySwitch(SetScreenBatching), 0) << "FilterMode " << filter;
   }
 }
 
@@ -103,16 +108,8 @@ TEST_F(ScreenBatchTest, RunsOfOneColourDrawnFlatAreTheSmoothFrame) {
     for (Integer filter : {1, 2}) {
       FilterMode = filter;
       SetScreenBatching(batching);
-      SetConstantRunsFlat(false);
-      DrawMixedFrame();
-      std::vector<uint32_t> smooth = Frame();
-      SetConstantRunsFlat(true);
-      DrawMixedFrame();
-      std::vector<uint32_t> flat = Frame();
-      ASSERT_EQ(smooth.size(), flat.size());
-      long differing = 0;
-      for (size_t i = 0; i < smooth.size(); ++i) differing += smooth[i] != flat[i];
-      EXPECT_EQ(differing, 0) << "batching " << batching << ", FilterMode " << filter;
+      EXPECT_EQ(PixelsDifferingBySwitch(SetConstantRunsFlat), 0) << "batching " << batching << ", FilterMode "
+                                                                 << filter;
     }
 }
 
