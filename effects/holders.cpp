@@ -158,9 +158,14 @@ void BuildAimIndex() {
   effectEntriesValid = true;
 }
 
+// Most removals in an effects update find a few effects appended since the last (explosions,
+// flashes), nearly none of them aiming at an effect: the test is made on the records directly,
+// and only an effect that aims is entered through EnterAim.
 void CatchUpAimIndex() {
   const Long upper = ActiveEffects.Upper();
-  for (Long e = effectEntriesSeen + 1; e <= upper; ++e) EnterAim(e);
+  const EffectRec* const records = ActiveEffects.items.data();
+  for (Long e = effectEntriesSeen + 1; e <= upper; ++e)
+    if (records[e].TargetKind == ObjectEffect) [[unlikely]] EnterAim(e);
   effectEntriesSeen = upper;
 }
 
@@ -266,8 +271,13 @@ void ResetBattleIndexes() {
 // removed record's list (looked up first) stays where it is.
 AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
   BringAimIndexUpToDate();
-  std::vector<EffectHolder>& atRemoved = Slot(aimedAt, removed);
-  return AimLists{&atRemoved, &Slot(aimedAt, last)};
+  // Both are effects of the list, whose lists exist now: no lookup grows the lists.
+  if (removed < 1 || last > ActiveEffects.Upper() || removed > last) [[unlikely]] {
+    std::vector<EffectHolder>& atRemoved = Slot(aimedAt, removed);
+    return AimLists{&atRemoved, &Slot(aimedAt, last)};
+  }
+  std::vector<EffectHolder>* const lists = aimedAt.data();
+  return AimLists{&lists[removed], &lists[last]};
 }
 
 void NoteWeaponEntriesMoved(Integer to) { weaponSlots.push_back(to); }
