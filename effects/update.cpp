@@ -106,46 +106,9 @@ inline void RegisterStationThreat(Integer i, Single distance) {
   RegisterStationThreat(i, ActiveEffects[i].Weapon.Type, distance);
 }
 
-// A: a player projectile against the ship parts of its cell.
-void HitShipsInCell(Integer i) {
-  const D3DVECTOR cell = ActiveEffects[i].GridCell;
-  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
-  const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
-  const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
-  // A kill takes the ship's parts out of this very list, so its length is read at every step.
-  for (Long k = 1; k <= parts.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
-    const Integer s = parts[k].Ship;
-    if (!EnemyShips.Valid(s)) continue;
-    Single distance = 0;
-    {
-      const EffectRec& e = ActiveEffects[i];
-      const EnemyShip& ship = EnemyShips[s];
-      const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectShip && e.LastHitIndex == s;
-      if (ship.Shield > 0 && !shieldMet) {
-        if (EllipsoidHit(ship.Position, ship.Angles, ShieldRadii(ObjectShip, s), e.Position, r, distance)) {
-          // Whatever the shield did, the hull step follows; a stopped shot only gets its contact marked.
-          if (!HitShipShield(s, i)) RegisterShipThreat(i, s, distance);
-        } else {
-          RegisterShipThreat(i, s, distance);
-          continue;
-        }
-      }
-    }
-    const EffectRec& e = ActiveEffects[i];
-    const bool hullMet = IsTrue(e.HullPassed) && e.LastHitKind == ObjectShip && e.LastHitIndex == s;
-    if (hullMet) continue;
-    const EnemyShip& ship = EnemyShips[s];
-    if (EllipsoidHit(ship.Position, ship.Angles, HullRadii(ObjectShip, s), e.Position, r, distance)) {
-      if (!HitShipHull(s, i)) RegisterShipThreat(i, s, distance);
-    } else {
-      RegisterShipThreat(i, s, distance);
-    }
-  }
-}
-
-// The bounds of EllipsoidHit's inner and outer spheres for an enemy shot against one of the
-// station's ellipsoids, as the double sums EllipsoidHit forms: a shot within Inner hits, one
-// beyond Outer misses.
+// The bounds of EllipsoidHit's inner and outer spheres for a shot against one of the station's or
+// a ship's ellipsoids, as the double sums EllipsoidHit forms: a shot within Inner hits, one beyond
+// Outer misses.
 struct SphereBounds {
   double Inner = 0;
   double Outer = 0;
@@ -173,10 +136,10 @@ D3DVECTOR StationTransform(const D3DVECTOR& v, const StationShape& shape) {
   return fast::Store(xy[0], xy[1], zc);
 }
 
-SphereBounds ShotBounds(const D3DVECTOR& radii) {
+SphereBounds ShotBounds(const D3DVECTOR& radii, Single shotRadius = kShotRadiusStation) {
   Single outer, inner;
   MinMax3(radii.x, radii.y, radii.z, outer, inner);
-  return SphereBounds{double(inner) + kShotRadiusStation, double(outer) + kShotRadiusStation};
+  return SphereBounds{double(inner) + shotRadius, double(outer) + shotRadius};
 }
 
 StationShape CurrentStationShape() {
@@ -191,11 +154,88 @@ StationShape CurrentStationShape() {
   return shape;
 }
 
-// UpdateProjectile with the station's shape given.
-void FlyProjectile(Integer index, const StationShape& station);
+// UpdateProjectile with the station's shape and the projectile's record (ActiveEffects[index]) given.
+void FlyProjectile(Integer index, EffectRec& e, const StationShape& station);
 
-// C: an enemy projectile against the station's shield and hull.
-void HitStation(Integer i, const StationShape& shape) {
+// A ship model's shield and hull radii (ShieldRadii, HullRadii) with their bounds for a shot of
+// one radius, kept for the ships of a cell that share the model.
+struct ShipShape {
+  Integer Model = -1;
+  D3DVECTOR Shield;
+  D3DVECTOR Hull;
+  SphereBounds ShieldBounds;
+  SphereBounds HullBounds;
+};
+
+const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
+  const Integer model = EnemyShips[s].Info.Model;
+  if (kept.Model != model) {
+    kept.Model = model;
+    kept.Shield = ShieldRadii(ObjectShip, s);
+    kept.Hull = HullRadii(ObjectShip, s);
+    kept.ShieldBounds = ShotBounds(kept.Shield, shotRadius);
+    kept.HullBounds = ShotBounds(kept.Hull, shotRadius);
+  }
+  return kept;
+}
+
+// EllipsoidHit's start: the centres' distance, and whether the shot surely misses (beyond the
+// outer sphere and not within the inner one). NaN misses nothing here.
+bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds& bounds, Single& distance) {
+  distance = fast::VecLength(fast::VecSubtract(ship.Position, e.Position));
+  return !(bounds.Inner >= distance) && bounds.Outer < distance;
+}
+
+// A: a player projectile against the ship parts of its cell. Out of line: few of a late battle's
+// projectiles are the player's, but each meets a crowd of ships. With FastPaths.ShipShots a
+// shield or hull the shot surely misses is settled from the distance and the bounds of its model,
+// kept from the ship before, without EllipsoidHit and the model's lookup.
+[[gnu::noinline]] void HitShipsInCell(Integer i) {
+  const D3DVECTOR cell = ActiveEffects[i].GridCell;
+  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
+  const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
+  ShipShape kept;
+  // A kill takes the ship's parts out of this very list, so its length is read at every step.
+  for (Long k = 1; k <= parts.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
+    const Integer s = parts[k].Ship;
+    if (!EnemyShips.Valid(s)) continue;
+    Single distance = 0;
+    {
+      const EffectRec& e = ActiveEffects[i];
+      const EnemyShip& ship = EnemyShips[s];
+      const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectShip && e.LastHitIndex == s;
+      if (ship.Shield > 0 && !shieldMet) {
+        if (FastPaths.ShipShots && SurelyMisses(ship, e, ShipShapeOf(s, r, kept).ShieldBounds, distance)) {
+          RegisterShipThreat(i, s, distance);
+          continue;
+        }
+        if (EllipsoidHit(ship.Position, ship.Angles, ShieldRadii(ObjectShip, s), e.Position, r, distance)) {
+          // Whatever the shield did, the hull step follows; a stopped shot only gets its contact marked.
+          if (!HitShipShield(s, i)) RegisterShipThreat(i, s, distance);
+        } else {
+          RegisterShipThreat(i, s, distance);
+          continue;
+        }
+      }
+    }
+    const EffectRec& e = ActiveEffects[i];
+    const bool hullMet = IsTrue(e.HullPassed) && e.LastHitKind == ObjectShip && e.LastHitIndex == s;
+    if (hullMet) continue;
+    const EnemyShip& ship = EnemyShips[s];
+    if (FastPaths.ShipShots && SurelyMisses(ship, e, ShipShapeOf(s, r, kept).HullBounds, distance)) {
+      RegisterShipThreat(i, s, distance);
+    } else if (EllipsoidHit(ship.Position, ship.Angles, HullRadii(ObjectShip, s), e.Position, r, distance)) {
+      if (!HitShipHull(s, i)) RegisterShipThreat(i, s, distance);
+    } else {
+      RegisterShipThreat(i, s, distance);
+    }
+  }
+}
+
+// C: an enemy projectile against the station's shield and hull. Out of line: most enemy shots
+// miss quickly (MissStationQuickly).
+[[gnu::noinline]] void HitStation(Integer i, const StationShape& shape) {
   const D3DVECTOR centre = Mission.Station.Position;
   const D3DVECTOR angles{};
   Single distance = 0;
@@ -372,7 +412,7 @@ void UpdateEffects() {
         break;
       case EffectProjectile:
         AgeEffect(e, ms);
-        FlyProjectile(index, station);
+        FlyProjectile(index, e, station);
         break;
       default:
         break;
@@ -382,44 +422,61 @@ void UpdateEffects() {
   CloseBattleIndexes();
 }
 
-void UpdateProjectile(Integer index) { FlyProjectile(index, CurrentStationShape()); }
+void UpdateProjectile(Integer index) { FlyProjectile(index, ActiveEffects[index], CurrentStationShape()); }
 
 namespace {
 
-void FlyProjectile(Integer index, const StationShape& station) {
+// Step 1 of FlyProjectile: a projectile out of range. Missiles, torpedoes and blast weapons go
+// off, the rest just vanish. Out of line, like the other steps few projectiles take in a frame,
+// so that the flight most take keeps its registers.
+[[gnu::noinline]] void ExpireProjectile(EffectRec& e) {
+  e.Active = kFalse;
+  if (e.Weapon.Radius > 0 || e.Weapon.Type < WeaponEnergyBolt) {
+    Weapon blast = e.Weapon;
+    blast.Range = blast.Radius;
+    const D3DVECTOR at = e.Position;
+    const Integer hue = e.Hue;
+    const Integer side = e.OwnerKind;
+    Detonate(at, hue, blast, side);
+  }
+}
+
+// Step 2: a drone's phases: launch (below 0, rising), attack (0), turn-away (above 0, falling).
+[[gnu::noinline]] void RunDronePhases(EffectRec& e, double ms) {
+  Weapon& w = e.Weapon;
+  if (w.UpdateTimer > 0) {
+    w.UpdateTimer = static_cast<Single>(w.UpdateTimer - ms);
+    if (w.UpdateTimer <= 0) {
+      w.UpdateTimer = 0;
+      e.Strength = 1;
+      e.HullPassed = kFalse;
+    }
+  } else {
+    w.UpdateTimer = static_cast<Single>(w.UpdateTimer + ms);
+    if (w.UpdateTimer > 0) w.UpdateTimer = 0;
+  }
+}
+
+// Step 3's turn for a projectile not flying straight at its aim point.
+[[gnu::noinline]] D3DVECTOR TurnProjectile(const EffectRec& e, const D3DVECTOR& toward, double ms) {
+  const Weapon& w = e.Weapon;
+  const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
+  return TurnTowards(e.Direction, toward, turn);
+}
+
+void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   const Integer i = index;
   const double ms = FrameMs;
   // Steps 1 to 6 and the start of step 7 spawn nothing (only going off does, and it returns), so
-  // the record is looked up once for them.
-  EffectRec& e = ActiveEffects[i];
-  // 1. Out of range: missiles, torpedoes and blast weapons go off, the rest just vanish.
+  // the record the walk found serves them.
+  // 1. Out of range.
   if (e.Travelled > e.Weapon.Range) {
-    e.Active = kFalse;
-    if (e.Weapon.Radius > 0 || e.Weapon.Type < WeaponEnergyBolt) {
-      Weapon blast = e.Weapon;
-      blast.Range = blast.Radius;
-      const D3DVECTOR at = e.Position;
-      const Integer hue = e.Hue;
-      const Integer side = e.OwnerKind;
-      Detonate(at, hue, blast, side);
-    }
+    ExpireProjectile(e);
     return;
   }
   Weapon& w = e.Weapon;
-  // 2. A drone's phases: launch (below 0, rising), attack (0), turn-away (above 0, falling).
-  if (w.Type == WeaponDrone) {
-    if (w.UpdateTimer > 0) {
-      w.UpdateTimer = static_cast<Single>(w.UpdateTimer - ms);
-      if (w.UpdateTimer <= 0) {
-        w.UpdateTimer = 0;
-        e.Strength = 1;
-        e.HullPassed = kFalse;
-      }
-    } else {
-      w.UpdateTimer = static_cast<Single>(w.UpdateTimer + ms);
-      if (w.UpdateTimer > 0) w.UpdateTimer = 0;
-    }
-  }
+  // 2. A drone's phases.
+  if (w.Type == WeaponDrone) RunDronePhases(e, ms);
   // 3. Homing; a launching drone's turn rate ramps up from 0 to Arc over 2500 ms. Most enemy
   // missiles home on the station: its frame is read here rather than through ObjectPosition's
   // switch, and a missile already flying straight at its aim point skips TurnTowards' call
@@ -431,10 +488,7 @@ void FlyProjectile(Integer index, const StationShape& station) {
     Single length;
     const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
     D3DVECTOR turned = e.Direction;
-    if (!(fast::VecDot(e.Direction, toward) >= 1)) {
-      const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-      turned = TurnTowards(e.Direction, toward, turn);
-    }
+    if (!(fast::VecDot(e.Direction, toward) >= 1)) turned = TurnProjectile(e, toward, ms);
     e.Direction = NormalizeHeading(turned);
     e.AngleAxis = e.Direction;
   }
