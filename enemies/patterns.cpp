@@ -193,7 +193,7 @@ D3DVECTOR FindFreeWaypoint(const D3DVECTOR& wanted, Integer ship, Single spacing
   const Integer shipClass = s.Info.Class;
   const D3DVECTOR lateral = VecRotateY(D3DVECTOR{step, 0, 0}, YawOf(Unit(wanted)));
   const bool fast = FastPaths.Waypoints;
-  if (fast) PrepareWaypointGrid(step);
+  if (fast) PrepareWaypointGrid(step, ship);
   Integer n = 0, a = 0, b = 0;
   while (n < kMaxRings) {
     D3DVECTOR candidate = VecAdd(wanted, VecScale(lateral, a));
