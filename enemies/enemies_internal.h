@@ -37,7 +37,8 @@ bool WaypointBlocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& ca
 void PrepareWaypointGrid(Single step, Integer ship);
 void OpenWaypointWalk();
 void CloseWaypointWalk();
-bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step);
+// tried: the candidate's place in the search's order, from 0.
+bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step, Long tried);
 
 // The frame without its translation row: BuildWorldMatrix sets the position last, so this is the
 // same matrix built with a zero position, without turning it again.

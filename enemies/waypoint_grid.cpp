@@ -16,6 +16,15 @@
 // then compares its few new craft instead of the whole fleet 16 times. A change of any model's
 // reach, a searcher behind the last, or anything outside the walk compares every ship again.
 //
+// Most candidates a search tries are blocked, and one blocker proves it: any filed ship that
+// blocks will do, whichever the cells would have shown first. So with FastPaths.WaypointMemo a
+// candidate is first tested against a few ships likely to block it: the one found blocking the
+// candidate at the same place in the order of the last search that tried that place (the craft of
+// a carrier's flight search from nearby points one after the other), and the last 16 blockers
+// found (neighbouring candidates, the same big ship). Each is tested with its filed copy as a
+// blocker from the cells would be, so only a candidate that none of them blocks looks at the cells
+// and the answer is the cells' answer.
+//
 // Cells are cubes one and a half times the largest reach filed; a candidate looks as many cells
 // out as its reach plus the search's step needs (with a margin for the rounding of the distance),
 // so every ship the overlap test can accept lies in a cell it looks at. A reach too large for that
@@ -52,6 +61,8 @@ struct CellSlot {
   Integer head = 0;
 };
 
+constexpr size_t kRecentBlockers = 16;
+
 struct WaypointGrid {
   bool built = false;
   double cell = 1;           // side of a cell
@@ -66,6 +77,8 @@ struct WaypointGrid {
   bool walk = false;             // inside the fleet walk
   bool walkCaughtUp = false;     // a search of this walk has compared every ship
   Long walkFrom = 0;             // that walk's last searcher: the ships before it are unchanged since
+  std::vector<Integer> memo;     // by a candidate's place in a search's order, from 0: the ship last found blocking there
+  Integer recent[kRecentBlockers] = {};  // the blockers found last, the latest first (FastPaths.WaypointMemo)
 } grid;
 
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -241,6 +254,30 @@ int RingsOfCells(Single step) {
   return static_cast<int>(std::max(rings, 1.0));
 }
 
+// The first filed ship found blocking a finite candidate, or 0: those in the cells around it, or
+// every filed ship when the reaches are too large for cells.
+Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+  const int rings = RingsOfCells(step);
+  if (rings < 0) {
+    for (Long j = 1; j <= grid.upper; ++j)
+      if (grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(static_cast<Integer>(j), ship, shipClass, candidate, step))
+        return static_cast<Integer>(j);
+    return 0;
+  }
+  const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
+  for (long long dz = -rings; dz <= rings; ++dz) {
+    for (long long dy = -rings; dy <= rings; ++dy) {
+      for (long long dx = -rings; dx <= rings; ++dx) {
+        const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
+        if (slot < 0) continue;
+        for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
+          if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return j;
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void PrepareWaypointGrid(Single step, Integer ship) {
@@ -268,26 +305,27 @@ void CloseWaypointWalk() {
   grid.walkCaughtUp = false;
 }
 
-bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step, Long tried) {
   if (!Finite(candidate)) return false;  // its distance to every waypoint is NaN or infinite
-  const int rings = RingsOfCells(step);
-  if (rings < 0) {
-    for (Long j = 1; j <= grid.upper; ++j)
-      if (grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(static_cast<Integer>(j), ship, shipClass, candidate, step)) return true;
-    return false;
-  }
-  const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
-  for (long long dz = -rings; dz <= rings; ++dz) {
-    for (long long dy = -rings; dy <= rings; ++dy) {
-      for (long long dx = -rings; dx <= rings; ++dx) {
-        const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
-        if (slot < 0) continue;
-        for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
-          if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return true;
-      }
-    }
-  }
-  return false;
+  if (!FastPaths.WaypointMemo) return BlockerInCells(ship, shipClass, candidate, step) != 0;
+  if (static_cast<size_t>(tried) >= grid.memo.size()) grid.memo.resize(static_cast<size_t>(tried) + 1);
+  Integer& here = grid.memo[static_cast<size_t>(tried)];
+  auto blocks = [&](Integer j) {
+    return j > 0 && j <= grid.upper && grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(j, ship, shipClass, candidate, step);
+  };
+  Integer found = 0;
+  if (blocks(here)) found = here;
+  for (size_t k = 0; found == 0 && k < kRecentBlockers; ++k)
+    if (grid.recent[k] != here && blocks(grid.recent[k])) found = grid.recent[k];
+  if (found == 0) found = BlockerInCells(ship, shipClass, candidate, step);
+  if (found == 0) return false;
+  here = found;
+  // The blockers found last, the latest first.
+  size_t at = 0;
+  while (at + 1 < kRecentBlockers && grid.recent[at] != found) ++at;
+  for (; at > 0; --at) grid.recent[at] = grid.recent[at - 1];
+  grid.recent[0] = found;
+  return true;
 }
 
 void ResetWaypointGrid() { grid = WaypointGrid{}; }
