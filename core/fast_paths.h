@@ -32,6 +32,7 @@ struct FastPathFlags {
   bool AimShipShares = true;    // an attack turret's search: what the searches of one ship's turrets share worked out once per ship update (with AimTries)
   bool WeaponAimList = true;    // the removals' aim index: only the ship weapons listed as having taken an effect as target read (with LastingAimIndex)
   bool ShipHeldFrames = true;   // a ship's frame rebuild: the inverse of a frame the same to the bit as one inverted before reused (with ShipTurns and ShipInverses)
+  bool WaypointMemo = true;     // FindFreeWaypoint: a candidate tested first against the ships that blocked its place and the last candidates (with Waypoints)
   bool ShipGridBoxes = true;    // RegisterShipInGrid: a ship still inside the box where its four cells stay those it is entered in keeps them without working them out
   bool ShipShots = true;        // a player shot surely outside a ship's shield or hull: a miss from one length, no EllipsoidHit
 };

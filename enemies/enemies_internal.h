@@ -32,9 +32,13 @@ void RunAttackPattern(Integer ship);
 // ships. Counted in WorkCounts.WaypointBlockers.
 bool WaypointBlocks(Long j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step);
 // The fast search's grid of possible blockers (waypoint_grid.cpp): brought up to date with the
-// fleet before a search, then asked whether any ship blocks a candidate.
-void PrepareWaypointGrid(Single step);
-bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step);
+// fleet before ship's search, then asked whether any ship blocks a candidate. The fleet walk opens
+// and closes a window in which ships are changed only in their own turn (see waypoint_grid.cpp).
+void PrepareWaypointGrid(Single step, Integer ship);
+void OpenWaypointWalk();
+void CloseWaypointWalk();
+// tried: the candidate's place in the search's order, from 0.
+bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step, Long tried);
 
 // The frame without its translation row: BuildWorldMatrix sets the position last, so this is the
 // same matrix built with a zero position, without turning it again.

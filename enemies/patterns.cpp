@@ -193,14 +193,14 @@ D3DVECTOR FindFreeWaypoint(const D3DVECTOR& wanted, Integer ship, Single spacing
   const Integer shipClass = s.Info.Class;
   const D3DVECTOR lateral = VecRotateY(D3DVECTOR{step, 0, 0}, YawOf(Unit(wanted)));
   const bool fast = FastPaths.Waypoints;
-  if (fast) PrepareWaypointGrid(step);
+  if (fast) PrepareWaypointGrid(step, ship);
   Integer n = 0, a = 0, b = 0;
-  while (n < kMaxRings) {
+  for (Long tried = 0; n < kMaxRings; ++tried) {
     D3DVECTOR candidate = VecAdd(wanted, VecScale(lateral, a));
     candidate.y = static_cast<Single>(candidate.y + double(b) * step);
     ++WorkCounts.WaypointCandidates;
     bool blocked = false;
-    if (fast) blocked = BlockedInGrid(ship, shipClass, candidate, step);
+    if (fast) blocked = BlockedInGrid(ship, shipClass, candidate, step, tried);
     for (Long j = 1; !fast && j <= EnemyShips.Upper() && !blocked; ++j)
       blocked = WaypointBlocks(j, ship, shipClass, candidate, step);
     if (!blocked) return candidate;

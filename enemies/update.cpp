@@ -141,6 +141,7 @@ void UpdateHangarBay(Integer ship, Integer bay) {
 
 void UpdateEnemies() {
   OpenShipIndex();
+  OpenWaypointWalk();  // a ship's waypoint changes only in its own turn of the walk
   Long i = 1;
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
@@ -171,6 +172,7 @@ void UpdateEnemies() {
   }
   Mission.Station.ShieldsInEmpRange = 0;
   Mission.Station.TargetsInEmpRange = 0;
+  CloseWaypointWalk();
   CloseBattleIndexes();
   CountFleetMassing();
 }

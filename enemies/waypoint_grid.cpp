@@ -9,12 +9,29 @@
 // one comparison per ship instead of gathering and sorting the fleet, and a ship's record is read
 // only where the index says it may block.
 //
+// Inside the fleet walk (OpenWaypointWalk .. CloseWaypointWalk) a ship's record is written only in
+// its own turn, by a removal that moves the last ship into the walk's index, or by appending; so
+// once a search of the walk has compared every ship, a later one compares only the ships from the
+// searcher of the last one on (the searcher is the walk's ship). A carrier's flight of 16 searches
+// then compares its few new craft instead of the whole fleet 16 times. A change of any model's
+// reach, a searcher behind the last, or anything outside the walk compares every ship again.
+//
+// Most candidates a search tries are blocked, and one blocker proves it: any filed ship that
+// blocks will do, whichever the cells would have shown first. So with FastPaths.WaypointMemo a
+// candidate is first tested against a few ships likely to block it: the one found blocking the
+// candidate at the same place in the order of the last search that tried that place (the craft of
+// a carrier's flight search from nearby points one after the other), and the last 16 blockers
+// found (neighbouring candidates, the same big ship). Each is tested with its filed copy as a
+// blocker from the cells would be, so only a candidate that none of them blocks looks at the cells
+// and the answer is the cells' answer.
+//
 // Cells are cubes one and a half times the largest reach filed; a candidate looks as many cells
 // out as its reach plus the search's step needs (with a margin for the rounding of the distance),
 // so every ship the overlap test can accept lies in a cell it looks at. A reach too large for that
 // (or not finite) makes the search test every filed ship instead. Cell lists are doubly linked
 // through the ships' indexes; the cells sit in an open-addressed table rebuilt when it fills.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +61,8 @@ struct CellSlot {
   Integer head = 0;
 };
 
+constexpr size_t kRecentBlockers = 16;
+
 struct WaypointGrid {
   bool built = false;
   double cell = 1;           // side of a cell
@@ -54,6 +73,12 @@ struct WaypointGrid {
   std::vector<FiledShip> ships;  // by ship index
   std::vector<CellSlot> table;   // size a power of two
   std::vector<Single> reaches;   // by Geometry row 0 .. its upper bound, read afresh for each search
+  bool reachesChanged = true;    // the last read found a reach that differs from the one before
+  bool walk = false;             // inside the fleet walk
+  bool walkCaughtUp = false;     // a search of this walk has compared every ship
+  Long walkFrom = 0;             // that walk's last searcher: the ships before it are unchanged since
+  std::vector<Integer> memo;     // by a candidate's place in a search's order, from 0: the ship last found blocking there
+  Integer recent[kRecentBlockers] = {};  // the blockers found last, the latest first (FastPaths.WaypointMemo)
 } grid;
 
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -127,13 +152,19 @@ void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
 // between searches, never during one.
 void ReadReaches() {
   const Long rows = std::max<Long>(Geometry.Upper(), 0);
+  bool changed = grid.reaches.size() != static_cast<size_t>(rows) + 1;
   grid.reaches.resize(static_cast<size_t>(rows) + 1);
   const Single none = GeometryModel(0).ScaleZ;  // row 0 is never valid: the reach of no model
-  grid.reaches[0] = none;
+  auto keep = [&changed](Single& reach, Single now) {
+    changed = changed || !SameBits(reach, now);
+    reach = now;
+  };
+  keep(grid.reaches[0], none);
   for (Long row = 1; row <= rows; ++row) {
     const Integer slot = Geometry[row].Model1;  // GeometryModel's lookup, for rows known valid
-    grid.reaches[static_cast<size_t>(row)] = Models.Valid(slot) ? Models[slot].ScaleZ : none;
+    keep(grid.reaches[static_cast<size_t>(row)], Models.Valid(slot) ? Models[slot].ScaleZ : none);
   }
+  grid.reachesChanged = changed;
 }
 
 Single ReachOf(Integer row) {
@@ -172,27 +203,35 @@ void BuildGrid() {
   grid.built = true;
 }
 
-// Every ship compared with its filed copy; those that changed are filed again.
-void CatchUpGrid() {
+// Whether ship s is filed as it should be: the usual case first, a filed ship unchanged (its filed
+// waypoint is finite) or a dead one that is not filed.
+inline bool FiledAsIs(const EnemyShip& s, const FiledShip& f) {
+  const bool alive = IsTrue(s.Info.Alive);
+  if (f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive) return true;
+  Single reach = 0;
+  const bool fileable = Fileable(s, reach);
+  return fileable == f.in && (!fileable || (SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, reach)));
+}
+
+// Ships from .. the end compared with their filed copies; those that changed are filed again.
+void CatchUpGrid(Long from) {
   const Long upper = EnemyShips.Upper();
-  WorkCounts.WaypointChecked += upper;
+  WorkCounts.WaypointChecked += std::max<Long>(upper - from + 1, 0);
   if (static_cast<size_t>(upper) + 1 > grid.ships.size()) grid.ships.resize(static_cast<size_t>(upper) + 1);
   for (Long j = upper + 1; j <= grid.upper; ++j) Unfile(static_cast<Integer>(j));
   const EnemyShip* ships = upper >= 1 ? &EnemyShips[0] : nullptr;  // index 0 exists once any ship does
-  for (Long j = 1; j <= upper; ++j) {
+  for (Long j = from; j <= upper; ++j) {
     const EnemyShip& s = ships[j];
-    FiledShip& f = grid.ships[static_cast<size_t>(j)];
-    // The usual case first: a filed ship unchanged (its filed waypoint is finite), or a dead one
-    // that is not filed.
-    const bool alive = IsTrue(s.Info.Alive);
-    if (f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive) continue;
-    Single reach = 0;
-    const bool fileable = Fileable(s, reach);
-    if (fileable == f.in && (!fileable || (SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, reach)))) continue;
+    if (FiledAsIs(s, grid.ships[static_cast<size_t>(j)])) continue;
     Unfile(static_cast<Integer>(j));
-    if (fileable) File(static_cast<Integer>(j), s.Waypoint, reach);
+    Single reach = 0;
+    if (Fileable(s, reach)) File(static_cast<Integer>(j), s.Waypoint, reach);
   }
   grid.upper = upper;
+#ifndef NDEBUG
+  for (Long j = 1; j < from && j <= upper; ++j)
+    assert(FiledAsIs(ships[j], grid.ships[static_cast<size_t>(j)]) && "a ship behind the walk changed its waypoint");
+#endif
 }
 
 // WaypointBlocks(j, ...) for a ship filed in this search: its filed waypoint and reach are its
@@ -215,27 +254,15 @@ int RingsOfCells(Single step) {
   return static_cast<int>(std::max(rings, 1.0));
 }
 
-}  // namespace
-
-void PrepareWaypointGrid(Single step) {
-  ReadReaches();
-  if (!grid.built) {
-    BuildGrid();
-  } else {
-    CatchUpGrid();
-    // Grown reaches or a crowded table: filed afresh, with cells to suit.
-    if (RingsOfCells(step) < 0 && !grid.endlessReach && grid.maxReach > grid.cell) BuildGrid();
-    else if (2 * grid.usedSlots > static_cast<Long>(grid.table.size())) BuildGrid();
-  }
-}
-
-bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
-  if (!Finite(candidate)) return false;  // its distance to every waypoint is NaN or infinite
+// The first filed ship found blocking a finite candidate, or 0: those in the cells around it, or
+// every filed ship when the reaches are too large for cells.
+Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
   const int rings = RingsOfCells(step);
   if (rings < 0) {
     for (Long j = 1; j <= grid.upper; ++j)
-      if (grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(static_cast<Integer>(j), ship, shipClass, candidate, step)) return true;
-    return false;
+      if (grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(static_cast<Integer>(j), ship, shipClass, candidate, step))
+        return static_cast<Integer>(j);
+    return 0;
   }
   const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
   for (long long dz = -rings; dz <= rings; ++dz) {
@@ -244,11 +271,61 @@ bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, 
         const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
         if (slot < 0) continue;
         for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
-          if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return true;
+          if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return j;
       }
     }
   }
-  return false;
+  return 0;
+}
+
+}  // namespace
+
+void PrepareWaypointGrid(Single step, Integer ship) {
+  ReadReaches();
+  if (!grid.built) {
+    BuildGrid();
+  } else {
+    const bool fromLast = grid.walk && grid.walkCaughtUp && !grid.reachesChanged && ship >= grid.walkFrom;
+    CatchUpGrid(fromLast ? grid.walkFrom : 1);
+    // Grown reaches or a crowded table: filed afresh, with cells to suit.
+    if (RingsOfCells(step) < 0 && !grid.endlessReach && grid.maxReach > grid.cell) BuildGrid();
+    else if (2 * grid.usedSlots > static_cast<Long>(grid.table.size())) BuildGrid();
+  }
+  grid.walkCaughtUp = grid.walk;
+  grid.walkFrom = std::max<Integer>(ship, 1);
+}
+
+void OpenWaypointWalk() {
+  grid.walk = true;
+  grid.walkCaughtUp = false;
+}
+
+void CloseWaypointWalk() {
+  grid.walk = false;
+  grid.walkCaughtUp = false;
+}
+
+bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step, Long tried) {
+  if (!Finite(candidate)) return false;  // its distance to every waypoint is NaN or infinite
+  if (!FastPaths.WaypointMemo) return BlockerInCells(ship, shipClass, candidate, step) != 0;
+  if (static_cast<size_t>(tried) >= grid.memo.size()) grid.memo.resize(static_cast<size_t>(tried) + 1);
+  Integer& here = grid.memo[static_cast<size_t>(tried)];
+  auto blocks = [&](Integer j) {
+    return j > 0 && j <= grid.upper && grid.ships[static_cast<size_t>(j)].in && FiledShipBlocks(j, ship, shipClass, candidate, step);
+  };
+  Integer found = 0;
+  if (blocks(here)) found = here;
+  for (size_t k = 0; found == 0 && k < kRecentBlockers; ++k)
+    if (grid.recent[k] != here && blocks(grid.recent[k])) found = grid.recent[k];
+  if (found == 0) found = BlockerInCells(ship, shipClass, candidate, step);
+  if (found == 0) return false;
+  here = found;
+  // The blockers found last, the latest first.
+  size_t at = 0;
+  while (at + 1 < kRecentBlockers && grid.recent[at] != found) ++at;
+  for (; at > 0; --at) grid.recent[at] = grid.recent[at - 1];
+  grid.recent[0] = found;
+  return true;
 }
 
 void ResetWaypointGrid() { grid = WaypointGrid{}; }

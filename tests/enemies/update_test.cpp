@@ -2,6 +2,10 @@
 // ships and their wreckage, dying ships, status timers, shields and hangar launches.
 #include "tests/enemies/fleet_test_support.h"
 
+#include <cstring>
+#include <utility>
+
+#include "core/fast_paths.h"
 #include "core/references.h"
 #include "backdrop/backdrop.h"
 
@@ -226,4 +230,42 @@ TEST_F(HangarTest, FlightsFormUpBelowTheCarrier) {
       ExpectNear(EnemyShips[first + static_cast<Long>(k)].Anchor, D3DVECTOR{-o.x * s, 0, -o.z * s});
     }
   }
+}
+
+// A flight of 16 holding craft launched among a fleet crowding the point they want: in the walk
+// their waypoint searches compare with the grid of blockers only the ships from the craft before
+// on (the first compares the whole fleet with the grid an earlier search left), and the craft take
+// the points of the literal search.
+TEST_F(HangarTest, AFlightsSearchesInTheWalkCompareOnlyTheShipsFromTheLastSearcherOn) {
+  constexpr int kFleet = 200;
+  auto launch = [this](bool fast) {
+    SetUp();
+    const Integer holder = AddDesign(MakeDesign(4, 1, 4, 1, 0.4f));
+    Bay().CraftDesign = AddDesign(MakeDesign(1, 1, 4, 3, 0.25f));  // holding craft: they search
+    Bay().Flight = 16;
+    Bay().Remaining = 16;
+    // The craft want the point 35 units out toward the carrier: the fleet holds around it.
+    for (int k = 0; k < kFleet; ++k)
+      Spawn(holder, D3DVECTOR{Single(k % 10 - 5) * 0.7f, 0, -35 + Single(k / 10 % 10 - 5) * 0.7f}, ArrivalFormation);
+    FastPaths.Waypoints = fast;
+    FindFreeWaypoint(D3DVECTOR{0, 0, -35}, 2, 1);  // a search before the frame: the grid exists
+    WorkCounts = BattleWork{};
+    UpdateEnemies();
+    std::vector<D3DVECTOR> points;
+    for (Long k = kFleet + 2; k <= EnemyShips.Upper(); ++k) {
+      EXPECT_EQ(EnemyShips[k].AIState, AIStateApproach);
+      points.push_back(EnemyShips[k].Waypoint);
+    }
+    return std::make_pair(points, WorkCounts);
+  };
+  const auto [literal, literalWork] = launch(false);
+  const auto [fast, fastWork] = launch(true);
+  ASSERT_EQ(literal.size(), 16u);
+  ASSERT_EQ(fast.size(), 16u);
+  for (size_t k = 0; k < 16; ++k) EXPECT_EQ(std::memcmp(&literal[k], &fast[k], sizeof literal[k]), 0) << "craft " << k + 1;
+  EXPECT_GT(fastWork.WaypointCandidates, 16) << "the craft go round the fleet and each other";
+  EXPECT_EQ(fastWork.WaypointCandidates, literalWork.WaypointCandidates);
+  const long long ships = kFleet + 17;
+  EXPECT_GE(fastWork.WaypointChecked, ships);
+  EXPECT_LE(fastWork.WaypointChecked, ships + 15 * 16) << "not 16 times the fleet";
 }

@@ -1,11 +1,15 @@
 // The waypoint search's fast path against its literal algorithm: the same point for every ship of
 // random crowds, many ships wanting one point, fighters among cruisers, models of size 0 (the step
 // floor), crowds so dense that the search gives up after 64 rings, and a fleet that changes behind
-// the fast search's grid between searches.
+// the fast search's grid between searches. Then the blockers tried before the cells
+// (FastPaths.WaypointMemo) against the grid alone and the literal search, on flights searching
+// from one point or near it.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -24,8 +28,9 @@ Integer ModelRow(Single scaleZ) {
 
 bool Same(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-D3DVECTOR Search(const D3DVECTOR& wanted, Integer ship, Single spacing, bool fast) {
+D3DVECTOR Search(const D3DVECTOR& wanted, Integer ship, Single spacing, bool fast, bool memo = true) {
   FastPaths.Waypoints = fast;
+  FastPaths.WaypointMemo = memo;
   return FindFreeWaypoint(wanted, ship, spacing);
 }
 
@@ -183,6 +188,148 @@ TEST(WaypointOracle, WaypointsOffEveryFinitePointBlockNothing) {
     EnemyShips.Append(s);
   }
   EXPECT_TRUE(Same(Search(D3DVECTOR{0, 0, -20}, 1, 1, false), Search(D3DVECTOR{0, 0, -20}, 1, 1, true)));
+}
+
+// Flights searching from one wanted point or near it one after the other, as a carrier's craft
+// do, each craft taking the point found; between flights the fleet changes so that blockers found
+// before die, come back, move away, leave the list, turn into small craft (which block no larger
+// ship) or search again themselves. Each search runs literally, on the grid alone and with the memo.
+void ExpectSameFlights(uint64_t seed, int flights, const std::vector<Single>& sizes) {
+  ResetAllState();
+  InitTrigTables();
+  Random random(seed);
+  std::vector<Integer> rows;
+  for (Single size : sizes) rows.push_back(ModelRow(size));
+  const std::vector<D3DVECTOR> wanted{D3DVECTOR{0, 0, -20}, D3DVECTOR{Coord(random, 30), 0, Coord(random, 30)}};
+  auto append = [&random, &rows]() {
+    EnemyShip s;
+    s.Info.Alive = ToVBool(Pick(random, 0, 7) > 0);
+    s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
+    s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
+    s.Waypoint = Pick(random, 0, 2) ? D3DVECTOR{1e6f, 0, 0} : D3DVECTOR{Coord(random, 25), 0, Coord(random, 25)};
+    return static_cast<Integer>(EnemyShips.Append(s));
+  };
+  for (int k = 0; k < 40; ++k) append();
+  for (int f = 0; f < flights; ++f) {
+    for (int c = Pick(random, 0, 6); c > 0; --c) {
+      const Long upper = EnemyShips.Upper();
+      EnemyShip& s = EnemyShips[Pick(random, 1, static_cast<int>(upper))];
+      switch (Pick(random, 0, 4)) {
+        case 0:
+          s.Info.Alive = ToVBool(!IsTrue(s.Info.Alive));
+          break;
+        case 1:
+          s.Waypoint = D3DVECTOR{Coord(random, 25), 0, Coord(random, 25)};
+          break;
+        case 2:
+          if (upper > 2) EnemyShips.RemoveSwapLast(Pick(random, 1, static_cast<int>(upper)));
+          break;
+        case 3:
+          s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
+          break;
+        default:
+          s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
+          break;
+      }
+    }
+    const D3DVECTOR want = wanted[static_cast<size_t>(Pick(random, 0, 1))];
+    const Single spacing = Pick(random, 0, 1) ? 1.0f : 2.0f;
+    for (int craft = Pick(random, 1, 16); craft > 0; --craft) {
+      // New craft mostly, now and then a ship already in the crowd searching again.
+      const Integer ship = Pick(random, 0, 3) ? append() : static_cast<Integer>(Pick(random, 1, static_cast<int>(EnemyShips.Upper())));
+      // From the flight's point, or near it as the craft of a flight in formation.
+      const D3DVECTOR at = Pick(random, 0, 1) ? want : VecAdd(want, D3DVECTOR{Coord(random, 1.5f), 0, Coord(random, 1.5f)});
+      const D3DVECTOR literal = Search(at, ship, spacing, false);
+      const D3DVECTOR grid = Search(at, ship, spacing, true, false);
+      const D3DVECTOR memo = Search(at, ship, spacing, true, true);
+      ASSERT_TRUE(Same(literal, grid)) << "seed " << seed << ", flight " << f;
+      ASSERT_TRUE(Same(literal, memo)) << "seed " << seed << ", flight " << f << ", ship " << ship;
+      EnemyShips[ship].Waypoint = literal;
+    }
+  }
+}
+
+TEST(WaypointOracle, TheMemoOfBlockersFindsTheSamePointsForFlights) {
+  for (uint64_t seed : {5u, 6u, 7u, 8u}) {
+    ExpectSameFlights(seed, 60, {0.2f, 0.5f, 1.5f});  // many ships wanting one point
+    ExpectSameFlights(seed, 60, {0.1f, 2.5f});        // fighters among cruisers
+    ExpectSameFlights(seed, 40, {0.0f});              // size 0: the step floor
+  }
+}
+
+// A search that gives up after 64 rings remembers a blocker for each of its candidates; the same
+// search again finds them all, and once the big blocker has gone, none.
+TEST(WaypointOracle, TheMemoFollowsTheSearchTo64RingsAndBack) {
+  ResetAllState();
+  InitTrigTables();
+  const Integer big = ModelRow(60);
+  const Integer small = ModelRow(0.1f);
+  EnemyShip blocker;
+  blocker.Info.Alive = kTrue;
+  blocker.Info.Class = 6;
+  blocker.Info.Model = big;
+  blocker.Waypoint = D3DVECTOR{0, 0, -20};
+  EnemyShips.Append(blocker);
+  EnemyShip seeker = blocker;
+  seeker.Info.Model = small;
+  seeker.Waypoint = D3DVECTOR{1e6f, 0, 0};
+  for (int k = 0; k < 3; ++k) EnemyShips.Append(seeker);
+  const D3DVECTOR wanted{0, 0, -20};
+  for (Integer ship = 2; ship <= 3; ++ship) {
+    const D3DVECTOR literal = Search(wanted, ship, 1, false);
+    WorkCounts = BattleWork{};
+    const D3DVECTOR memo = Search(wanted, ship, 1, true);
+    EXPECT_TRUE(Same(literal, memo));
+    EXPECT_TRUE(Same(memo, wanted)) << "given up";
+    EXPECT_EQ(WorkCounts.WaypointCandidates, 8128) << "64 rings of 4n + 1 candidates";
+    if (ship == 3) {
+      EXPECT_EQ(WorkCounts.WaypointBlockers, 8128) << "one blocker found before tested for each";
+    }
+    EnemyShips[ship].Waypoint = memo;  // on the wanted point, small: blocks only the first candidates
+  }
+  EnemyShips[1].Info.Alive = kFalse;
+  for (Integer ship = 4; ship >= 2; --ship) {
+    const D3DVECTOR literal = Search(wanted, ship, 1, false);
+    const D3DVECTOR memo = Search(wanted, ship, 1, true);
+    ASSERT_TRUE(Same(literal, memo)) << "ship " << ship;
+    EnemyShips[ship].Waypoint = memo;
+  }
+}
+
+// The craft of one flight: most candidates are settled by a ship found blocking before (at the
+// same place of the search before, or a neighbouring candidate) instead of the cells around them.
+TEST(WaypointOracle, AFlightTestsFewerBlockersWithTheMemo) {
+  auto flight = [](bool memo) {
+    ResetAllState();
+    InitTrigTables();
+    const Integer row = ModelRow(0.5f);
+    Random random(11);
+    for (int k = 0; k < 300; ++k) {  // a crowd around the point
+      EnemyShip s;
+      s.Info.Alive = kTrue;
+      s.Info.Class = 4;
+      s.Info.Model = row;
+      s.Waypoint = D3DVECTOR{Coord(random, 6), Coord(random, 1), -20 + Coord(random, 6)};
+      EnemyShips.Append(s);
+    }
+    std::vector<D3DVECTOR> points;
+    WorkCounts = BattleWork{};
+    for (int k = 0; k < 16; ++k) {
+      EnemyShip craft;
+      craft.Info.Alive = kTrue;
+      craft.Info.Class = 1;
+      craft.Info.Model = row;
+      craft.Waypoint = D3DVECTOR{1e6f, 0, 0};
+      const Integer ship = static_cast<Integer>(EnemyShips.Append(craft));
+      points.push_back(Search(D3DVECTOR{0, 0, -20}, ship, 1, true, memo));
+      EnemyShips[ship].Waypoint = points.back();
+    }
+    return std::make_pair(points, WorkCounts.WaypointBlockers);
+  };
+  const auto [withMemo, memoBlockers] = flight(true);
+  const auto [withoutMemo, gridBlockers] = flight(false);
+  for (size_t k = 0; k < withMemo.size(); ++k) EXPECT_TRUE(Same(withMemo[k], withoutMemo[k])) << "craft " << k + 1;
+  EXPECT_LT(2 * memoBlockers, gridBlockers);
 }
 
 }  // namespace
