@@ -203,14 +203,58 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
   s.TurnMemoYawCos = y.c;
 }
 
-// BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines: its
-// turns about z, x and y in its order, each the turn fast::RotateMatrix* forms from the same sine
-// and cosine, then the position set.
-D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw, Single roll) {
+// fast::TurnColumns<a, b> on the first three rows and columns of a frame being built from a scale:
+// the same expressions on the same values. The last column of those rows stays +0 through every
+// turn (0.0 + +0 is +0), and the last row is overwritten by the position, so neither is formed.
+template <int a, int b>
+void TurnFirstRows(D3DMATRIX& w, Single sine, Single cosine) {
+  constexpr int kept = 3 - a - b;
+  const double s = sine, c = cosine, minusS = -sine;
+  for (int i = 0; i < 3; ++i) {
+    const double ma = w.m[i][a], mb = w.m[i][b];
+    w.m[i][a] = static_cast<Single>(0.0 + ma * c + mb * s);
+    w.m[i][b] = static_cast<Single>(0.0 + ma * minusS + mb * c);
+    w.m[i][kept] = static_cast<Single>(0.0 + w.m[i][kept]);
+  }
+}
+
+// Below this size a scale stays finite through three turns by sines and cosines of at most 1 (each
+// at most doubles an entry), so fast::TurnColumns would take its finite form every time.
+constexpr Single kTurnableScale = 1e30f;
+
+bool Turnable(Single x) { return x >= -kTurnableScale && x <= kTurnableScale; }  // false for NaN
+bool TurnableSinCos(Single sine, Single cosine) { return fast::IsFinite(sine) && fast::IsFinite(cosine); }
+
+// BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines and the
+// roll's sine and cosine r: its turns about z, x and y in its order, each the turn
+// fast::RotateMatrix* forms from the same sine and cosine, then the position set.
+[[gnu::noinline]] D3DMATRIX BuildTurnedWorldInFull(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch,
+                                                   Single yaw, Single roll, fast::SinCos r) {
   D3DMATRIX w = ScaleMatrix(sx, sy, sz);
-  if (roll != 0) w = fast::RotateMatrixZ(w, roll);
+  if (roll != 0) w = fast::TurnColumns<0, 1>(w, r.s, r.c);
   if (-pitch != 0) w = fast::TurnColumns<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
   if (yaw != 0) w = fast::TurnColumns<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+  w.m[3][0] = s.Position.x;
+  w.m[3][1] = s.Position.y;
+  w.m[3][2] = s.Position.z;
+  w.m[3][3] = 1;
+  return w;
+}
+
+// The same. With a finite scale and finite sines every turn takes TurnColumns' finite form, which
+// only the first three rows and columns need. Out of line, so that the ship update keeps its
+// registers for the steering.
+[[gnu::noinline]] D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch,
+                                             Single yaw, Single roll) {
+  fast::SinCos r{0, 1};
+  if (roll != 0) r = fast::RoundedSinCos(roll);
+  if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) ||
+      !TurnableSinCos(s.TurnMemoPitchSin, s.TurnMemoPitchCos) || !TurnableSinCos(s.TurnMemoYawSin, s.TurnMemoYawCos))
+    return BuildTurnedWorldInFull(s, sx, sy, sz, pitch, yaw, roll, r);
+  D3DMATRIX w = ScaleMatrix(sx, sy, sz);
+  if (roll != 0) TurnFirstRows<0, 1>(w, r.s, r.c);
+  if (-pitch != 0) TurnFirstRows<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+  if (yaw != 0) TurnFirstRows<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
   w.m[3][0] = s.Position.x;
   w.m[3][1] = s.Position.y;
   w.m[3][2] = s.Position.z;
