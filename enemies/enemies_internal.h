@@ -17,6 +17,13 @@ void DecayShipStatus(EnemyShip& s);
 void RegenShipShield(EnemyShip& s);
 void UpdateShipAI(EnemyShip& s, Integer ship);
 void RegisterShipInGrid(EnemyShip& s, Integer ship);
+// The on-demand massing count (FastPaths.Massing and MassingOnDemand) taken ship by ship, the EMP
+// counters zeroed before: OweShipMassing takes each ship of the fleet once, in index order, as the
+// count finds it (s is EnemyShips[ship]), and End freezes the new count. Between Begin and End no
+// count may be read. CountFleetMassing is the three over the whole fleet.
+void BeginFleetMassing();
+void OweShipMassing(EnemyShip& s, Integer ship);
+void EndFleetMassing();
 // The turret updates on records already held: s is EnemyShips[ship] and w its Weapons[weapon].
 // A turret update spawns effects only, so neither record moves while it runs.
 void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);

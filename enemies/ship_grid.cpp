@@ -219,6 +219,9 @@ void SettleShip(EnemyShip& s) {
   s.MassOwed = 0;
 }
 
+// Between BeginFleetMassing and EndFleetMassing: whether records may still owe the last count.
+bool massOwing = false;
+
 // The on-demand count in one walk over the fleet, in index order: each ship settles what it still
 // owes the last count (from the frozen massHash), then owes the new one (gathered into massNext)
 // and enters the EMP counters. The same steps as settling every ship, gathering every ship and
@@ -226,25 +229,9 @@ void SettleShip(EnemyShip& s) {
 // hash and the counters, so taking them ship by ship changes nothing but the passes over the
 // records.
 void OweFleetMassing() {
-  const bool owing = massFrozen;
-  const Long number = massCount + 1;
-  massNext.clear();
-  for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
-    EnemyShip& s = EnemyShips[i];
-    if (owing && s.MassOwed != 0) SettleShip(s);
-    if (!IsTrue(s.Info.Alive)) continue;
-    if (Finite(s.Position)) {
-      massNext.push_back(MassEntry{0, s.Position.x, s.Position.y, s.Position.z, static_cast<Integer>(i),
-                                   static_cast<Long>(massNext.size())});
-      s.MassOwed = static_cast<Long>(massNext.size());
-      s.MassCountNumber = number;
-    }
-    CountEmpRange(s);
-  }
-  massHash.swap(massNext);
-  massCount = number;
-  massFrozen = !massHash.empty();
-  massSorted = false;
+  BeginFleetMassing();
+  for (Long i = 1; i <= EnemyShips.Upper(); ++i) OweShipMassing(EnemyShips[i], static_cast<Integer>(i));
+  EndFleetMassing();
 }
 
 // The sign of a coordinate against its cell centre.
@@ -379,6 +366,30 @@ Integer ShipNearCount(const EnemyShip& ship, Integer radius) {
   if (ship.MassOwed == 0) return ship.NearCount[radius];
   // What the count's increments would have left, wrapping alike.
   return static_cast<Integer>(ship.NearCount[radius] + OwedCount(ship)[radius]);
+}
+
+void BeginFleetMassing() {
+  massOwing = massFrozen;
+  massNext.clear();
+}
+
+void OweShipMassing(EnemyShip& s, Integer ship) {
+  if (massOwing && s.MassOwed != 0) SettleShip(s);
+  if (!IsTrue(s.Info.Alive)) return;
+  if (Finite(s.Position)) {
+    massNext.push_back(MassEntry{0, s.Position.x, s.Position.y, s.Position.z, ship, static_cast<Long>(massNext.size())});
+    s.MassOwed = static_cast<Long>(massNext.size());
+    s.MassCountNumber = massCount + 1;
+  }
+  CountEmpRange(s);
+}
+
+void EndFleetMassing() {
+  massHash.swap(massNext);
+  ++massCount;
+  massFrozen = !massHash.empty();
+  massSorted = false;
+  massOwing = false;
 }
 
 void SettleFleetMassing() {

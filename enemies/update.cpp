@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/fast_paths.h"
 #include "core/gamedata.h"
 #include "core/mainloop.h"
 #include "core/mission.h"
@@ -139,9 +140,20 @@ void UpdateHangarBay(Integer ship, Integer bay) {
   }
 }
 
+// The massing count on demand reads of a ship only what its own step of the walk leaves, and no
+// later step changes another ship's record nor moves one the walk has passed (a removal moves the
+// last ship, not yet updated, into the hole; a launch appends): each ship is taken as its step
+// ends, in index order as the count after the walk takes them, without another pass over the
+// fleet. Nothing in the walk reads a count or the EMP counters.
 void UpdateEnemies() {
   OpenShipIndex();
   OpenWaypointWalk();  // a ship's waypoint changes only in its own turn of the walk
+  const bool owing = FastPaths.Massing && FastPaths.MassingOnDemand;
+  if (owing) {
+    Mission.Station.ShieldsInEmpRange = 0;
+    Mission.Station.TargetsInEmpRange = 0;
+    BeginFleetMassing();
+  }
   Long i = 1;
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
@@ -157,6 +169,7 @@ void UpdateEnemies() {
       EnemyShip& current = EnemyShips[i];
       UpdateShipWeapons(current, ship);
       current.Candidates.Clear();
+      if (owing) OweShipMassing(current, ship);
       ++i;
     } else if (s.DeathStep == kFinished) {
       if (Screen == 6) {
@@ -167,12 +180,14 @@ void UpdateEnemies() {
       RemoveEnemy(ship);  // the last ship now stands at i and is updated next
     } else {
       UpdateDestructionSequence(ship, ObjectShip);
+      if (owing) OweShipMassing(EnemyShips[i], ship);
       ++i;
     }
   }
-  Mission.Station.ShieldsInEmpRange = 0;
-  Mission.Station.TargetsInEmpRange = 0;
   CloseWaypointWalk();
   CloseBattleIndexes();
+  if (owing) return EndFleetMassing();
+  Mission.Station.ShieldsInEmpRange = 0;
+  Mission.Station.TargetsInEmpRange = 0;
   CountFleetMassing();
 }
