@@ -151,10 +151,12 @@ TEST(WaypointOracle, TheGridFollowsAFleetThatChangesBetweenSearches) {
   for (uint64_t seed : {3u, 17u, 99u, 1234u, 5150u}) ExpectSameUnderChanges(seed, 400);
 }
 
-TEST(WaypointOracle, TheSearchGivesUpAfter64RingsAlike) {
+// A fresh battle with ship 1 a big cruiser whose waypoint (0, 0, -20) covers every candidate of
+// every ring; returns a small ship of its class wanting the same point, not yet appended.
+EnemyShip BlockerOfEveryRing() {
   ResetAllState();
   InitTrigTables();
-  const Integer big = ModelRow(60);  // every candidate of every ring lies under this waypoint
+  const Integer big = ModelRow(60);
   const Integer small = ModelRow(0.1f);
   EnemyShip blocker;
   blocker.Info.Alive = kTrue;
@@ -164,7 +166,11 @@ TEST(WaypointOracle, TheSearchGivesUpAfter64RingsAlike) {
   EnemyShips.Append(blocker);
   EnemyShip seeker = blocker;
   seeker.Info.Model = small;
-  EnemyShips.Append(seeker);
+  return seeker;
+}
+
+TEST(WaypointOracle, TheSearchGivesUpAfter64RingsAlike) {
+  EnemyShips.Append(BlockerOfEveryRing());
   WorkCounts = BattleWork{};
   const D3DVECTOR literal = Search(D3DVECTOR{0, 0, -20}, 2, 1, false);
   const long long tried = WorkCounts.WaypointCandidates;
@@ -260,18 +266,7 @@ TEST(WaypointOracle, TheMemoOfBlockersFindsTheSamePointsForFlights) {
 // A search that gives up after 64 rings remembers a blocker for each of its candidates; the same
 // search again finds them all, and once the big blocker has gone, none.
 TEST(WaypointOracle, TheMemoFollowsTheSearchTo64RingsAndBack) {
-  ResetAllState();
-  InitTrigTables();
-  const Integer big = ModelRow(60);
-  const Integer small = ModelRow(0.1f);
-  EnemyShip blocker;
-  blocker.Info.Alive = kTrue;
-  blocker.Info.Class = 6;
-  blocker.Info.Model = big;
-  blocker.Waypoint = D3DVECTOR{0, 0, -20};
-  EnemyShips.Append(blocker);
-  EnemyShip seeker = blocker;
-  seeker.Info.Model = small;
+  EnemyShip seeker = BlockerOfEveryRing();
   seeker.Waypoint = D3DVECTOR{1e6f, 0, 0};
   for (int k = 0; k < 3; ++k) EnemyShips.Append(seeker);
   const D3DVECTOR wanted{0, 0, -20};
