@@ -157,12 +157,10 @@ StationShape CurrentStationShape() {
 // UpdateProjectile with the station's shape and the projectile's record (ActiveEffects[index]) given.
 void FlyProjectile(Integer index, EffectRec& e, const StationShape& station);
 
-// A ship model's shield and hull radii (ShieldRadii, HullRadii) with their bounds for a shot of
-// one radius, kept for the ships of a cell that share the model.
+// The bounds of a ship model's shield and hull radii (ShieldRadii, HullRadii) for a shot of one
+// radius, kept for the ships of a cell that share the model.
 struct ShipShape {
   Integer Model = -1;
-  D3DVECTOR Shield;
-  D3DVECTOR Hull;
   SphereBounds ShieldBounds;
   SphereBounds HullBounds;
 };
@@ -171,10 +169,8 @@ const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
   const Integer model = EnemyShips[s].Info.Model;
   if (kept.Model != model) {
     kept.Model = model;
-    kept.Shield = ShieldRadii(ObjectShip, s);
-    kept.Hull = HullRadii(ObjectShip, s);
-    kept.ShieldBounds = ShotBounds(kept.Shield, shotRadius);
-    kept.HullBounds = ShotBounds(kept.Hull, shotRadius);
+    kept.ShieldBounds = ShotBounds(ShieldRadii(ObjectShip, s), shotRadius);
+    kept.HullBounds = ShotBounds(HullRadii(ObjectShip, s), shotRadius);
   }
   return kept;
 }

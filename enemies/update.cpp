@@ -186,8 +186,11 @@ void UpdateEnemies() {
   }
   CloseWaypointWalk();
   CloseBattleIndexes();
-  if (owing) return EndFleetMassing();
-  Mission.Station.ShieldsInEmpRange = 0;
-  Mission.Station.TargetsInEmpRange = 0;
-  CountFleetMassing();
+  if (owing) {
+    EndFleetMassing();
+  } else {
+    Mission.Station.ShieldsInEmpRange = 0;
+    Mission.Station.TargetsInEmpRange = 0;
+    CountFleetMassing();
+  }
 }
