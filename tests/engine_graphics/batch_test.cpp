@@ -116,10 +116,10 @@ TEST_F(ScreenBatchTest, RunsOfOneColourDrawnFlatAreTheSmoothFrame) {
 }
 
 // Sprites textured with the plain white image, keyed or blended, drawn without sampling it are
-// the same to the bit as sampled, batched or each on its own.
+// the same to the bit as sampled with any filter, batched or each on its own.
 TEST_F(ScreenBatchTest, RunsOfAWhiteTextureDrawnUnsampledAreTheSampledFrame) {
   for (bool batching : {false, true})
-    for (Integer filter : {1, 2}) {
+    for (Integer filter : {1, 2, 3}) {
       FilterMode = filter;
       SetScreenBatching(batching);
       EXPECT_EQ(PixelsDifferingBySwitch(SetWhiteRunsUnsampled), 0) << "batching " << batching << ", FilterMode "
