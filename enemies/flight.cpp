@@ -274,19 +274,27 @@ std::vector<HeldFrame> heldFrames;
 
 bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The inverse of s.World, which has the turn kept in s.TurnMemoInverse (InvertMovedMatrix);
-// still: the position is the one the last rebuild left in the frame.
-D3DMATRIX MovedInverse(const EnemyShip& s, Integer ship, bool still) {
+// InvertMovedMatrix(s.World, s.TurnMemoInverse) written into s.InverseWorld: its work in line, as
+// most ships' frames have only moved.
+void InvertMovedFrame(EnemyShip& s) {
   Single determinant;
-  if (!still || !FastPaths.ShipHeldFrames || ship < 1) return InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant);
+  if (!fast::InvertMovedInto(s.World, s.TurnMemoInverse, s.InverseWorld, determinant))
+    s.InverseWorld = InvertMatrix(s.World, determinant);
+}
+
+// s.InverseWorld set to the inverse of s.World, which has the turn kept in s.TurnMemoInverse;
+// still: the position is the one the last rebuild left in the frame.
+void InvertMovedShip(EnemyShip& s, Integer ship, bool still) {
+  if (!still || !FastPaths.ShipHeldFrames || ship < 1) return InvertMovedFrame(s);
   const size_t at = static_cast<size_t>(ship);
   if (heldFrames.size() <= at) heldFrames.resize(std::max(at + 1, 2 * heldFrames.size()));
   HeldFrame& held = heldFrames[at];
   if (!SameFrameBits(held.World, s.World)) {
+    Single determinant;
     held.World = s.World;
     held.Inverse = InvertMovedMatrix(s.World, s.TurnMemoInverse, determinant);
   }
-  return held.Inverse;
+  s.InverseWorld = held.Inverse;
 }
 
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
@@ -318,7 +326,8 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     s.World.m[3][1] = s.Position.y;
     s.World.m[3][2] = s.Position.z;
     s.World.m[3][3] = 1;
-    s.InverseWorld = FastPaths.ShipInverses ? MovedInverse(s, ship, still) : InvertMatrix(s.World, determinant);
+    if (FastPaths.ShipInverses) InvertMovedShip(s, ship, still);
+    else s.InverseWorld = InvertMatrix(s.World, determinant);
   } else {
     Single yaw, pitch;
     const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;

@@ -295,15 +295,11 @@ void KeepGridBox(const EnemyShip& s, Integer ship, const D3DVECTOR& c, Single cx
 
 void RegisterShipInGrid(Integer ship) { RegisterShipInGrid(EnemyShips[ship], ship); }
 
-void RegisterShipInGrid(EnemyShip& s, Integer ship) {
-  s.NearCount = {};
-  s.MassOwed = 0;
-  if (!IsTrue(s.GridDirty)) return;
-  if (FastPaths.ShipGridBoxes && InsideGridBox(s, ship)) {
-    ++WorkCounts.GridBoxesKept;
-    s.GridDirty = kFalse;
-    return;
-  }
+namespace {
+
+// RegisterShipInGrid for a moved ship outside its grid box: out of line, so that the usual cases
+// above it need no registers saved.
+[[gnu::noinline]] void RegisterMovedShip(EnemyShip& s, Integer ship) {
   const D3DVECTOR c = SnapToGrid(s.Position);
   // The cell's centre, c x 5 rounded half to even: c is a whole number (or not finite), so the
   // product is exact in double and already whole, and the rounding would leave it as it is.
@@ -330,6 +326,20 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship) {
     MoveShipPartInGrid(ship, part, cells[part]);
   }
   s.GridDirty = kFalse;
+}
+
+}  // namespace
+
+void RegisterShipInGrid(EnemyShip& s, Integer ship) {
+  s.NearCount = {};
+  s.MassOwed = 0;
+  if (!IsTrue(s.GridDirty)) return;
+  if (FastPaths.ShipGridBoxes && InsideGridBox(s, ship)) {
+    ++WorkCounts.GridBoxesKept;
+    s.GridDirty = kFalse;
+    return;
+  }
+  RegisterMovedShip(s, ship);
 }
 
 void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell) {

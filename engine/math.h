@@ -90,6 +90,9 @@ D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo&
 // InvertMatrix(m, determinant) bit for bit. Cheap when m has the first three rows of the memo's
 // matrix and a finite translation row ending in 1: a frame that has only moved.
 D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant);
+// InvertMovedMatrix's step for the entries of the first three rows that are zero in memo.Inverse
+// (memo.Zeros not 0), written into out; fast::InvertMovedInto calls it.
+void FormMovedZeros(const D3DMATRIX& m, const InverseMemo& memo, D3DMATRIX& out);
 
 // ---- Math tables --------------------------------------------------------------------------------
 

@@ -315,6 +315,34 @@ inline D3DMATRIX RotateMatrixZ(const D3DMATRIX& m, Single degrees) {
   return TurnColumns<0, 1>(m, r.s, r.c);
 }
 
+// InvertMovedMatrix when its memo serves m (a frame that has only moved), writing the inverse into
+// out (neither m nor the memo) and returning true; false, with nothing written, when InvertMatrix
+// must do it. InvertMovedMatrix is this with the fallback, so both give the same bits.
+inline bool InvertMovedInto(const D3DMATRIX& m, const InverseMemo& memo, D3DMATRIX& out, Single& determinant) {
+  if (!memo.Usable || m.m[3][3] != 1) return false;
+  Bits4 t[3];
+  std::memcpy(t, memo.Turn, sizeof t);
+  if (AnyLane((RowBits(m, 0) != t[0]) | (RowBits(m, 1) != t[1]) | (RowBits(m, 2) != t[2]) | NonFinite(RowBits(m, 3))))
+    return false;
+  const double a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
+  const double a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
+  const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
+  const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
+  const double s0 = memo.S[0], s1 = memo.S[1], s3 = memo.S[3];
+  const double k = memo.K;
+  // InvertMatrix's minors of the last two rows that the translation row needs.
+  const double c3 = a21 * a32 - a31 * a22;
+  const double c1 = a20 * a32 - a30 * a22;
+  const double c0 = a20 * a31 - a30 * a21;
+  std::memcpy(out.m, memo.Inverse.m, sizeof out.m);
+  out.m[3][0] = static_cast<Single>((-a10 * c3 + a11 * c1 - a12 * c0) * k);
+  out.m[3][1] = static_cast<Single>((a00 * c3 - a01 * c1 + a02 * c0) * k);
+  out.m[3][2] = static_cast<Single>((-a30 * s3 + a31 * s1 - a32 * s0) * k);
+  if (memo.Zeros != 0) FormMovedZeros(m, memo, out);
+  determinant = memo.Determinant;
+  return true;
+}
+
 // The turn steps of the few turn rates a fleet's ships or turrets turn at, kept by their bits:
 // MakeTurnStep depends on its degrees alone, and turning by the step is the turn by its degrees to
 // the bit. Each user keeps its own memo.

@@ -258,12 +258,11 @@ namespace {
 
 const fast::Bits4 kMagnitude = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
 
-bool SameTurn(const D3DMATRIX& m, const Single (&turn)[3][4]) {
-  fast::Bits4 t[3];
-  std::memcpy(t, turn, sizeof t);
-  return !fast::AnyLane((fast::RowBits(m, 0) != t[0]) | (fast::RowBits(m, 1) != t[1]) | (fast::RowBits(m, 2) != t[2]));
+// Bit c set for each entry (r, c), c < 3, that is a zero of either sign.
+unsigned ZeroColumns(const D3DMATRIX& m, int r) {
+  const fast::Mask4 zero = (fast::RowBits(m, r) & kMagnitude) == 0;
+  return (zero[0] & 1u) | (zero[1] & 2u) | (zero[2] & 4u);
 }
-
 
 void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
                   double k, InverseMemo& kept) {
@@ -275,12 +274,7 @@ void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determina
   kept.Determinant = determinant;
   std::memcpy(kept.S, minors, sizeof kept.S);
   kept.K = k;
-  kept.Zeros = 0;
-  for (int r = 0; r < 3; ++r) {
-    const auto zero = (fast::RowBits(inverse, r) & kMagnitude) == 0;
-    for (int c = 0; c < 3; ++c)
-      if (zero[c] != 0) kept.Zeros = static_cast<uint16_t>(kept.Zeros | 1u << (r * 4 + c));
-  }
+  kept.Zeros = static_cast<uint16_t>(ZeroColumns(inverse, 0) | ZeroColumns(inverse, 1) << 4 | ZeroColumns(inverse, 2) << 8);
 }
 
 }  // namespace
@@ -293,47 +287,41 @@ D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo&
   return inverse;
 }
 
-D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant) {
-  if (!memo.Usable || !SameTurn(m, memo.Turn) || m.m[3][3] != 1 || !fast::FiniteRows(m, 3, 3))
-    return InvertMatrix(m, determinant);
+void FormMovedZeros(const D3DMATRIX& m, const InverseMemo& memo, D3DMATRIX& out) {
   const double a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
   const double a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
   const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
   const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
-  const double s0 = memo.S[0], s1 = memo.S[1], s3 = memo.S[3];
+  const double a03 = m.m[0][3], a13 = m.m[1][3], a23 = m.m[2][3], a33 = m.m[3][3];
+  const double s0 = memo.S[0], s1 = memo.S[1], s2 = memo.S[2], s3 = memo.S[3], s4 = memo.S[4], s5 = memo.S[5];
   const double k = memo.K;
-  // InvertMatrix's minors of the last two rows that the translation row needs.
+  const double c5 = a22 * a33 - a32 * a23;
+  const double c4 = a21 * a33 - a31 * a23;
   const double c3 = a21 * a32 - a31 * a22;
+  const double c2 = a20 * a33 - a30 * a23;
   const double c1 = a20 * a32 - a30 * a22;
   const double c0 = a20 * a31 - a30 * a21;
-  D3DMATRIX out = memo.Inverse;
-  out.m[3][0] = static_cast<Single>((-a10 * c3 + a11 * c1 - a12 * c0) * k);
-  out.m[3][1] = static_cast<Single>((a00 * c3 - a01 * c1 + a02 * c0) * k);
-  out.m[3][2] = static_cast<Single>((-a30 * s3 + a31 * s1 - a32 * s0) * k);
-  if (memo.Zeros != 0) {
-    const double a03 = m.m[0][3], a13 = m.m[1][3], a23 = m.m[2][3], a33 = m.m[3][3];
-    const double s2 = memo.S[2], s4 = memo.S[4], s5 = memo.S[5];
-    const double c5 = a22 * a33 - a32 * a23;
-    const double c4 = a21 * a33 - a31 * a23;
-    const double c2 = a20 * a33 - a30 * a23;
-    // InvertMatrix's expressions for the entries that are zero.
-    for (unsigned zeros = memo.Zeros; zeros != 0; zeros &= zeros - 1) {
-      const int at = __builtin_ctz(zeros);
-      double entry;
-      switch (at) {
-        case 0: entry = (a11 * c5 - a12 * c4 + a13 * c3); break;
-        case 1: entry = (-a01 * c5 + a02 * c4 - a03 * c3); break;
-        case 2: entry = (a31 * s5 - a32 * s4 + a33 * s3); break;
-        case 4: entry = (-a10 * c5 + a12 * c2 - a13 * c1); break;
-        case 5: entry = (a00 * c5 - a02 * c2 + a03 * c1); break;
-        case 6: entry = (-a30 * s5 + a32 * s2 - a33 * s1); break;
-        case 8: entry = (a10 * c4 - a11 * c2 + a13 * c0); break;
-        case 9: entry = (-a00 * c4 + a01 * c2 - a03 * c0); break;
-        default: entry = (a30 * s4 - a31 * s2 + a33 * s0); break;  // 10
-      }
-      out.m[at / 4][at % 4] = static_cast<Single>(entry * k);
+  // InvertMatrix's expressions for the entries that are zero.
+  for (unsigned zeros = memo.Zeros; zeros != 0; zeros &= zeros - 1) {
+    const int at = __builtin_ctz(zeros);
+    double entry;
+    switch (at) {
+      case 0: entry = (a11 * c5 - a12 * c4 + a13 * c3); break;
+      case 1: entry = (-a01 * c5 + a02 * c4 - a03 * c3); break;
+      case 2: entry = (a31 * s5 - a32 * s4 + a33 * s3); break;
+      case 4: entry = (-a10 * c5 + a12 * c2 - a13 * c1); break;
+      case 5: entry = (a00 * c5 - a02 * c2 + a03 * c1); break;
+      case 6: entry = (-a30 * s5 + a32 * s2 - a33 * s1); break;
+      case 8: entry = (a10 * c4 - a11 * c2 + a13 * c0); break;
+      case 9: entry = (-a00 * c4 + a01 * c2 - a03 * c0); break;
+      default: entry = (a30 * s4 - a31 * s2 + a33 * s0); break;  // 10
     }
+    out.m[at / 4][at % 4] = static_cast<Single>(entry * k);
   }
-  determinant = memo.Determinant;
+}
+
+D3DMATRIX InvertMovedMatrix(const D3DMATRIX& m, const InverseMemo& memo, Single& determinant) {
+  D3DMATRIX out;
+  if (!fast::InvertMovedInto(m, memo, out, determinant)) return InvertMatrix(m, determinant);
   return out;
 }

@@ -109,6 +109,7 @@ struct Batch {
   bool quantizedAlpha = true;
   bool batching = true;
   bool constantFlat = true;
+  bool whiteUnsampled = true;
   std::vector<ScreenVertex> vertices;  // both keep their capacity from frame to frame
   std::vector<uint32_t> indices;
   BatchState state;
@@ -396,17 +397,30 @@ void SetConstantRunsFlat(bool on) {
   Screen.constantFlat = on;
 }
 
-void BeginScreenRun(const ScreenRun& run) {
+void SetWhiteRunsUnsampled(bool on) {
+  FlushScreenBatch();
+  Screen.whiteUnsampled = on;
+}
+
+void BeginScreenRun(const ScreenRun& given) {
+  // A texture opaque white in every texel samples as 1 in every channel whatever the coordinates
+  // and filter: texture x vertex colour is the vertex colour to the bit, the texture's alpha 1.
+  // Such a run keeps its flags and alpha test but samples nothing (the program reads 1 for an
+  // unsampled texel), which spares the rasteriser the texture's work for each pixel and lets the
+  // run join untextured runs. The HUD's darkened backs and bar fills are drawn with one.
+  ScreenRun run = given;
+  const bool textured = run.texture != 0;
+  if (textured && run.whiteTexture && Screen.whiteUnsampled) run.texture = run.sampler = 0;
   BatchState joined;
   if (!Joins(run, joined)) {
     FlushScreenBatch();
     Joins(run, joined);
   }
   Screen.state = joined;
-  int flags = (run.texture ? kTextured : 0) | (run.textureAlpha && run.texture ? kTextureAlpha : 0) |
+  int flags = (run.texture ? kTextured : 0) | (run.textureAlpha && textured ? kTextureAlpha : 0) |
               (run.vertexAlpha ? kVertexAlpha : 0) | (run.blend ? 0 : kOpaque);
   Screen.flags = static_cast<float>(flags);
-  Screen.alphaRef = run.texture ? run.alphaRef : -1;
+  Screen.alphaRef = textured ? run.alphaRef : -1;
   Screen.runBlend = BlendOf(run);
   JoinRun();
 }

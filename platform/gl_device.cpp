@@ -745,6 +745,7 @@ void DrawScreenVertices(const DeviceState& state, const void* verts, int count, 
   ScreenRun run;
   run.texture = ImageTexture(state.Texture);
   if (run.texture) {
+    run.whiteTexture = ImageTextureIsWhite(state.Texture);
     run.sampler = SamplerFor(state.MagFilter, state.MinFilter);
     run.textureAlpha = TextureAlpha(state);
     run.vertexAlpha = VertexAlpha(state);

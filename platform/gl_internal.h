@@ -92,6 +92,7 @@ void PayOwedDepthEverywhere();
 struct ScreenRun {
   GLuint texture = 0;            // 0 untextured (white)
   GLuint sampler = 0;
+  bool whiteTexture = false;     // every texel of the texture is opaque white
   bool textureAlpha = false;     // alpha from the texture ...
   bool vertexAlpha = true;       // ... and / or from the vertex colour (neither: 1)
   float alphaRef = -1;           // alpha test "greater than"; -1 none
@@ -132,6 +133,9 @@ void SetScreenBatching(bool on);
 // Batches whose runs are each of one colour draw with flat shading (on), or with whichever
 // shading GL has (tests compare the two).
 void SetConstantRunsFlat(bool on);
+// Runs textured with an all-white texture draw unsampled (on), or sample it (tests compare the
+// two).
+void SetWhiteRunsUnsampled(bool on);
 
 // The programs' shared compile and link, with samplers "frame" on unit 0 and "ramp" on unit 1;
 // dualSource binds the outputs "colour" and "factor" as the two sources of a dual-source blend.

@@ -1,6 +1,7 @@
 // The frame's 2D batch read back offscreen: a frame of keyed and blended sprites, shadowed texts,
 // boxes, lines and window blits is the same to the bit whether each run is drawn on its own or
-// batched, and whether runs of one colour are drawn flat or smooth, and the sprites and blits are what the fixed-function stage drew for the same calls
+// batched, whether runs of one colour are drawn flat or smooth and whether runs of a white
+// texture sample it, and the sprites and blits are what the fixed-function stage drew for the same calls
 // (replayed here from the draw recorder); draw order holds across every flush; the present's
 // plain blit gives the pixels of the ramp shader at a neutral ramp.
 #include <algorithm>
@@ -38,6 +39,7 @@ class ScreenBatchTest : public DisplayTest {
   void TearDown() override {
     SetScreenBatching(true);
     SetConstantRunsFlat(true);
+    SetWhiteRunsUnsampled(true);
     SetDraw3DRecorder(nullptr);
     DisplayTest::TearDown();
   }
@@ -110,6 +112,18 @@ TEST_F(ScreenBatchTest, RunsOfOneColourDrawnFlatAreTheSmoothFrame) {
       SetScreenBatching(batching);
       EXPECT_EQ(PixelsDifferingBySwitch(SetConstantRunsFlat), 0) << "batching " << batching << ", FilterMode "
                                                                  << filter;
+    }
+}
+
+// Sprites textured with the plain white image, keyed or blended, drawn without sampling it are
+// the same to the bit as sampled with any filter, batched or each on its own.
+TEST_F(ScreenBatchTest, RunsOfAWhiteTextureDrawnUnsampledAreTheSampledFrame) {
+  for (bool batching : {false, true})
+    for (Integer filter : {1, 2, 3}) {
+      FilterMode = filter;
+      SetScreenBatching(batching);
+      EXPECT_EQ(PixelsDifferingBySwitch(SetWhiteRunsUnsampled), 0) << "batching " << batching << ", FilterMode "
+                                                                   << filter;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/math.h"
+#include "engine/math_inline.h"
 
 namespace {
 
@@ -140,3 +141,34 @@ TEST(MovedInverse, ShipFramesMovedAcrossTheOrigin) {
 }
 
 }  // namespace
+
+// The in-line form the ship rebuild calls: when it takes a frame it writes InvertMatrix's bits into
+// the destination; when it refuses one it leaves the destination and the determinant as they were,
+// so the caller's fallback is the only writer.
+TEST(MovedInverse, TheInLineFormWritesOnlyWhatItTakes) {
+  Values v(7);
+  long long taken = 0, refused = 0;
+  for (int n = 0; n < 20000; ++n) {
+    const D3DMATRIX before = EarlierFrame(v, n);
+    Single beforeDeterminant;
+    InverseMemo memo;
+    InvertMatrixKept(before, beforeDeterminant, memo);
+    const D3DMATRIX m = MovedFrame(v, before);
+    D3DMATRIX out = ScaleMatrix(3, 5, 7);
+    const D3DMATRIX untouched = out;
+    Single got = 42;
+    Single want;
+    const D3DMATRIX literal = InvertMatrix(m, want);
+    if (fast::InvertMovedInto(m, memo, out, got)) {
+      ++taken;
+      ASSERT_TRUE(SameBits(literal, out)) << "case " << n;
+      ASSERT_TRUE(SameBits(want, got)) << "case " << n;
+    } else {
+      ++refused;
+      ASSERT_TRUE(SameBits(untouched, out)) << "case " << n;
+      ASSERT_TRUE(SameBits(got, 42.0f)) << "case " << n;
+    }
+  }
+  EXPECT_GT(taken, 10000);
+  EXPECT_GT(refused, 1000);
+}
