@@ -397,6 +397,29 @@ const DeviceState& FlatWhereOneColour(const DeviceState& state, const uint8_t* b
   return Flat;
 }
 
+// Opaque model draws. A model's fragments take their alpha from the material's diffuse alpha
+// (lit; clamped to 1) or the white current colour (unlit), times, where the stage reads it, the
+// texture's: a texture without a black texel has alpha 1 wherever it is sampled (the colour key
+// cut nothing out of it, and no filter mixes anything else in). Fragments of alpha 1 all pass the
+// key's alpha test, and a blend by the source alpha and its inverse writes them as they stand,
+// colour and alpha: such a draw goes without the key and, so blended, unblended. The rasteriser
+// then tests no alpha and reads no frame pixel for it. The lit pass of the ships' hulls and turrets
+// and the radar's station are such draws.
+bool OpaqueUnkeyed = true;
+DeviceState Unkeyed;  // the state drawn instead
+
+const DeviceState& UnkeyedWhereOpaque(const DeviceState& state) {
+  if (!OpaqueUnkeyed) return state;
+  const bool sourceBlend = state.AlphaBlend && state.SrcBlend == 5 && state.DestBlend == 6;
+  if (!state.ColorKey && !sourceBlend) return state;
+  if (state.Lighting && !(state.Material.diffuse.a >= 1.0f)) return state;
+  if (TextureAlpha(state) && ImageTexture(state.Texture) && !ImageTextureIsOpaque(state.Texture)) return state;
+  std::memcpy(&Unkeyed, &state, sizeof state);  // padding too, as the shadows compare bytes
+  Unkeyed.ColorKey = false;
+  if (sourceBlend) Unkeyed.AlphaBlend = false;
+  return Unkeyed;
+}
+
 // Deferred depth clears. The rasteriser clears part of the depth buffer as a whole draw, a quad
 // written over every pixel of the part. The radar clears its square so that its station, a few
 // dozen pixels in the middle, shows over whatever depth the world left there. A depth clear of
@@ -702,6 +725,7 @@ void SetWhiteTexturesUnsampled(bool on) {
 }
 void SetOpaqueBlendsUnblended(bool on) { OpaqueUnblended = on; }
 void SetOneColourListsFlat(bool on) { OneColourFlat = on; }
+void SetOpaqueModelsUnkeyed(bool on) { OpaqueUnkeyed = on; }
 
 bool WorldStateShadowsOn() { return Shadows; }
 void SetWorldStateShadows(bool on) {
@@ -781,7 +805,7 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
   const DeviceState& state =
       kind == WorldVertexKind::Lit
           ? FlatWhereOneColour(UnblendedWhereOpaque(requested, base, count), base, count)
-          : requested;
+          : UnkeyedWhereOpaque(requested);
   PayOwedDepthBefore(state);
   if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
     if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);
@@ -791,7 +815,8 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
 }
 
 namespace {
-void DrawModelNow(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType) {
+void DrawModelNow(const DeviceState& requested, const VertexBuffer& buffer, int first, int count, int primitiveType) {
+  const DeviceState& state = UnkeyedWhereOpaque(requested);
   if (state.FillMode == 2 && primitiveType == 4) {
     const WireLines lines = WireframeLines(state, buffer, first, count);
     if (lines.indices) {

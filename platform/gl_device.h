@@ -107,6 +107,11 @@ void SetOpaqueBlendsUnblended(bool on);
 // An unlit world draw from memory whose vertices all carry the same colour and specular goes flat
 // shaded (same pixels, no colour interpolated); off, as the state says (tests compare the two).
 void SetOneColourListsFlat(bool on);
+// A model draw whose fragments all have alpha 1 (its texture without a black texel, lit by a
+// material of diffuse alpha 1 or unlit) goes without the colour key's alpha test and unblended
+// where blended by the source alpha and its inverse (same pixels, no frame read per pixel); off,
+// as the state says (tests compare the two).
+void SetOpaqueModelsUnkeyed(bool on);
 // Off, a depth clear of part of the frame is done at once (tests compare the two).
 void SetDeferredDepthClears(bool on);
 

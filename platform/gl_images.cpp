@@ -17,6 +17,7 @@ struct ImageRec {
   bool cpuChanged = true;   // the texture must be uploaded before its next use
   bool textureNewer = false;  // a frame copy wrote the texture; the CPU copy is stale
   bool white = false;         // every texel of the texture as uploaded is opaque white
+  bool opaque = false;        // every texel of the texture as uploaded has alpha 255 (no black)
 };
 std::vector<ImageRec> Images(1);  // index = ImageId; 0 stays empty
 ImageId FrameScratch = 0;         // holds a frame rectangle while it is copied within the frame
@@ -165,6 +166,7 @@ GLuint ImageTexture(ImageId image) {
       }
     }
     found->white = all == 0xFFFFFFFFu;
+    found->opaque = (all >> 24) == 0xFFu;
     glBindTexture(GL_TEXTURE_2D, found->texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cpu->w, cpu->h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Staging.data());
@@ -180,6 +182,11 @@ bool ImageTextureIsWhite(ImageId image) {
   return found && found->texture && !found->cpuChanged && found->white;
 }
 
+bool ImageTextureIsOpaque(ImageId image) {
+  const ImageRec* found = Find(image);
+  return found && found->texture && !found->cpuChanged && found->opaque;
+}
+
 void DropImageTextures() {
   FlushScreenBatch();
   for (ImageRec& image : Images) {
@@ -190,6 +197,7 @@ void DropImageTextures() {
     image.cpuChanged = true;
     image.textureNewer = false;
     image.white = false;
+    image.opaque = false;
   }
 }
 
@@ -310,6 +318,7 @@ void CopyFrameToImage(ImageId dest, int x, int y, int sx, int sy, int width, int
   glViewport(0, 0, kFrameWidth, kFrameHeight);
   found->textureNewer = true;
   found->white = false;
+  found->opaque = false;
   InvalidateDeviceState();
 }
 

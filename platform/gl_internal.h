@@ -146,6 +146,9 @@ GLuint ImageTexture(ImageId image);
 // Whether the image's GL texture, as ImageTexture last gave it, is opaque white in every texel:
 // sampled with any coordinates and filter it gives 1 in every channel.
 bool ImageTextureIsWhite(ImageId image);
+// Whether every texel of the image's GL texture, as ImageTexture last gave it, has alpha 1 (the
+// colour key cut no black texel out): sampled with any coordinates and filter its alpha is 1.
+bool ImageTextureIsOpaque(ImageId image);
 // The image's CPU copy for writing (read back from its texture first when that is newer); the
 // next GPU use uploads it again. nullptr for an unknown image.
 SDL_Surface* ImageSurfaceForWriting(ImageId image);
