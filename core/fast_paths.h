@@ -35,7 +35,7 @@ struct FastPathFlags {
   bool WaypointMemo = true;     // FindFreeWaypoint: a candidate tested first against the ships that blocked its place and the last candidates (with Waypoints)
   bool ShipGridBoxes = true;    // RegisterShipInGrid: a ship still inside the box where its four cells stay those it is entered in keeps them without working them out
   bool ShipShots = true;        // a player shot surely outside a ship's shield or hull: a miss from one length, no EllipsoidHit
-  bool StationSquares = true;   // SelectModuleTarget: the reach and arc pre-tests of a ship first tried on its squared distance, no square root (with StationReach or StationArc)
+  bool StationSquares = true;   // SelectModuleTarget: a ship's reach, arc and running-choice pre-tests first tried on its squared distance, no square root (with StationReach, StationArc, StationBest)
 };
 
 extern FastPathFlags FastPaths;

@@ -401,8 +401,11 @@ SquaredBound MakeSquaredBound(const ReachBound& r) {
 // - P, e = |ArcAxis| 1e-5 scale, e0 = |ArcAxis| c). So with a positive cosine and least surely above
 // 1e-6, a ship is outside the arc when d . u + e0 + cosine c < (cosine a - e) away; the left side
 // below 0 settles it, otherwise the two sides are compared squared. Every term is given a margin
-// of 1e-9 of its size, far more than the double rounding of the two computations.
+// of 1e-9 of its size, far more than the double rounding of the two computations. The running
+// choice's bound (CannotBeat) is tried on the squared distance the same way, as for the threats.
 struct ShipSquares {
+  bool usable = false;
+  SquaredBound q;
   bool reach = false;  // drop ships whose squared distance from P exceeds reach2
   bool arc = false;    // drop ships beyond near2 that the arc test above refuses
   double reach2 = 0;
@@ -414,6 +417,8 @@ struct ShipSquares {
 ShipSquares MakeShipSquares(const ReachBound& r, const SquaredBound& q, bool reach, bool arc) {
   ShipSquares s;
   if (!q.usable) return s;
+  s.usable = true;
+  s.q = q;
   s.reach = reach;
   s.reach2 = q.reach2;
   if (!arc || !r.arcUsable || !(r.cosine > 0)) return s;
@@ -429,14 +434,24 @@ ShipSquares MakeShipSquares(const ReachBound& r, const SquaredBound& q, bool rea
   return s;
 }
 
-// Whether the squared pre-tests drop the ship at world; never for a NaN anywhere.
-inline bool SquaresDrop(const ShipSquares& s, const ReachBound& r, const D3DVECTOR& world) {
+// Whether the squared pre-tests drop the ship at world; never for a NaN anywhere. away2 is left
+// its squared distance from P.
+inline bool SquaresDrop(const ShipSquares& s, const ReachBound& r, const D3DVECTOR& world, double& away2) {
   const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
-  const double away2 = dx * dx + dy * dy + dz * dz;
+  away2 = dx * dx + dy * dy + dz * dz;
   if (s.reach && away2 > s.reach2) return true;
   if (!s.arc || !(away2 > s.near2)) return false;
   const double along = dx * r.u[0] + dy * r.u[1] + dz * r.u[2] + s.offset;
   return along < 0 || along * along * (1 + 1e-9) < s.slope2 * away2;
+}
+
+// CannotBeat on the squared distance: beyond SquaredLimit of the distance CannotBeat refuses,
+// least is surely above it.
+bool SquaresCannotBeat(const ShipSquares& s, const Choice& choice, Single score, double away2) {
+  if (choice.found == 0) return false;
+  const TargetCandidate& best = choice.best;
+  if (!(score >= best.Score)) return true;
+  return score == best.Score && away2 > SquaredLimit(s.q, double(best.Distance) * 1.0001 + 1e-4);
 }
 
 // Whether the threat surely cannot win: a lower score than the best's (or a NaN one), beyond the
@@ -526,16 +541,30 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const ShipInfo& info = EnemyShips[i].Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
-      if ((squares.reach || squares.arc) && SquaresDrop(squares, bound, EnemyShips[i].Position)) {
-        ++WorkCounts.TargetShipsSquared;
-        continue;
+      // With the squares the running choice's bound is tried on them too, before the square roots.
+      Single score = 0;
+      bool scored = false;
+      if (squares.usable) {
+        double away2;
+        if (SquaresDrop(squares, bound, EnemyShips[i].Position, away2)) {
+          ++WorkCounts.TargetShipsSquared;
+          continue;
+        }
+        if (FastPaths.StationBest) {
+          score = ShipScore(EnemyShips[i], prefs, radius);
+          scored = true;
+          if (SquaresCannotBeat(squares, choice, score, away2)) {
+            ++WorkCounts.TargetShipsSquared;
+            continue;
+          }
+        }
       }
       double least = std::numeric_limits<double>::quiet_NaN();
       if (bound.usable &&
           SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc, least))
         continue;
       if (FastPaths.StationBest) {
-        const Single score = ShipScore(EnemyShips[i], prefs, radius);
+        if (!scored) score = ShipScore(EnemyShips[i], prefs, radius);
         if (CannotBeat(bound, choice, score, least)) continue;
         ++WorkCounts.TargetShipsMeasured;
         OfferScoredShip(r, static_cast<Integer>(i), score, choice);

@@ -175,7 +175,7 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
   EXPECT_LT(measured[1] * 2, measured[0]) << "the pre-tests drop most ships";
   EXPECT_LT(measured[2] * 2, measured[1]) << "the bound drops most of the rest";
   std::cout << "ships dropped on their squared distance: " << squared << "\n";
-  EXPECT_GT(squared * 2, measured[0]) << "the squared pre-tests drop most ships";
+  EXPECT_GT(squared * 10, (measured[0] - measured[2]) * 9) << "the squares drop nearly every ship the others drop";
   EXPECT_GT(Station.Hardpoints.Upper(), 5);
 
   // One live ship at a time, right at the edge of a weapon's reach (a few parts in a million in
