@@ -35,6 +35,7 @@ struct FastPathFlags {
   bool WaypointMemo = true;     // FindFreeWaypoint: a candidate tested first against the ships that blocked its place and the last candidates (with Waypoints)
   bool ShipGridBoxes = true;    // RegisterShipInGrid: a ship still inside the box where its four cells stay those it is entered in keeps them without working them out
   bool ShipShots = true;        // a player shot surely outside a ship's shield or hull: a miss from one length, no EllipsoidHit
+  bool StationSquares = true;   // SelectModuleTarget: a ship's reach, arc and running-choice pre-tests first tried on its squared distance, no square root (with StationReach, StationArc, StationBest)
 };
 
 extern FastPathFlags FastPaths;
@@ -58,6 +59,7 @@ struct BattleWork {
   long long WaypointChecked = 0;     // ships compared with their filed copy before a fast search
   long long TargetSearches = 0;      // automatic choices among the ships run by the station's weapons
   long long TargetShipsMeasured = 0; // ships a station weapon's automatic choice turned into its slot's frame
+  long long TargetShipsSquared = 0;  // ships the automatic choice dropped on their squared distance alone
   long long ThreatEntries = 0;       // Candidates entries appended
   long long AimPointsTested = 0;     // an attack turret's aim tries given the literal reach and arc test
   long long AimSearchesSkipped = 0;  // an attack turret's aim searches whose tries were all skipped

@@ -71,6 +71,7 @@ struct alignas(64) EffectRec {
   VBool HullPassed = kFalse;
   Single Strength = 0;      // remaining damage multiplier, 1.0 at creation
   ::Weapon Weapon;          // private copy of projectiles, area effects and beams
+  D3DVECTOR UnitHeading;    // a Direction the flight found of length exactly 1 (a memo: not stored, 0 none)
 };
 
 // Every live effect, used from index 1; removal moves the last effect into the hole.

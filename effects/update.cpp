@@ -35,7 +35,7 @@ constexpr Single kShotRadiusShot = 0.3f;
 // How many records ahead the effects walk asks for the next records' memory.
 constexpr size_t kWalkPrefetch = 24;
 // What the walk reads of an animation or particle fills the first cache line of its record.
-static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) % 64 == 0);
+static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) == 256);
 static_assert(offsetof(EffectRec, Drift) + sizeof(D3DVECTOR) <= 64 && offsetof(EffectRec, Loops) < 64);
 // The first four bytes of an animation whose Active is kTrue: Kind 0, then Active (little-endian).
 static_assert(offsetof(EffectRec, Kind) == 0 && offsetof(EffectRec, Active) == 2 && sizeof(Integer) == 2 &&
@@ -324,6 +324,20 @@ D3DVECTOR NormalizeHeading(const D3DVECTOR& v) {
   return length == 1.0f ? v : fast::UnitOfLength(v, length);
 }
 
+// NormalizeHeading of a projectile's own heading, which mostly is the one it had last frame. A
+// heading found of length exactly 1 is kept in UnitHeading; the same bits again have the same
+// length, so NormalizeHeading would return them as they are. The zero vector the memo starts
+// from is no heading of length 1, but NormalizeHeading returns it as it is too.
+void KeepHeading(EffectRec& e) {
+  if (std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) == 0) return;
+  const Single length = fast::VecLength(e.Direction);
+  if (length == 1.0f) {
+    e.UnitHeading = e.Direction;
+  } else {
+    e.Direction = fast::UnitOfLength(e.Direction, length);
+  }
+}
+
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
 // because it runs for every particle every frame.
 void MoveParticle(EffectRec& e, Single ms) {
@@ -483,9 +497,8 @@ void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
                      : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
     Single length;
     const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
-    D3DVECTOR turned = e.Direction;
-    if (!(fast::VecDot(e.Direction, toward) >= 1)) turned = TurnProjectile(e, toward, ms);
-    e.Direction = NormalizeHeading(turned);
+    if (!(fast::VecDot(e.Direction, toward) >= 1)) e.Direction = NormalizeHeading(TurnProjectile(e, toward, ms));
+    else KeepHeading(e);
     e.AngleAxis = e.Direction;
   }
   // 4. Movement, never less than 0.01 a frame.

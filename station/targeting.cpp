@@ -395,6 +395,65 @@ SquaredBound MakeSquaredBound(const ReachBound& r) {
   return q;
 }
 
+// The ships' reach and arc pre-tests on squared lengths (FastPaths.StationSquares), tried before
+// SurelyOutOfReach and dropping only ships it drops too. With size <= away + |P| as above,
+// least >= a away - c and the along of SurelyOutOfReach is at most d . u + e away + e0 (d = world
+// - P, e = |ArcAxis| 1e-5 scale, e0 = |ArcAxis| c). So with a positive cosine and least surely above
+// 1e-6, a ship is outside the arc when d . u + e0 + cosine c < (cosine a - e) away; the left side
+// below 0 settles it, otherwise the two sides are compared squared. Every term is given a margin
+// of 1e-9 of its size, far more than the double rounding of the two computations. The running
+// choice's bound (CannotBeat) is tried on the squared distance the same way, as for the threats.
+struct ShipSquares {
+  bool usable = false;
+  SquaredBound q;
+  bool reach = false;  // drop ships whose squared distance from P exceeds reach2
+  bool arc = false;    // drop ships beyond near2 that the arc test above refuses
+  double reach2 = 0;
+  double near2 = 0;    // beyond this least is surely above 1e-6
+  double offset = 0;   // e0 + cosine c, with its margin
+  double slope2 = 0;   // (cosine a - e)^2, less its margin
+};
+
+ShipSquares MakeShipSquares(const ReachBound& r, const SquaredBound& q, bool reach, bool arc) {
+  ShipSquares s;
+  if (!q.usable) return s;
+  s.usable = true;
+  s.q = q;
+  s.reach = reach;
+  s.reach2 = q.reach2;
+  if (!arc || !r.arcUsable || !(r.cosine > 0)) return s;
+  const double uLength = std::sqrt(r.u[0] * r.u[0] + r.u[1] * r.u[1] + r.u[2] * r.u[2]);
+  const double e = r.axisLength * 1e-5 * r.scale;
+  const double e0 = r.axisLength * q.c;
+  const double slope = r.cosine * q.a - e - 1e-9 * (uLength + r.cosine * (r.sigma + q.a) + e);
+  s.offset = e0 + r.cosine * q.c + 1e-9 * (e0 + q.c + r.cosine * q.c + 1e-6);
+  s.slope2 = slope * slope;
+  s.near2 = SquaredLimit(q, 1e-6);
+  s.arc = slope > 0 && std::isfinite(uLength) && std::isfinite(s.offset) && std::isfinite(s.slope2) &&
+          std::isfinite(s.near2);
+  return s;
+}
+
+// Whether the squared pre-tests drop the ship at world; never for a NaN anywhere. away2 is left
+// its squared distance from P.
+inline bool SquaresDrop(const ShipSquares& s, const ReachBound& r, const D3DVECTOR& world, double& away2) {
+  const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
+  away2 = dx * dx + dy * dy + dz * dz;
+  if (s.reach && away2 > s.reach2) return true;
+  if (!s.arc || !(away2 > s.near2)) return false;
+  const double along = dx * r.u[0] + dy * r.u[1] + dz * r.u[2] + s.offset;
+  return along < 0 || along * along * (1 + 1e-9) < s.slope2 * away2;
+}
+
+// CannotBeat on the squared distance: beyond SquaredLimit of the distance CannotBeat refuses,
+// least is surely above it.
+bool SquaresCannotBeat(const ShipSquares& s, const Choice& choice, Single score, double away2) {
+  if (choice.found == 0) return false;
+  const TargetCandidate& best = choice.best;
+  if (!(score >= best.Score)) return true;
+  return score == best.Score && away2 > SquaredLimit(s.q, double(best.Distance) * 1.0001 + 1e-4);
+}
+
 // Whether the threat surely cannot win: a lower score than the best's (or a NaN one), beyond the
 // reach, or of the best's score and beyond its distance. A NaN position is never refused here; an
 // infinite one always, as the literal test refuses it too.
@@ -475,15 +534,37 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
   if (choice.found == 0) OfferOrderedShips(r, Station.Hardpoints[hp].Targets, choice);
   if (choice.found == 0 && IsTrue(prefs.AutoTarget)) {
     ++WorkCounts.TargetSearches;
+    const ShipSquares squares =
+        FastPaths.StationSquares && bound.usable
+            ? MakeShipSquares(bound, MakeSquaredBound(bound), FastPaths.StationReach, FastPaths.StationArc)
+            : ShipSquares{};
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const ShipInfo& info = EnemyShips[i].Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
+      // With the squares the running choice's bound is tried on them too, before the square roots.
+      Single score = 0;
+      bool scored = false;
+      if (squares.usable) {
+        double away2;
+        if (SquaresDrop(squares, bound, EnemyShips[i].Position, away2)) {
+          ++WorkCounts.TargetShipsSquared;
+          continue;
+        }
+        if (FastPaths.StationBest) {
+          score = ShipScore(EnemyShips[i], prefs, radius);
+          scored = true;
+          if (SquaresCannotBeat(squares, choice, score, away2)) {
+            ++WorkCounts.TargetShipsSquared;
+            continue;
+          }
+        }
+      }
       double least = std::numeric_limits<double>::quiet_NaN();
       if (bound.usable &&
           SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc, least))
         continue;
       if (FastPaths.StationBest) {
-        const Single score = ShipScore(EnemyShips[i], prefs, radius);
+        if (!scored) score = ShipScore(EnemyShips[i], prefs, radius);
         if (CannotBeat(bound, choice, score, least)) continue;
         ++WorkCounts.TargetShipsMeasured;
         OfferScoredShip(r, static_cast<Integer>(i), score, choice);

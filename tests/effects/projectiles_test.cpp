@@ -1,6 +1,7 @@
 // Flight of projectiles: expiry, drone phases, homing, the minimum step, contact records, the grid,
 // threat registration and projectiles shooting projectiles down.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace {
 
 const D3DVECTOR kZero{};
+
+bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -105,6 +108,31 @@ TEST_F(EffectsTest, AHomingShotWhoseTargetWasRemovedFliesStraightOn) {
   EXPECT_EQ(ActiveEffects[1].TargetKind, 0);
   ExpectVector(ActiveEffects[1].Direction, D3DVECTOR{0, 0, 1});
   ExpectVector(ActiveEffects[1].Position, D3DVECTOR{0, 0, 0.1f});
+}
+
+TEST_F(EffectsTest, AHomingShotFlyingStraightKeepsAUnitHeadingAndMakesAnyOtherOneAUnit) {
+  // The missile flies straight at a ship far ahead, so it never turns. A heading of length 1 stays
+  // the same bits from frame to frame; one set between frames, of another length along the same
+  // line, comes out as VecNormalize makes it, whatever heading the missile kept before.
+  const Integer ship = AddShip(AddShapeRow(D3DVECTOR{1, 1, 1}, D3DVECTOR{1, 1, 1}), D3DVECTOR{0, 0, 80}, 0, 10);
+  Weapon missile = PlainWeapon(WeaponMissile, 1, 1000, 0.01f);
+  missile.Seek = true;
+  missile.Arc = 1;
+  const Integer shot = Fire(1, kZero, D3DVECTOR{0, 0, 1}, missile, ObjectShip, ship);
+  const D3DVECTOR headings[] = {{0, 0, 1}, {0, 0, 2}, {0, 0, 1}, {0, 0, 3.5f}, {0, 0, 1.0000001f}, {0, 0, 1}};
+  for (const D3DVECTOR& heading : headings) {
+    ActiveEffects[shot].Direction = heading;
+    Single length;
+    const D3DVECTOR unit = VecNormalize(heading, length);
+    for (int frame = 1; frame <= 3; ++frame) {
+      UpdateEffects();
+      ASSERT_EQ(ActiveEffects.Upper(), shot);
+      EXPECT_TRUE(SameBits(ActiveEffects[shot].Direction, unit)) << "heading z " << heading.z << ", frame " << frame;
+      EXPECT_TRUE(SameBits(ActiveEffects[shot].AngleAxis, unit));
+    }
+  }
+  EXPECT_EQ(ActiveEffects[shot].Position.x, 0);
+  EXPECT_GT(ActiveEffects[shot].Position.z, 0);
 }
 
 TEST_F(EffectsTest, AProjectileMeetsEachShieldAndHullOnce) {

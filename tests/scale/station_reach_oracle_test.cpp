@@ -24,15 +24,18 @@
 namespace {
 
 // Which pre-tests run: none (the literal choice), reach, arc, the running choice's bound, alone and
-// together.
+// together, and the reach and arc tests tried first on squared lengths.
 struct Pretests {
   bool reach;
   bool arc;
   bool best;
+  bool squares = false;
 };
 constexpr Pretests kLiteral{false, false, false};
-constexpr Pretests kFastForms[] = {{true, false, false}, {false, true, false}, {true, true, false},
-                                   {false, false, true}, {true, false, true},  {true, true, true}};
+constexpr Pretests kFastForms[] = {{true, false, false},      {false, true, false},      {true, true, false},
+                                   {false, false, true},      {true, false, true},       {true, true, true},
+                                   {true, false, false, true}, {false, true, false, true}, {true, true, false, true},
+                                   {true, true, true, true}};
 
 // A weapon choosing among ships only, or a missile launcher's point defence, which looks at the
 // incoming threats first.
@@ -41,6 +44,7 @@ TargetCandidate Choose(Integer hp, const TargetingPrefs& prefs, Integer arc, Sin
   FastPaths.StationReach = forms.reach;
   FastPaths.StationArc = forms.arc;
   FastPaths.StationBest = forms.best;
+  FastPaths.StationSquares = forms.squares;
   if (defending) return SelectModuleTarget(hp, prefs, arc, range, WeaponMissile, true, 0);
   return SelectModuleTarget(hp, prefs, arc, range, WeaponEnergyBolt, false, 0);
 }
@@ -49,11 +53,13 @@ void RestoreFastPaths() {
   FastPaths.StationReach = true;
   FastPaths.StationArc = true;
   FastPaths.StationBest = true;
+  FastPaths.StationSquares = true;
 }
 
 // Every hardpoint at every range and arc: the literal and each fast choice, from the same random
 // generator state, give the same target and leave the generator in the same state.
 long long measured[3] = {0, 0, 0};  // ships turned into the slot's frame: literal, both pre-tests, all three
+long long squared = 0;               // ships the squared pre-tests dropped, with all the others on
 int threatsChosen = 0;
 
 // Enemy missiles, torpedoes and drones all around the station, near and far, entered as incoming
@@ -114,12 +120,16 @@ int ExpectSameChoices(int frame) {
           for (const Pretests forms : kFastForms) {
             SeedRandom(generator);
             before = WorkCounts.TargetShipsMeasured;
+            const long long squaredBefore = WorkCounts.TargetShipsSquared;
             const TargetCandidate fast = Choose(static_cast<Integer>(hp), prefs, arc, range, forms, defending);
-            if (!defending && forms.reach && forms.arc)
+            if (!defending && forms.reach && forms.arc && !forms.squares)
               measured[forms.best ? 2 : 1] += WorkCounts.TargetShipsMeasured - before;
+            if (!defending && forms.reach && forms.arc && forms.best && forms.squares)
+              squared += WorkCounts.TargetShipsSquared - squaredBefore;
             EXPECT_TRUE(SameChoice(literal, fast))
                 << "frame " << frame << ", hardpoint " << hp << ", range " << range << ", arc " << arc
-                << ", defending " << defending << ", pre-tests " << forms.reach << forms.arc << ": target "
+                << ", defending " << defending << ", pre-tests " << forms.reach << forms.arc << forms.best
+                << forms.squares << ": target "
                 << literal.Kind << "/" << literal.Index << " against " << fast.Kind << "/" << fast.Index;
             EXPECT_EQ(afterLiteral, RandomGeneratorState());
           }
@@ -164,6 +174,8 @@ TEST(StationReachOracle, TheFastChoiceMatchesTheLiteralOneInTheLateWaveBattle) {
             << ", with the running choice's bound " << measured[2] << "\n";
   EXPECT_LT(measured[1] * 2, measured[0]) << "the pre-tests drop most ships";
   EXPECT_LT(measured[2] * 2, measured[1]) << "the bound drops most of the rest";
+  std::cout << "ships dropped on their squared distance: " << squared << "\n";
+  EXPECT_GT(squared * 10, (measured[0] - measured[2]) * 9) << "the squares drop nearly every ship the others drop";
   EXPECT_GT(Station.Hardpoints.Upper(), 5);
 
   // One live ship at a time, right at the edge of a weapon's reach (a few parts in a million in
