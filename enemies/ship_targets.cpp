@@ -622,22 +622,28 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
-TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single reach) {
+// The tries of a search the pre-tests let through, out of line: most searches end in a refusal,
+// which then keeps to a small frame.
+[[gnu::noinline]] TargetCandidate RunAimSearch(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon,
+                                               Integer arc, Single reach, const MountScaleSlot* mount) {
+  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
+  AimTryFrame frame;
+  if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
+    return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
+  return LiteralAimTries(ship, weapon, arc, reach, w, extents);
+}
+
+// s is EnemyShips[ship] and w its Weapons[weapon].
+TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
+                               Single reach) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
-  const EnemyShip& s = EnemyShips[ship];
-  const ShipWeapon& w = s.Weapons[weapon];
   const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
   // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum.
   const Single apart = fast::VecLength(fast::VecSubtract(D3DVECTOR{}, centre));
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
   const MountScaleSlot* mount = FastPaths.AimTries ? &RememberedMountScale(w.InverseMount) : nullptr;
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, mount)) return TargetCandidate{};
-
-  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
-  AimTryFrame frame;
-  if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
-    return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
-  return LiteralAimTries(ship, weapon, arc, reach, w, extents);
+  return RunAimSearch(s, w, ship, weapon, arc, reach, mount);
 }
 
 // An entry of the candidate list still names what the projectile update put there: an active
@@ -681,11 +687,19 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc, Single range, Integer type,
                                  VBool defend) {
   if (!EnemyShips.Valid(ship) || !EnemyShips[ship].Weapons.Valid(weaponIndex)) return TargetCandidate{};
-  ShipWeapon& w = EnemyShips[ship].Weapons[weaponIndex];
+  EnemyShip& s = EnemyShips[ship];
+  ShipWeapon& w = s.Weapons[weaponIndex];
   const Single reach = static_cast<Single>(double(range) / w.Scale);
   if (IsTrue(defend)) return SelectThreat(ship, weaponIndex, arc, reach, type);
   if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint(ship, weaponIndex, arc, reach);
+  return SelectAimPoint(s, w, ship, weaponIndex, arc, reach);
+}
+
+TargetCandidate SelectShipTarget(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
+  const Single reach = static_cast<Single>(double(w.Weapon.Range) / w.Scale);
+  if (IsTrue(w.Defend)) return SelectThreat(ship, weapon, w.Arc, reach, w.Weapon.Type);
+  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
+  return SelectAimPoint(s, w, ship, weapon, w.Arc, reach);
 }
 
 void HoldStationInShipFrame(Integer ship) {
