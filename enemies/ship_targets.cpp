@@ -486,6 +486,25 @@ void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
   piece.along = Dot(f.barrel, piece.centre);
 }
 
+// Whether the corner of the box farthest along the bound's direction b - C u (u the direction of
+// the box's centre) is not refused: then no piece holding it can be refused everywhere, the proof
+// cannot succeed, and the search gives up at once instead of after halving the box many times.
+// Giving up is always safe (the tries run as they would); the corner only decides how soon. It
+// catches most searches whose box reaches into the arc off its centre.
+bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const double half[3],
+                        const double barrelOnAxis[3], double refused) {
+  const double cosine = f.arcCosine;
+  if (!(whole.length > 0)) return false;
+  const double inverse = 1 / whole.length;
+  double corner[3] = {whole.centre[0], whole.centre[1], whole.centre[2]};
+  for (int j = 0; j < 3; ++j) {
+    const double slope = barrelOnAxis[j] - cosine * (Dot(whole.centre, f.turn[j]) * inverse);
+    const double step = slope >= 0 ? half[j] : -half[j];
+    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
+  }
+  return !(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused);
+}
+
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
   double axis[3], barrelOnAxis[3];
@@ -506,6 +525,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
   MeasurePiece(f, whole);
+  if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
   int top = 1;
   for (int examined = 0; top > 0; ++examined) {
     BoxPiece& piece = stack[--top];
