@@ -30,6 +30,10 @@ void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
 void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 
+// SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend) for a turret
+// whose records the caller holds: s is EnemyShips[ship] and w its Weapons[weapon].
+TargetCandidate SelectShipTarget(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
+
 // The arrival action of the ship's attack pattern for its current state (the AI's arrival
 // stage); a state the pattern does not list, or a mode outside 1 .. 5, does nothing.
 void RunAttackPattern(Integer ship);

@@ -486,6 +486,25 @@ void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
   piece.along = Dot(f.barrel, piece.centre);
 }
 
+// Whether the corner of the box farthest along the bound's direction b - C u (u the direction of
+// the box's centre) is not refused: then no piece holding it can be refused everywhere, the proof
+// cannot succeed, and the search gives up at once instead of after halving the box many times.
+// Giving up is always safe (the tries run as they would); the corner only decides how soon. It
+// catches most searches whose box reaches into the arc off its centre.
+bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const double half[3],
+                        const double barrelOnAxis[3], double refused) {
+  const double cosine = f.arcCosine;
+  if (!(whole.length > 0)) return false;
+  const double inverse = 1 / whole.length;
+  double corner[3] = {whole.centre[0], whole.centre[1], whole.centre[2]};
+  for (int j = 0; j < 3; ++j) {
+    const double slope = barrelOnAxis[j] - cosine * (Dot(whole.centre, f.turn[j]) * inverse);
+    const double step = slope >= 0 ? half[j] : -half[j];
+    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
+  }
+  return !(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused);
+}
+
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
   double axis[3], barrelOnAxis[3];
@@ -506,6 +525,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
   MeasurePiece(f, whole);
+  if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
   int top = 1;
   for (int examined = 0; top > 0; ++examined) {
     BoxPiece& piece = stack[--top];
@@ -622,22 +642,28 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
-TargetCandidate SelectAimPoint(Integer ship, Integer weapon, Integer arc, Single reach) {
+// The tries of a search the pre-tests let through, out of line: most searches end in a refusal,
+// which then keeps to a small frame.
+[[gnu::noinline]] TargetCandidate RunAimSearch(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon,
+                                               Integer arc, Single reach, const MountScaleSlot* mount) {
+  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
+  AimTryFrame frame;
+  if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
+    return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
+  return LiteralAimTries(ship, weapon, arc, reach, w, extents);
+}
+
+// s is EnemyShips[ship] and w its Weapons[weapon].
+TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
+                               Single reach) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
-  const EnemyShip& s = EnemyShips[ship];
-  const ShipWeapon& w = s.Weapons[weapon];
   const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
   // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum.
   const Single apart = fast::VecLength(fast::VecSubtract(D3DVECTOR{}, centre));
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
   const MountScaleSlot* mount = FastPaths.AimTries ? &RememberedMountScale(w.InverseMount) : nullptr;
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, mount)) return TargetCandidate{};
-
-  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
-  AimTryFrame frame;
-  if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
-    return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
-  return LiteralAimTries(ship, weapon, arc, reach, w, extents);
+  return RunAimSearch(s, w, ship, weapon, arc, reach, mount);
 }
 
 // An entry of the candidate list still names what the projectile update put there: an active
@@ -681,11 +707,19 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc, Single range, Integer type,
                                  VBool defend) {
   if (!EnemyShips.Valid(ship) || !EnemyShips[ship].Weapons.Valid(weaponIndex)) return TargetCandidate{};
-  ShipWeapon& w = EnemyShips[ship].Weapons[weaponIndex];
+  EnemyShip& s = EnemyShips[ship];
+  ShipWeapon& w = s.Weapons[weaponIndex];
   const Single reach = static_cast<Single>(double(range) / w.Scale);
   if (IsTrue(defend)) return SelectThreat(ship, weaponIndex, arc, reach, type);
   if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint(ship, weaponIndex, arc, reach);
+  return SelectAimPoint(s, w, ship, weaponIndex, arc, reach);
+}
+
+TargetCandidate SelectShipTarget(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
+  const Single reach = static_cast<Single>(double(w.Weapon.Range) / w.Scale);
+  if (IsTrue(w.Defend)) return SelectThreat(ship, weapon, w.Arc, reach, w.Weapon.Type);
+  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
+  return SelectAimPoint(s, w, ship, weapon, w.Arc, reach);
 }
 
 void HoldStationInShipFrame(Integer ship) {

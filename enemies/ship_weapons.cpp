@@ -40,8 +40,8 @@ bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kin
 
 void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
 
-void Acquire(ShipWeapon& w, Integer ship, Integer weapon) {
-  w.Target = SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
+void Acquire(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
+  w.Target = SelectShipTarget(s, w, ship, weapon);
   if (w.Target.Kind == ObjectEffect) NoteShipWeaponAimsAtEffect(ship, weapon);
 }
 
@@ -144,7 +144,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
   Reload(w, IonFactor(s));
   if (!HasTarget(w)) {
-    Acquire(w, ship, weapon);
+    Acquire(s, w, ship, weapon);
     // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle,
     // named anew in case its barrel has fewer points now. NextMuzzle leaves a first muzzle named
     // as it is, whatever the barrel: only another one needs the look-ups.
@@ -270,7 +270,7 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
   if (!HasTarget(w)) {
     // A beam's charge builds only while it has something to burn.
     w.Charge = 0;
-    Acquire(w, ship, weapon);
+    Acquire(s, w, ship, weapon);
     if (!HasTarget(w) && w.EffectLink == 0) ReturnToRest(w);
     return;
   }
