@@ -411,3 +411,11 @@ void ReadPresentedPixels(int x, int y, int width, int height, std::vector<uint32
   ReadRows(x, windowHeight - y - height, width, height, out);
   glBindFramebuffer(GL_FRAMEBUFFER, Frame.object);  // back to the frame, whatever the shadow says
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's leak check at exit walks the dynamic TLS ranges it recorded through
+// __tls_get_addr. With the GL driver loaded that record can hold a bogus range, and the check
+// then crashes after a run that passed (it depends on the process's memory layout). Without the
+// interception the check leaves those ranges out; the leak test's probe runs the same way.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
