@@ -94,13 +94,9 @@ TEST_F(ClipRunsTest, ListsGoneAsRunsDrawTheSamePixelsAsOneDrawEach) {
   SetClipRuns(true);
   const std::vector<uint32_t> runs = DrawLists();
   ASSERT_EQ(whole.size(), runs.size());
-  size_t differing = 0, drawn = 0;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    differing += whole[i] != runs[i];
-    drawn += (whole[i] & 0xFFFFFF) != 0x203040;
-  }
-  EXPECT_EQ(differing, 0u);
-  EXPECT_GT(drawn, 100000u) << "the quads show";
+  const FrameDifference d = CompareFrames(whole, runs, 0x203040);
+  EXPECT_EQ(d.differing, 0u);
+  EXPECT_GT(d.drawn, 100000u) << "the quads show";
 }
 
 // The runs leave out only triangles wholly beyond a plane: a list entirely behind the eye draws

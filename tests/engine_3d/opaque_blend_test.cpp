@@ -79,13 +79,9 @@ TEST_F(OpaqueBlendTest, OpaqueListsDrawnUnblendedShowTheSamePixelsAsBlended) {
     SetOpaqueBlendsUnblended(true);
     const std::vector<uint32_t> unblended = DrawLists();
     ASSERT_EQ(blended.size(), unblended.size());
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < blended.size(); ++i) {
-      differing += blended[i] != unblended[i];
-      drawn += (blended[i] & 0xFFFFFF) != 0;
-    }
-    EXPECT_EQ(differing, 0u) << "filter " << filter;
-    EXPECT_GT(drawn, 100000u) << "the quads show";
+    const FrameDifference d = CompareFrames(blended, unblended, 0);
+    EXPECT_EQ(d.differing, 0u) << "filter " << filter;
+    EXPECT_GT(d.drawn, 100000u) << "the quads show";
   }
 }
 

@@ -114,13 +114,9 @@ TEST_F(OpaqueModelTest, OpaqueModelsDrawnUnkeyedShowTheSamePixelsAsKeyed) {
     SetOpaqueModelsUnkeyed(true);
     const std::vector<uint32_t> unkeyed = DrawRun();
     ASSERT_EQ(keyed.size(), unkeyed.size());
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < keyed.size(); ++i) {
-      differing += keyed[i] != unkeyed[i];
-      drawn += (keyed[i] & 0xFFFFFF) != 0x808080;
-    }
-    EXPECT_EQ(differing, 0u) << "filter " << filter;
-    EXPECT_GT(drawn, 100000u) << "the squares show";
+    const FrameDifference d = CompareFrames(keyed, unkeyed, 0x808080);
+    EXPECT_EQ(d.differing, 0u) << "filter " << filter;
+    EXPECT_GT(d.drawn, 100000u) << "the squares show";
   }
 }
 

@@ -119,13 +119,9 @@ TEST_F(StateShadowsTest, ARunOfPassesDrawsTheSamePixelsAsSettingEveryStateAtEver
     SetWorldStateShadows(true);
     const std::vector<uint32_t> shadowed = DrawRun();
     ASSERT_EQ(literal.size(), shadowed.size());
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < literal.size(); ++i) {
-      differing += literal[i] != shadowed[i];
-      drawn += (literal[i] & 0xFFFFFF) != 0;
-    }
-    EXPECT_EQ(differing, 0u) << "filter " << filter;
-    EXPECT_GT(drawn, 20000u) << "the squares show";
+    const FrameDifference d = CompareFrames(literal, shadowed, 0);
+    EXPECT_EQ(d.differing, 0u) << "filter " << filter;
+    EXPECT_GT(d.drawn, 20000u) << "the squares show";
   }
 }
 

@@ -117,13 +117,9 @@ TEST_F(WhiteTextureTest, DrawsWithAWhiteTextureUnsampledShowTheSamePixelsAsSampl
     SetWhiteTexturesUnsampled(true);
     const std::vector<uint32_t> unsampled = DrawRun();
     ASSERT_EQ(sampled.size(), unsampled.size());
-    size_t differing = 0, drawn = 0;
-    for (size_t i = 0; i < sampled.size(); ++i) {
-      differing += sampled[i] != unsampled[i];
-      drawn += (sampled[i] & 0xFFFFFF) != 0x808080;
-    }
-    EXPECT_EQ(differing, 0u) << "filter " << filter;
-    EXPECT_GT(drawn, 20000u) << "the draws show";
+    const FrameDifference d = CompareFrames(sampled, unsampled, 0x808080);
+    EXPECT_EQ(d.differing, 0u) << "filter " << filter;
+    EXPECT_GT(d.drawn, 20000u) << "the draws show";
   }
 }
 

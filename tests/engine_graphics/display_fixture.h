@@ -20,6 +20,21 @@ uint32_t FramePixel(int x, int y);
 uint32_t SurfacePixel(int slot, int x, int y);
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
 
+// Two frames read back whole: the pixels that differ (alpha included), and the pixels of the
+// first whose colour is not the background's, so that a test sees its draws showed.
+struct FrameDifference {
+  size_t differing = 0, drawn = 0;
+};
+inline FrameDifference CompareFrames(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                     uint32_t background) {
+  FrameDifference d;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    d.differing += a[i] != b[i];
+    d.drawn += (a[i] & 0xFFFFFF) != background;
+  }
+  return d;
+}
+
 // A game folder with the fonts and a hidden game window; the display is not started.
 class DisplayTest : public ::testing::Test {
  protected:

@@ -16,6 +16,16 @@
 #include "engine/renderstate.h"
 #include "hud_test_support.h"
 
+// Mission 1 at difficulty 2 launched with the screen faded in at once and the mission's own view:
+// the frame the HUD's pixel tests read back.
+inline void LaunchBrightMission() {
+  Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
+  LaunchMission(1, 2);
+  Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
+  Gamma.Fading = Gamma.FadeFinished = kFalse;
+  RestoreView(2);
+}
+
 // What one drawing call left in the recorders.
 struct HudDraws {
   std::vector<Draw2DCall> texts;

@@ -29,11 +29,7 @@ class HudFrameTest : public ScreensTest {
     GameRunning = true;
   }
   void Launch() {
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
-    LaunchMission(1, 2);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-    Gamma.Fading = Gamma.FadeFinished = kFalse;
-    RestoreView(2);
+    LaunchBrightMission();
     FrameMs = 50;
     InputFrame(512, 300);
     ClearRecords();

@@ -22,11 +22,7 @@ class HudScreenPixelTest : public ScreensTest {
     ScreensTest::SetUp();
     GameRunning = true;
     StartDisplay();
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
-    LaunchMission(1, 2);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-    Gamma.Fading = Gamma.FadeFinished = kFalse;
-    RestoreView(2);
+    LaunchBrightMission();
   }
   void TearDown() override {
     SetWhiteRunsUnsampled(true);

@@ -31,10 +31,7 @@ class RadarPixelTest : public ScreensTest {
     ScreensTest::SetUp();
     GameRunning = true;
     StartDisplay();
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 0;
-    LaunchMission(1, 2);
-    Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
-    RestoreView(2);
+    LaunchBrightMission();
     EnemyShips.Resize(0);
     const Integer slot = Geometry[GeomStationModel].Model1;
     if (Models.Upper() < ModelFiles.Upper() + 5) Models.Resize(ModelFiles.Upper() + 5);
