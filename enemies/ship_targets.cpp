@@ -702,24 +702,26 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
   return best;
 }
 
+// SelectShipTarget on the records held: s is EnemyShips[ship] and w its Weapons[weapon].
+inline TargetCandidate SelectHeldTarget(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
+                                        Single range, Integer type, VBool defend) {
+  const Single reach = static_cast<Single>(double(range) / w.Scale);
+  if (IsTrue(defend)) return SelectThreat(ship, weapon, arc, reach, type);
+  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
+  return SelectAimPoint(s, w, ship, weapon, arc, reach);
+}
+
 }  // namespace
 
 TargetCandidate SelectShipTarget(Integer ship, Integer weaponIndex, Integer arc, Single range, Integer type,
                                  VBool defend) {
   if (!EnemyShips.Valid(ship) || !EnemyShips[ship].Weapons.Valid(weaponIndex)) return TargetCandidate{};
   EnemyShip& s = EnemyShips[ship];
-  ShipWeapon& w = s.Weapons[weaponIndex];
-  const Single reach = static_cast<Single>(double(range) / w.Scale);
-  if (IsTrue(defend)) return SelectThreat(ship, weaponIndex, arc, reach, type);
-  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint(s, w, ship, weaponIndex, arc, reach);
+  return SelectHeldTarget(s, s.Weapons[weaponIndex], ship, weaponIndex, arc, range, type, defend);
 }
 
 TargetCandidate SelectShipTarget(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  const Single reach = static_cast<Single>(double(w.Weapon.Range) / w.Scale);
-  if (IsTrue(w.Defend)) return SelectThreat(ship, weapon, w.Arc, reach, w.Weapon.Type);
-  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint(s, w, ship, weapon, w.Arc, reach);
+  return SelectHeldTarget(s, w, ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend);
 }
 
 void HoldStationInShipFrame(Integer ship) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/math.h"
+#include "engine/models.h"
 #include "engine/renderstate.h"
 #include "hud_test_support.h"
+#include "tests/support/armed_ship.h"
 
 // Mission 1 at difficulty 2 launched with the screen faded in at once and the mission's own view:
 // the frame the HUD's pixel tests read back.
@@ -24,6 +27,27 @@ inline void LaunchBrightMission() {
   Gamma.Current.Brightness = Gamma.Target.Brightness = 1;
   Gamma.Fading = Gamma.FadeFinished = kFalse;
   RestoreView(2);
+}
+
+// The real models of the asset rows given (the fixtures load none).
+inline void LoadRowModels(std::initializer_list<Long> rows) {
+  if (Models.Upper() < ModelFiles.Upper() + 5) Models.Resize(ModelFiles.Upper() + 5);
+  for (Long row : rows)
+    for (Integer slot : {Geometry[row].Model1, Geometry[row].Model2})
+      if (slot > 5) {
+        ASSERT_TRUE(LoadModelBinary(slot, ModelFiles[slot - 5])) << ModelFiles[slot - 5];
+      }
+}
+
+// A ship with sixteen turrets spawned, its models loaded and the ship selected, so that the
+// centre panel describes it.
+inline void SelectShipWithSixteenTurrets() {
+  const Integer ship = SpawnShipWithSixteenTurrets();
+  ASSERT_GE(ship, 1);
+  const EnemyShip& s = EnemyShips[ship];
+  LoadRowModels({s.Info.Model, s.Weapons[1].Model});
+  ClearSelection(false);
+  ToggleSelection(ship, 4, false);
 }
 
 // What one drawing call left in the recorders.

@@ -34,30 +34,11 @@ class HudFrameTest : public ScreensTest {
     InputFrame(512, 300);
     ClearRecords();
   }
-  // The real models of the asset rows given (the fixture loads none).
-  static void LoadRowModels(std::initializer_list<Long> rows) {
-    if (Models.Upper() < ModelFiles.Upper() + 5) Models.Resize(ModelFiles.Upper() + 5);
-    for (Long row : rows)
-      for (Integer slot : {Geometry[row].Model1, Geometry[row].Model2})
-        if (slot > 5) {
-          ASSERT_TRUE(LoadModelBinary(slot, ModelFiles[slot - 5])) << ModelFiles[slot - 5];
-        }
-  }
   static void LoadTurretAndStation() {
     Integer family = 0;
     const TechCommon& t = GetTechCommon(family, 720);
     LoadRowModels({GeomStationModel, GeomStationModel + 1, GeomHardpoints, GeomHardpoints + t.BaseModel,
                    GeomHardpoints + t.AuxModel});
-  }
-  // A ship with sixteen turrets spawned, its models loaded and the ship selected, so that the
-  // centre panel describes it.
-  static void SelectShipWithSixteenTurrets() {
-    const Integer ship = SpawnShipWithSixteenTurrets();
-    ASSERT_GE(ship, 1);
-    const EnemyShip& s = EnemyShips[ship];
-    LoadRowModels({s.Info.Model, s.Weapons[1].Model});
-    ClearSelection(false);
-    ToggleSelection(ship, 4, false);
   }
   static std::string BattleImage() {
     RecordFile file;

@@ -28,19 +28,6 @@ class HudScreenPixelTest : public ScreensTest {
     SetWhiteRunsUnsampled(true);
     ScreensTest::TearDown();
   }
-  static void SelectShipWithSixteenTurrets() {
-    const Integer ship = SpawnShipWithSixteenTurrets();
-    ASSERT_GE(ship, 1);
-    const EnemyShip& s = EnemyShips[ship];
-    if (Models.Upper() < ModelFiles.Upper() + 5) Models.Resize(ModelFiles.Upper() + 5);
-    for (Long row : {Long{s.Info.Model}, Long{s.Weapons[1].Model}})
-      for (Integer slot : {Geometry[row].Model1, Geometry[row].Model2})
-        if (slot > 5) {
-          ASSERT_TRUE(LoadModelBinary(slot, ModelFiles[slot - 5])) << ModelFiles[slot - 5];
-        }
-    ClearSelection(false);
-    ToggleSelection(ship, 4, false);
-  }
   // The HUD frame of the benchmark over a grey picture, the whole frame read back.
   static std::vector<uint32_t> HudFrame() {
     ClearScreen(0x808080, 1, 0);
