@@ -80,6 +80,7 @@ struct alignas(64) ShipWeapon {
   VBool Defend = kFalse;    // shoots at incoming projectiles
   D3DMATRIX ReachMemoFrame;
   double ReachStretch = 0;
+  double ReachMountScale = 0;  // the largest axis scale of the memo's frame, for the arc pre-test
 };
 // The lines as laid out above: the three frames the update leaves alone fill lines 2, 4 and 5.
 static_assert(offsetof(ShipWeapon, MountMatrix) == 2 * 64 && offsetof(ShipWeapon, InverseMount) == 3 * 64 &&

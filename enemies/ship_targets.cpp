@@ -90,7 +90,8 @@ double ShiftNorm(const D3DMATRIX& m) {
 
 // LargestAxisScale and TurnNorm of a turret's inverse mount frame (FastPaths.AimTries): a ship
 // design's mounts recur over its whole fleet, so a small table keyed on the bits of the frame's
-// first three rows answers most searches; a slot holding other rows is worked out again.
+// first three rows answers most searches; a slot holding other rows is worked out again. A search
+// that has just looked at its turret's reach memo takes the scale from there instead.
 struct MountScaleSlot {
   bool valid = false;
   fast::Bits4 rows[3];
@@ -116,6 +117,14 @@ const MountScaleSlot& RememberedMountScale(const D3DMATRIX& m) {
   }
   return slot;
 }
+
+// What the searches read of a turret's inverse mount frame: its LargestAxisScale, from the slot
+// above or from the turret's own reach memo, and its TurnNorm, which the reach memo does not keep
+// (NaN: worked out where the aim tries want it, only for the few searches that get that far).
+struct MountNorms {
+  double scale;
+  double turnNorm;
+};
 
 double RememberedStationFrame(D3DVECTOR& origin) {
   if (!stationScale.valid || !SameMatrixBits(stationScale.frame, Station.World)) {
@@ -229,7 +238,7 @@ double HullBoxRadius(const D3DVECTOR& extents) {
 // A turret facing away from the station thus spends no aim tries. mount is the turret's mount
 // frame remembered with FastPaths.AimTries, null without.
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
-                       Integer arc, const D3DVECTOR& centre, const MountScaleSlot* mount) {
+                       Integer arc, const D3DVECTOR& centre, const MountNorms* mount) {
   const bool memo = mount != nullptr;
   D3DVECTOR origin;
   double shipRadius;  // the radius' products up to the ship's factor
@@ -284,12 +293,14 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
 // only what the literal test refuses, without a random draw either way. A frame or scale
 // off every finite number, or one that shrinks some length to nothing, refuses nothing, and a NaN
 // anywhere makes the comparison false.
-void MemoReachBounds(ShipWeapon& w) {
+// Out of line: the memo is worked out once per mount, the test in line in every search.
+[[gnu::noinline]] void MemoReachBounds(ShipWeapon& w) {
   w.ReachMemo = true;
   w.ReachMemoFrame = w.InverseMount;
   w.ReachMemoScale = w.Scale;
   w.ReachShrink = 0;
   const D3DMATRIX& m = w.InverseMount;
+  w.ReachMountScale = LargestAxisScale(m);
   double stretch, shift;
   FrameNorms(m, stretch, shift);
   const Single s = static_cast<Single>(1.0 / w.Scale);
@@ -313,7 +324,8 @@ void MemoReachBounds(ShipWeapon& w) {
   w.ReachStretch = stretch * s;
 }
 
-bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
+// Leaves the reach memo serving the turret's present frame and scale.
+[[gnu::always_inline]] inline bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
   if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) || !SameMatrixBits(w.ReachMemoFrame, w.InverseMount))
     MemoReachBounds(w);
   if (w.ReachShrink == 0) return false;
@@ -415,7 +427,7 @@ bool ShipAimStages(const EnemyShip& s, const D3DVECTOR& extents, AimStages& a) {
 
 // False when some frame, scale, extent or bound is off every finite number: the literal tries run.
 // mount is the turret's mount frame remembered.
-bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, const MountScaleSlot& mount, Integer arc,
+bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, const MountNorms& mount, Integer arc,
                      Single reach, const D3DVECTOR& extents, AimTryFrame& f) {
   const Single scale = static_cast<Single>(1.0 / w.Scale);
   if (!fast::FiniteMatrix(w.InverseMount) || !fast::IsFinite(scale) || !fast::IsFinite(w.BarrelDirection.x) ||
@@ -433,7 +445,8 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
   } else if (!ShipAimStages(s, extents, stages)) {
     return false;
   }
-  AddAimStage(w.InverseMount, mount.turnNorm, ShiftNorm(w.InverseMount), stages);
+  const double turnNorm = std::isnan(mount.turnNorm) ? TurnNorm(w.InverseMount) : mount.turnNorm;
+  AddAimStage(w.InverseMount, turnNorm, ShiftNorm(w.InverseMount), stages);
   const auto& turn = stages.turn;
   const auto& shift = stages.shift;
   double size = stages.size, drift = stages.drift;
@@ -645,7 +658,7 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
 // The tries of a search the pre-tests let through, out of line: most searches end in a refusal,
 // which then keeps to a small frame.
 [[gnu::noinline]] TargetCandidate RunAimSearch(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon,
-                                               Integer arc, Single reach, const MountScaleSlot* mount) {
+                                               Integer arc, Single reach, const MountNorms* mount) {
   const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
   AimTryFrame frame;
   if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
@@ -653,15 +666,26 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   return LiteralAimTries(ship, weapon, arc, reach, w, extents);
 }
 
-// s is EnemyShips[ship] and w its Weapons[weapon].
+// s is EnemyShips[ship] and w its Weapons[weapon]. reachMemo: the turret's reach memo serves its
+// present frame (the quick refusal has just looked), so it holds the frame's largest axis scale.
 TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
-                               Single reach) {
+                               Single reach, bool reachMemo) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
   // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum.
   const Single apart = fast::VecLength(fast::VecSubtract(D3DVECTOR{}, centre));
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
-  const MountScaleSlot* mount = FastPaths.AimTries ? &RememberedMountScale(w.InverseMount) : nullptr;
+  MountNorms norms;
+  const MountNorms* mount = nullptr;
+  if (FastPaths.AimTries) {
+    if (reachMemo) {
+      norms = MountNorms{w.ReachMountScale, std::numeric_limits<double>::quiet_NaN()};
+    } else {
+      const MountScaleSlot& slot = RememberedMountScale(w.InverseMount);
+      norms = MountNorms{slot.scale, slot.turnNorm};
+    }
+    mount = &norms;
+  }
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, mount)) return TargetCandidate{};
   return RunAimSearch(s, w, ship, weapon, arc, reach, mount);
 }
@@ -702,13 +726,19 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
   return best;
 }
 
-// SelectShipTarget on the records held: s is EnemyShips[ship] and w its Weapons[weapon].
-inline TargetCandidate SelectHeldTarget(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
-                                        Single range, Integer type, VBool defend) {
+// SelectShipTarget on the records held: s is EnemyShips[ship] and w its Weapons[weapon]. Forced
+// in line: left to itself the compiler also kept SelectAimPoint whole, its refusal of a lost
+// station no longer taken in its callers.
+[[gnu::always_inline]] inline TargetCandidate SelectHeldTarget(const EnemyShip& s, ShipWeapon& w, Integer ship,
+                                                               Integer weapon, Integer arc, Single range,
+                                                               Integer type, VBool defend) {
   const Single reach = static_cast<Single>(double(range) / w.Scale);
   if (IsTrue(defend)) return SelectThreat(ship, weapon, arc, reach, type);
-  if (FastPaths.TurretReach && held.ship == ship && StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint(s, w, ship, weapon, arc, reach);
+  if (FastPaths.TurretReach && held.ship == ship) {
+    if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
+    return SelectAimPoint(s, w, ship, weapon, arc, reach, true);
+  }
+  return SelectAimPoint(s, w, ship, weapon, arc, reach, false);
 }
 
 }  // namespace
