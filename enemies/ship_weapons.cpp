@@ -40,6 +40,21 @@ bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kin
 
 void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
 
+// Whether the barrel model of the turret's row has muzzle point w.Barrel: the test NextMuzzle
+// makes on RowSecondModel's model, in line and without the muzzle's position (a model the row
+// does not name has no points).
+bool BarrelHasMuzzle(const ShipWeapon& w) {
+  if (!Geometry.Valid(w.Model)) return false;
+  const Integer slot = Geometry[w.Model].Model2;
+  return Models.Valid(slot) && Models[slot].Points.Lights.Valid(w.Barrel);
+}
+
+// NextMuzzle's only change to the turret, when nothing wants the muzzle yet: a muzzle the barrel
+// does not have names the first again.
+void KeepMuzzleNamed(ShipWeapon& w) {
+  if (w.Barrel != 1 && !BarrelHasMuzzle(w)) w.Barrel = 1;
+}
+
 void Acquire(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   w.Target = SelectShipTarget(s, w, ship, weapon);
   if (w.Target.Kind == ObjectEffect) NoteShipWeaponAimsAtEffect(ship, weapon);
@@ -149,13 +164,14 @@ void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer w
     // named anew in case its barrel has fewer points now. NextMuzzle leaves a first muzzle named
     // as it is, whatever the barrel: only another one needs the look-ups.
     if (!HasTarget(w)) ReturnToRest(w);
-    else if (w.Barrel != 1) NextMuzzle(RowSecondModel(w.Model), w.Barrel);
+    else KeepMuzzleNamed(w);
     return;  // a new target is tracked from the next frame
   }
   // NextMuzzle names the first point again when the barrel has no point w.Barrel; at the first
   // point it changes nothing (the barrel has that point, or the name stays), and nothing below
   // moves the barrel or its model before a shot, so its look-ups wait until an interception or a
-  // shot wants the muzzle: most frames of a turret tracking the station want neither.
+  // shot wants the muzzle: most frames of a turret tracking the station want neither. Only its
+  // renaming is done now, and NextMuzzle then finds the muzzle named as it leaves it.
   const Model* barrel = nullptr;
   D3DVECTOR muzzle{};
   auto lookUpMuzzle = [&w, &barrel, &muzzle] {
@@ -163,7 +179,7 @@ void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer w
     barrel = &RowSecondModel(w.Model);
     muzzle = NextMuzzle(*barrel, w.Barrel);
   };
-  if (w.Barrel != 1) lookUpMuzzle();
+  KeepMuzzleNamed(w);
   const Single turn = TrackTurn(w);
 
   D3DVECTOR local;

@@ -174,6 +174,43 @@ TEST_F(WeaponsTest, ATurretFindingATargetKeepsAMuzzleItsBarrelHasAndStartsAgainA
   }
 }
 
+// While it tracks, before any shot wants the muzzle, the turret names its muzzle as NextMuzzle
+// would: a point the barrel lacks becomes the first, one it has stays.
+TEST_F(WeaponsTest, ATrackingTurretNamesTheFirstMuzzleWhenItsBarrelLacksTheNamedOne) {
+  struct Case {
+    const char* name;
+    std::vector<D3DVECTOR> muzzles;
+    Integer barrel;
+    Integer expected;
+  };
+  const D3DVECTOR right{0.5f, 0, 0}, left{-0.5f, 0, 0};
+  const Case cases[] = {
+      {"the second of two", {right, left}, 2, 2},
+      {"beyond the two", {right, left}, 3, 1},
+      {"no light points", {}, 2, 1},
+      {"a point below the first", {right, left}, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ScriptedDraws draws;
+    ScriptCentre(draws);
+    TurretSetup setup;
+    setup.type = WeaponMissile;
+    setup.muzzles = c.muzzles;
+    const Integer ship = AddShip(OffRest(20), setup);
+    UpdateShipLauncher(ship, 1);
+    ASSERT_EQ(Turret(ship).Target.Kind, ObjectStation) << "the station taken as target";
+    Turret(ship).Barrel = c.barrel;
+    Turret(ship).Charge = 0;
+    const size_t shots = ShipShots().size();
+    UpdateShipLauncher(ship, 1);
+    ASSERT_EQ(Turret(ship).Target.Kind, ObjectStation) << "still tracking";
+    ASSERT_EQ(ShipShots().size(), shots) << "no shot";
+    EXPECT_EQ(Turret(ship).Barrel, c.expected);
+  }
+}
+
 struct BeamCycle {
   int chargeFrames = 0;  // from the target's choice to the beam
   int burnFrames = 0;    // from the beam to its release
