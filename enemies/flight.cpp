@@ -203,14 +203,15 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
   s.TurnMemoYawCos = y.c;
 }
 
-// fast::TurnColumns<a, b> on the first three rows and columns of a frame being built from a scale:
-// the same expressions on the same values. The last column of those rows stays +0 through every
-// turn (0.0 + +0 is +0), and the last row is overwritten by the position, so neither is formed.
-template <int a, int b>
+// fast::TurnColumns<a, b> on the first rows (three, or two when the third is taken from a frame
+// built before) and columns of a frame being built from a scale: the same expressions on the same
+// values. The last column of those rows stays +0 through every turn (0.0 + +0 is +0), and the
+// last row is overwritten by the position, so neither is formed.
+template <int a, int b, int rows>
 void TurnFirstRows(D3DMATRIX& w, Single sine, Single cosine) {
   constexpr int kept = 3 - a - b;
   const double s = sine, c = cosine, minusS = -sine;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < rows; ++i) {
     const double ma = w.m[i][a], mb = w.m[i][b];
     w.m[i][a] = static_cast<Single>(0.0 + ma * c + mb * s);
     w.m[i][b] = static_cast<Single>(0.0 + ma * minusS + mb * c);
@@ -241,25 +242,48 @@ bool TurnableSinCos(Single sine, Single cosine) { return fast::IsFinite(sine) &&
   return w;
 }
 
-// The same. With a finite scale and finite sines every turn takes TurnColumns' finite form, which
-// only the first three rows and columns need. Out of line, so that the ship update keeps its
-// registers for the steering.
-[[gnu::noinline]] D3DMATRIX BuildTurnedWorld(const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch,
-                                             Single yaw, Single roll) {
+// The bank's turn and the facing's two turns of the first rows of a scale, in place.
+template <int rows>
+void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll, fast::SinCos r) {
+  if (roll != 0) TurnFirstRows<0, 1, rows>(w, r.s, r.c);
+  if (-pitch != 0) TurnFirstRows<1, 2, rows>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
+  if (yaw != 0) TurnFirstRows<0, 2, rows>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+}
+
+// s.World set to the same, with the ship's scale, facing and position. With a finite scale and
+// finite sines every turn takes TurnColumns' finite form, which only the first three rows and
+// columns need. The third row of the scale comes out of the bank's turn as (+0, +0, 0.0 + sz)
+// whatever the bank (each product with a zero is a zero, and 0.0 plus a zero is +0), or as the
+// scale's (+0, +0, sz) without a bank: the same when sz is not -0. The turns of the facing then
+// make the same third row of it, so a ship that only banked since thirdRow was made (its last
+// frame built here, under the same facing and scale, with a finite bank) takes that row as it is.
+// Out of line, so that the ship update keeps its registers for the steering.
+[[gnu::noinline]] void BuildTurnedWorld(EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw,
+                                        Single roll, const D3DMATRIX* thirdRow) {
   fast::SinCos r{0, 1};
   if (roll != 0) r = fast::RoundedSinCos(roll);
   if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) ||
-      !TurnableSinCos(s.TurnMemoPitchSin, s.TurnMemoPitchCos) || !TurnableSinCos(s.TurnMemoYawSin, s.TurnMemoYawCos))
-    return BuildTurnedWorldInFull(s, sx, sy, sz, pitch, yaw, roll, r);
-  D3DMATRIX w = ScaleMatrix(sx, sy, sz);
-  if (roll != 0) TurnFirstRows<0, 1>(w, r.s, r.c);
-  if (-pitch != 0) TurnFirstRows<1, 2>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
-  if (yaw != 0) TurnFirstRows<0, 2>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
+      !TurnableSinCos(s.TurnMemoPitchSin, s.TurnMemoPitchCos) || !TurnableSinCos(s.TurnMemoYawSin, s.TurnMemoYawCos)) {
+    s.World = BuildTurnedWorldInFull(s, sx, sy, sz, pitch, yaw, roll, r);
+    return;
+  }
+  D3DMATRIX& w = s.World;
+  w = D3DMATRIX{};
+  w.m[0][0] = sx;
+  w.m[1][1] = sy;
+  if (thirdRow != nullptr) {
+    TurnRows<2>(w, s, pitch, yaw, roll, r);
+    w.m[2][0] = thirdRow->m[2][0];
+    w.m[2][1] = thirdRow->m[2][1];
+    w.m[2][2] = thirdRow->m[2][2];
+  } else {
+    w.m[2][2] = sz;
+    TurnRows<3>(w, s, pitch, yaw, roll, r);
+  }
   w.m[3][0] = s.Position.x;
   w.m[3][1] = s.Position.y;
   w.m[3][2] = s.Position.z;
   w.m[3][3] = 1;
-  return w;
 }
 
 // The last inverse of a ship's frame that stood still, by ship index (FastPaths.ShipHeldFrames),
@@ -331,18 +355,21 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
   } else {
     Single yaw, pitch;
     const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;
+    const D3DMATRIX* thirdRow = nullptr;
     if (sines && s.TurnMemo && s.TurnMemoSines && SameBits(s.TurnMemoFacing, s.Facing)) {
-      // Only the scale or the bank changed: the facing's angles and their sines stand.
+      // Only the scale or the bank changed: the facing's angles and their sines stand, and after
+      // a bank alone the third row of the frame too (see BuildTurnedWorld).
       yaw = s.TurnMemoYaw;
       pitch = s.TurnMemoPitch;
+      if (SameBits(s.TurnMemoScale, scale) && sz != 0 && fast::IsFinite(s.TurnMemoRoll)) thirdRow = &s.TurnMemoWorld;
     } else {
       DirectionToAngles(yaw, pitch, s.Facing);
       if (sines) KeepTurnSines(s, pitch, yaw);
     }
     s.Angles.y = yaw;
     s.Angles.x = pitch;
-    s.World = sines ? BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll)
-                    : BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
+    if (sines) BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
+    else s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
     s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
                          ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
                          : InvertMatrix(s.World, determinant);

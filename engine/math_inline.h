@@ -343,6 +343,41 @@ inline bool InvertMovedInto(const D3DMATRIX& m, const InverseMemo& memo, D3DMATR
   return true;
 }
 
+// RotateAboutAxis (engine/math_vectors.cpp) in line, under its own name (SinCos would let
+// argument lookup find both): Rodrigues' rotation of v about axis, normalised, by the sine and cosine r,
+// the same expressions in the same order.
+inline D3DVECTOR TurnAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {
+  Single length;
+  const D3DVECTOR n = fast::VecNormalize(axis, length);
+  const double c = r.c, s = r.s, k = 1.0 - c;
+  const double nx = n.x, ny = n.y, nz = n.z;
+  const double row[3][3] = {
+      {k * nx * nx + c, k * nx * ny - nz * s, k * nx * nz + ny * s},
+      {k * nx * ny + nz * s, k * ny * ny + c, k * ny * nz - nx * s},
+      {k * nx * nz - ny * s, k * ny * nz + nx * s, k * nz * nz + c},
+  };
+  double out[3];
+  for (int i = 0; i < 3; ++i) out[i] = row[i][0] * v.x + row[i][1] * v.y + row[i][2] * v.z;
+  return Store(out[0], out[1], out[2]);
+}
+
+// TurnTowards(dir, target, step) in line, the same bits: the ships' steering and the turrets'
+// barrels turn with it every frame.
+inline D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step) {
+  const Single d = fast::VecDot(dir, target);
+  if (d >= 1) return dir;
+  if (step.limit < d) return target;
+  if (step.degrees == 0) return dir;  // VecRotateAxis leaves v by an angle of exactly 0
+  // About dir x target a positive angle turns dir toward target; exactly opposite vectors turn
+  // about +y.
+  D3DVECTOR axis{0, 1, 0};
+  if (d > -1) {
+    Single length;
+    axis = fast::VecNormalize(fast::VecCross(dir, target), length);
+  }
+  return fast::TurnAboutAxis(dir, axis, SinCos{step.sine, step.cosine});
+}
+
 // The turn steps of the few turn rates a fleet's ships or turrets turn at, kept by their bits:
 // MakeTurnStep depends on its degrees alone, and turning by the step is the turn by its degrees to
 // the bit. Each user keeps its own memo.
@@ -364,7 +399,7 @@ inline D3DVECTOR TurnTowardsKept(TurnStepMemo& memo, const D3DVECTOR& dir, const
   TurnStepMemo::Slot& kept = memo.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % memo.slots.size()];
   if (!kept.valid || kept.bits != bits) kept = TurnStepMemo::Slot{true, bits, MakeTurnStep(degrees)};
   if (kept.step.limit < d) return target;
-  return TurnTowards(dir, target, kept.step);
+  return fast::TurnTowards(dir, target, kept.step);
 }
 
 }  // namespace fast

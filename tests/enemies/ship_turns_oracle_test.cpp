@@ -1,7 +1,7 @@
 // The frame rebuild's fast paths (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
 // scale and bank reused; FastPaths.ShipInverses: the inverse of a frame that only moved built on
 // the turn's; FastPaths.ShipTurnSines: a facing kept under a new scale or bank turned by its kept
-// sines) and the steering's (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the
+// sines, and after a bank alone the frame's third row kept) and the steering's (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the
 // literal forms, over fixed seeds: fleets of every arrival and attack pattern flown for hundreds
 // of frames, with banks and facings knocked about and frames overwritten from outside now and
 // then, must leave every bit of every ship's frames alike.
@@ -20,7 +20,7 @@ class ShipTurnsOracle : public FleetTest {
   // The bits of every ship's position, facing, angles and three frames after each frame.
   std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true,
                                          bool sines = true, int* resized = nullptr, int* turned = nullptr,
-                                         bool steps = true, int* still = nullptr) {
+                                         bool steps = true, int* still = nullptr, int* banked = nullptr) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -42,6 +42,7 @@ class ShipTurnsOracle : public FleetTest {
     FastPaths.ShipTurnSteps = steps;
     if (resized != nullptr) *resized = 0;
     if (still != nullptr) *still = 0;
+    if (banked != nullptr) *banked = 0;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
@@ -64,7 +65,14 @@ class ShipTurnsOracle : public FleetTest {
         const D3DVECTOR facing = s.Facing;
         const D3DVECTOR position = s.Position;
         const D3DMATRIX world = s.World;
+        const bool sinesKept = s.TurnMemoSines;
+        const D3DVECTOR keptFacing = s.TurnMemoFacing, keptScale = s.TurnMemoScale;
+        const Single keptRoll = s.TurnMemoRoll;
         UpdateShipAI(static_cast<Integer>(i));
+        // Rebuilt after a bank alone: the kept facing and scale, a new roll.
+        if (banked != nullptr && sinesKept && s.TurnMemoSines && std::memcmp(&s.TurnMemoFacing, &keptFacing, 12) == 0 &&
+            std::memcmp(&s.TurnMemoScale, &keptScale, 12) == 0 && std::memcmp(&s.TurnMemoRoll, &keptRoll, 4) != 0)
+          ++*banked;
         if (still != nullptr && std::memcmp(&s.Position, &position, 12) == 0 &&
             std::memcmp(&s.World, &world, sizeof world) == 0)
           ++*still;
@@ -132,8 +140,9 @@ TEST_F(ShipTurnsOracle, TheReusedInverseLeavesEveryFrameAsTheFullOne) {
 TEST_F(ShipTurnsOracle, TheKeptSinesLeaveEveryFrameAsBuildWorldMatrix) {
   // Each seed flown with the sines kept, with them worked out afresh, and on the literal rebuild.
   for (uint64_t seed : {31u, 32u, 33u}) {
-    int memos = 0, resized = 0;
-    const std::vector<std::vector<uint32_t>> kept = Fly(seed, true, 400, &memos, true, true, &resized);
+    int memos = 0, resized = 0, banked = 0;
+    const std::vector<std::vector<uint32_t>> kept =
+        Fly(seed, true, 400, &memos, true, true, &resized, nullptr, true, nullptr, &banked);
     const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, false);
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false);
     ASSERT_EQ(kept.size(), literal.size());
@@ -142,6 +151,7 @@ TEST_F(ShipTurnsOracle, TheKeptSinesLeaveEveryFrameAsBuildWorldMatrix) {
       ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
     }
     EXPECT_GT(resized, 0) << "seed " << seed << ": ships growing or stretched under a kept facing";
+    EXPECT_GT(banked, 1000) << "seed " << seed << ": frames rebuilt after a bank alone, on their kept third row";
   }
 }
 

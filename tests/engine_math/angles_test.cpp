@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/mainloop.h"
+#include "engine/math_inline.h"
 #include "tests/engine_math/math_test_support.h"
 
 using Angles = WithTables;
@@ -168,7 +169,8 @@ TEST_F(Angles, TurnTowardsByAtMostTheLimit) {
   EXPECT_GE(steps, 17);  // about 115 degrees in steps of 7
 }
 
-// A turn step worked out once turns as the plain turn by its degrees, to the bit (NaNs too):
+// A turn step worked out once turns as the plain turn by its degrees, to the bit (NaNs too), and
+// so does its inline form:
 // random unit vectors and vectors a little off unit length, targets near, far, equal and opposite,
 // and turns of zero, signed zero, tiny, whole, beyond a half turn, negative, infinite and NaN.
 TEST_F(Angles, TurnTowardsByAStepTurnsAsByItsDegrees) {
@@ -200,9 +202,13 @@ TEST_F(Angles, TurnTowardsByAStepTurnsAsByItsDegrees) {
       if (k % 7 == 0) dir = VecScale(dir, static_cast<Single>(1 + 1e-7 * (unit(draws) - 0.5)));
       const D3DVECTOR plain = TurnTowards(dir, target, degrees);
       const D3DVECTOR stepped = TurnTowards(dir, target, step);
+      const D3DVECTOR inLine = fast::TurnTowards(dir, target, step);
       ASSERT_EQ(std::memcmp(&plain, &stepped, sizeof plain), 0)
           << "turn " << degrees << ", case " << k << ": " << plain.x << ", " << plain.y << ", " << plain.z
           << " against " << stepped.x << ", " << stepped.y << ", " << stepped.z;
+      ASSERT_EQ(std::memcmp(&plain, &inLine, sizeof plain), 0)
+          << "turn " << degrees << ", case " << k << ": " << plain.x << ", " << plain.y << ", " << plain.z
+          << " against the inline " << inLine.x << ", " << inLine.y << ", " << inLine.z;
       turned += !SameBits(plain, dir) && !SameBits(plain, target);
       arrived += SameBits(plain, target) && !SameBits(dir, target);
     }
