@@ -502,7 +502,9 @@ struct Verdict {
 };
 
 // Whether the set-up certainly drops the line from window position a to b (GL's rows, from the
-// frame's bottom; a 1-pixel line, pixel centres at halves). Each end along the major axis is
+// frame's bottom; an aliased 1-pixel line, pixel centres at halves: the frame object has no
+// multisampling and nothing turns on line smoothing or wide lines, which the set-up treats
+// otherwise). Each end along the major axis is
 // either its position or, moved, an edge of its pixel; the span's pixel count after snapping
 // decides. The set-up's vertical pixel span rounds by a fill-convention adjustment of 0 or 1:
 // both must give no pixel.
