@@ -297,6 +297,7 @@ struct WireRange {
   size_t edges = 0;
   // Scratch of each draw, sized when built.
   std::vector<double> screen;    // x, y of each position in normalised device coordinates
+  std::vector<double> window;    // ... and in the frame's pixels, with the margin of their error
   std::vector<int32_t> lastKept;  // each edge: the last kept triangle that has it
   std::vector<uint8_t> kept;
   std::vector<uint16_t> lines16;
@@ -308,6 +309,8 @@ struct WireRange {
   bool built = false;
   double matrix[4][4] = {};
   Long cull = 0;
+  Long viewport[4] = {};  // x, y, width and height: where the lines land decides which draw nothing
+  bool unseenDropped = false;
   bool asLines = false;  // false: the range goes as polygons under that transform
   WireLines lines;       // the count and box of the lines built
 };
@@ -315,6 +318,7 @@ std::vector<WireRange> WireRanges;
 constexpr int kSides[3][2] = {{2, 0}, {0, 1}, {1, 2}};  // a triangle's sides in the order GL draws them
 bool WireframeAsLines = true;
 bool KeepWireLines = true;  // lines built for a transform serve again under the same transform
+bool DropUnseenLines = true;  // lines that the rasteriser's set-up provably culls are left out
 GLuint LineIndexBuffer = 0;
 uint32_t LineIndexGeneration = 0;
 size_t LineIndexCapacity = 0;  // bytes
@@ -391,7 +395,7 @@ WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
   return &WireRanges.back();
 }
 
-bool BuildWireLines(WireRange& r, const double m[4][4]);
+bool BuildWireLines(WireRange& r, const DeviceState& state, const double m[4][4]);
 WireLines UploadWireLines(WireRange& r);
 
 void ForgetWireRanges(uint32_t indices) {
@@ -404,6 +408,7 @@ void ForgetWireRanges(uint32_t indices) {
 
 void SetWireframeLines(bool on) { WireframeAsLines = on; }
 void SetWireframeLinesKept(bool on) { KeepWireLines = on; }
+void SetUnseenWireLinesDropped(bool on) { DropUnseenLines = on; }
 
 WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, int first, int count) {
   if (!WireframeAsLines || count < 3 || !IsVertexBufferAlive(buffer)) return WireLines{};
@@ -418,12 +423,18 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
   // World x view x projection: only x, y and w decide the culling.
   double m[4][4];
   WorldViewProjection(state, m);
-  if (!(KeepWireLines && r.built && r.cull == state.CullMode && std::memcmp(r.matrix, m, sizeof m) == 0)) {
+  const D3DVIEWPORT7& v = state.Viewport;
+  const Long viewport[4] = {static_cast<Long>(v.X), static_cast<Long>(v.Y), static_cast<Long>(v.Width),
+                            static_cast<Long>(v.Height)};
+  if (!(KeepWireLines && r.built && r.cull == state.CullMode && std::memcmp(r.matrix, m, sizeof m) == 0 &&
+        std::memcmp(r.viewport, viewport, sizeof viewport) == 0 && r.unseenDropped == DropUnseenLines)) {
     r.built = false;  // until built whole
     if (LineIndexHolds == r.serial) LineIndexHolds = 0;  // its old lines
     std::memcpy(r.matrix, m, sizeof m);
+    std::memcpy(r.viewport, viewport, sizeof viewport);
     r.cull = state.CullMode;
-    r.asLines = BuildWireLines(r, m);
+    r.unseenDropped = DropUnseenLines;
+    r.asLines = BuildWireLines(r, state, m);
     r.built = true;
   }
   if (!r.asLines) return WireLines{};
@@ -432,9 +443,148 @@ WireLines WireframeLines(const DeviceState& state, const VertexBuffer& buffer, i
 
 namespace {
 
+// Lines that draw nothing. The radar shrinks the station to a few dozen pixels, and most of its
+// edges come out shorter than a pixel there. llvmpipe's line set-up applies GL's diamond-exit rule
+// by moving each end of a line along its major axis to the edge of the end's pixel where that end
+// must or must not be drawn, snaps both ends to 1/256 pixel, and drops the line before binning
+// when the span between them contains no pixel centre (a line takes no pixel then, whatever its
+// other planes). That decision is worked out here, step by step as the set-up takes it, on the
+// ends' window positions in double. The rasteriser's float positions differ from these by a
+// small fraction of a pixel, bounded for each position (its margin): every comparison whose
+// outcome such a difference could turn, and every snap it could move, leaves the line in. So a
+// line left out is one the rasteriser would have dropped, and the pixels stay the same to the bit.
+//
+// The bound: the rasteriser's matrix products, its vertex transform, the division by w and the
+// viewport's scale and offset round in float, some ten roundings each within 2^-24 of the terms
+// they add (taken here at twice that many); the terms' sizes come from the absolute values of the
+// matrices.
+constexpr double kFloatSlack = 20.0 / 16777216.0;
+
+// |world| x |view| x |projection|: the size of each term the transform adds up, per unit.
+void AbsoluteTransform(const DeviceState& state, double out[4][4]) {
+  double wv[4][4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += std::abs(double(state.World.m[i][k])) * std::abs(double(state.View.m[k][j]));
+      wv[i][j] = sum;
+    }
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += wv[i][k] * std::abs(double(state.Projection.m[k][j]));
+      out[i][j] = sum;
+    }
+}
+
+// Comparisons that note when the margin leaves their outcome open.
+struct Verdict {
+  bool open = false;
+  // x >= 0, as the set-up's sign test.
+  bool NotNegative(double x, double margin) {
+    if (std::abs(x) <= margin) open = true;
+    return x >= 0;
+  }
+  bool Below(double x, double limit, double margin) {
+    if (std::abs(x - limit) <= margin) open = true;
+    return x < limit;
+  }
+  bool Above(double x, double limit, double margin) {
+    if (std::abs(x - limit) <= margin) open = true;
+    return x > limit;
+  }
+  // The whole pixel below x (open within the margin of a pixel edge).
+  double Floor(double x, double margin) {
+    const double f = std::floor(x);
+    if (x - f <= margin || f + 1 - x <= margin) open = true;
+    return f;
+  }
+};
+
+// Whether the set-up certainly drops the line from window position a to b (GL's rows, from the
+// frame's bottom; an aliased 1-pixel line, pixel centres at halves: the frame object has no
+// multisampling and nothing turns on line smoothing or wide lines, which the set-up treats
+// otherwise). Each end along the major axis is
+// either its position or, moved, an edge of its pixel; the span's pixel count after snapping
+// decides. The set-up's vertical pixel span rounds by a fill-convention adjustment of 0 or 1:
+// both must give no pixel.
+bool LineTakesNoPixel(const double a[2], const double b[2], double e) {
+  Verdict v;
+  const double dx = a[0] - b[0], dy = a[1] - b[1];
+  const bool xMajor = !v.Below(std::abs(dx), std::abs(dy), 4 * e);
+  const double major = xMajor ? dx : dy;
+  if (std::abs(major) <= 4 * e) return false;  // too short to judge its direction
+  const double slope = xMajor ? dy / dx : dx / dy;
+  const double slopeMargin = 4 * e / (std::abs(major) - 2 * e);
+  const double fx1 = v.Floor(a[0], e), fy1 = v.Floor(a[1], e), fx2 = v.Floor(b[0], e), fy2 = v.Floor(b[1], e);
+  const double x1diff = a[0] - fx1 - 0.5, y1diff = a[1] - fy1 - 0.5;
+  const double x2diff = b[0] - fx2 - 0.5, y2diff = b[1] - fy2 - 0.5;
+  const double crossMargin = 2 * e + 0.5 * slopeMargin;  // of the intersection tests
+  bool drawStart, drawEnd, willDrawStart, willDrawEnd;
+  double start, end;  // the ends' positions along the major axis, less the half pixel
+  bool startMoved, endMoved;  // to a pixel edge (exactly, in float too)
+  if (xMajor) {
+    // (The set-up's special case of an end on a row's edge is open: Floor marked it.)
+    if (v.Below(std::abs(x1diff) + std::abs(y1diff), 0.5, 2 * e)) drawStart = true;
+    else if (v.NotNegative(x1diff, e) == v.NotNegative(-dx, 2 * e)) drawStart = false;
+    else if (v.NotNegative(-y1diff, e) != v.NotNegative(dy, 2 * e)) drawStart = true;
+    else {
+      const double cross = (a[1] - fy1) + x1diff * slope;
+      drawStart = v.Below(cross, 1, crossMargin) && v.Above(cross, 0, crossMargin);
+    }
+    if (v.Below(std::abs(x2diff) + std::abs(y2diff), 0.5, 2 * e)) drawEnd = false;
+    else if (v.NotNegative(x2diff, e) != v.NotNegative(-dx, 2 * e)) drawEnd = false;
+    else if (v.NotNegative(-y2diff, e) == v.NotNegative(dy, 2 * e)) drawEnd = true;
+    else {
+      const double cross = (b[1] - fy2) + x2diff * slope;
+      drawEnd = v.Below(cross, 1, crossMargin) && v.Above(cross, 0, crossMargin);
+    }
+    willDrawStart = v.NotNegative(-x1diff, e) != v.NotNegative(dx, 2 * e);
+    willDrawEnd = v.NotNegative(x2diff, e) == v.NotNegative(-dx, 2 * e);  // (x2diff 0 is open)
+    const bool swapped = !v.NotNegative(dx, 2 * e);  // dx < 0: the ends change places, the edges sides
+    startMoved = willDrawStart != drawStart;
+    endMoved = willDrawEnd != drawEnd;
+    start = startMoved ? (swapped ? fx1 - 0.5 : fx1 + 0.5) : a[0] - 0.5;
+    end = endMoved ? (swapped ? fx2 - 0.5 : fx2 + 0.5) : b[0] - 0.5;
+  } else {
+    if (v.Below(std::abs(x1diff) + std::abs(y1diff), 0.5, 2 * e)) drawStart = true;
+    else if (v.NotNegative(-y1diff, e) == v.NotNegative(dy, 2 * e)) drawStart = false;
+    else if (v.NotNegative(x1diff, e) != v.NotNegative(-dx, 2 * e)) drawStart = true;
+    else {
+      const double cross = (a[0] - fx1) + y1diff * slope;
+      drawStart = v.Below(cross, 1, crossMargin) && v.Above(cross, 0, crossMargin);
+    }
+    if (v.Below(std::abs(x2diff) + std::abs(y2diff), 0.5, 2 * e)) drawEnd = false;
+    else if (v.NotNegative(-y2diff, e) != v.NotNegative(dy, 2 * e)) drawEnd = false;
+    else if (v.NotNegative(x2diff, e) == v.NotNegative(-dx, 2 * e)) drawEnd = true;
+    else {
+      const double cross = (b[0] - fx2) + y2diff * slope;
+      drawEnd = v.Below(cross, 1, crossMargin) && !v.Below(cross, 0, crossMargin);
+    }
+    willDrawStart = v.NotNegative(y1diff, e) == v.NotNegative(dy, 2 * e);
+    willDrawEnd = v.NotNegative(-y2diff, e) == v.NotNegative(dy, 2 * e);  // (y2diff 0 is open)
+    const bool swapped = !v.NotNegative(-dy, 2 * e);  // dy > 0: the ends change places, the edges sides
+    startMoved = willDrawStart != drawStart;
+    endMoved = willDrawEnd != drawEnd;
+    start = startMoved ? (swapped ? fy1 + 0.5 : fy1 - 0.5) : a[1] - 0.5;
+    end = endMoved ? (swapped ? fy2 + 0.5 : fy2 - 0.5) : b[1] - 0.5;
+  }
+  if (v.open) return false;
+  // Snapped to 1/256 pixel: a moved end exactly (a pixel edge), an unmoved one within the margin.
+  const double low = std::min(startMoved ? start : start - e, endMoved ? end : end - e);
+  const double high = std::max(startMoved ? start : start + e, endMoved ? end : end + e);
+  const int64_t lowFixed = static_cast<int64_t>(std::floor(low * 256));
+  const int64_t highFixed = static_cast<int64_t>(std::ceil(high * 256));
+  // The set-up's first and last pixel: (f + 255 + adjust) >> 8, less one for the last; none when
+  // the first lies past the last.
+  for (int64_t adjust = 0; adjust <= (xMajor ? 0 : 1); ++adjust)
+    if (((lowFixed + 255 + adjust) >> 8) != ((highFixed + 255 + adjust) >> 8)) return false;
+  return true;
+}
+
 // The lines of the range under the transform m and the range's culling, in lines16 or lines32,
 // with their count and box in r.lines; false when the range must go as polygons.
-bool BuildWireLines(WireRange& r, const double m[4][4]) {
+bool BuildWireLines(WireRange& r, const DeviceState& state, const double m[4][4]) {
   // Every position well inside the view volume, or GL would clip (and cut new sides).
   const size_t positions = r.positions.size() / 3;
   double box[4] = {1, 1, -1, -1};
@@ -474,6 +624,32 @@ bool BuildWireLines(WireRange& r, const double m[4][4]) {
     if (keep)
       for (int k = 0; k < 3; ++k) r.lastKept[r.sideEdge[t * 3 + k]] = static_cast<int32_t>(t);
   }
+  // Window positions (GL's viewport: rows from the frame's bottom), each within its margin.
+  const D3DVIEWPORT7& viewport = state.Viewport;
+  const double left = viewport.X, bottom = static_cast<double>(kFrameHeight) - viewport.Y - viewport.Height;
+  const double half[2] = {0.5 * viewport.Width, 0.5 * viewport.Height};
+  double size[4][4] = {};
+  if (DropUnseenLines) AbsoluteTransform(state, size);
+  r.window.resize(positions * 3);
+  for (size_t p = 0; p < positions && DropUnseenLines; ++p) {
+    double* window = &r.window[p * 3];
+    window[0] = r.screen[p * 2] * half[0] + (left + half[0]);
+    window[1] = r.screen[p * 2 + 1] * half[1] + (bottom + half[1]);
+    const float* at = &r.positions[p * 3];
+    double terms[4];
+    for (int j = 0; j < 4; ++j)
+      terms[j] =
+          std::abs(at[0]) * size[0][j] + std::abs(at[1]) * size[1][j] + std::abs(at[2]) * size[2][j] + size[3][j];
+    // w is positive, as checked above.
+    const double w = double(at[0]) * m[0][3] + double(at[1]) * m[1][3] + double(at[2]) * m[2][3] + m[3][3];
+    double margin = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+      const double ndc = std::abs(r.screen[p * 2 + axis]);
+      const double ndcError = kFloatSlack * (terms[axis] + ndc * terms[3]) / w + kFloatSlack * ndc;
+      margin = std::max(margin, half[axis] * ndcError + kFloatSlack * (std::abs(window[axis]) + half[axis] * ndc));
+    }
+    window[2] = margin;
+  }
   r.lines16.clear();
   r.lines32.clear();
   for (size_t t = 0; t < triangles; ++t) {
@@ -481,6 +657,11 @@ bool BuildWireLines(WireRange& r, const double m[4][4]) {
     for (int k = 0; k < 3; ++k) {
       if (r.lastKept[r.sideEdge[t * 3 + k]] != static_cast<int32_t>(t)) continue;
       const uint32_t a = r.cornerVertex[t * 3 + kSides[k][0]], b = r.cornerVertex[t * 3 + kSides[k][1]];
+      if (DropUnseenLines) {
+        const double* from = &r.window[r.cornerPosition[t * 3 + kSides[k][0]] * 3];
+        const double* to = &r.window[r.cornerPosition[t * 3 + kSides[k][1]] * 3];
+        if (LineTakesNoPixel(from, to, std::max(from[2], to[2]))) continue;
+      }
       if (r.indexBytes == 2) {
         r.lines16.push_back(static_cast<uint16_t>(a));
         r.lines16.push_back(static_cast<uint16_t>(b));

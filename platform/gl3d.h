@@ -53,6 +53,10 @@ void SetWireframeLines(bool on);
 // again while those stay the same (sent to GL again only when it holds other lines); off, they
 // are built and sent at every draw (tests compare the two).
 void SetWireframeLinesKept(bool on);
+// Lines that the rasteriser's set-up would drop as taking no pixel (most of a wireframe shrunk
+// to a few dozen pixels) are left out of the lines built; off, every line goes (tests compare
+// the two).
+void SetUnseenWireLinesDropped(bool on);
 
 // Sets every piece of the world state at every draw instead of only what differs from what GL
 // holds, pieces that cannot show included (tests compare the two).
