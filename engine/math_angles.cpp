@@ -89,11 +89,7 @@ TurnStep MakeTurnStep(Single maxDegrees) {
 }
 
 D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step) {
-  Single d = VecDot(dir, target);
-  if (d >= 1) return dir;
-  if (step.limit < d) return target;
-  if (step.degrees == 0) return dir;  // VecRotateAxis leaves v by an angle of exactly 0
-  return RotateAboutAxis(dir, TurnAxis(dir, target, d), SinCos{step.sine, step.cosine});
+  return fast::TurnTowards(dir, target, step);
 }
 
 bool TargetInArc(const D3DVECTOR& origin, const D3DVECTOR& facing, Integer arc, Single range,

@@ -343,9 +343,8 @@ inline bool InvertMovedInto(const D3DMATRIX& m, const InverseMemo& memo, D3DMATR
   return true;
 }
 
-// RotateAboutAxis (engine/math_vectors.cpp) in line, under its own name (SinCos would let
-// argument lookup find both): Rodrigues' rotation of v about axis, normalised, by the sine and cosine r,
-// the same expressions in the same order.
+// Rodrigues' rotation of v about axis, normalised, by the sine and cosine r: RotateAboutAxis in
+// line, under its own name (SinCos would let argument lookup find both).
 inline D3DVECTOR TurnAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {
   Single length;
   const D3DVECTOR n = fast::VecNormalize(axis, length);

@@ -74,17 +74,5 @@ D3DVECTOR VecRotateAxis(const D3DVECTOR& v, const D3DVECTOR& axis, Single degree
 }
 
 D3DVECTOR RotateAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {
-  Single length;
-  D3DVECTOR n = VecNormalize(axis, length);
-  double c = r.c, s = r.s, k = 1.0 - c;
-  double nx = n.x, ny = n.y, nz = n.z;
-  // Rodrigues' rotation v c + (n x v) s + n (n . v)(1 - c), as a matrix applied to the column v.
-  double row[3][3] = {
-      {k * nx * nx + c, k * nx * ny - nz * s, k * nx * nz + ny * s},
-      {k * nx * ny + nz * s, k * ny * ny + c, k * ny * nz - nx * s},
-      {k * nx * nz - ny * s, k * ny * nz + nx * s, k * nz * nz + c},
-  };
-  double out[3];
-  for (int i = 0; i < 3; ++i) out[i] = row[i][0] * v.x + row[i][1] * v.y + row[i][2] * v.z;
-  return Store(out[0], out[1], out[2]);
+  return fast::TurnAboutAxis(v, axis, r);
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-using WeaponsTest = ShipWeaponsTest;
-
 // A ship 20 units from the station whose direction to the station lies `degrees` off its rest
 // direction (-z), turned to the east.
 D3DVECTOR OffRest(Single degrees) {
@@ -30,6 +28,28 @@ void PlaceShip(Integer ship, const D3DVECTOR& at, Single yaw) {
   s.GridDirty = kTrue;
   RegisterShipInGrid(ship);
 }
+
+class WeaponsTest : public ShipWeaponsTest {
+ protected:
+  // A launcher with these muzzle points whose first update takes the station as its target (the
+  // aim tries scripted to its centre); draws must outlive the updates.
+  static Integer AddLauncherTakingTheStation(ScriptedDraws& draws, const std::vector<D3DVECTOR>& muzzles) {
+    ScriptCentre(draws);
+    TurretSetup setup;
+    setup.type = WeaponMissile;
+    setup.muzzles = muzzles;
+    return AddShip(OffRest(20), setup);
+  }
+};
+
+// A barrel's muzzle points, the muzzle named before the update and the one named after it.
+struct MuzzleNameCase {
+  const char* name;
+  std::vector<D3DVECTOR> muzzles;
+  Integer barrel;
+  Integer expected;
+};
+const D3DVECTOR kRightMuzzle{0.5f, 0, 0}, kLeftMuzzle{-0.5f, 0, 0};
 
 TEST_F(WeaponsTest, ReloadingTakesASecondAtRateZeroTwoUnderIonAndStopsAtExactlyOne) {
   struct Case { Single ion; int ms; };
@@ -144,29 +164,18 @@ TEST_F(WeaponsTest, MuzzlesFireInTurnAndATurretAtRestStartsAgainAtTheFirst) {
 }
 
 TEST_F(WeaponsTest, ATurretFindingATargetKeepsAMuzzleItsBarrelHasAndStartsAgainAtTheFirstOtherwise) {
-  struct Case {
-    const char* name;
-    std::vector<D3DVECTOR> muzzles;
-    Integer barrel;
-    Integer expected;
-  };
-  const D3DVECTOR right{0.5f, 0, 0}, left{-0.5f, 0, 0};
-  const Case cases[] = {
-      {"the first of two", {right, left}, 1, 1},
-      {"the second of two", {right, left}, 2, 2},
-      {"beyond the two", {right, left}, 5, 1},
+  const MuzzleNameCase cases[] = {
+      {"the first of two", {kRightMuzzle, kLeftMuzzle}, 1, 1},
+      {"the second of two", {kRightMuzzle, kLeftMuzzle}, 2, 2},
+      {"beyond the two", {kRightMuzzle, kLeftMuzzle}, 5, 1},
       {"no light points", {}, 3, 1},
       {"no light points, the first", {}, 1, 1},
   };
-  for (const Case& c : cases) {
+  for (const MuzzleNameCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     ScriptedDraws draws;
-    ScriptCentre(draws);
-    TurretSetup setup;
-    setup.type = WeaponMissile;
-    setup.muzzles = c.muzzles;
-    const Integer ship = AddShip(OffRest(20), setup);
+    const Integer ship = AddLauncherTakingTheStation(draws, c.muzzles);
     Turret(ship).Barrel = c.barrel;
     UpdateShipLauncher(ship, 1);
     ASSERT_EQ(Turret(ship).Target.Kind, ObjectStation) << "the station taken as target";
@@ -177,28 +186,17 @@ TEST_F(WeaponsTest, ATurretFindingATargetKeepsAMuzzleItsBarrelHasAndStartsAgainA
 // While it tracks, before any shot wants the muzzle, the turret names its muzzle as NextMuzzle
 // would: a point the barrel lacks becomes the first, one it has stays.
 TEST_F(WeaponsTest, ATrackingTurretNamesTheFirstMuzzleWhenItsBarrelLacksTheNamedOne) {
-  struct Case {
-    const char* name;
-    std::vector<D3DVECTOR> muzzles;
-    Integer barrel;
-    Integer expected;
-  };
-  const D3DVECTOR right{0.5f, 0, 0}, left{-0.5f, 0, 0};
-  const Case cases[] = {
-      {"the second of two", {right, left}, 2, 2},
-      {"beyond the two", {right, left}, 3, 1},
+  const MuzzleNameCase cases[] = {
+      {"the second of two", {kRightMuzzle, kLeftMuzzle}, 2, 2},
+      {"beyond the two", {kRightMuzzle, kLeftMuzzle}, 3, 1},
       {"no light points", {}, 2, 1},
-      {"a point below the first", {right, left}, -1, 1},
+      {"a point below the first", {kRightMuzzle, kLeftMuzzle}, -1, 1},
   };
-  for (const Case& c : cases) {
+  for (const MuzzleNameCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     ScriptedDraws draws;
-    ScriptCentre(draws);
-    TurretSetup setup;
-    setup.type = WeaponMissile;
-    setup.muzzles = c.muzzles;
-    const Integer ship = AddShip(OffRest(20), setup);
+    const Integer ship = AddLauncherTakingTheStation(draws, c.muzzles);
     UpdateShipLauncher(ship, 1);
     ASSERT_EQ(Turret(ship).Target.Kind, ObjectStation) << "the station taken as target";
     Turret(ship).Barrel = c.barrel;
