@@ -360,12 +360,9 @@ inline D3DVECTOR TurnAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos
   return Store(out[0], out[1], out[2]);
 }
 
-// TurnTowards(dir, target, step) in line, the same bits: the ships' steering and the turrets'
-// barrels turn with it every frame.
-inline D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step) {
-  const Single d = fast::VecDot(dir, target);
-  if (d >= 1) return dir;
-  if (step.limit < d) return target;
+// The turn by a step past TurnTowards' first two answers (already there, arriving this turn), d
+// the dot product of dir and target.
+inline D3DVECTOR TurnByStep(const D3DVECTOR& dir, const D3DVECTOR& target, Single d, const TurnStep& step) {
   if (step.degrees == 0) return dir;  // VecRotateAxis leaves v by an angle of exactly 0
   // About dir x target a positive angle turns dir toward target; exactly opposite vectors turn
   // about +y.
@@ -375,6 +372,15 @@ inline D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, cons
     axis = fast::VecNormalize(fast::VecCross(dir, target), length);
   }
   return fast::TurnAboutAxis(dir, axis, SinCos{step.sine, step.cosine});
+}
+
+// TurnTowards(dir, target, step), in line: the ships' steering and the turrets' barrels turn with
+// it every frame.
+inline D3DVECTOR TurnTowards(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step) {
+  const Single d = fast::VecDot(dir, target);
+  if (d >= 1) return dir;
+  if (step.limit < d) return target;
+  return TurnByStep(dir, target, d, step);
 }
 
 // The turn steps of the few turn rates a fleet's ships or turrets turn at, kept by their bits:
@@ -398,7 +404,7 @@ inline D3DVECTOR TurnTowardsKept(TurnStepMemo& memo, const D3DVECTOR& dir, const
   TurnStepMemo::Slot& kept = memo.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % memo.slots.size()];
   if (!kept.valid || kept.bits != bits) kept = TurnStepMemo::Slot{true, bits, MakeTurnStep(degrees)};
   if (kept.step.limit < d) return target;
-  return fast::TurnTowards(dir, target, kept.step);
+  return TurnByStep(dir, target, d, kept.step);
 }
 
 }  // namespace fast

@@ -1,10 +1,11 @@
 // The frame rebuild's fast paths (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
 // scale and bank reused; FastPaths.ShipInverses: the inverse of a frame that only moved built on
 // the turn's; FastPaths.ShipTurnSines: a facing kept under a new scale or bank turned by its kept
-// sines, and after a bank alone the frame's third row kept) and the steering's (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the
-// literal forms, over fixed seeds: fleets of every arrival and attack pattern flown for hundreds
-// of frames, with banks and facings knocked about and frames overwritten from outside now and
-// then, must leave every bit of every ship's frames alike.
+// sines, and after a bank alone the frame's third row kept) and the steering's
+// (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the literal forms, over
+// fixed seeds: fleets of every arrival and attack pattern flown for hundreds of frames, with banks
+// and facings knocked about and frames overwritten from outside now and then, must leave every bit
+// of every ship's frames alike.
 #include <cstring>
 #include <iterator>
 #include <random>

@@ -309,29 +309,18 @@ TEST_F(RadarPixelTest, TheStationsLinesKeptFromFrameToFrameShowTheSamePixels) {
 
 // Most of the station's edges come out shorter than a pixel on the radar, and the rasteriser
 // drops many of them before binning as taking no pixel. Left out beforehand, at many turns and
-// tilts of the station and of the view, the radar's square reads back the same to the bit, alpha
-// included, as with every line drawn.
+// tilts of the station and of the view, the frame reads back the same to the bit, alpha included,
+// as with every line drawn.
 TEST_F(RadarPixelTest, TheStationWithoutItsLinesThatTakeNoPixelShowsTheSamePixels) {
-  auto square = [] {
-    ClearScreen(0x808080, 1, 0);
-    DrawRadarPanel(kX1, kY1, kX1 + kSide, kY1 + kSide);
-    std::vector<uint32_t> pixels;
-    ReadFramePixels(kX1, kY1, kSide, kSide, pixels);
-    return pixels;
-  };
   int views = 0;
   for (float tilt : {0.0f, 0.7f, 23.0f, 90.0f, 141.0f})
     for (float turn : {0.0f, 13.0f, 45.0f, 200.0f})
       for (float yaw : {0.0f, 1.5f, 77.0f, 300.0f}) {
         Station.Rotation = RotateMatrixY(RotateMatrixX(IdentityMatrix(), tilt), turn);
         Camera.Angles.y = yaw;
-        SetUnseenWireLinesDropped(false);
-        const std::vector<uint32_t> every = square();
-        SetUnseenWireLinesDropped(true);
-        const std::vector<uint32_t> fewer = square();
-        size_t differing = 0;
-        for (size_t i = 0; i < every.size(); ++i) differing += every[i] != fewer[i];
-        EXPECT_EQ(differing, 0u) << "tilt " << tilt << ", turn " << turn << ", yaw " << yaw;
+        std::vector<uint32_t> fewer;
+        EXPECT_EQ(PixelsDifferingBySwitch(SetUnseenWireLinesDropped, fewer), 0u)
+            << "tilt " << tilt << ", turn " << turn << ", yaw " << yaw;
         EXPECT_GT(GreenPixels(fewer), 20) << "the station shows";
         ++views;
       }
