@@ -34,13 +34,17 @@ constexpr int kAimPointTries = 50;
 // two agree for a scaled turn and for its inverse, the only frames the battle builds). A correctly
 // rounded square root keeps the order of its arguments, so the root of the largest square is the
 // largest of the six roots.
+// A row's and a column's sums share their squares: each of the nine is formed once (the same
+// product either way), and the sums add them in the order a row or a column lists them. Written
+// out, as the compiler leaves the loops rolled.
 double LargestAxisScale(const D3DMATRIX& m) {
+  const double s00 = double(m.m[0][0]) * m.m[0][0], s01 = double(m.m[0][1]) * m.m[0][1], s02 = double(m.m[0][2]) * m.m[0][2];
+  const double s10 = double(m.m[1][0]) * m.m[1][0], s11 = double(m.m[1][1]) * m.m[1][1], s12 = double(m.m[1][2]) * m.m[1][2];
+  const double s20 = double(m.m[2][0]) * m.m[2][0], s21 = double(m.m[2][1]) * m.m[2][1], s22 = double(m.m[2][2]) * m.m[2][2];
   double largest = 0;
-  for (int i = 0; i < 3; ++i) {
-    const double row = double(m.m[i][0]) * m.m[i][0] + double(m.m[i][1]) * m.m[i][1] + double(m.m[i][2]) * m.m[i][2];
-    const double column = double(m.m[0][i]) * m.m[0][i] + double(m.m[1][i]) * m.m[1][i] + double(m.m[2][i]) * m.m[2][i];
-    largest = std::max(largest, std::max(row, column));
-  }
+  largest = std::max(largest, std::max(s00 + s01 + s02, s00 + s10 + s20));
+  largest = std::max(largest, std::max(s10 + s11 + s12, s01 + s11 + s21));
+  largest = std::max(largest, std::max(s20 + s21 + s22, s02 + s12 + s22));
   return std::sqrt(largest);
 }
 
@@ -216,9 +220,20 @@ void HeldStationReady() {
 
 bool SharesHeld(Integer ship) { return held.ship == ship && FastPaths.AimShipShares && FastPaths.AimTries; }
 
+// GeometryModel(GeomStationModel).HullExtents in line, without the call, its empty model's guard
+// and the lists' second range checks: a row or model slot that does not exist gives that empty
+// model's zero extents.
+D3DVECTOR StationHullExtents() {
+  if (Geometry.Valid(GeomStationModel)) {
+    const Integer slot = Geometry.items[static_cast<size_t>(GeomStationModel)].Model1;
+    if (Models.Valid(slot)) return Models.items[static_cast<size_t>(slot)].HullExtents;
+  }
+  return D3DVECTOR{};
+}
+
 const D3DVECTOR& HeldHullExtents() {
   if (!held.boxReady) {
-    held.extents = GeometryModel(GeomStationModel).HullExtents;
+    held.extents = StationHullExtents();
     held.boxReady = true;
   }
   return held.extents;
@@ -256,7 +271,7 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
     shipRadius = held.arcRadius;
     same = held.originIsCentre;
   } else {
-    const double boxRadius = HullBoxRadius(GeometryModel(GeomStationModel).HullExtents);
+    const double boxRadius = HullBoxRadius(StationHullExtents());
     const double stationFactor = memo ? RememberedStationFrame(origin) : LargestAxisScale(Station.World);
     if (!memo) origin = ObjectPosition(D3DVECTOR{}, ObjectStation, 1, 0);
     const double shipFactor =
@@ -659,7 +674,7 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
 // which then keeps to a small frame.
 [[gnu::noinline]] TargetCandidate RunAimSearch(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon,
                                                Integer arc, Single reach, const MountNorms* mount) {
-  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : GeometryModel(GeomStationModel).HullExtents;
+  const D3DVECTOR extents = SharesHeld(ship) ? HeldHullExtents() : StationHullExtents();
   AimTryFrame frame;
   if (mount && !RandomSeamSet() && PrepareAimTries(s, ship, w, *mount, arc, reach, extents, frame))
     return FastAimTries(ship, weapon, arc, reach, w, extents, frame);
