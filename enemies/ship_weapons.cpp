@@ -42,11 +42,12 @@ void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
 
 // Whether the barrel model of the turret's row has muzzle point w.Barrel: the test NextMuzzle
 // makes on RowSecondModel's model, in line and without the muzzle's position (a model the row
-// does not name has no points).
+// does not name has no points). The rows are read past their Valid tests without a second range
+// check.
 bool BarrelHasMuzzle(const ShipWeapon& w) {
   if (!Geometry.Valid(w.Model)) return false;
-  const Integer slot = Geometry[w.Model].Model2;
-  return Models.Valid(slot) && Models[slot].Points.Lights.Valid(w.Barrel);
+  const Integer slot = Geometry.items[static_cast<size_t>(w.Model)].Model2;
+  return Models.Valid(slot) && Models.items[static_cast<size_t>(slot)].Points.Lights.Valid(w.Barrel);
 }
 
 // NextMuzzle's only change to the turret, when nothing wants the muzzle yet: a muzzle the barrel
