@@ -36,17 +36,24 @@ std::array<ArcBound, kTableArcs> MakeArcBounds() {
 
 const std::array<ArcBound, kTableArcs> kArcBounds = MakeArcBounds();
 
-// |c| when the sphere does not hold the mount, with the clamped cosine of the angle from b to c;
-// false when every direction passes.
-[[gnu::always_inline]] inline bool MeasureSphere(const D3DVECTOR& b, const D3DVECTOR& c, double r, double& distance,
-                                                 double& cosine) {
-  distance = std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z);
+double CentreDistance(const D3DVECTOR& c) { return std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z); }
+
+// With distance |c| (CentreDistance's), when the sphere does not hold the mount, the clamped
+// cosine of the angle from b to c; false when every direction passes.
+[[gnu::always_inline]] inline bool MeasureSphereAt(const D3DVECTOR& b, const D3DVECTOR& c, double r, double distance,
+                                                   double& cosine) {
   if (distance <= r) return false;
   const double bLength = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z);
   if (bLength == 0) return false;
   cosine = (double(b.x) * c.x + double(b.y) * c.y + double(b.z) * c.z) / (bLength * distance);
   cosine = cosine < -1.0 ? -1.0 : (cosine > 1.0 ? 1.0 : cosine);
   return true;
+}
+
+[[gnu::always_inline]] inline bool MeasureSphere(const D3DVECTOR& b, const D3DVECTOR& c, double r, double& distance,
+                                                 double& cosine) {
+  distance = CentreDistance(c);
+  return MeasureSphereAt(b, c, r, distance, cosine);
 }
 
 bool AnglesAdmit(double cosine, double r, double distance, Integer arc) {
@@ -64,8 +71,12 @@ bool SphereMayBeInArcLiteral(const D3DVECTOR& b, const D3DVECTOR& c, double r, I
 }
 
 bool SphereMayBeInArc(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc) {
-  double distance, cosine;
-  if (!MeasureSphere(b, c, r, distance, cosine)) return true;
+  return SphereMayBeInArcAt(b, c, CentreDistance(c), r, arc);
+}
+
+bool SphereMayBeInArcAt(const D3DVECTOR& b, const D3DVECTOR& c, double distance, double r, Integer arc) {
+  double cosine;
+  if (!MeasureSphereAt(b, c, r, distance, cosine)) return true;
   if (arc < 0 || arc >= kTableArcs || !(r >= 0)) return AnglesAdmit(cosine, r, distance, arc);
   const ArcBound& bound = kArcBounds[static_cast<size_t>(arc)];
   const double s = r / distance;

@@ -65,6 +65,9 @@ inline D3DMATRIX WithoutTranslation(D3DMATRIX world) {
 // form compares cosines instead and hands the rare case too close to call to the literal form, so
 // the two always agree.
 bool SphereMayBeInArc(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
+// The fast form with |c| already at hand: distance must be the double square root of the double
+// sum of c's squares, x, y, z in that order (the length a Single VecLength rounds).
+bool SphereMayBeInArcAt(const D3DVECTOR& b, const D3DVECTOR& c, double distance, double r, Integer arc);
 bool SphereMayBeInArcLiteral(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
 // Test seam: true makes the target selection use the literal pre-test.
 extern bool LiteralArcPreTest;

@@ -252,8 +252,9 @@ double HullBoxRadius(const D3DVECTOR& extents) {
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
 // A turret facing away from the station thus spends no aim tries. mount is the turret's mount
 // frame remembered with FastPaths.AimTries, null without.
+// centreLength is centre's length (SphereMayBeInArcAt's distance).
 bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
-                       Integer arc, const D3DVECTOR& centre, const MountNorms* mount) {
+                       Integer arc, const D3DVECTOR& centre, double centreLength, const MountNorms* mount) {
   const bool memo = mount != nullptr;
   D3DVECTOR origin;
   double shipRadius;  // the radius' products up to the ship's factor
@@ -281,9 +282,12 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   }
   const double mountFactor = memo ? mount->scale : LargestAxisScale(w.InverseMount);
   const double r = shipRadius * mountFactor / double(w.Scale);
-  const D3DVECTOR c = same ? centre : WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex);
-  return LiteralArcPreTest ? SphereMayBeInArcLiteral(w.BarrelDirection, c, r, arc)
-                           : SphereMayBeInArc(w.BarrelDirection, c, r, arc);
+  if (LiteralArcPreTest) {
+    const D3DVECTOR c = same ? centre : WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex);
+    return SphereMayBeInArcLiteral(w.BarrelDirection, c, r, arc);
+  }
+  if (same) return SphereMayBeInArcAt(w.BarrelDirection, centre, centreLength, r, arc);
+  return SphereMayBeInArc(w.BarrelDirection, WorldToObject(origin, ObjectShipMount, shipIndex, weaponIndex), r, arc);
 }
 
 // A world point's place in the mount frame, in reach and in arc; distance = its mount distance.
@@ -687,8 +691,12 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
                                Single reach, bool reachMemo) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
-  // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum.
-  const Single apart = fast::VecLength(fast::VecSubtract(D3DVECTOR{}, centre));
+  // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum. The
+  // difference from the origin only turns the components' signs, which the squares drop, so its
+  // length is centre's, whose double the arc pre-test takes as well.
+  const double centreLength =
+      std::sqrt(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
+  const Single apart = static_cast<Single>(centreLength);
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
   MountNorms norms;
   const MountNorms* mount = nullptr;
@@ -701,7 +709,7 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
     }
     mount = &norms;
   }
-  if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, mount)) return TargetCandidate{};
+  if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, centreLength, mount)) return TargetCandidate{};
   return RunAimSearch(s, w, ship, weapon, arc, reach, mount);
 }
 

@@ -1,6 +1,7 @@
-// The attack turret's fast arc pre-test against its literal form (acos and asin): the same verdict
-// over random spheres and over spheres placed right on the arc's edge, and, through the whole
-// selection, the same target and the same state of the random generator.
+// The attack turret's fast arc pre-test against its literal form (acos and asin): the same verdict,
+// with the sphere's distance worked out or handed in, over random spheres and over spheres placed
+// right on the arc's edge, and, through the whole selection, the same target and the same state
+// of the random generator.
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -16,6 +17,11 @@ D3DVECTOR ToVector(double x, double y, double z) {
   return D3DVECTOR{static_cast<Single>(x), static_cast<Single>(y), static_cast<Single>(z)};
 }
 
+// The length the selection hands SphereMayBeInArcAt.
+double CentreLength(const D3DVECTOR& c) {
+  return std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z);
+}
+
 TEST(ArcPreTest, FastAndLiteralFormsAgreeOnRandomSpheres) {
   std::mt19937 poses(77);
   std::uniform_real_distribution<double> unit(-1, 1);
@@ -28,6 +34,7 @@ TEST(ArcPreTest, FastAndLiteralFormsAgreeOnRandomSpheres) {
     const Integer arc = static_cast<Integer>(k % 7 == 0 ? 200 * unit(poses) + 30 : 90 + 90 * unit(poses));
     const bool literal = SphereMayBeInArcLiteral(b, c, r, arc);
     ASSERT_EQ(SphereMayBeInArc(b, c, r, arc), literal) << "sphere " << k << " arc " << arc;
+    ASSERT_EQ(SphereMayBeInArcAt(b, c, CentreLength(c), r, arc), literal) << "sphere " << k << " arc " << arc;
     (literal ? passed : refused) += 1;
   }
   EXPECT_GT(passed, 10000);
@@ -64,6 +71,8 @@ TEST(ArcPreTest, FastAndLiteralFormsAgreeOnTheArcsEdge) {
       const double r = s * distance;
       const bool literal = SphereMayBeInArcLiteral(b, c, r, arc);
       ASSERT_EQ(SphereMayBeInArc(b, c, r, arc), literal) << "sphere " << k << " arc " << arc << " offset " << offset;
+      ASSERT_EQ(SphereMayBeInArcAt(b, c, CentreLength(c), r, arc), literal)
+          << "sphere " << k << " arc " << arc << " offset " << offset;
       (literal ? passed : refused) += 1;
     }
   }
