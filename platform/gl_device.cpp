@@ -603,7 +603,9 @@ void DrawModelNow(const DeviceState& state, const VertexBuffer& buffer, int firs
 
 // Merged runs (gl3d.h): consecutive held draws of triangle lists whose states are the same to the
 // byte but for the world matrix go as one draw, their vertices carried through their worlds on
-// our side, under the view alone. The draws keep their order and their triangles theirs.
+// our side, under the view alone. The draws keep their order and their triangles theirs. A draw
+// alone goes so too: a part's glow pass tests depth for equal against its lit pass, so the two
+// must carry its vertices alike however the passes fall into runs.
 bool Mergeable(const HeldDraw& d) {
   return d.primitiveType == 4 && d.count >= 3 && IsVertexBufferAlive(d.buffer) && MergeableWorld(d.state.World);
 }
@@ -659,10 +661,11 @@ void FlushModelDraws() {
   RestartModelRuns();
   for (int k = 0; k < HeldCount;) {
     int end = k + 1;
-    if (ModelRunsMergedOn() && Mergeable(Held[order[k]]))
+    const bool merge = ModelRunsMergedOn() && Mergeable(Held[order[k]]);
+    if (merge)
       while (end < HeldCount && Mergeable(Held[order[end]]) && SameButWorld(Held[order[k]].state, Held[order[end]].state))
         ++end;
-    if (end - k >= 2 && DrawModelRun(order + k, end - k)) {
+    if (merge && DrawModelRun(order + k, end - k)) {
       k = end;
       continue;
     }

@@ -114,7 +114,85 @@ class MergedModelRunsTest : public QuadModelTest {
     ReadFramePixels(0, 0, 1024, 768, pixels);
     return pixels;
   }
+
+  // Parts apart on the screen, each in a lit pass and then an additive glow pass that tests depth
+  // for equal or less against it without writing it, each glow of its own colour: the lit passes
+  // go as one run, the glows one by one.
+  std::vector<uint32_t> DrawWithGlows(bool merged) {
+    SetModelRunsMerged(merged);
+    ClearScreen(static_cast<Long>(kBackground), 1, 0);
+    DeviceState state;
+    ResetDeviceState(state);
+    state.Projection = ProjectionMatrix;
+    state.View = RotateMatrixY(IdentityMatrix(), -7);
+    state.CullMode = 1;
+    state.Ambient = 0xFF101010u;
+    state.LightOn[1] = true;
+    state.Light[1].Type = 3;
+    state.Light[1].Diffuse = D3DCOLORVALUE{0.7f, 0.6f, 0.5f, 1};
+    state.Light[1].Direction = D3DVECTOR{0.3f, -0.4f, 0.8f};
+    state.Material.diffuse = D3DCOLORVALUE{0.5f, 0.5f, 0.5f, 1};
+    state.Material.ambient = D3DCOLORVALUE{0.5f, 0.5f, 0.5f, 1};
+    const D3DMATRIX worlds[] = {
+        MatrixMultiply(RotateMatrixY(ScaleMatrix(0.8f, 0.8f, 0.8f), 35), TranslationMatrix(-5, 0.8f, 14)),
+        MatrixMultiply(RotateMatrixX(ScaleMatrix(1.7f, 1.1f, 0.9f), -25), TranslationMatrix(0.3f, -0.4f, 14)),
+        MatrixMultiply(RotateMatrixZ(ScaleMatrix(-1.2f, 1.2f, 1.2f), 50), TranslationMatrix(5.5f, 1, 14)),
+    };
+    BeginHeldModelDraws();
+    int k = 0;
+    for (const D3DMATRIX& world : worlds) {
+      state.World = world;
+      state.Lighting = true;
+      state.AlphaBlend = false;
+      state.ZWrite = 1;
+      state.Material.emissive = D3DCOLORVALUE{};
+      DrawModelBuffer(state, dome, 0, corners, 4);
+      state.AlphaBlend = true;
+      state.SrcBlend = state.DestBlend = 2;
+      state.ZWrite = 0;
+      ++k;
+      state.Material.emissive = D3DCOLORVALUE{0.1f * k, 0.3f, 0.5f - 0.1f * k, 1};
+      DrawModelBuffer(state, dome, 0, corners, 4);
+    }
+    EndHeldModelDraws();
+    std::vector<uint32_t> pixels;
+    ReadFramePixels(0, 0, 1024, 768, pixels);
+    return pixels;
+  }
 };
+
+// Counts the pixels that differ and the largest difference in a channel.
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t& drawn, int& most) {
+  size_t differing = 0;
+  drawn = 0;
+  most = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    drawn += a[i] != kBackground;
+    if (a[i] == b[i]) continue;
+    ++differing;
+    for (int shift : {0, 8, 16, 24})
+      most = std::max(most, std::abs(static_cast<int>(a[i] >> shift & 255) - static_cast<int>(b[i] >> shift & 255)));
+  }
+  return differing;
+}
+
+// A glow drawn alone carries its part's vertices as the run of lit passes did, so it meets their
+// depth exactly: merged or not, every glow adds over its part (drawn through GL instead, its
+// depth rounds otherwise and the test for equal cuts holes in it: 19396 of 65845 pixels, by up
+// to 166 levels). Two passes round apart here: at most 1 pixel in 200, none by more than 8
+// levels (seen: 116, by 1 level).
+TEST_F(MergedModelRunsTest, AGlowAloneMeetsTheDepthOfItsPartsMergedLitPass) {
+  const std::vector<uint32_t> apart = DrawWithGlows(false);
+  const std::vector<uint32_t> merged = DrawWithGlows(true);
+  ASSERT_EQ(apart.size(), merged.size());
+  size_t drawn = 0;
+  int most = 0;
+  const size_t differing = Differing(apart, merged, drawn, most);
+  std::printf("glows: %zu of %zu pixels differ, by at most %d levels\n", differing, drawn, most);
+  EXPECT_GT(drawn, 20000u);
+  EXPECT_LE(differing * 200, drawn);
+  EXPECT_LE(most, 8);
+}
 
 TEST_F(MergedModelRunsTest, ARunOfLitFoggedPartsMergedDrawsNearlyTheSamePixels) {
   const Scene scenes[] = {{1, false}, {1, true}, {2, false}, {3, true}};
@@ -122,15 +200,9 @@ TEST_F(MergedModelRunsTest, ARunOfLitFoggedPartsMergedDrawsNearlyTheSamePixels) 
     const std::vector<uint32_t> apart = Draw(scene, false);
     const std::vector<uint32_t> merged = Draw(scene, true);
     ASSERT_EQ(apart.size(), merged.size());
-    size_t drawn = 0, differing = 0;
+    size_t drawn = 0;
     int most = 0;
-    for (size_t i = 0; i < apart.size(); ++i) {
-      drawn += apart[i] != kBackground;
-      if (apart[i] == merged[i]) continue;
-      ++differing;
-      for (int shift : {0, 8, 16, 24})
-        most = std::max(most, std::abs(static_cast<int>(apart[i] >> shift & 255) - static_cast<int>(merged[i] >> shift & 255)));
-    }
+    const size_t differing = Differing(apart, merged, drawn, most);
     std::printf("cull %d, normalise %d: %zu of %zu pixels differ, by at most %d levels\n", static_cast<int>(scene.cull),
                 scene.normalize ? 1 : 0, differing, drawn, most);
     EXPECT_GT(drawn, 20000u) << "cull " << scene.cull;
