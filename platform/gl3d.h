@@ -63,7 +63,9 @@ void SetUnseenWireLinesDropped(bool on);
 // transpose) are carried through its world matrix here, in double stored as float, into one kept
 // pair of buffer objects. GL would have carried them through world x view in float, so positions
 // and lighting round differently (edge pixels may change by a level), for one draw instead of one
-// per part; off, every part goes as its own draw (tests compare the two within a tolerance).
+// per part; off, every part goes as its own draw (tests compare the two within a tolerance). A
+// held draw alone goes carried too, so that a part's passes (a glow testing depth for equal
+// against the lit pass) carry its vertices alike however they fall into runs.
 void SetModelRunsMerged(bool on);
 bool ModelRunsMergedOn();
 // A world matrix a part may be merged under: affine, with an invertible 3 x 3.
