@@ -81,8 +81,9 @@ const RunPart* PartOf(const VertexBuffer& buffer, int first, int count) {
     if (index >= distinct) return nullptr;
     if (local[index] == ~0u) {
       local[index] = static_cast<uint32_t>(part.vertices.size() / 8);
-      const float* v = reinterpret_cast<const float*>(vertexBytes.data() + index * kWorldVertexBytes);
-      part.vertices.insert(part.vertices.end(), v, v + 8);
+      part.vertices.resize(part.vertices.size() + 8);
+      std::memcpy(part.vertices.data() + part.vertices.size() - 8, vertexBytes.data() + index * kWorldVertexBytes,
+                  kWorldVertexBytes);
     }
     part.corners.push_back(local[index]);
   }
@@ -232,7 +233,6 @@ void ForgetModelRunParts(uint32_t indices) {
   CarriedParts.clear();  // they may name a part forgotten here
   if (indices == 0) {
     Parts.clear();
-    CarriedParts.clear();
     RunVertices = RunIndices = 0;  // they died with the context
     VertexCapacity = IndexCapacity = VerticesUsed = IndicesUsed = 0;
     return;
