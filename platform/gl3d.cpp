@@ -126,6 +126,7 @@ void DeleteVertexBuffer(VertexBuffer& buffer) {
     glDeleteBuffers(buffer.indices ? 2 : 1, ids);
     InvalidateDeviceState();  // the bindings may have named these
     ForgetWireRanges(buffer.indices);
+    ForgetModelRunParts(buffer.indices);
   }
   buffer = VertexBuffer{};
 }
@@ -134,6 +135,7 @@ void DropVertexBuffers() {
   ForgetModelDraws();  // the frame goes with the context
   ++BufferGeneration;
   ForgetWireRanges(0);
+  ForgetModelRunParts(0);
 }
 
 namespace {

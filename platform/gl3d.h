@@ -58,6 +58,37 @@ void SetWireframeLinesKept(bool on);
 // the two).
 void SetUnseenWireLinesDropped(bool on);
 
+// Runs of held model draws (gl_device.h) whose states differ only in the world matrix go as one
+// draw under the view alone: each part's positions (and, lit, its normals, through the inverse
+// transpose) are carried through its world matrix here, in double stored as float, into one kept
+// pair of buffer objects. GL would have carried them through world x view in float, so positions
+// and lighting round differently (edge pixels may change by a level), for one draw instead of one
+// per part; off, every part goes as its own draw (tests compare the two within a tolerance). A
+// held draw alone goes carried too, so that a part's passes (a glow testing depth for equal
+// against the lit pass) carry its vertices alike however they fall into runs.
+void SetModelRunsMerged(bool on);
+bool ModelRunsMergedOn();
+// A world matrix a part may be merged under: affine, with an invertible 3 x 3.
+bool MergeableWorld(const D3DMATRIX& world);
+struct ModelRunPart {
+  const VertexBuffer* buffer;
+  int first, count;  // indices, as DrawModelBuffer's (a triangle list)
+  const D3DMATRIX* world;
+};
+// The parts' triangles in order, as a 4-byte index list of count indices from index first of the
+// index buffer indices over the vertex buffer vertices (model vertices); count 0 when they cannot
+// go so (a buffer unreadable, a world not invertible). normals: carry the normals too (lit).
+struct ModelRun {
+  uint32_t vertices = 0, indices = 0;
+  int first = 0, count = 0;
+};
+ModelRun BuildModelRun(const ModelRunPart* parts, int n, bool normals);
+// The runs of one flush of held draws start again at the kept buffers' start.
+void RestartModelRuns();
+// Forgets the kept copies of that index buffer's parts; 0 all, and the kept buffers (the context
+// went).
+void ForgetModelRunParts(uint32_t indices);
+
 // Sets every piece of the world state at every draw instead of only what differs from what GL
 // holds, pieces that cannot show included (tests compare the two).
 void SetWorldStateShadows(bool on);

@@ -601,6 +601,40 @@ bool SameFragmentState(const DeviceState& a, const DeviceState& b) {
 
 void DrawModelNow(const DeviceState& state, const VertexBuffer& buffer, int first, int count, int primitiveType);
 
+// Merged runs (gl3d.h): consecutive held draws of triangle lists whose states are the same to the
+// byte but for the world matrix go as one draw, their vertices carried through their worlds on
+// our side, under the view alone. The draws keep their order and their triangles theirs. A draw
+// alone goes so too: a part's glow pass tests depth for equal against its lit pass, so the two
+// must carry its vertices alike however the passes fall into runs.
+bool Mergeable(const HeldDraw& d) {
+  return d.primitiveType == 4 && d.count >= 3 && IsVertexBufferAlive(d.buffer) && MergeableWorld(d.state.World);
+}
+bool SameButWorld(const DeviceState& a, const DeviceState& b) {
+  const size_t view = offsetof(DeviceState, View);
+  return std::memcmp(reinterpret_cast<const uint8_t*>(&a) + view, reinterpret_cast<const uint8_t*>(&b) + view,
+                     sizeof(DeviceState) - view) == 0;
+}
+DeviceState Merged;  // the state the run is drawn with
+
+// The held draws picks[0 .. n - 1] as one draw; false (nothing drawn) when they cannot go so.
+bool DrawModelRun(const int* picks, int n) {
+  ModelRunPart parts[kMaxHeld];
+  for (int i = 0; i < n; ++i) {
+    const HeldDraw& d = Held[picks[i]];
+    parts[i] = ModelRunPart{&d.buffer, d.first, d.count, &d.state.World};
+  }
+  const DeviceState& first = Held[picks[0]].state;
+  const ModelRun run = BuildModelRun(parts, n, first.Lighting);
+  if (run.count == 0) return false;
+  std::memcpy(&Merged, &first, sizeof first);  // padding too, as the shadows compare bytes
+  Merged.World = D3DMATRIX{};
+  for (int i = 0; i < 4; ++i) Merged.World.m[i][i] = 1;
+  const DeviceState& state = UnkeyedWhereOpaque(Merged);
+  PayOwedDepthBefore(state);
+  DrawWorld(state, WorldVertexKind::Model, run.vertices, nullptr, run.indices, 4, run.first, run.count, 4);
+  return true;
+}
+
 }  // namespace
 
 void FlushModelDraws() {
@@ -608,6 +642,7 @@ void FlushModelDraws() {
   Emitting = true;
   uint64_t drawn = 0;
   int last = -1;
+  int order[kMaxHeld];
   for (int k = 0; k < HeldCount; ++k) {
     // The draw with the last one's fragment state among those free to go, else the first free.
     int pick = -1;
@@ -619,10 +654,25 @@ void FlushModelDraws() {
         break;
       }
     }
-    const HeldDraw& d = Held[pick];
-    if (IsVertexBufferAlive(d.buffer)) DrawModelNow(d.state, d.buffer, d.first, d.count, d.primitiveType);
+    order[k] = pick;
     drawn |= uint64_t{1} << pick;
     last = pick;
+  }
+  RestartModelRuns();
+  for (int k = 0; k < HeldCount;) {
+    int end = k + 1;
+    const bool merge = ModelRunsMergedOn() && Mergeable(Held[order[k]]);
+    if (merge)
+      while (end < HeldCount && Mergeable(Held[order[end]]) && SameButWorld(Held[order[k]].state, Held[order[end]].state))
+        ++end;
+    if (merge && DrawModelRun(order + k, end - k)) {
+      k = end;
+      continue;
+    }
+    for (; k < end; ++k) {
+      const HeldDraw& d = Held[order[k]];
+      if (IsVertexBufferAlive(d.buffer)) DrawModelNow(d.state, d.buffer, d.first, d.count, d.primitiveType);
+    }
   }
   HeldCount = 0;
   Emitting = false;

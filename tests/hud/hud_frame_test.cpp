@@ -1,6 +1,8 @@
 // The HUD in real mission frames (the screens tests' fixture on the built content): what stands
 // still while the simulation is halted, that drawing changes no game state, and, drawn offscreen
 // and read back, the bars, the darkened squares, the radar's marks and the previews at their pixels.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -324,13 +326,15 @@ TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenTheDeviceSetsOnlyWhatCha
 
 // The enemy panel's turrets are held and drawn pass by pass where their boxes on the screen
 // cannot meet: at every turn of the preview the frame is the same to the bit as the turrets drawn
-// one after the other in call order.
+// one after the other in call order. (Held runs merged into one draw round otherwise: the next
+// test bounds that.)
 TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenItsTurretsAreDrawnPassByPass) {
   StartDisplay();
   Launch();
   ScriptedDraws draws;
   SelectShipWithSixteenTurrets();
   if (HasFatalFailure()) return;
+  SetModelRunsMerged(false);
   for (Single turn : {0.0f, 0.07f, 0.19f, 0.3f, 0.46f, 0.62f, 0.81f}) {
     ScreenClock = turn;
     SetModelDrawsHeld(false);
@@ -342,4 +346,51 @@ TEST_F(HudFrameTest, TheEnemyPanelDrawsTheSamePixelsWhenItsTurretsAreDrawnPassBy
     for (size_t i = 0; i < inOrder.size(); ++i) differing += inOrder[i] != held[i];
     EXPECT_EQ(differing, 0u) << "turn " << turn;
   }
+  SetModelRunsMerged(true);
+}
+
+// The enemy panel's runs of turret parts that differ only in their world go as one draw each,
+// their vertices carried through their worlds on our side instead of by GL through world x view.
+// Positions and lighting then round differently: at every turn of the preview the frame may
+// differ from the parts drawn one by one in a few pixels of the preview square, by a level, and
+// at an edge a pixel may change hands. Tolerance per turn: at most 12 pixels, at most 2 of them by
+// more than 2 levels (seen: at most 4, and 1 edge pixel by 13 levels in 8 turns).
+TEST_F(HudFrameTest, TheEnemyPanelsMergedTurretRunsDrawNearlyTheSamePixels) {
+  StartDisplay();
+  Launch();
+  ScriptedDraws draws;
+  SelectShipWithSixteenTurrets();
+  if (HasFatalFailure()) return;
+  RestoreView(3);  // the preview's
+  const D3DVIEWPORT7 view = Viewport;
+  RestoreView(2);
+  size_t allDiffering = 0;
+  for (Single turn : {0.0f, 0.07f, 0.19f, 0.3f, 0.46f, 0.62f, 0.81f, 0.93f}) {
+    ScreenClock = turn;
+    SetModelRunsMerged(false);
+    const std::vector<uint32_t> apart = PanelFrame();
+    SetModelRunsMerged(true);
+    const std::vector<uint32_t> merged = PanelFrame();
+    ASSERT_EQ(apart.size(), merged.size());
+    size_t differing = 0, outside = 0, far = 0;
+    int most = 0;
+    for (size_t i = 0; i < apart.size(); ++i) {
+      if (apart[i] == merged[i]) continue;
+      ++differing;
+      const int x = static_cast<int>(i % 1024), y = static_cast<int>(i / 1024);
+      if (x < view.X || x >= view.X + view.Width || y < view.Y || y >= view.Y + view.Height) ++outside;
+      int by = 0;
+      for (int shift : {0, 8, 16, 24})
+        by = std::max(by, std::abs(static_cast<int>(apart[i] >> shift & 255) - static_cast<int>(merged[i] >> shift & 255)));
+      far += by > 2;
+      most = std::max(most, by);
+    }
+    std::printf("turn %.2f: %zu pixels differ, %zu by more than 2 levels, by at most %d\n", turn, differing, far, most);
+    EXPECT_EQ(outside, 0u) << "turn " << turn << ": only the preview square may change";
+    EXPECT_LE(differing, 12u) << "turn " << turn;
+    EXPECT_LE(far, 2u) << "turn " << turn;
+    allDiffering += differing;
+  }
+  EXPECT_GT(allDiffering, 0u) << "the runs were merged (else the same to the bit)";
+  SetModelRunsMerged(true);
 }
