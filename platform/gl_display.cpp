@@ -336,6 +336,7 @@ void DestroyDisplay() {
   DropImageTextures();
   DropVertexBuffers();
   DropGlyphAtlases();
+  DropSquareMasks();
   if (Frame.context) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (Frame.object) glDeleteFramebuffers(1, &Frame.object);

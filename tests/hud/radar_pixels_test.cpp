@@ -47,6 +47,7 @@ class RadarPixelTest : public ScreensTest {
     SetWireframeLinesKept(true);
     SetOneColourListsFlat(true);
     SetUnseenWireLinesDropped(true);
+    SetOneColourSquaresMasked(true);
     ScreensTest::TearDown();
   }
   static void AddShips() {
@@ -325,4 +326,37 @@ TEST_F(RadarPixelTest, TheStationWithoutItsLinesThatTakeNoPixelShowsTheSamePixel
         ++views;
       }
   EXPECT_EQ(views, 80);
+}
+
+// The ships' marks are one-colour squares: those that lie inside the square and away from pixel
+// centres go as one mask quad, the rest as triangles. The benchmark's grid, and a dense cluster of
+// marks overlapping one another at steps of about half a pixel (their sides fall on every
+// fraction of a pixel), at several turns of the view: the frame reads back the same to the bit,
+// alpha included, as with every mark drawn as its two triangles, and most marks go by the mask.
+TEST_F(RadarPixelTest, TheMarksDrawnAsAMaskShowTheSamePixels) {
+  for (int layout = 0; layout < 2; ++layout) {
+    EnemyShips.Resize(0);
+    if (layout == 0) {
+      AddShips();
+    } else {
+      for (int i = 0; i < 600; ++i) {
+        EnemyShip& s = EnemyShips[EnemyShips.Append()];
+        s.Position = D3DVECTOR{static_cast<Single>(i % 30 * 0.37 - 5), 0, static_cast<Single>(i / 30 * 0.41 - 4)};
+        s.Info.Class = static_cast<Integer>(1 + i * 7 % 6);
+        s.Info.Alive = kTrue;
+      }
+    }
+    for (float yaw : {0.0f, 1.3f, 33.0f, 200.0f}) {
+      Camera.Angles.y = yaw;
+      ScreenClock = yaw / 1000;
+      Station.Rotation = RotateMatrixY(IdentityMatrix(), yaw);
+      const long before = MaskedSquareCount();
+      std::vector<uint32_t> shown;
+      EXPECT_EQ(PixelsDifferingBySwitch(SetOneColourSquaresMasked, shown), 0u) << "layout " << layout << ", yaw " << yaw;
+      EXPECT_GT(MaskedSquareCount() - before, layout == 0 ? 350 : 400) << "layout " << layout << ", yaw " << yaw;
+      size_t red = 0;
+      for (uint32_t p : shown) red += Channel(p, 16) > 200 && Channel(p, 8) < 60;
+      EXPECT_GT(red, layout == 0 ? 500u : 100u) << "the marks show at yaw " << yaw;
+    }
+  }
 }
