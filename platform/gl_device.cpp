@@ -819,7 +819,7 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
           : UnkeyedWhereOpaque(requested);
   PayOwedDepthBefore(state);
   if (primitiveType == 4 && kind == WorldVertexKind::Lit && MaskableState(state)) {
-    if (const std::vector<uint8_t>* rest = MaskOneColourSquares(state, base, count)) {
+    if (const std::vector<uint8_t>* rest = OneColourSquaresAsPoints(state, base, count)) {
       if (rest->empty()) return;
       base = rest->data();
       count = static_cast<int>(rest->size() / kWorldVertexBytes);

@@ -336,7 +336,6 @@ void DestroyDisplay() {
   DropImageTextures();
   DropVertexBuffers();
   DropGlyphAtlases();
-  DropSquareMasks();
   if (Frame.context) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (Frame.object) glDeleteFramebuffers(1, &Frame.object);

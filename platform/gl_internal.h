@@ -79,11 +79,10 @@ bool WorldStateShadowsOn();
 // scissor test off, every colour channel written. A pass that leaves the scissor off and every
 // channel written after invalidating says so (NoteWholeFrameWrites).
 // One-colour squares (gl_squares.cpp): for a triangle list in a state that gives every fragment
-// its vertex colour over the frame's pixel, draws the rectangles it can as a mask through the
+// its vertex colour over the frame's pixel, draws the rectangles it can as points through the
 // screen batch and returns the triangles left to draw as before (empty: none), or nullptr when the
 // list goes as it is.
-const std::vector<uint8_t>* MaskOneColourSquares(const DeviceState& state, const uint8_t* base, int count);
-void DropSquareMasks();
+const std::vector<uint8_t>* OneColourSquaresAsPoints(const DeviceState& state, const uint8_t* base, int count);
 void BindFrameObject();
 void DisableScissor();
 void WriteAllColourChannels();

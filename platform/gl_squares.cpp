@@ -1,18 +1,20 @@
-// One-colour squares drawn as a mask. A triangle list whose fragments all come out in one colour
+// One-colour squares drawn as points. A triangle list whose fragments all come out in one colour
 // (unlit, unfogged, untextured, of one vertex colour of alpha 255) and replace the frame's pixel
 // (no blend, no depth test, nothing culled) sets each pixel it covers to that colour, whatever the
 // order of its triangles. The radar's ship marks are such a list: hundreds of squares of a few
-// pixels, two triangles each, whose vertex stage, set-up and rasterising cost far more than their
-// pixels.
+// pixels, two triangles each, whose vertex stage, clipping test, set-up and rasterising cost far
+// more than their pixels.
 //
 // Two consecutive triangles that share a diagonal and form a rectangle on the frame, wholly inside
 // the view volume, cover exactly the pixels whose centres lie inside the rectangle (the shared
 // diagonal leaves no pixel out) wherever no pixel centre lies near one of its sides: the
 // rasteriser's float transform and its snap to 1/256 of a pixel move a side by less than a
-// hundredth of the margin kept here. Such rectangles are painted into a mask texture in the list's
-// colour, and the mask goes to the screen batch as one quad on whole-pixel edges, texel for pixel,
-// whose alpha test keeps only the painted texels: the same pixels take the same colour and alpha.
-// The triangles that do not qualify are drawn as before, next to it (the order does not matter).
+// hundredth of the margin kept here. Such a rectangle of pixels is drawn instead as square points
+// of its shorter side through the screen batch, overlapping where it is not square: an unsmoothed
+// point of whole size n centred on a square of n x n whole pixels covers exactly those pixels (for
+// odd n the centre lies on a pixel centre, for even n on a pixel corner, as the point rules round
+// it). One vertex and one primitive per mark instead of six and two. The triangles that do not
+// qualify are drawn as before, next to them (the order does not matter).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,21 +27,18 @@
 
 namespace {
 
-bool Masked = true;
+bool AsPoints = true;
 constexpr int kMinSquares = 32;             // shorter lists go as they are
 constexpr double kEdgeMargin = 1.0 / 64;    // pixels between a side and the nearest pixel centre
 constexpr double kAligned = 1.0 / 1024;     // how far the corners of one side may lie apart
-constexpr int kMaskSide = 256;              // the mask's texture; a larger box goes as before
-constexpr int kMaskTextures = 4;            // used in turn, so that no upload waits for a draw
-GLuint MaskTextures[kMaskTextures] = {};
-int NextMask = 0;
-long MaskedSquares = 0;
-std::vector<uint32_t> Mask;   // the box's texels, row by row from its top
+constexpr int kMaxPointSize = 64;           // larger squares go as triangles
+long PointedSquares = 0;
 std::vector<uint8_t> Rest;    // the triangles drawn as before
 struct PixelRect {
   int x0, y0, x1, y1;  // pixels x0 .. x1 - 1, y0 .. y1 - 1, frame rows from the top
 };
 std::vector<PixelRect> Rects;
+std::vector<ScreenVertex> Points;
 
 struct WindowPoint {
   double x, y;  // frame pixels, rows from the top
@@ -122,24 +121,10 @@ bool PairRect(const double m[4][4], const D3DVIEWPORT7& v, const uint8_t* tri, P
   return rect.x0 >= 0 && rect.y0 >= 0 && rect.x1 <= kFrameWidth && rect.y1 <= kFrameHeight;
 }
 
-GLuint MaskTexture() {
-  GLuint& texture = MaskTextures[NextMask];
-  NextMask = (NextMask + 1) % kMaskTextures;
-  if (!texture) {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSide, kMaskSide, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-  }
-  return texture;
-}
-
 }  // namespace
 
-const std::vector<uint8_t>* MaskOneColourSquares(const DeviceState& state, const uint8_t* base, int count) {
-  if (!Masked || count / 6 < kMinSquares) return nullptr;
+const std::vector<uint8_t>* OneColourSquaresAsPoints(const DeviceState& state, const uint8_t* base, int count) {
+  if (!AsPoints || count / 6 < kMinSquares) return nullptr;
   uint32_t colour;  // B, G, R, A
   std::memcpy(&colour, base + 16, sizeof colour);
   if (colour >> 24 != 0xFFu) return nullptr;
@@ -150,65 +135,56 @@ const std::vector<uint8_t>* MaskOneColourSquares(const DeviceState& state, const
   WorldViewProjection(state, m);
   Rects.clear();
   Rest.clear();
-  int boxX0 = kFrameWidth, boxY0 = kFrameHeight, boxX1 = 0, boxY1 = 0;
   const int triangles = count / 3;
   for (int t = 0; t < triangles; t += 2) {
     const uint8_t* tri = base + static_cast<size_t>(t) * 3 * kWorldVertexBytes;
     PixelRect rect;
-    if (t + 1 < triangles && PairRect(m, state.Viewport, tri, rect)) {
-      if (rect.x1 > rect.x0 && rect.y1 > rect.y0) {
-        Rects.push_back(rect);
-        boxX0 = std::min(boxX0, rect.x0);
-        boxY0 = std::min(boxY0, rect.y0);
-        boxX1 = std::max(boxX1, rect.x1);
-        boxY1 = std::max(boxY1, rect.y1);
-      }
+    if (t + 1 < triangles && PairRect(m, state.Viewport, tri, rect) &&
+        std::min(rect.x1 - rect.x0, rect.y1 - rect.y0) <= kMaxPointSize) {
+      if (rect.x1 > rect.x0 && rect.y1 > rect.y0) Rects.push_back(rect);
       continue;
     }
     const int kept = std::min(2, triangles - t) * 3 * kWorldVertexBytes;
     Rest.insert(Rest.end(), tri, tri + kept);
   }
   // The vertices past the last whole triangle drew nothing and still draw nothing.
-  if (boxX1 - boxX0 > kMaskSide || boxY1 - boxY0 > kMaskSide) return nullptr;
   if (Rects.empty()) return &Rest;
-  MaskedSquares += static_cast<long>(Rects.size());
-  const int width = boxX1 - boxX0, height = boxY1 - boxY0;
-  Mask.assign(static_cast<size_t>(width) * height, 0u);
-  for (const PixelRect& r : Rects)
-    for (int y = r.y0; y < r.y1; ++y)
-      std::fill_n(&Mask[static_cast<size_t>(y - boxY0) * width + (r.x0 - boxX0)], r.x1 - r.x0, colour);
+  PointedSquares += static_cast<long>(Rects.size());
   FlushScreenBatch();
-  glActiveTexture(GL_TEXTURE0);
-  const GLuint texture = MaskTexture();
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, Mask.data());
-  // The upload bound the texture behind the shadows.
-  InvalidateWorldState();
-  InvalidateScreenBatchState();
-  ScreenRun run;
-  run.texture = texture;
-  run.sampler = SamplerFor(1, 1);  // nearest
-  run.textureAlpha = true;
-  run.vertexAlpha = false;
-  run.alphaRef = 0;  // painted texels only
-  run.blend = false;
+  ScreenRun run;  // untextured, unblended, no depth test, nothing culled
   run.dither = state.Dither;
   BeginScreenRun(run);
-  const float scale = 1.0f / kMaskSide;  // a power of two: texel edges fall on pixel edges exactly
-  AddScreenQuad(static_cast<float>(boxX0), static_cast<float>(boxY0), static_cast<float>(boxX1),
-                static_cast<float>(boxY1), 0, 0, static_cast<float>(width) * scale, static_cast<float>(height) * scale,
-                0xFFFFFFFFu);
+  // One draw per point size.
+  std::sort(Rects.begin(), Rects.end(), [](const PixelRect& a, const PixelRect& b) {
+    return std::min(a.x1 - a.x0, a.y1 - a.y0) < std::min(b.x1 - b.x0, b.y1 - b.y0);
+  });
+  Points.clear();
+  int size = 0;
+  auto drawPoints = [&size]() {
+    if (Points.empty()) return;
+    glPointSize(static_cast<float>(size));
+    AddScreenPrimitives(Points.data(), static_cast<int>(Points.size()), 1);
+    glPointSize(1);
+    Points.clear();
+  };
+  for (const PixelRect& r : Rects) {
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0, n = std::min(w, h), length = std::max(w, h);
+    if (n != size) {
+      drawPoints();
+      size = n;
+    }
+    for (int k = 0; k < length; k += n) {
+      const int along = std::min(k, length - n);  // the last square ends at the rectangle's end
+      ScreenVertex p{};
+      p.x = static_cast<float>(r.x0 + (w > h ? along : 0)) + 0.5f * static_cast<float>(n);
+      p.y = static_cast<float>(r.y0 + (w > h ? 0 : along)) + 0.5f * static_cast<float>(n);
+      p.colour = colour;
+      Points.push_back(p);
+    }
+  }
+  drawPoints();
   return &Rest;
 }
 
-void SetOneColourSquaresMasked(bool on) { Masked = on; }
-long MaskedSquareCount() { return MaskedSquares; }
-
-void DropSquareMasks() {
-  if (DisplayContextExists())
-    for (GLuint& texture : MaskTextures)
-      if (texture) glDeleteTextures(1, &texture);
-  for (GLuint& texture : MaskTextures) texture = 0;
-  NextMask = 0;
-}
+void SetOneColourSquaresAsPoints(bool on) { AsPoints = on; }
+long SquaresDrawnAsPoints() { return PointedSquares; }

@@ -4,8 +4,9 @@
 // against the same marks drawn as one list, the whole radar drawn without sampling its plain
 // white texture against the same radar sampling it, the radar's depth clear owed until a
 // draw can reach its square against the same clear done at once, the station's lines kept
-// from frame to frame against the same lines built at every frame, and the station without the
-// lines that take no pixel against the station with every line.
+// from frame to frame against the same lines built at every frame, the station without the
+// lines that take no pixel against the station with every line, and the ships' marks drawn as
+// points against the same marks drawn as triangles.
 #include <algorithm>
 
 #include "core/mainloop.h"
@@ -47,7 +48,7 @@ class RadarPixelTest : public ScreensTest {
     SetWireframeLinesKept(true);
     SetOneColourListsFlat(true);
     SetUnseenWireLinesDropped(true);
-    SetOneColourSquaresMasked(true);
+    SetOneColourSquaresAsPoints(true);
     ScreensTest::TearDown();
   }
   static void AddShips() {
@@ -329,11 +330,12 @@ TEST_F(RadarPixelTest, TheStationWithoutItsLinesThatTakeNoPixelShowsTheSamePixel
 }
 
 // The ships' marks are one-colour squares: those that lie inside the square and away from pixel
-// centres go as one mask quad, the rest as triangles. The benchmark's grid, and a dense cluster of
-// marks overlapping one another at steps of about half a pixel (their sides fall on every
-// fraction of a pixel), at several turns of the view: the frame reads back the same to the bit,
-// alpha included, as with every mark drawn as its two triangles, and most marks go by the mask.
-TEST_F(RadarPixelTest, TheMarksDrawnAsAMaskShowTheSamePixels) {
+// centres go as square points of whole pixels, the rest as triangles. The benchmark's grid, and a
+// dense cluster of marks overlapping one another at steps of about half a pixel (their sides fall
+// on every fraction of a pixel), at several turns of the view: the frame reads back the same to
+// the bit, alpha included, as with every mark drawn as its two triangles, and most marks go as
+// points.
+TEST_F(RadarPixelTest, TheMarksDrawnAsPointsShowTheSamePixels) {
   for (int layout = 0; layout < 2; ++layout) {
     EnemyShips.Resize(0);
     if (layout == 0) {
@@ -350,10 +352,10 @@ TEST_F(RadarPixelTest, TheMarksDrawnAsAMaskShowTheSamePixels) {
       Camera.Angles.y = yaw;
       ScreenClock = yaw / 1000;
       Station.Rotation = RotateMatrixY(IdentityMatrix(), yaw);
-      const long before = MaskedSquareCount();
+      const long before = SquaresDrawnAsPoints();
       std::vector<uint32_t> shown;
-      EXPECT_EQ(PixelsDifferingBySwitch(SetOneColourSquaresMasked, shown), 0u) << "layout " << layout << ", yaw " << yaw;
-      EXPECT_GT(MaskedSquareCount() - before, layout == 0 ? 350 : 400) << "layout " << layout << ", yaw " << yaw;
+      EXPECT_EQ(PixelsDifferingBySwitch(SetOneColourSquaresAsPoints, shown), 0u) << "layout " << layout << ", yaw " << yaw;
+      EXPECT_GT(SquaresDrawnAsPoints() - before, layout == 0 ? 350 : 400) << "layout " << layout << ", yaw " << yaw;
       size_t red = 0;
       for (uint32_t p : shown) red += Channel(p, 16) > 200 && Channel(p, 8) < 60;
       EXPECT_GT(red, layout == 0 ? 500u : 100u) << "the marks show at yaw " << yaw;
