@@ -362,3 +362,44 @@ TEST_F(RadarPixelTest, TheMarksDrawnAsPointsShowTheSamePixels) {
     }
   }
 }
+
+// One-colour squares that are not whole rectangles on the frame (turned a little or a lot), of
+// every size from under a pixel to several, some across the border of the view, drawn opaque
+// without depth like the marks: those that qualify go as points, the rest as triangles, and the
+// frame reads back the same to the bit, alpha included, as with all drawn as triangles.
+TEST_F(RadarPixelTest, TurnedAndClippedSquaresShowTheSamePixels) {
+  const float turns[] = {0.0f, 0.004f, 30.0f};
+  for (float turn : turns) {
+    std::vector<uint32_t> frames[2];
+    long pointed = 0;
+    for (int on = 0; on < 2; ++on) {
+      SetOneColourSquaresAsPoints(on == 1);
+      const long before = SquaresDrawnAsPoints();
+      ClearScreen(0x808080, 1, 0);
+      SetViewport(kX1, kY1, kX1 + kSide, kY1 + kSide);
+      SetProjection(0.01f, 51.2f, 45, 1.0f, false);
+      SetRenderStates(PlaneMatrices[1], 5, 6, false, false, ColorARGBValue{0}, D3DVECTOR{}, false, false, false, false,
+                      1.0f, 3, 1, false, false, false, 4, false, ColorARGBValue{0}, 0.004f);
+      SetWorldTransform(RotateMatrixY(IdentityMatrix(), turn));
+      LVertexList squares = NewVertexList<D3DLVERTEX>();
+      for (int i = 0; i < 400; ++i) {
+        const Single s = static_cast<Single>(0.0013 * (1 + i % 17));
+        const D3DVECTOR at{static_cast<Single>(i % 20 * 0.057 - 0.55), 0, static_cast<Single>(i / 20 * 0.053 - 0.52)};
+        AddBillboard(squares, QuadCornersXZ, at, D3DVECTOR{s, s, s}, ColorARGB(0.2f, 0.9f, 0.4f, 1), 0, 0, 0, 0);
+      }
+      DrawLVertices(squares, VertexUpper(squares), 4, 0);
+      SetViewport(0, 0, 1024, 768);
+      ReadFramePixels(0, 0, 1024, 768, frames[on]);
+      pointed = SquaresDrawnAsPoints() - before;
+    }
+    size_t differing = 0, drawn = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+      differing += frames[0][i] != frames[1][i];
+      drawn += (frames[1][i] & 0xFFFFFF) != 0x808080;
+    }
+    EXPECT_EQ(differing, 0u) << "turn " << turn;
+    EXPECT_GT(drawn, 1000u) << "turn " << turn;
+    if (turn == 0) EXPECT_GT(pointed, 200) << "square on the frame";
+    if (turn == 30.0f) EXPECT_EQ(pointed, 0) << "turned squares are not rectangles on the frame";
+  }
+}
