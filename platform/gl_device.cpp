@@ -420,6 +420,17 @@ const DeviceState& UnkeyedWhereOpaque(const DeviceState& state) {
   return Unkeyed;
 }
 
+// Whether a list drawn in the state gives every fragment its vertex colour as it stands and
+// writes it over the frame's pixel: unlit, unfogged, sampling no texture, testing no alpha or
+// depth, unblended, culling nothing, filled (see gl_squares.cpp).
+bool MaskableState(const DeviceState& state) {
+  if (state.Lighting || state.Fog || state.AlphaBlend || state.ZEnable || FrontFace(state) ||
+      PolygonMode(state) != GL_FILL)
+    return false;
+  const TextureStage stage = StageFor(state);
+  return stage.texture == 0 && !stage.keyTest;
+}
+
 // Deferred depth clears. The rasteriser clears part of the depth buffer as a whole draw, a quad
 // written over every pixel of the part. The radar clears its square so that its station, a few
 // dozen pixels in the middle, shows over whatever depth the world left there. A depth clear of
@@ -857,6 +868,13 @@ void DrawWorldVertices(const DeviceState& requested, WorldVertexKind kind, const
           ? FlatWhereOneColour(UnblendedWhereOpaque(requested, base, count), base, count)
           : UnkeyedWhereOpaque(requested);
   PayOwedDepthBefore(state);
+  if (primitiveType == 4 && kind == WorldVertexKind::Lit && MaskableState(state)) {
+    if (const std::vector<uint8_t>* rest = OneColourSquaresAsPoints(state, base, count)) {
+      if (rest->empty()) return;
+      base = rest->data();
+      count = static_cast<int>(rest->size() / kWorldVertexBytes);
+    }
+  }
   if (primitiveType == 4 && BuildClipRuns(state, base, count)) {
     if (!Runs.empty()) DrawWorld(state, kind, 0, base, 0, 0, 0, count, primitiveType, &Runs);
     return;

@@ -107,6 +107,13 @@ void SetOpaqueBlendsUnblended(bool on);
 // An unlit world draw from memory whose vertices all carry the same colour and specular goes flat
 // shaded (same pixels, no colour interpolated); off, as the state says (tests compare the two).
 void SetOneColourListsFlat(bool on);
+// A long one-colour triangle list of alpha 255 that replaces the frame's pixels (unlit, unfogged,
+// untextured, unblended, no depth test, nothing culled) draws its pairs of triangles that form
+// rectangles on the frame, away from pixel centres, as square points of whole pixels through the
+// screen batch (same pixels, one point instead of two tiny triangles); off, as triangles (tests
+// compare the two).
+void SetOneColourSquaresAsPoints(bool on);
+long SquaresDrawnAsPoints();  // the rectangles drawn as points so far
 // A model draw whose fragments all have alpha 1 (its texture without a black texel, lit by a
 // material of diffuse alpha 1 or unlit) goes without the colour key's alpha test and unblended
 // where blended by the source alpha and its inverse (same pixels, no frame read per pixel); off,

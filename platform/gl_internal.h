@@ -2,11 +2,14 @@
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES 1
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "platform/gl_device.h"
 #include "platform/gl_images.h"
 
 // An ARGB word as GL's red, green, blue and alpha, each 0..1.
@@ -75,6 +78,11 @@ bool WorldStateShadowsOn();
 // Where fragments go, shadowed likewise: the frame object bound for drawing and reading, the
 // scissor test off, every colour channel written. A pass that leaves the scissor off and every
 // channel written after invalidating says so (NoteWholeFrameWrites).
+// One-colour squares (gl_squares.cpp): for a triangle list in a state that gives every fragment
+// its vertex colour over the frame's pixel, draws the rectangles it can as points through the
+// screen batch and returns the triangles left to draw as before (empty: none), or nullptr when the
+// list goes as it is.
+const std::vector<uint8_t>* OneColourSquaresAsPoints(const DeviceState& state, const uint8_t* base, int count);
 void BindFrameObject();
 void DisableScissor();
 void WriteAllColourChannels();

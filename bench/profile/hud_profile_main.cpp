@@ -18,12 +18,20 @@
 // times the wall clock of blocks of frames of none, hud and enemy in turn, round after round, and
 // prints each one's spread and the shares of the HUD as the median of the differences within a
 // round: on a shared machine whose speed drifts, blocks side by side see nearly the same drift.
+//
+//   hud_profile parts [frames] [rounds]
+//
+// times blocks of every pass in turn the same way and splits each frame in two: issuing it (the
+// clear and the HUD's draws, up to the read-back) and the read-back, which waits for llvmpipe's
+// rasteriser threads. Each half is given as wall time and as the main thread's CPU time; the
+// read-back's wall less its CPU is the time the main thread waits for the rasteriser.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <ctime>
 #include <vector>
 
 #include "bench/hud_scene.h"
@@ -52,12 +60,16 @@ namespace {
 
 std::string Pass;
 
-void Frame() {
+void Issue() {
   ClearScreen(0, 1, 0);
   if (Pass == "text" || Pass == "hud" || Pass == "enemy") DrawHudText();
   if (Pass != "text" && Pass != "none") DrawRadarPanel(35, 563, 205, 733);
   if (Pass == "panel" || Pass == "hud" || Pass == "enemy") DrawHudPanel();
   if (Pass == "hud" || Pass == "enemy") RestoreView(2);
+}
+
+void Frame() {
+  Issue();
   ReadOnePixel();
 }
 
@@ -99,6 +111,65 @@ void PrintSpread(const char* name, std::vector<double> values) {
               values[values.size() / 2], values[values.size() * 3 / 4]);
 }
 
+double ThreadMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+double WallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Per frame of a block: issue wall, issue CPU, read-back wall, read-back CPU (ms).
+struct Split {
+  double issueWall = 0, issueCpu = 0, readWall = 0, readCpu = 0;
+};
+
+Split TimedSplitBlock(const std::string& pass, int frames) {
+  Pass = pass;
+  SelectFor(pass);
+  Frame();
+  Split s;
+  for (int i = 0; i < frames; ++i) {
+    const double w0 = WallMs(), c0 = ThreadMs();
+    Issue();
+    const double w1 = WallMs(), c1 = ThreadMs();
+    ReadOnePixel();
+    const double w2 = WallMs(), c2 = ThreadMs();
+    s.issueWall += w1 - w0;
+    s.issueCpu += c1 - c0;
+    s.readWall += w2 - w1;
+    s.readCpu += c2 - c1;
+  }
+  s.issueWall /= frames;
+  s.issueCpu /= frames;
+  s.readWall /= frames;
+  s.readCpu /= frames;
+  return s;
+}
+
+int TimeParts(int frames, int rounds) {
+  const char* passes[] = {"none", "text", "radar", "panel", "hud", "enemy"};
+  constexpr int kPasses = 6;
+  for (int i = 0; i < 5; ++i) TimedSplitBlock("enemy", 1);  // loads everything
+  std::vector<double> cols[kPasses][5];
+  for (int r = 0; r < rounds; ++r)
+    for (int p = 0; p < kPasses; ++p) {
+      const Split s = TimedSplitBlock(passes[p], frames);
+      cols[p][0].push_back(s.issueWall + s.readWall);
+      cols[p][1].push_back(s.issueCpu + s.readCpu);
+      cols[p][2].push_back(s.issueWall);
+      cols[p][3].push_back(s.readWall);
+      cols[p][4].push_back(s.readWall - s.readCpu);
+    }
+  std::printf("%-8s %8s %8s %8s %8s %8s   (medians of %d rounds of %d frames, ms per frame)\n", "pass", "wall",
+              "cpu", "issue", "readback", "wait", rounds, frames);
+  for (int p = 0; p < kPasses; ++p)
+    std::printf("%-8s %8.3f %8.3f %8.3f %8.3f %8.3f\n", passes[p], Median(cols[p][0]), Median(cols[p][1]),
+                Median(cols[p][2]), Median(cols[p][3]), Median(cols[p][4]));
+  return 0;
+}
+
 int TimeShares(int frames, int rounds) {
   for (int i = 0; i < 5; ++i) TimedBlock("enemy", 1);  // loads everything
   std::vector<double> none, hud, enemy, hudShare, enemyShare;
@@ -128,6 +199,7 @@ int main(int argc, char** argv) {
   MessageBoxRecorder boxes;
   folder.CopyBuiltContent();
   if (!StartHudScene()) return 1;
+  if (Pass == "parts") return TimeParts(argc > 2 ? frames : 30, argc > 3 ? std::max(1, std::atoi(argv[3])) : 20);
   if (Pass == "share") return TimeShares(argc > 2 ? frames : 30, argc > 3 ? std::max(1, std::atoi(argv[3])) : 20);
   if (Pass == "enemy") {
     const Integer ship = SpawnShipWithSixteenTurrets();

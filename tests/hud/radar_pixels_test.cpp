@@ -4,8 +4,9 @@
 // against the same marks drawn as one list, the whole radar drawn without sampling its plain
 // white texture against the same radar sampling it, the radar's depth clear owed until a
 // draw can reach its square against the same clear done at once, the station's lines kept
-// from frame to frame against the same lines built at every frame, and the station without the
-// lines that take no pixel against the station with every line.
+// from frame to frame against the same lines built at every frame, the station without the
+// lines that take no pixel against the station with every line, and the ships' marks drawn as
+// points against the same marks drawn as triangles.
 #include <algorithm>
 
 #include "core/mainloop.h"
@@ -47,6 +48,7 @@ class RadarPixelTest : public ScreensTest {
     SetWireframeLinesKept(true);
     SetOneColourListsFlat(true);
     SetUnseenWireLinesDropped(true);
+    SetOneColourSquaresAsPoints(true);
     ScreensTest::TearDown();
   }
   static void AddShips() {
@@ -325,4 +327,79 @@ TEST_F(RadarPixelTest, TheStationWithoutItsLinesThatTakeNoPixelShowsTheSamePixel
         ++views;
       }
   EXPECT_EQ(views, 80);
+}
+
+// The ships' marks are one-colour squares: those that lie inside the square and away from pixel
+// centres go as square points of whole pixels, the rest as triangles. The benchmark's grid, and a
+// dense cluster of marks overlapping one another at steps of about half a pixel (their sides fall
+// on every fraction of a pixel), at several turns of the view: the frame reads back the same to
+// the bit, alpha included, as with every mark drawn as its two triangles, and most marks go as
+// points.
+TEST_F(RadarPixelTest, TheMarksDrawnAsPointsShowTheSamePixels) {
+  for (int layout = 0; layout < 2; ++layout) {
+    EnemyShips.Resize(0);
+    if (layout == 0) {
+      AddShips();
+    } else {
+      for (int i = 0; i < 600; ++i) {
+        EnemyShip& s = EnemyShips[EnemyShips.Append()];
+        s.Position = D3DVECTOR{static_cast<Single>(i % 30 * 0.37 - 5), 0, static_cast<Single>(i / 30 * 0.41 - 4)};
+        s.Info.Class = static_cast<Integer>(1 + i * 7 % 6);
+        s.Info.Alive = kTrue;
+      }
+    }
+    for (float yaw : {0.0f, 1.3f, 33.0f, 200.0f}) {
+      Camera.Angles.y = yaw;
+      ScreenClock = yaw / 1000;
+      Station.Rotation = RotateMatrixY(IdentityMatrix(), yaw);
+      const long before = SquaresDrawnAsPoints();
+      std::vector<uint32_t> shown;
+      EXPECT_EQ(PixelsDifferingBySwitch(SetOneColourSquaresAsPoints, shown), 0u) << "layout " << layout << ", yaw " << yaw;
+      EXPECT_GT(SquaresDrawnAsPoints() - before, layout == 0 ? 350 : 400) << "layout " << layout << ", yaw " << yaw;
+      size_t red = 0;
+      for (uint32_t p : shown) red += Channel(p, 16) > 200 && Channel(p, 8) < 60;
+      EXPECT_GT(red, layout == 0 ? 500u : 100u) << "the marks show at yaw " << yaw;
+    }
+  }
+}
+
+// One-colour squares that are not whole rectangles on the frame (turned a little or a lot), of
+// every size from under a pixel to several, some across the border of the view, drawn opaque
+// without depth like the marks: those that qualify go as points, the rest as triangles, and the
+// frame reads back the same to the bit, alpha included, as with all drawn as triangles.
+TEST_F(RadarPixelTest, TurnedAndClippedSquaresShowTheSamePixels) {
+  const float turns[] = {0.0f, 0.004f, 30.0f};
+  for (float turn : turns) {
+    std::vector<uint32_t> frames[2];
+    long pointed = 0;
+    for (int on = 0; on < 2; ++on) {
+      SetOneColourSquaresAsPoints(on == 1);
+      const long before = SquaresDrawnAsPoints();
+      ClearScreen(0x808080, 1, 0);
+      SetViewport(kX1, kY1, kX1 + kSide, kY1 + kSide);
+      SetProjection(0.01f, 51.2f, 45, 1.0f, false);
+      SetRenderStates(PlaneMatrices[1], 5, 6, false, false, ColorARGBValue{0}, D3DVECTOR{}, false, false, false, false,
+                      1.0f, 3, 1, false, false, false, 4, false, ColorARGBValue{0}, 0.004f);
+      SetWorldTransform(RotateMatrixY(IdentityMatrix(), turn));
+      LVertexList squares = NewVertexList<D3DLVERTEX>();
+      for (int i = 0; i < 400; ++i) {
+        const Single s = static_cast<Single>(0.0013 * (1 + i % 17));
+        const D3DVECTOR at{static_cast<Single>(i % 20 * 0.057 - 0.55), 0, static_cast<Single>(i / 20 * 0.053 - 0.52)};
+        AddBillboard(squares, QuadCornersXZ, at, D3DVECTOR{s, s, s}, ColorARGB(0.2f, 0.9f, 0.4f, 1), 0, 0, 0, 0);
+      }
+      DrawLVertices(squares, VertexUpper(squares), 4, 0);
+      SetViewport(0, 0, 1024, 768);
+      ReadFramePixels(0, 0, 1024, 768, frames[on]);
+      pointed = SquaresDrawnAsPoints() - before;
+    }
+    size_t differing = 0, drawn = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+      differing += frames[0][i] != frames[1][i];
+      drawn += (frames[1][i] & 0xFFFFFF) != 0x808080;
+    }
+    EXPECT_EQ(differing, 0u) << "turn " << turn;
+    EXPECT_GT(drawn, 1000u) << "turn " << turn;
+    if (turn == 0) EXPECT_GT(pointed, 200) << "square on the frame";
+    if (turn == 30.0f) EXPECT_EQ(pointed, 0) << "turned squares are not rectangles on the frame";
+  }
 }
