@@ -229,17 +229,40 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
   }
 }
 
+// EllipsoidHit(centre, zero angles, radii, point, kShotRadiusStation, distance) for one of the
+// station's ellipsoids, bounds its ShotBounds (FastPaths.StationEllipsoids). EllipsoidHit turns
+// the offset by the three angles, here each -0: a sine of -0 and a cosine of 1 leave every
+// component as it was but for the sign of a zero, and the test that follows squares each
+// component, so the turns are left out. The rest is EllipsoidHit's in line.
+bool StationEllipsoidHit(const D3DVECTOR& centre, const D3DVECTOR& radii, const SphereBounds& bounds,
+                         const D3DVECTOR& point, Single& distance) {
+  const D3DVECTOR d = fast::VecSubtract(centre, point);
+  distance = fast::VecLength(d);
+  if (bounds.Inner >= distance) return true;
+  if (bounds.Outer < distance) return false;
+  Single length;
+  const D3DVECTOR p =
+      fast::VecScale(fast::VecNormalize(d, length), static_cast<Single>(double(distance) - kShotRadiusStation));
+  const double qx = double(p.x) / radii.x, qy = double(p.y) / radii.y, qz = double(p.z) / radii.z;
+  return qx * qx + qy * qy + qz * qz <= 1;
+}
+
+bool StationHit(const D3DVECTOR& centre, const D3DVECTOR& radii, const SphereBounds& bounds, const D3DVECTOR& point,
+                Single& distance) {
+  if (FastPaths.StationEllipsoids) return StationEllipsoidHit(centre, radii, bounds, point, distance);
+  return EllipsoidHit(centre, D3DVECTOR{}, radii, point, kShotRadiusStation, distance);
+}
+
 // C: an enemy projectile against the station's shield and hull. Out of line: most enemy shots
 // miss quickly (MissStationQuickly).
 [[gnu::noinline]] void HitStation(Integer i, const StationShape& shape) {
   const D3DVECTOR centre = Mission.Station.Position;
-  const D3DVECTOR angles{};
   Single distance = 0;
   {
     const EffectRec& e = ActiveEffects[i];
     const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
     if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
-      if (EllipsoidHit(centre, angles, shape.Shield, e.Position, kShotRadiusStation, distance)) {
+      if (StationHit(centre, shape.Shield, shape.ShieldBounds, e.Position, distance)) {
         if (!HitStationShield(i)) RegisterStationThreat(i, distance);
       } else {
         RegisterStationThreat(i, distance);
@@ -249,7 +272,7 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
   }
   const EffectRec& e = ActiveEffects[i];
   if (IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation) return;
-  if (EllipsoidHit(centre, angles, shape.Hull, e.Position, kShotRadiusStation, distance)) {
+  if (StationHit(centre, shape.Hull, shape.HullBounds, e.Position, distance)) {
     if (!HitStationHull(i)) RegisterStationThreat(i, distance);
   } else {
     RegisterStationThreat(i, distance);
