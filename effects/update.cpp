@@ -10,6 +10,7 @@
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -497,6 +498,19 @@ namespace {
   return TurnTowards(e.Direction, toward, turn);
 }
 
+// Whether SnapToGrid gives cell for the coordinate v (FastPaths.ProjectileCells), shown without
+// working the cell out: cell is a whole number of at most 1000 cells and v lies within 2.49 of its
+// centre 5 cell (5 cell is exact in Single, and the Single difference is off by at most 2.5e-4).
+// SnapToGrid shifts v by 2.5 away from zero and truncates it times the Single fifth, which
+// exceeds 1/5 by under 1.5e-8 of itself; such a v's product then lies strictly between cell and
+// the next whole number away from zero (within (-1, 1) for cell 0, which truncates to a zero of
+// either sign, equal to cell), far beyond the rounding of SnapToGrid's double sums. NaN and
+// infinities fail the test.
+bool WellInsideCell(Single v, Single cell) {
+  return std::fabs(cell) <= 1000 && static_cast<Single>(static_cast<int>(cell)) == cell &&
+         std::fabs(v - 5.0f * cell) < 2.49f;
+}
+
 void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   const Integer i = index;
   const double ms = FrameMs;
@@ -538,10 +552,13 @@ void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   }
   e.Travelled = static_cast<Single>(e.Travelled + used);
   // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
-  // cell.
-  const D3DVECTOR newCell = SnapToGrid(e.Position);
-  if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
-    MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  // cell, and most are well inside it.
+  if (!(FastPaths.ProjectileCells && WellInsideCell(e.Position.x, e.GridCell.x) &&
+        WellInsideCell(e.Position.z, e.GridCell.z))) {
+    const D3DVECTOR newCell = SnapToGrid(e.Position);
+    if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
+      MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  }
   // 7. Collisions by side. A hit may spawn and so move the records: after one, the record is
   // looked up again. A quick miss spawns nothing.
   const Integer side = e.OwnerKind;
