@@ -36,6 +36,9 @@ struct FastPathFlags {
   bool ShipGridBoxes = true;    // RegisterShipInGrid: a ship still inside the box where its four cells stay those it is entered in keeps them without working them out
   bool ShipShots = true;        // a player shot surely outside a ship's shield or hull: a miss from one length, no EllipsoidHit
   bool StationSquares = true;   // SelectModuleTarget: a ship's reach, arc and running-choice pre-tests first tried on its squared distance, no square root (with StationReach, StationArc, StationBest)
+  bool ShipScaleTurns = true;   // a ship's frame rebuild on kept sines with a bank and a yaw: each entry of the turned scale formed without its products with the scale's zeros (with ShipTurns and ShipTurnSines)
+  bool StationEllipsoids = true; // an enemy shot against the station's shield or hull: EllipsoidHit without its turns by the station's zero angles
+  bool ProjectileCells = true;   // a projectile's flight: a shot well inside its grid cell keeps it without SnapToGrid
 };
 
 extern FastPathFlags FastPaths;

@@ -10,6 +10,7 @@
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -229,17 +230,40 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
   }
 }
 
+// EllipsoidHit(centre, zero angles, radii, point, kShotRadiusStation, distance) for one of the
+// station's ellipsoids, bounds its ShotBounds (FastPaths.StationEllipsoids). EllipsoidHit turns
+// the offset by the three angles, here each -0: a sine of -0 and a cosine of 1 leave every
+// component as it was but for the sign of a zero, and the test that follows squares each
+// component, so the turns are left out. The rest is EllipsoidHit's in line.
+bool StationEllipsoidHit(const D3DVECTOR& centre, const D3DVECTOR& radii, const SphereBounds& bounds,
+                         const D3DVECTOR& point, Single& distance) {
+  const D3DVECTOR d = fast::VecSubtract(centre, point);
+  distance = fast::VecLength(d);
+  if (bounds.Inner >= distance) return true;
+  if (bounds.Outer < distance) return false;
+  Single length;
+  const D3DVECTOR p =
+      fast::VecScale(fast::VecNormalize(d, length), static_cast<Single>(double(distance) - kShotRadiusStation));
+  const double qx = double(p.x) / radii.x, qy = double(p.y) / radii.y, qz = double(p.z) / radii.z;
+  return qx * qx + qy * qy + qz * qz <= 1;
+}
+
+bool StationHit(const D3DVECTOR& centre, const D3DVECTOR& radii, const SphereBounds& bounds, const D3DVECTOR& point,
+                Single& distance) {
+  if (FastPaths.StationEllipsoids) return StationEllipsoidHit(centre, radii, bounds, point, distance);
+  return EllipsoidHit(centre, D3DVECTOR{}, radii, point, kShotRadiusStation, distance);
+}
+
 // C: an enemy projectile against the station's shield and hull. Out of line: most enemy shots
 // miss quickly (MissStationQuickly).
 [[gnu::noinline]] void HitStation(Integer i, const StationShape& shape) {
   const D3DVECTOR centre = Mission.Station.Position;
-  const D3DVECTOR angles{};
   Single distance = 0;
   {
     const EffectRec& e = ActiveEffects[i];
     const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
     if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
-      if (EllipsoidHit(centre, angles, shape.Shield, e.Position, kShotRadiusStation, distance)) {
+      if (StationHit(centre, shape.Shield, shape.ShieldBounds, e.Position, distance)) {
         if (!HitStationShield(i)) RegisterStationThreat(i, distance);
       } else {
         RegisterStationThreat(i, distance);
@@ -249,7 +273,7 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
   }
   const EffectRec& e = ActiveEffects[i];
   if (IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation) return;
-  if (EllipsoidHit(centre, angles, shape.Hull, e.Position, kShotRadiusStation, distance)) {
+  if (StationHit(centre, shape.Hull, shape.HullBounds, e.Position, distance)) {
     if (!HitStationHull(i)) RegisterStationThreat(i, distance);
   } else {
     RegisterStationThreat(i, distance);
@@ -474,6 +498,19 @@ namespace {
   return TurnTowards(e.Direction, toward, turn);
 }
 
+// Whether SnapToGrid gives cell for the coordinate v (FastPaths.ProjectileCells), shown without
+// working the cell out: cell is a whole number of at most 1000 cells and v lies within 2.49 of its
+// centre 5 cell (5 cell is exact in Single, and the Single difference is off by at most 2.5e-4).
+// SnapToGrid shifts v by 2.5 away from zero and truncates it times the Single fifth, which
+// exceeds 1/5 by under 1.5e-8 of itself; such a v's product then lies strictly between cell and
+// the next whole number away from zero (within (-1, 1) for cell 0, which truncates to a zero of
+// either sign, equal to cell), far beyond the rounding of SnapToGrid's double sums. NaN and
+// infinities fail the test.
+bool WellInsideCell(Single v, Single cell) {
+  return std::fabs(cell) <= 1000 && static_cast<Single>(static_cast<int>(cell)) == cell &&
+         std::fabs(v - 5.0f * cell) < 2.49f;
+}
+
 void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   const Integer i = index;
   const double ms = FrameMs;
@@ -515,10 +552,13 @@ void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   }
   e.Travelled = static_cast<Single>(e.Travelled + used);
   // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
-  // cell.
-  const D3DVECTOR newCell = SnapToGrid(e.Position);
-  if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
-    MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  // cell, and most are well inside it.
+  if (!(FastPaths.ProjectileCells && WellInsideCell(e.Position.x, e.GridCell.x) &&
+        WellInsideCell(e.Position.z, e.GridCell.z))) {
+    const D3DVECTOR newCell = SnapToGrid(e.Position);
+    if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
+      MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  }
   // 7. Collisions by side. A hit may spawn and so move the records: after one, the record is
   // looked up again. A quick miss spawns nothing.
   const Integer side = e.OwnerKind;

@@ -250,6 +250,55 @@ void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single
   if (yaw != 0) TurnFirstRows<0, 2, rows>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
 }
 
+Single Sum(double product) { return static_cast<Single>(0.0 + product); }
+Single Sum(double first, double second) { return static_cast<Single>(0.0 + first + second); }
+
+// TurnRows for a bank and a yaw (not zero) on a scale of finite numbers, with finite sines
+// (FastPaths.ShipScaleTurns), entry by entry. Every product of two Singles is exact in double, and
+// a product with a zero is a signed zero: added to a sum begun with 0.0 it leaves the sum as it was
+// (a zero sum is +0 either way). So each entry is formed from its products with no zero factor, in
+// their order, and an entry a turn only keeps (0.0 plus an entry that is not -0: a sum begun with
+// 0.0, or a +0 of the scale) is left as it is. The scale's zeros meet the bank's turn; rows 0 and 1
+// have a zero third column until the pitch's turn and row 2 a zero first column throughout.
+template <int rows>
+void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, fast::SinCos r) {
+  const double bankSin = r.s, bankCos = r.c, bankMinusSin = -r.s;
+  Single x0 = Sum(sx * bankCos), y0 = Sum(sx * bankMinusSin), z0 = 0;
+  Single x1 = Sum(sy * bankSin), y1 = Sum(sy * bankCos), z1 = 0;
+  Single y2 = 0, z2 = Sum(sz);
+  if (-pitch != 0) {
+    const double sine = s.TurnMemoPitchSin, cosine = s.TurnMemoPitchCos, minusSine = -s.TurnMemoPitchSin;
+    z0 = Sum(y0 * minusSine);
+    y0 = Sum(y0 * cosine);
+    z1 = Sum(y1 * minusSine);
+    y1 = Sum(y1 * cosine);
+    if (rows == 3) {
+      y2 = Sum(z2 * sine);
+      z2 = Sum(z2 * cosine);
+    }
+  }
+  // The yaw's turn takes -sine as its sine, so its minus sine is the sine itself.
+  const double sine = -s.TurnMemoYawSin, cosine = s.TurnMemoYawCos, minusSine = s.TurnMemoYawSin;
+  if (-pitch != 0) {
+    w.m[0][0] = Sum(x0 * cosine, z0 * sine);
+    w.m[0][2] = Sum(x0 * minusSine, z0 * cosine);
+    w.m[1][0] = Sum(x1 * cosine, z1 * sine);
+    w.m[1][2] = Sum(x1 * minusSine, z1 * cosine);
+  } else {
+    w.m[0][0] = Sum(x0 * cosine);
+    w.m[0][2] = Sum(x0 * minusSine);
+    w.m[1][0] = Sum(x1 * cosine);
+    w.m[1][2] = Sum(x1 * minusSine);
+  }
+  w.m[0][1] = y0;
+  w.m[1][1] = y1;
+  if (rows == 3) {
+    w.m[2][0] = Sum(z2 * sine);
+    w.m[2][1] = y2;
+    w.m[2][2] = Sum(z2 * cosine);
+  }
+}
+
 // s.World set to the same, with the ship's scale, facing and position. With a finite scale and
 // finite sines every turn takes TurnColumns' finite form, which only the first three rows and
 // columns need. The third row of the scale comes out of the bank's turn as (+0, +0, 0.0 + sz)
@@ -268,15 +317,29 @@ void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single
     return;
   }
   D3DMATRIX& w = s.World;
-  w = D3DMATRIX{};
-  w.m[0][0] = sx;
-  w.m[1][1] = sy;
-  if (thirdRow != nullptr) {
+  if (FastPaths.ShipScaleTurns && roll != 0 && yaw != 0) {
+    // Every entry of the first three columns is written below; the last column of those rows is +0.
+    w.m[0][3] = w.m[1][3] = w.m[2][3] = 0;
+    if (thirdRow != nullptr) {
+      TurnScaleRows<2>(w, s, sx, sy, sz, pitch, r);
+      w.m[2][0] = thirdRow->m[2][0];
+      w.m[2][1] = thirdRow->m[2][1];
+      w.m[2][2] = thirdRow->m[2][2];
+    } else {
+      TurnScaleRows<3>(w, s, sx, sy, sz, pitch, r);
+    }
+  } else if (thirdRow != nullptr) {
+    w = D3DMATRIX{};
+    w.m[0][0] = sx;
+    w.m[1][1] = sy;
     TurnRows<2>(w, s, pitch, yaw, roll, r);
     w.m[2][0] = thirdRow->m[2][0];
     w.m[2][1] = thirdRow->m[2][1];
     w.m[2][2] = thirdRow->m[2][2];
   } else {
+    w = D3DMATRIX{};
+    w.m[0][0] = sx;
+    w.m[1][1] = sy;
     w.m[2][2] = sz;
     TurnRows<3>(w, s, pitch, yaw, roll, r);
   }

@@ -5,7 +5,8 @@
 // across each sphere bound of the shield and the hull, between the spheres, inside them, and at
 // NaN and infinite points; with the shield up or down, the shield or hull already passed, and
 // threat and non-threat weapons. Three updates are compared, so that hits, deflections and the
-// threat list carry over.
+// threat list carry over. The same shots also compare HitStation's ellipsoid tests without their
+// turns by zero angles (FastPaths.StationEllipsoids) with EllipsoidHit.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -146,6 +147,38 @@ TEST_F(StationShotsOracle, TheQuickMissesLeaveTheBattleOfTheLiteralHits) {
       EXPECT_TRUE(SameEffects(ActiveEffects, literal.effects)) << "frame " << frame << ": the shots";
       ASSERT_EQ(DigestBattle(), literalDigest) << "frame " << frame << ": the battle";
     }
+    ResetAllState();
+    SetUp();
+  }
+}
+
+// Every shot taken by HitStation (no quick misses), its ellipsoid tests without the turns by the
+// station's zero angles (FastPaths.StationEllipsoids) against EllipsoidHit: the offsets on the
+// axes and at the centre meet the turns' signed zeros.
+TEST_F(StationShotsOracle, TheUnturnedEllipsoidsLeaveTheBattleOfEllipsoidHit) {
+  const StationState states[] = {
+      {"shield up", 50, 0}, {"shield down", 0, 0}, {"shield up, shield passed", 50, 1}, {"shield nearly gone", 1, 0},
+  };
+  for (const StationState& state : states) {
+    SCOPED_TRACE(state.name);
+    Build(state);
+    ASSERT_GT(ActiveEffects.Upper(), 200) << "the shots were spawned";
+    for (int frame = 1; frame <= 3; ++frame) {
+      const BattleCopy start = CopyBattle();
+      FastPaths = LiteralPaths();
+      UpdateEffects();
+      const BattleCopy literal = CopyBattle();
+      const BattleDigest literalDigest = DigestBattle();
+      RestoreBattle(start);
+      FastPaths = FastPathFlags{};
+      FastPaths.StationShots = false;
+      UpdateEffects();
+      EXPECT_TRUE(SameThreats(Station.IncomingThreats, literal.mission.Station.IncomingThreats))
+          << "frame " << frame << ": the incoming threats";
+      EXPECT_TRUE(SameEffects(ActiveEffects, literal.effects)) << "frame " << frame << ": the shots";
+      ASSERT_EQ(DigestBattle(), literalDigest) << "frame " << frame << ": the battle";
+    }
+    FastPaths = FastPathFlags{};
     ResetAllState();
     SetUp();
   }

@@ -1,7 +1,8 @@
 // The frame rebuild's fast paths (FastPaths.ShipTurns: the angles and turn of an unchanged facing,
 // scale and bank reused; FastPaths.ShipInverses: the inverse of a frame that only moved built on
 // the turn's; FastPaths.ShipTurnSines: a facing kept under a new scale or bank turned by its kept
-// sines, and after a bank alone the frame's third row kept) and the steering's
+// sines, and after a bank alone the frame's third row kept; FastPaths.ShipScaleTurns: a banked and
+// yawed scale turned without the products of its zeros) and the steering's
 // (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the literal forms, over
 // fixed seeds: fleets of every arrival and attack pattern flown for hundreds of frames, with banks
 // and facings knocked about and frames overwritten from outside now and then, must leave every bit
@@ -193,6 +194,30 @@ TEST_F(ShipTurnsOracle, TheHeldFramesLeaveEveryFrameAsTheFullInverse) {
     for (size_t f = 0; f < held.size(); ++f) {
       ASSERT_EQ(held[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
       ASSERT_EQ(held[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheScaleTurnedWithoutItsZerosLeavesEveryFrameAsTheFullTurns) {
+  // Each seed flown on every fast path, with the banked and yawed scale turned entry by entry
+  // (FastPaths.ShipScaleTurns) and by the full turns of its rows, and on the literal rebuild.
+  for (uint64_t seed : {61u, 62u, 63u}) {
+    int memos = 0, banked = 0, unused = 0;
+    start = FastPathFlags{};
+    const std::vector<std::vector<uint32_t>> entries =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, &banked);
+    EXPECT_GT(banked, 1000) << "seed " << seed << ": frames rebuilt after a bank alone";
+    start.ShipScaleTurns = false;
+    const std::vector<std::vector<uint32_t>> rows =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, &unused);
+    start = LiteralPaths();
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
+    start = FastPathFlags{};
+    ASSERT_EQ(entries.size(), literal.size());
+    ASSERT_EQ(entries.size(), rows.size());
+    for (size_t f = 0; f < entries.size(); ++f) {
+      ASSERT_EQ(entries[f], rows[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(entries[f], literal[f]) << "seed " << seed << " frame " << f + 1;
     }
   }
 }
