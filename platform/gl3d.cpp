@@ -327,15 +327,6 @@ size_t LineIndexCapacity = 0;  // bytes
 uint64_t NextWireSerial = 1;
 uint64_t LineIndexHolds = 0;  // the serial of the range whose lines the line index buffer holds
 
-bool ReadBuffer(GLenum target, std::vector<uint8_t>& out) {
-  GLint size = 0;
-  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
-  if (size <= 0) return false;
-  out.resize(static_cast<size_t>(size));
-  glGetBufferSubData(target, 0, size, out.data());
-  return true;
-}
-
 // The edges of count corners of the buffer's triangle list from first: read back once.
 WireRange* BuildWireRange(const VertexBuffer& buffer, int first, int count) {
   std::vector<uint8_t> indexBytes, vertexBytes;
@@ -706,3 +697,12 @@ WireLines UploadWireLines(WireRange& r) {
 }
 
 }  // namespace
+
+bool ReadBuffer(GLenum target, std::vector<uint8_t>& out) {
+  GLint size = 0;
+  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+  if (size <= 0) return false;
+  out.resize(static_cast<size_t>(size));
+  glGetBufferSubData(target, 0, size, out.data());
+  return true;
+}

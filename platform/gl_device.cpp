@@ -291,14 +291,10 @@ std::vector<int> Runs;                      // first vertex and count of each dr
 
 // Outcode of a vertex: bit 0 inside (with a margin), bits 1.. beyond one plane (with a margin).
 unsigned ClipCode(const double m[4][4], const uint8_t* vertex) {
-  float p[3];
-  std::memcpy(p, vertex, sizeof p);
   double c[4];
-  for (int j = 0; j < 4; ++j) c[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
+  const double margin = ToClipSpace(m, vertex, c);
   const double x = c[0], y = c[1], z = c[2], w = c[3];
-  const double margin = 1e-4 * (std::abs(x) + std::abs(y) + std::abs(z) + std::abs(w));
-  unsigned code = 0;
-  if (w > 0 && std::abs(x) < w - margin && std::abs(y) < w - margin && z > margin && z < w - margin) code |= 1;
+  unsigned code = InsideViewVolume(c, margin) ? 1 : 0;
   if (x > w + margin) code |= 2;
   if (x < -w - margin) code |= 4;
   if (y > w + margin) code |= 8;

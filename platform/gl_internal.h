@@ -2,6 +2,7 @@
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES 1
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -164,6 +165,24 @@ SDL_Surface* ImageSurfaceForWriting(ImageId image);
 void DropImageTextures();
 void ReleaseFrameScratch();
 void DropGlyphAtlases();
+
+// A world vertex's position through m (world x view x projection) into clip space c; gives the
+// margin that tests against the view volume keep for the rasteriser's own float transform.
+inline double ToClipSpace(const double m[4][4], const uint8_t* vertex, double c[4]) {
+  float p[3];
+  std::memcpy(p, vertex, sizeof p);
+  for (int j = 0; j < 4; ++j) c[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
+  return 1e-4 * (std::abs(c[0]) + std::abs(c[1]) + std::abs(c[2]) + std::abs(c[3]));
+}
+// Whether a clip-space point lies inside the view volume by the margin (Direct3D's depth runs
+// 0 .. w).
+inline bool InsideViewVolume(const double c[4], double margin) {
+  return c[3] > 0 && std::abs(c[0]) < c[3] - margin && std::abs(c[1]) < c[3] - margin && c[2] > margin &&
+         c[2] < c[3] - margin;
+}
+
+// The whole of the buffer bound to target, read back into out; false when it holds nothing.
+bool ReadBuffer(GLenum target, std::vector<uint8_t>& out);
 
 // Draws a triangle strip textured with (u0, v0)-(u1, v1) over (x0, y0)-(x1, y1) in the current
 // transforms, from client memory (the present and the frame copies).

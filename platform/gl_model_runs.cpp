@@ -52,15 +52,6 @@ struct Carried {
 };
 std::vector<Carried> CarriedParts;
 
-bool ReadBound(GLenum target, std::vector<uint8_t>& out) {
-  GLint size = 0;
-  glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
-  if (size <= 0) return false;
-  out.resize(static_cast<size_t>(size));
-  glGetBufferSubData(target, 0, size, out.data());
-  return true;
-}
-
 const RunPart* PartOf(const VertexBuffer& buffer, int first, int count) {
   const PartKey key{buffer.indices, first, count};
   auto found = Parts.find(key);
@@ -68,7 +59,7 @@ const RunPart* PartOf(const VertexBuffer& buffer, int first, int count) {
   std::vector<uint8_t> indexBytes, vertexBytes;
   BindIndexBuffer(buffer.indices);
   BindArrayBuffer(buffer.id);
-  if (!ReadBound(GL_ELEMENT_ARRAY_BUFFER, indexBytes) || !ReadBound(GL_ARRAY_BUFFER, vertexBytes)) return nullptr;
+  if (!ReadBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBytes) || !ReadBuffer(GL_ARRAY_BUFFER, vertexBytes)) return nullptr;
   const size_t width = static_cast<size_t>(buffer.indexBytes);
   if ((static_cast<size_t>(first) + static_cast<size_t>(count)) * width > indexBytes.size()) return nullptr;
   const size_t distinct = vertexBytes.size() / kWorldVertexBytes;

@@ -46,18 +46,12 @@ struct WindowPoint {
 };
 
 WindowPoint ToWindow(const double m[4][4], const D3DVIEWPORT7& v, const uint8_t* vertex) {
-  float p[3];
-  std::memcpy(p, vertex, sizeof p);
   double c[4];
-  for (int j = 0; j < 4; ++j) c[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
-  const double x = c[0], y = c[1], z = c[2], w = c[3];
-  const double margin = 1e-4 * (std::abs(x) + std::abs(y) + std::abs(z) + std::abs(w));
-  WindowPoint out{0, 0, false};
-  // Direct3D's depth runs 0 .. w.
-  out.inside = w > 0 && std::abs(x) < w - margin && std::abs(y) < w - margin && z > margin && z < w - margin;
+  const double margin = ToClipSpace(m, vertex, c);
+  WindowPoint out{0, 0, InsideViewVolume(c, margin)};
   if (!out.inside) return out;
-  out.x = v.X + (x / w + 1) * 0.5 * v.Width;
-  out.y = v.Y + (1 - y / w) * 0.5 * v.Height;
+  out.x = v.X + (c[0] / c[3] + 1) * 0.5 * v.Width;
+  out.y = v.Y + (1 - c[1] / c[3]) * 0.5 * v.Height;
   return out;
 }
 

@@ -121,6 +121,26 @@ class StationShotsOracle : public EffectsTest {
       if (state.contact & 2) e.HullPassed = kTrue;
     }
   }
+
+  // Three frames, each run from the same start under the literal flags and then the fast ones:
+  // the threats, the shots and the whole battle come out the same.
+  void ExpectFramesAlike(const FastPathFlags& literal, const FastPathFlags& fast) {
+    for (int frame = 1; frame <= 3; ++frame) {
+      const BattleCopy start = CopyBattle();
+      FastPaths = literal;
+      UpdateEffects();
+      const BattleCopy literalBattle = CopyBattle();
+      const BattleDigest literalDigest = DigestBattle();
+      RestoreBattle(start);
+      FastPaths = fast;
+      UpdateEffects();
+      EXPECT_TRUE(SameThreats(Station.IncomingThreats, literalBattle.mission.Station.IncomingThreats))
+          << "frame " << frame << ": the incoming threats";
+      EXPECT_TRUE(SameEffects(ActiveEffects, literalBattle.effects)) << "frame " << frame << ": the shots";
+      ASSERT_EQ(DigestBattle(), literalDigest) << "frame " << frame << ": the battle";
+    }
+    FastPaths = FastPathFlags{};
+  }
 };
 
 TEST_F(StationShotsOracle, TheQuickMissesLeaveTheBattleOfTheLiteralHits) {
@@ -133,20 +153,9 @@ TEST_F(StationShotsOracle, TheQuickMissesLeaveTheBattleOfTheLiteralHits) {
     SCOPED_TRACE(state.name);
     Build(state);
     ASSERT_GT(ActiveEffects.Upper(), 200) << "the shots were spawned";
-    for (int frame = 1; frame <= 3; ++frame) {
-      const BattleCopy start = CopyBattle();
-      FastPaths.StationShots = false;
-      UpdateEffects();
-      const BattleCopy literal = CopyBattle();
-      const BattleDigest literalDigest = DigestBattle();
-      RestoreBattle(start);
-      FastPaths.StationShots = true;
-      UpdateEffects();
-      EXPECT_TRUE(SameThreats(Station.IncomingThreats, literal.mission.Station.IncomingThreats))
-          << "frame " << frame << ": the incoming threats";
-      EXPECT_TRUE(SameEffects(ActiveEffects, literal.effects)) << "frame " << frame << ": the shots";
-      ASSERT_EQ(DigestBattle(), literalDigest) << "frame " << frame << ": the battle";
-    }
+    FastPathFlags quickMissesOff;
+    quickMissesOff.StationShots = false;
+    ExpectFramesAlike(quickMissesOff, FastPathFlags{});
     ResetAllState();
     SetUp();
   }
@@ -163,22 +172,9 @@ TEST_F(StationShotsOracle, TheUnturnedEllipsoidsLeaveTheBattleOfEllipsoidHit) {
     SCOPED_TRACE(state.name);
     Build(state);
     ASSERT_GT(ActiveEffects.Upper(), 200) << "the shots were spawned";
-    for (int frame = 1; frame <= 3; ++frame) {
-      const BattleCopy start = CopyBattle();
-      FastPaths = LiteralPaths();
-      UpdateEffects();
-      const BattleCopy literal = CopyBattle();
-      const BattleDigest literalDigest = DigestBattle();
-      RestoreBattle(start);
-      FastPaths = FastPathFlags{};
-      FastPaths.StationShots = false;
-      UpdateEffects();
-      EXPECT_TRUE(SameThreats(Station.IncomingThreats, literal.mission.Station.IncomingThreats))
-          << "frame " << frame << ": the incoming threats";
-      EXPECT_TRUE(SameEffects(ActiveEffects, literal.effects)) << "frame " << frame << ": the shots";
-      ASSERT_EQ(DigestBattle(), literalDigest) << "frame " << frame << ": the battle";
-    }
-    FastPaths = FastPathFlags{};
+    FastPathFlags everyShotHit;  // the quick misses off, so that HitStation takes every shot
+    everyShotHit.StationShots = false;
+    ExpectFramesAlike(LiteralPaths(), everyShotHit);
     ResetAllState();
     SetUp();
   }
