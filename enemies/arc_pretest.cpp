@@ -36,8 +36,6 @@ std::array<ArcBound, kTableArcs> MakeArcBounds() {
 
 const std::array<ArcBound, kTableArcs> kArcBounds = MakeArcBounds();
 
-double CentreDistance(const D3DVECTOR& c) { return std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z); }
-
 // With distance |c| (CentreDistance's), when the sphere does not hold the mount, the clamped
 // cosine of the angle from b to c; false when every direction passes.
 [[gnu::always_inline]] inline bool MeasureSphereAt(const D3DVECTOR& b, const D3DVECTOR& c, double r, double distance,

@@ -1,6 +1,7 @@
 // What the enemy fleet's files share and no other module needs.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 
 #include "enemies/enemies.h"
@@ -65,8 +66,12 @@ inline D3DMATRIX WithoutTranslation(D3DMATRIX world) {
 // form compares cosines instead and hands the rare case too close to call to the literal form, so
 // the two always agree.
 bool SphereMayBeInArc(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
-// The fast form with |c| already at hand: distance must be the double square root of the double
-// sum of c's squares, x, y, z in that order (the length a Single VecLength rounds).
+// |c|: the double square root of the double sum of c's squares, x, y, z in that order (the length
+// a Single VecLength rounds).
+inline double CentreDistance(const D3DVECTOR& c) {
+  return std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z);
+}
+// The fast form with |c| already at hand: distance must be CentreDistance(c).
 bool SphereMayBeInArcAt(const D3DVECTOR& b, const D3DVECTOR& c, double distance, double r, Integer arc);
 bool SphereMayBeInArcLiteral(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer arc);
 // Test seam: true makes the target selection use the literal pre-test.

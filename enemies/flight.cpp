@@ -317,30 +317,25 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
     return;
   }
   D3DMATRIX& w = s.World;
-  if (FastPaths.ShipScaleTurns && roll != 0 && yaw != 0) {
+  const bool scaleTurns = FastPaths.ShipScaleTurns && roll != 0 && yaw != 0;
+  if (scaleTurns) {
     // Every entry of the first three columns is written below; the last column of those rows is +0.
     w.m[0][3] = w.m[1][3] = w.m[2][3] = 0;
-    if (thirdRow != nullptr) {
-      TurnScaleRows<2>(w, s, sx, sy, sz, pitch, r);
-      w.m[2][0] = thirdRow->m[2][0];
-      w.m[2][1] = thirdRow->m[2][1];
-      w.m[2][2] = thirdRow->m[2][2];
-    } else {
-      TurnScaleRows<3>(w, s, sx, sy, sz, pitch, r);
-    }
-  } else if (thirdRow != nullptr) {
-    w = D3DMATRIX{};
-    w.m[0][0] = sx;
-    w.m[1][1] = sy;
-    TurnRows<2>(w, s, pitch, yaw, roll, r);
-    w.m[2][0] = thirdRow->m[2][0];
-    w.m[2][1] = thirdRow->m[2][1];
-    w.m[2][2] = thirdRow->m[2][2];
   } else {
     w = D3DMATRIX{};
     w.m[0][0] = sx;
     w.m[1][1] = sy;
-    w.m[2][2] = sz;
+    if (thirdRow == nullptr) w.m[2][2] = sz;
+  }
+  if (thirdRow != nullptr) {
+    if (scaleTurns) TurnScaleRows<2>(w, s, sx, sy, sz, pitch, r);
+    else TurnRows<2>(w, s, pitch, yaw, roll, r);
+    w.m[2][0] = thirdRow->m[2][0];
+    w.m[2][1] = thirdRow->m[2][1];
+    w.m[2][2] = thirdRow->m[2][2];
+  } else if (scaleTurns) {
+    TurnScaleRows<3>(w, s, sx, sy, sz, pitch, r);
+  } else {
     TurnRows<3>(w, s, pitch, yaw, roll, r);
   }
   w.m[3][0] = s.Position.x;

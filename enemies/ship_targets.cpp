@@ -694,8 +694,7 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
   // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum. The
   // difference from the origin only turns the components' signs, which the squares drop, so its
   // length is centre's, whose double the arc pre-test takes as well.
-  const double centreLength =
-      std::sqrt(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
+  const double centreLength = CentreDistance(centre);
   const Single apart = static_cast<Single>(centreLength);
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
   MountNorms norms;
