@@ -538,20 +538,26 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
         FastPaths.StationSquares && bound.usable
             ? MakeShipSquares(bound, MakeSquaredBound(bound), FastPaths.StationReach, FastPaths.StationArc)
             : ShipSquares{};
-    for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
-      const ShipInfo& info = EnemyShips[i].Info;
+    // Nothing below adds or removes a ship: the fleet is walked through a plain pointer, its
+    // length read once, and the flags, read at every ship before, are read once too.
+    const EnemyShip* const fleet = EnemyShips.items.data();
+    const Long ships = EnemyShips.Upper();
+    const bool reach = FastPaths.StationReach, arc = FastPaths.StationArc, best = FastPaths.StationBest;
+    for (Long i = 1; i <= ships; ++i) {
+      const EnemyShip& ship = fleet[i];
+      const ShipInfo& info = ship.Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;
       // With the squares the running choice's bound is tried on them too, before the square roots.
       Single score = 0;
       bool scored = false;
       if (squares.usable) {
         double away2;
-        if (SquaresDrop(squares, bound, EnemyShips[i].Position, away2)) {
+        if (SquaresDrop(squares, bound, ship.Position, away2)) {
           ++WorkCounts.TargetShipsSquared;
           continue;
         }
-        if (FastPaths.StationBest) {
-          score = ShipScore(EnemyShips[i], prefs, radius);
+        if (best) {
+          score = ShipScore(ship, prefs, radius);
           scored = true;
           if (SquaresCannotBeat(squares, choice, score, away2)) {
             ++WorkCounts.TargetShipsSquared;
@@ -560,11 +566,9 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
         }
       }
       double least = std::numeric_limits<double>::quiet_NaN();
-      if (bound.usable &&
-          SurelyOutOfReach(bound, EnemyShips[i].Position, FastPaths.StationReach, FastPaths.StationArc, least))
-        continue;
-      if (FastPaths.StationBest) {
-        if (!scored) score = ShipScore(EnemyShips[i], prefs, radius);
+      if (bound.usable && SurelyOutOfReach(bound, ship.Position, reach, arc, least)) continue;
+      if (best) {
+        if (!scored) score = ShipScore(ship, prefs, radius);
         if (CannotBeat(bound, choice, score, least)) continue;
         ++WorkCounts.TargetShipsMeasured;
         OfferScoredShip(r, static_cast<Integer>(i), score, choice);
