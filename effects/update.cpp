@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "backdrop/backdrop.h"
 #include "core/fast_paths.h"
@@ -506,9 +507,30 @@ namespace {
 // the next whole number away from zero (within (-1, 1) for cell 0, which truncates to a zero of
 // either sign, equal to cell), far beyond the rounding of SnapToGrid's double sums. NaN and
 // infinities fail the test.
-bool WellInsideCell(Single v, Single cell) {
-  return std::fabs(cell) <= 1000 && static_cast<Single>(static_cast<int>(cell)) == cell &&
-         std::fabs(v - 5.0f * cell) < 2.49f;
+//
+// Every shot in flight asks it for x and z each frame, so the two are tested at once, one per
+// lane: |cell| <= 1000, cell truncated to a 32-bit whole number and back equal to cell, and
+// |v - 5.0f cell| < 2.49f, each in single precision as the scalar forms would take it. A cell
+// too large for the truncation fails on its size whatever the truncation gives.
+struct alignas(16) CellLanes {
+  uint32_t Magnitude[4];
+  float Largest[4], Width[4], Margin[4];
+};
+// The two lanes used; the others are never looked at.
+constexpr CellLanes kCellLanes{{0x7fffffffu, 0x7fffffffu, 0, 0},
+                               {1000.0f, 1000.0f, 0, 0},
+                               {5.0f, 5.0f, 0, 0},
+                               {2.49f, 2.49f, 0, 0}};
+
+bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
+  const __m128 c = _mm_setr_ps(cell.x, cell.z, 0, 0);
+  const __m128 v = _mm_setr_ps(at.x, at.z, 0, 0);
+  const __m128 magnitude = _mm_load_ps(reinterpret_cast<const float*>(kCellLanes.Magnitude));
+  const __m128 small = _mm_cmple_ps(_mm_and_ps(c, magnitude), _mm_load_ps(kCellLanes.Largest));
+  const __m128 whole = _mm_cmpeq_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(c)), c);
+  const __m128 off = _mm_and_ps(_mm_sub_ps(v, _mm_mul_ps(_mm_load_ps(kCellLanes.Width), c)), magnitude);
+  const __m128 near = _mm_cmplt_ps(off, _mm_load_ps(kCellLanes.Margin));
+  return (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(small, whole), near)) & 3) == 3;
 }
 
 void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
@@ -553,8 +575,7 @@ void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   e.Travelled = static_cast<Single>(e.Travelled + used);
   // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
   // cell, and most are well inside it.
-  if (!(FastPaths.ProjectileCells && WellInsideCell(e.Position.x, e.GridCell.x) &&
-        WellInsideCell(e.Position.z, e.GridCell.z))) {
+  if (!(FastPaths.ProjectileCells && WellInsideCells(e.Position, e.GridCell))) {
     const D3DVECTOR newCell = SnapToGrid(e.Position);
     if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
       MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
