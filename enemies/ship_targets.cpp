@@ -518,24 +518,6 @@ void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
   piece.along = Dot(f.barrel, piece.centre);
 }
 
-// The bound over the whole box of (b - C u).l for the direction u: (b - C u).shift plus the
-// half-sides times |(b - C u).T_j|; corner: the box's corner where it is reached.
-double BoundAlong(const AimTryFrame& f, const double half[3], const double u[3], double corner[3]) {
-  double normal[3];
-  for (int i = 0; i < 3; ++i) {
-    normal[i] = f.barrel[i] - f.arcCosine * u[i];
-    corner[i] = f.shift[i];
-  }
-  double bound = Dot(normal, f.shift);
-  for (int j = 0; j < 3; ++j) {
-    const double onAxis = Dot(normal, f.turn[j]);
-    bound += half[j] * std::fabs(onAxis);
-    const double step = onAxis >= 0 ? half[j] : -half[j];
-    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
-  }
-  return bound;
-}
-
 // Whether the corner of the box farthest along the bound's direction b - C u (u the direction of
 // the box's centre) is not refused: then no piece holding it can be refused everywhere, the proof
 // cannot succeed, and the search gives up at once instead of after halving the box many times.
@@ -563,40 +545,76 @@ bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const doubl
 // largest (a quadratic's root; any u gives a valid bound, so its rounding does not matter). For
 // C <= 0, b.l - C |l| is convex and its largest value over the box a corner's: the eight corners
 // decide. The least length comes from |l| >= u.l for the centre's or an axis' direction.
+struct WholeBox {
+  const AimTryFrame& f;
+  double half[3];
+  double barrelOnShift;    // b.shift
+  double barrelOnAxis[3];  // b.T_j
+  double refused;
+  double nearest;
+};
+
+// The largest (b - C u).l over the box: (b - C u).shift plus the half-sides times |(b - C u).T_j|;
+// signs: the corner where it is reached, bit j set for the + side of axis j.
+double BoundAlong(const WholeBox& box, const double u[3], int& signs) {
+  const AimTryFrame& f = box.f;
+  double bound = box.barrelOnShift - f.arcCosine * Dot(u, f.shift);
+  signs = 0;
+  for (int j = 0; j < 3; ++j) {
+    const double onAxis = box.barrelOnAxis[j] - f.arcCosine * Dot(u, f.turn[j]);
+    bound += box.half[j] * std::fabs(onAxis);
+    if (onAxis >= 0) signs |= 1 << j;
+  }
+  return bound;
+}
+
+void BoxCorner(const WholeBox& box, int signs, double corner[3]) {
+  const AimTryFrame& f = box.f;
+  for (int i = 0; i < 3; ++i) corner[i] = f.shift[i];
+  for (int j = 0; j < 3; ++j) {
+    const double step = (signs >> j) & 1 ? box.half[j] : -box.half[j];
+    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
+  }
+}
+
+// Whether b.l - C |l| at the corner is not below the refusal: then no bound can refuse the box.
+bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length) {
+  length = std::sqrt(Dot(corner, corner));
+  return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
+}
+
 // 1: every point is refused; -1: a corner is not, so no bound can refuse the box; 0: undecided.
-int WholeBoxOutsideArc(const AimTryFrame& f, const double half[3], double refused, double nearest) {
+int WholeBoxOutsideArc(const WholeBox& box) {
+  const AimTryFrame& f = box.f;
   const double cosine = f.arcCosine;
   const double length = std::sqrt(Dot(f.shift, f.shift));
   if (!(length > 0)) return 0;
   const double inverse = 1 / length;
   double u[3] = {f.shift[0] * inverse, f.shift[1] * inverse, f.shift[2] * inverse};
   double least = length;
-  for (int j = 0; j < 3; ++j) least -= half[j] * std::fabs(Dot(u, f.turn[j]));
-  for (int k = 0; k < 3 && !(least > nearest); ++k) {
+  for (int j = 0; j < 3; ++j) least -= box.half[j] * std::fabs(Dot(u, f.turn[j]));
+  for (int k = 0; k < 3 && !(least > box.nearest); ++k) {
     const double axis = std::sqrt(Dot(f.turn[k], f.turn[k]));
     const double unit[3] = {f.turn[k][0] / axis, f.turn[k][1] / axis, f.turn[k][2] / axis};
     double slab = std::fabs(Dot(unit, f.shift));
-    for (int j = 0; j < 3; ++j) slab -= half[j] * std::fabs(Dot(unit, f.turn[j]));
+    for (int j = 0; j < 3; ++j) slab -= box.half[j] * std::fabs(Dot(unit, f.turn[j]));
     least = std::max(least, slab);
   }
-  if (!(least > nearest)) return 0;
+  if (!(least > box.nearest)) return 0;
+  double corner[3], cornerLength;
   if (cosine <= 0) {
     for (int signs = 0; signs < 8; ++signs) {
-      double corner[3] = {f.shift[0], f.shift[1], f.shift[2]};
-      for (int j = 0; j < 3; ++j) {
-        const double step = (signs >> j) & 1 ? half[j] : -half[j];
-        for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
-      }
-      if (!(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused)) return -1;
+      BoxCorner(box, signs, corner);
+      if (CornerAdmitted(box, corner, cornerLength)) return -1;
     }
     return 1;
   }
   double last[3] = {};
   for (int round = 0; round < 3; ++round) {
-    double corner[3];
-    if (BoundAlong(f, half, u, corner) < refused) return 1;
-    const double cornerLength = std::sqrt(Dot(corner, corner));
-    if (!(Dot(f.barrel, corner) - cosine * cornerLength < refused)) return -1;
+    int signs;
+    if (BoundAlong(box, u, signs) < box.refused) return 1;
+    BoxCorner(box, signs, corner);
+    if (CornerAdmitted(box, corner, cornerLength)) return -1;
     if (round > 0) {
       // On the segment p = last + t d: (last.d + t d.d) / |p| = b.d / C where b.l - C |l| is largest.
       const double d[3] = {corner[0] - last[0], corner[1] - last[1], corner[2] - last[2]};
@@ -614,8 +632,8 @@ int WholeBoxOutsideArc(const AimTryFrame& f, const double half[3], double refuse
       const double p[3] = {last[0] + t * d[0], last[1] + t * d[1], last[2] + t * d[2]};
       const double pInverse = 1 / std::sqrt(Dot(p, p));
       const double edge[3] = {p[0] * pInverse, p[1] * pInverse, p[2] * pInverse};
-      double edgeCorner[3];
-      if (BoundAlong(f, half, edge, edgeCorner) < refused) return 1;
+      int edgeSigns;
+      if (BoundAlong(box, edge, edgeSigns) < box.refused) return 1;
     }
     const double cornerInverse = 1 / cornerLength;
     for (int i = 0; i < 3; ++i) {
@@ -645,7 +663,9 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
-  const int wholeBox = WholeBoxOutsideArc(f, half, refused, nearest);
+  const WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
+                      {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest};
+  const int wholeBox = WholeBoxOutsideArc(box);
   if (wholeBox != 0) return wholeBox > 0;
   MeasurePiece(f, whole);
   if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
