@@ -537,6 +537,113 @@ bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const doubl
   return !(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused);
 }
 
+// The whole box at once, before any halving. For C > 0 the largest value of b.l - C |l| over the
+// box is the least, over unit u, of the largest (b - C u).l (|l| being the largest u.l), and the
+// best u is the direction of the point where b.l - C |l| is largest: mostly a corner of the box or
+// a point of an edge. So u is first the centre's direction, then that of the corner where the last
+// u's bound is reached, and between two such corners that of the edge's point where b.l - C |l| is
+// largest (a quadratic's root; any u gives a valid bound, so its rounding does not matter). For
+// C <= 0, b.l - C |l| is convex and its largest value over the box a corner's: the eight corners
+// decide. The least length comes from |l| >= u.l for the centre's or an axis' direction.
+struct WholeBox {
+  const AimTryFrame& f;
+  double half[3];
+  double barrelOnShift;    // b.shift
+  double barrelOnAxis[3];  // b.T_j
+  double refused;
+  double nearest;
+};
+
+// The largest (b - C u).l over the box: (b - C u).shift plus the half-sides times |(b - C u).T_j|;
+// signs: the corner where it is reached, bit j set for the + side of axis j.
+double BoundAlong(const WholeBox& box, const double u[3], int& signs) {
+  const AimTryFrame& f = box.f;
+  double bound = box.barrelOnShift - f.arcCosine * Dot(u, f.shift);
+  signs = 0;
+  for (int j = 0; j < 3; ++j) {
+    const double onAxis = box.barrelOnAxis[j] - f.arcCosine * Dot(u, f.turn[j]);
+    bound += box.half[j] * std::fabs(onAxis);
+    if (onAxis >= 0) signs |= 1 << j;
+  }
+  return bound;
+}
+
+void BoxCorner(const WholeBox& box, int signs, double corner[3]) {
+  const AimTryFrame& f = box.f;
+  for (int i = 0; i < 3; ++i) corner[i] = f.shift[i];
+  for (int j = 0; j < 3; ++j) {
+    const double step = (signs >> j) & 1 ? box.half[j] : -box.half[j];
+    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
+  }
+}
+
+// Whether b.l - C |l| at the corner is not below the refusal: then no bound can refuse the box.
+bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length) {
+  length = std::sqrt(Dot(corner, corner));
+  return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
+}
+
+// 1: every point is refused; -1: a corner is not, so no bound can refuse the box; 0: undecided.
+int WholeBoxOutsideArc(const WholeBox& box) {
+  const AimTryFrame& f = box.f;
+  const double cosine = f.arcCosine;
+  const double length = std::sqrt(Dot(f.shift, f.shift));
+  if (!(length > 0)) return 0;
+  const double inverse = 1 / length;
+  double u[3] = {f.shift[0] * inverse, f.shift[1] * inverse, f.shift[2] * inverse};
+  double least = length;
+  for (int j = 0; j < 3; ++j) least -= box.half[j] * std::fabs(Dot(u, f.turn[j]));
+  for (int k = 0; k < 3 && !(least > box.nearest); ++k) {
+    const double axis = std::sqrt(Dot(f.turn[k], f.turn[k]));
+    const double unit[3] = {f.turn[k][0] / axis, f.turn[k][1] / axis, f.turn[k][2] / axis};
+    double slab = std::fabs(Dot(unit, f.shift));
+    for (int j = 0; j < 3; ++j) slab -= box.half[j] * std::fabs(Dot(unit, f.turn[j]));
+    least = std::max(least, slab);
+  }
+  if (!(least > box.nearest)) return 0;
+  double corner[3], cornerLength;
+  if (cosine <= 0) {
+    for (int signs = 0; signs < 8; ++signs) {
+      BoxCorner(box, signs, corner);
+      if (CornerAdmitted(box, corner, cornerLength)) return -1;
+    }
+    return 1;
+  }
+  double last[3] = {};
+  for (int round = 0; round < 3; ++round) {
+    int signs;
+    if (BoundAlong(box, u, signs) < box.refused) return 1;
+    BoxCorner(box, signs, corner);
+    if (CornerAdmitted(box, corner, cornerLength)) return -1;
+    if (round > 0) {
+      // On the segment p = last + t d: (last.d + t d.d) / |p| = b.d / C where b.l - C |l| is largest.
+      const double d[3] = {corner[0] - last[0], corner[1] - last[1], corner[2] - last[2]};
+      const double dd = Dot(d, d), ld = Dot(last, d), ll = Dot(last, last);
+      const double m = Dot(f.barrel, d) / cosine;
+      const double a = dd * (dd - m * m), b = 2 * ld * (dd - m * m), c = ld * ld - m * m * ll;
+      double t = 0.5;
+      const double discriminant = b * b - 4 * a * c;
+      if (a != 0 && discriminant >= 0) {
+        const double root = std::sqrt(discriminant);
+        const double t1 = (-b + root) / (2 * a);
+        t = (ld + t1 * dd) * m >= 0 ? t1 : (-b - root) / (2 * a);
+      }
+      t = std::clamp(t, 0.0, 1.0);
+      const double p[3] = {last[0] + t * d[0], last[1] + t * d[1], last[2] + t * d[2]};
+      const double pInverse = 1 / std::sqrt(Dot(p, p));
+      const double edge[3] = {p[0] * pInverse, p[1] * pInverse, p[2] * pInverse};
+      int edgeSigns;
+      if (BoundAlong(box, edge, edgeSigns) < box.refused) return 1;
+    }
+    const double cornerInverse = 1 / cornerLength;
+    for (int i = 0; i < 3; ++i) {
+      u[i] = corner[i] * cornerInverse;
+      last[i] = corner[i];
+    }
+  }
+  return 0;
+}
+
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
   double axis[3], barrelOnAxis[3];
@@ -556,6 +663,10 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
+  const WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
+                      {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest};
+  const int wholeBox = WholeBoxOutsideArc(box);
+  if (wholeBox != 0) return wholeBox > 0;
   MeasurePiece(f, whole);
   if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
   int top = 1;

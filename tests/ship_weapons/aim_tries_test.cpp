@@ -255,12 +255,12 @@ bool LiteralTestTakesAny(Integer ship, const std::vector<D3DVECTOR>& points) {
 TEST_F(AimTriesTest, HullBoxesGrazingTheArcSkipOnlyWhatNoPointPasses) {
   std::mt19937 poses(7171);
   std::uniform_real_distribution<double> unit(0, 1);
-  const Integer arcs[] = {0, 1, 10, 30, 45, 60, 75, 89, 90, 120};
+  const Integer arcs[] = {0, 1, 10, 30, 45, 60, 75, 89, 90, 120, 150, 175};
   const double offsets[] = {-1e-2, -1e-4, -1e-6, 0, 1e-6, 1e-4, 1e-3, 1e-2, 3e-2, 1e-1};
   const std::vector<D3DVECTOR> grid = BoxGrid();
   Tally tally;
   int grazed = 0, skippedNearEdge = 0;
-  for (int pose = 0; pose < 60; ++pose) {
+  for (int pose = 0; pose < 72; ++pose) {
     const Integer arc = arcs[pose % std::size(arcs)];
     const Integer ship = AddRandomlyPosedTurret(poses, arc);
     ShipWeapon& w = Turret(ship);
