@@ -233,9 +233,10 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
 // loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
+// ion is IonFactor(s).
 [[gnu::always_inline]] inline void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
-                                                          bool bolt) {
-  Reload(w, IonFactor(s));
+                                                          bool bolt, double ion) {
+  Reload(w, ion);
   if (HasTarget(w)) return TrackProjectileTarget(s, w, ship, weapon, bolt);
   Acquire(s, w, ship, weapon);
   // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle, named
@@ -305,11 +306,11 @@ void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
 }
 
 void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  UpdateProjectileTurret(s, w, ship, weapon, true);
+  UpdateProjectileTurret(s, w, ship, weapon, true, IonFactor(s));
 }
 
 void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  UpdateProjectileTurret(s, w, ship, weapon, false);
+  UpdateProjectileTurret(s, w, ship, weapon, false, IonFactor(s));
 }
 
 void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
@@ -330,4 +331,38 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
     if (charge <= 0) return StopBeam(w);
   }
   TrackBeam(s, w, ship, weapon);
+}
+
+// The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
+// after spawning: the ship and its list are held across them, and the walk reads the list's
+// elements within its bounds without checking each index again.
+// Nothing a turret update does touches the ship's ion timer, so its reload factor is worked out
+// once for all of them; the projectile turrets, most of them, run in line.
+void UpdateShipWeapons(EnemyShip& s, Integer ship) {
+  if (s.AIState == AIStateWarpFlash) return;
+  HoldStationInShipFrame(ship);
+  const double ion = IonFactor(s);
+  std::vector<ShipWeapon>& weapons = s.Weapons.items;
+  const Long count = s.Weapons.Upper();
+  for (Long w = 1; w <= count; ++w) {
+    const Integer weapon = static_cast<Integer>(w);
+    ShipWeapon& turret = weapons[static_cast<size_t>(w)];
+    switch (turret.Weapon.Type) {
+      case WeaponEnergyBolt:
+      case WeaponSingularity:
+        UpdateProjectileTurret(s, turret, ship, weapon, true, ion);
+        break;
+      case WeaponBeam:
+        UpdateShipBeamWeapon(s, turret, ship, weapon);
+        break;
+      case WeaponMissile:
+      case WeaponTorpedo:
+      case WeaponDrone:
+        UpdateProjectileTurret(s, turret, ship, weapon, false, ion);
+        break;
+      default:
+        break;
+    }
+  }
+  ReleaseStationInShipFrame();
 }
