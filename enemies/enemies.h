@@ -61,6 +61,11 @@ struct alignas(64) ShipWeapon {
   // station out of reach (ship_targets.cpp), with the frame and scale they were worked out for
   // (the frame and the last bound lie after Defend, where the line has room).
   bool ReachMemo = false;
+  // Not stored anywhere: the barrel's last turn toward a target ended where it began, on the
+  // target's direction, so another toward that direction by the same turn would too. The target's
+  // direction and the turn are kept in RestMemoDirection and RestMemoYaw, which only a turret at
+  // rest uses: never set with RestMemo.
+  bool AimMemo = false;
   D3DVECTOR RestMemoDirection;
   Single RestMemoYaw = 0, RestMemoPitch = 0;
   Single ReachMemoScale = 0;

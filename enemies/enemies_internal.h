@@ -30,6 +30,9 @@ void EndFleetMassing();
 void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
+// Every turret of ship, s its record, as the fleet update runs them (none while the ship is in its
+// warp flash).
+void UpdateShipWeapons(EnemyShip& s, Integer ship);
 
 // SelectShipTarget(ship, weapon, w.Arc, w.Weapon.Range, w.Weapon.Type, w.Defend) for a turret
 // whose records the caller holds: s is EnemyShips[ship] and w its Weapons[weapon].

@@ -72,6 +72,7 @@ bool SettledAtRest(const ShipWeapon& w) {
 // The return to rest of a turret not settled there (kept apart so that the settled turrets, most
 // of those resting, take their short way in line).
 [[gnu::noinline]] void TurnToRest(ShipWeapon& w) {
+  w.AimMemo = false;  // the aim angles move: the barrel leaves where its last turn toward a target left it
   w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, TrackTurn(w));
   if (!FastPaths.TurretRest) {
     DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
@@ -120,10 +121,33 @@ D3DVECTOR TurnBarrelFrom(ShipWeapon& w, const D3DVECTOR& from, const D3DVECTOR& 
   return c;
 }
 
+// The turn toward a (mount frame) is worked out from the aim angles, the rest angles, a and turn
+// alone, and gives the aim angles and direction and the turned direction it returns. A turn that
+// left the angles as they were and returned a itself is kept (AimMemo): the next turn toward the
+// same a by the same turn finds the same angles and leaves them again, so it returns a at once.
+// The rest angles never change after spawning; whatever else moves the angles drops the memo.
+// FastPaths.TurretHeldAim.
+bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  return FastPaths.TurretHeldAim && w.AimMemo && SameBits(a, w.RestMemoDirection) && SameBits(turn, w.RestMemoYaw);
+}
+
+// The turn worked out, for a barrel not held on a.
+[[gnu::noinline]] D3DVECTOR TurnBarrelAnew(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  const Single yaw = w.AimAngles.y, pitch = w.AimAngles.x;
+  const D3DVECTOR from = fast::AnglesToDirection(yaw - w.RestAngles.y, pitch - w.RestAngles.x, 1);
+  const D3DVECTOR c = TurnBarrelFrom(w, from, a, turn);
+  w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(w.AimAngles.y, yaw) && SameBits(w.AimAngles.x, pitch);
+  if (w.AimMemo) {
+    w.RestMemo = false;  // the two memos share their fields
+    w.RestMemoDirection = a;
+    w.RestMemoYaw = turn;
+  }
+  return c;
+}
+
 D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
-  const D3DVECTOR from =
-      fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
-  return TurnBarrelFrom(w, from, a, turn);
+  if (AimHeld(w, a, turn)) return a;
+  return TurnBarrelAnew(w, a, turn);
 }
 
 // The target's place in the mount frame when it is in reach, and its length; s and w are ship's
@@ -155,19 +179,10 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   return aimPoint;
 }
 
-// Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
-// loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
-void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
-  Reload(w, IonFactor(s));
-  if (!HasTarget(w)) {
-    Acquire(s, w, ship, weapon);
-    // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle,
-    // named anew in case its barrel has fewer points now. NextMuzzle leaves a first muzzle named
-    // as it is, whatever the barrel: only another one needs the look-ups.
-    if (!HasTarget(w)) ReturnToRest(w);
-    else KeepMuzzleNamed(w);
-    return;  // a new target is tracked from the next frame
-  }
+// A projectile turret's frame with a target: reach, aim, turn and perhaps fire (see
+// UpdateProjectileTurret). Out of line, so that the turrets without a target, most of the fleet's,
+// take a short way without its registers and stack.
+[[gnu::noinline]] void TrackProjectileTarget(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
   // NextMuzzle names the first point again when the barrel has no point w.Barrel; at the first
   // point it changes nothing (the barrel has that point, or the name stays), and nothing below
   // moves the barrel or its model before a shot, so its look-ups wait until an interception or a
@@ -214,6 +229,22 @@ void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer w
   AdvanceMuzzle(*barrel, w.Barrel);
   w.Charge = 0;
   ClearTarget(w);
+}
+
+// Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
+// loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
+// ion is IonFactor(s).
+[[gnu::always_inline]] inline void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
+                                                          bool bolt, double ion) {
+  Reload(w, ion);
+  if (HasTarget(w)) return TrackProjectileTarget(s, w, ship, weapon, bolt);
+  Acquire(s, w, ship, weapon);
+  // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle, named
+  // anew in case its barrel has fewer points now. NextMuzzle leaves a first muzzle named as it is,
+  // whatever the barrel: only another one needs the look-ups. A new target is tracked from the
+  // next frame.
+  if (!HasTarget(w)) ReturnToRest(w);
+  else KeepMuzzleNamed(w);
 }
 
 // Lets go of the target and the charge. A beam still holding on is let go at the point it reaches
@@ -275,11 +306,11 @@ void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
 }
 
 void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  UpdateProjectileTurret(s, w, ship, weapon, true);
+  UpdateProjectileTurret(s, w, ship, weapon, true, IonFactor(s));
 }
 
 void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  UpdateProjectileTurret(s, w, ship, weapon, false);
+  UpdateProjectileTurret(s, w, ship, weapon, false, IonFactor(s));
 }
 
 void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
@@ -300,4 +331,38 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
     if (charge <= 0) return StopBeam(w);
   }
   TrackBeam(s, w, ship, weapon);
+}
+
+// The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
+// after spawning: the ship and its list are held across them, and the walk reads the list's
+// elements within its bounds without checking each index again.
+// Nothing a turret update does touches the ship's ion timer, so its reload factor is worked out
+// once for all of them; the projectile turrets, most of them, run in line.
+void UpdateShipWeapons(EnemyShip& s, Integer ship) {
+  if (s.AIState == AIStateWarpFlash) return;
+  HoldStationInShipFrame(ship);
+  const double ion = IonFactor(s);
+  std::vector<ShipWeapon>& weapons = s.Weapons.items;
+  const Long count = s.Weapons.Upper();
+  for (Long w = 1; w <= count; ++w) {
+    const Integer weapon = static_cast<Integer>(w);
+    ShipWeapon& turret = weapons[static_cast<size_t>(w)];
+    switch (turret.Weapon.Type) {
+      case WeaponEnergyBolt:
+      case WeaponSingularity:
+        UpdateProjectileTurret(s, turret, ship, weapon, true, ion);
+        break;
+      case WeaponBeam:
+        UpdateShipBeamWeapon(s, turret, ship, weapon);
+        break;
+      case WeaponMissile:
+      case WeaponTorpedo:
+      case WeaponDrone:
+        UpdateProjectileTurret(s, turret, ship, weapon, false, ion);
+        break;
+      default:
+        break;
+    }
+  }
+  ReleaseStationInShipFrame();
 }

@@ -24,37 +24,6 @@ constexpr Single kStatusDecay = 0.002f;     // per ms, all three timers
 constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
 constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
-// The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
-// after spawning: the ship and its list are held across them, and the walk reads the list's
-// elements within its bounds without checking each index again.
-void UpdateShipWeapons(EnemyShip& s, Integer ship) {
-  if (s.AIState == AIStateWarpFlash) return;
-  HoldStationInShipFrame(ship);
-  std::vector<ShipWeapon>& weapons = s.Weapons.items;
-  const Long count = s.Weapons.Upper();
-  for (Long w = 1; w <= count; ++w) {
-    const Integer weapon = static_cast<Integer>(w);
-    ShipWeapon& turret = weapons[static_cast<size_t>(w)];
-    switch (turret.Weapon.Type) {
-      case WeaponEnergyBolt:
-      case WeaponSingularity:
-        UpdateShipBoltWeapon(s, turret, ship, weapon);
-        break;
-      case WeaponBeam:
-        UpdateShipBeamWeapon(s, turret, ship, weapon);
-        break;
-      case WeaponMissile:
-      case WeaponTorpedo:
-      case WeaponDrone:
-        UpdateShipLauncher(s, turret, ship, weapon);
-        break;
-      default:
-        break;
-    }
-  }
-  ReleaseStationInShipFrame();
-}
-
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
 // at the station once SpawnEnemy turns them into the bearing.
 constexpr Single kFlightOffsets[5][5][3] = {

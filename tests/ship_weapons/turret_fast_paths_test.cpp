@@ -1,7 +1,8 @@
 // The ship turrets' fast paths against their literal forms, over fixed seeds: a turret's return
 // to rest reusing the angles of an unmoved aim (FastPaths.TurretRest) and skipping the turn of a
 // turret settled at rest (FastPaths.TurretSettled), the barrel turn reusing the cosine and sine of
-// a turn rate met before (FastPaths.TurretTurnSteps), the attack turret's aim
+// a turn rate met before (FastPaths.TurretTurnSteps), the barrel turn keeping a barrel its last
+// turn left on the same aim (FastPaths.TurretHeldAim), the attack turret's aim
 // search taking the station's centre in the ship's frame from the point held for the ship's
 // turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), the search refusing a station surely out of reach from one
@@ -267,8 +268,11 @@ class TurretBattleTest : public ShipWeaponsTest {
   }
 
   // One frame: the ships drift and turn, then their turrets run as the enemy update runs them.
-  static void PlayFrame(std::vector<Drift>& drifts) {
+  // With a frame number (from 0), two ships in three stand still through each stretch of eight
+  // frames, a different two each stretch.
+  static void PlayFrame(std::vector<Drift>& drifts, int holdFrame = -1) {
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
+      if (holdFrame >= 0 && (holdFrame / 8 + i) % 3 != 0) continue;
       EnemyShip& s = EnemyShips[i];
       Drift& drift = drifts[static_cast<size_t>(i - 1)];
       drift.yaw = static_cast<Single>(drift.yaw + drift.yawRate);
@@ -301,20 +305,25 @@ class TurretBattleTest : public ShipWeaponsTest {
 
   struct Run {
     std::vector<BattleDigest> digests;
-    int stationShots = 0, tracking = 0, idle = 0;
+    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0;
   };
 
-  Run Play(uint64_t seed, int frames, FastPathFlags flags) {
+  // holds: ships stand still in stretches (see PlayFrame), and of every twenty frames one runs
+  // 25 ms instead of 20 and another 0.05 ms, which changes every turn: the short one's turns are
+  // too small to reach an aim a hundredth of a degree off.
+  Run Play(uint64_t seed, int frames, FastPathFlags flags, bool holds = false) {
     std::vector<Drift> drifts = BuildBattle(seed);
     FastPaths = flags;
     Run run;
     for (int f = 0; f < frames; ++f) {
-      PlayFrame(drifts);
+      if (holds) FrameMs = RawFrameMs = f % 20 == 19 ? 25 : f % 20 == 9 ? 0.05 : 20;
+      PlayFrame(drifts, holds ? f : -1);
       run.digests.push_back(DigestBattle());
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
         for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
-          const TargetCandidate& target = EnemyShips[i].Weapons[t].Target;
-          (target.Kind == ObjectStation ? run.tracking : run.idle) += 1;
+          const ShipWeapon& w = EnemyShips[i].Weapons[t];
+          (w.Target.Kind == ObjectStation ? run.tracking : run.idle) += 1;
+          run.heldAims += w.AimMemo ? 1 : 0;
         }
       }
     }
@@ -329,12 +338,13 @@ class TurretBattleTest : public ShipWeaponsTest {
 // literal forms: the same digest of the whole battle (turrets, shots, beams, random generator).
 TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
   FastPathFlags aimOnly = LiteralPaths(), reachOnly = LiteralPaths(), settledOnly = LiteralPaths(),
-                stepsOnly = LiteralPaths();
+                stepsOnly = LiteralPaths(), heldOnly = LiteralPaths();
   aimOnly.TurretStationAim = true;
   reachOnly.TurretReach = true;
   settledOnly.TurretSettled = settledOnly.TurretRest = true;
   stepsOnly.TurretTurnSteps = true;
-  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, FastPathFlags{}};
+  heldOnly.TurretHeldAim = true;
+  const FastPathFlags fastForms[] = {aimOnly, reachOnly, settledOnly, stepsOnly, heldOnly, FastPathFlags{}};
   for (uint64_t seed : {11u, 12u, 13u, 14u}) {
     const Run literal = Play(seed, 150, LiteralPaths());
     EXPECT_GT(literal.stationShots, 20) << "seed " << seed;
@@ -342,6 +352,31 @@ TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
     EXPECT_GT(literal.idle, 1000) << "seed " << seed;
     for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 150, fastForms[form]);
+      ASSERT_EQ(fast.digests.size(), literal.digests.size());
+      for (size_t f = 0; f < fast.digests.size(); ++f)
+        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+    }
+  }
+}
+
+// Ships standing still for stretches keep their turrets' aims, so barrels settle on them and meet
+// the same aim again, now and then under a longer frame and so a larger turn; turrets also lose
+// their targets and go back to rest, whose memo shares the held aim's fields. The held aim alone
+// and with every fast path against the literal forms: the same digest every frame.
+TEST_F(TurretBattleTest, TheHeldAimPlaysTheTurretsAsTheLiteralTurn) {
+  FastPathFlags heldOnly = LiteralPaths();
+  heldOnly.TurretHeldAim = true;
+  FastPathFlags heldAtRest = heldOnly;
+  heldAtRest.TurretRest = heldAtRest.TurretSettled = true;
+  const FastPathFlags fastForms[] = {heldOnly, heldAtRest, FastPathFlags{}};
+  for (uint64_t seed : {21u, 22u, 23u}) {
+    const Run literal = Play(seed, 160, LiteralPaths(), true);
+    EXPECT_EQ(literal.heldAims, 0) << "seed " << seed;
+    EXPECT_GT(literal.tracking, 1000) << "seed " << seed;
+    EXPECT_GT(literal.idle, 1000) << "seed " << seed;
+    for (size_t form = 0; form < std::size(fastForms); ++form) {
+      const Run fast = Play(seed, 160, fastForms[form], true);
+      EXPECT_GT(fast.heldAims, 300) << "seed " << seed << ", fast form " << form << ": barrels held on their aims";
       ASSERT_EQ(fast.digests.size(), literal.digests.size());
       for (size_t f = 0; f < fast.digests.size(); ++f)
         ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
