@@ -39,6 +39,7 @@ struct FastPathFlags {
   bool ShipScaleTurns = true;   // a ship's frame rebuild on kept sines with a bank and a yaw: each entry of the turned scale formed without its products with the scale's zeros (with ShipTurns and ShipTurnSines)
   bool StationEllipsoids = true; // an enemy shot against the station's shield or hull: EllipsoidHit without its turns by the station's zero angles
   bool ProjectileCells = true;   // a projectile's flight: a shot well inside its grid cell keeps it without SnapToGrid
+  bool ShipSteadyFacing = true;  // a ship's steering: a facing already on its heading that normalises to itself kept as it is, unbanked, without normalising it again
 };
 
 extern FastPathFlags FastPaths;
