@@ -40,6 +40,7 @@ struct FastPathFlags {
   bool StationEllipsoids = true; // an enemy shot against the station's shield or hull: EllipsoidHit without its turns by the station's zero angles
   bool ProjectileCells = true;   // a projectile's flight: a shot well inside its grid cell keeps it without SnapToGrid
   bool TurretHeldAim = true;     // a ship turret's barrel turn: a barrel left on its aim by the last turn kept there when the aim and turn are the same
+  bool ShipSteadyFacing = true;  // a ship's steering: a facing already on its heading that normalises to itself kept as it is, unbanked, without normalising it again
 };
 
 extern FastPathFlags FastPaths;

@@ -145,6 +145,7 @@ struct EnemyShip {
   // only moves reuses its turn; and what the inverse of that world matrix keeps for it moved.
   bool TurnMemo = false;
   bool TurnMemoSines = false;  // the four below were worked out with the memo (the sines' turn of -pitch and yaw)
+  bool TurnMemoUnit = false;   // VecNormalize gives TurnMemoFacing back to the bit (the steering's steady facing)
   D3DVECTOR TurnMemoFacing;
   D3DVECTOR TurnMemoScale;
   Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;

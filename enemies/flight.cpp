@@ -117,6 +117,15 @@ D3DVECTOR SteerToward(const D3DVECTOR& facing, const D3DVECTOR& heading, Single 
   return fast::TurnTowardsKept(shipTurnSteps, facing, heading, degrees);
 }
 
+// Whether the steering leaves the facing as it is (FastPaths.ShipSteadyFacing): on its heading
+// already (a dot product of 1 or more), the turn gives the facing back, and the facing is one that
+// VecNormalize gives back to the bit (the memo's). The bank then stays: the facing's side of
+// itself is +0 (or NaN), which banks neither way.
+bool KeepsSteadyFacing(const EnemyShip& s) {
+  return FastPaths.ShipSteadyFacing && s.TurnMemoUnit && SameBits(s.Facing, s.TurnMemoFacing) &&
+         fast::VecDot(s.Facing, s.Heading) >= 1;
+}
+
 // Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms. Every ship
 // runs it every frame, so it takes the vector procedures in their inline form (the same bits).
 // s is EnemyShips[ship]: nothing below resizes EnemyShips.
@@ -127,10 +136,14 @@ void FlyShip(EnemyShip& s, Integer ship) {
   if (s.AIState != AIStateHold && s.AIState != AIStateExitTurn)
     s.Heading = fast::VecNormalize(fast::VecSubtract(s.Waypoint, s.Position), distance);
 
-  if (s.AIState != AIStateJumpEmerging) {
+  if (s.AIState != AIStateJumpEmerging && !KeepsSteadyFacing(s)) {
     const D3DVECTOR old = s.Facing;
     Single length;
-    s.Facing = fast::VecNormalize(SteerToward(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs)), length);
+    const D3DVECTOR steered = SteerToward(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs));
+    s.Facing = fast::VecNormalize(steered, length);
+    // The memo's facing normalised to itself: kept for the frames it stays on its heading.
+    if (FastPaths.ShipSteadyFacing && SameBits(steered, s.Facing) && SameBits(steered, s.TurnMemoFacing))
+      s.TurnMemoUnit = true;
     // Bank into the turn, the harder the farther the heading still lies off.
     const double misalignment = 1.0 - fast::VecDot(s.Facing, s.Heading);
     const Single side = fast::VecCross(D3DVECTOR{old.x, 0, old.z}, D3DVECTOR{s.Facing.x, 0, s.Facing.z}).y;
@@ -357,8 +370,10 @@ std::vector<HeldFrame> heldFrames;
 bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // InvertMovedMatrix(s.World, s.TurnMemoInverse) written into s.InverseWorld: its work in line, as
-// most ships' frames have only moved.
+// most ships' frames have only moved. A usable memo was kept for the turn in s.TurnMemoWorld (the
+// rebuild keeps both together, or marks the memo unusable), and s.World has just been set from it.
 void InvertMovedFrame(EnemyShip& s) {
+  if (fast::InvertTurnMovedInto(s.World, s.TurnMemoInverse, s.InverseWorld)) return;
   Single determinant;
   if (!fast::InvertMovedInto(s.World, s.TurnMemoInverse, s.InverseWorld, determinant))
     s.InverseWorld = InvertMatrix(s.World, determinant);
@@ -432,6 +447,9 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
                          ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
                          : InvertMatrix(s.World, determinant);
     if (FastPaths.ShipTurns) {
+      // The memo of the inverse goes with the turn kept below, or with none.
+      if (!FastPaths.ShipInverses) s.TurnMemoInverse.Usable = false;
+      if (!SameBits(s.TurnMemoFacing, s.Facing)) s.TurnMemoUnit = false;
       s.TurnMemo = true;
       s.TurnMemoSines = sines;
       s.TurnMemoFacing = s.Facing;
@@ -442,7 +460,10 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
       s.TurnMemoWorld = s.World;
     }
   }
-  s.Rotation = WithoutTranslation(s.World);
+  // WithoutTranslation(s.World), row by row.
+  std::memcpy(s.Rotation.m, s.World.m, sizeof s.World.m[0] * 3);
+  const Single lastRow[4] = {0, 0, 0, s.World.m[3][3]};
+  std::memcpy(s.Rotation.m[3], lastRow, sizeof lastRow);
 }
 
 }  // namespace

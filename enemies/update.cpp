@@ -51,6 +51,12 @@ void DecayTimer(Single& timer) {
   }
 }
 
+// Candidates.Clear(): most ships' lists hold element 0 alone already, which is set back in place.
+inline void ClearCandidates(List<TargetCandidate>& list) {
+  if (list.items.size() == 1) list.items[0] = TargetCandidate{};
+  else list.Clear();
+}
+
 // In line in the fleet's walk. Most ships run none of the three timers: one test for all three.
 inline void DecayStatus(EnemyShip& s) {
   ShipInfo& info = s.Info;
@@ -133,11 +139,13 @@ void UpdateEnemies() {
       RegenShield(s);
       UpdateShipAI(s, ship);
       RegisterShipInGrid(s, ship);
-      for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));
+      // Most ships have no bays: s still stands until the first launch.
+      if (!s.HangarBays.Empty())
+        for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));
       // A launch may have moved the list: the record is looked up again.
       EnemyShip& current = EnemyShips[i];
       UpdateShipWeapons(current, ship);
-      current.Candidates.Clear();
+      ClearCandidates(current.Candidates);
       if (owing) OweShipMassing(current, ship);
       ++i;
     } else if (s.DeathStep == kFinished) {

@@ -84,6 +84,9 @@ struct InverseMemo {
   double S[6] = {};     // the minors of the first two rows
   double K = 0;         // 1 / the determinant
   uint16_t Zeros = 0;   // bit 4 r + c: entry (r, c) of the first three rows and columns is a zero
+  // The turn's entries the translation row of a moved inverse takes, paired as fast::InvertTurnMovedInto
+  // reads them: (-a10, a00), (a11, -a01), (-a12, a02), (a21, a20), then a22.
+  Single Moved[10] = {};
 };
 // InvertMatrix(m, determinant), keeping in memo what InvertMovedMatrix needs.
 D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo);

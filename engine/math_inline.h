@@ -343,6 +343,31 @@ inline bool InvertMovedInto(const D3DMATRIX& m, const InverseMemo& memo, D3DMATR
   return true;
 }
 
+// InvertMovedInto for an m whose first three rows the caller knows to be memo.Turn's (a frame set
+// from the very turn the memo was kept for, moved): the same bits, without comparing the rows. The
+// translation row's first two entries go as one pair, each lane the scalar expression of its entry
+// in its order (a - b c is a + (-b) c to the bit, and negating a Single is exact). False, with
+// nothing written, when the memo or the translation row does not serve.
+inline bool InvertTurnMovedInto(const D3DMATRIX& m, const InverseMemo& memo, D3DMATRIX& out) {
+  if (!memo.Usable || m.m[3][3] != 1 || AnyLane(NonFinite(RowBits(m, 3)))) return false;
+  const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
+  const double a20 = memo.Moved[7], a21 = memo.Moved[6], a22 = memo.Moved[8];
+  const DoublePair across = {a31, a30};
+  // InvertMatrix's minors of the last two rows: (c3, c1) and c0.
+  const DoublePair c31 = WidePair(&memo.Moved[6]) * a32 - across * a22;
+  const double c0 = a20 * a31 - a30 * a21;
+  const double c3 = c31[0], c1 = c31[1], k = memo.K;
+  const DoublePair first = (WidePair(&memo.Moved[0]) * c3 + WidePair(&memo.Moved[2]) * c1 +
+                            WidePair(&memo.Moved[4]) * c0) * k;
+  const double s0 = memo.S[0], s1 = memo.S[1], s3 = memo.S[3];
+  std::memcpy(out.m, memo.Inverse.m, sizeof out.m);
+  out.m[3][0] = static_cast<Single>(first[0]);
+  out.m[3][1] = static_cast<Single>(first[1]);
+  out.m[3][2] = static_cast<Single>((-a30 * s3 + a31 * s1 - a32 * s0) * k);
+  if (memo.Zeros != 0) FormMovedZeros(m, memo, out);
+  return true;
+}
+
 // Rodrigues' rotation of v about axis, normalised, by the sine and cosine r: RotateAboutAxis in
 // line, under its own name (SinCos would let argument lookup find both).
 inline D3DVECTOR TurnAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {

@@ -275,6 +275,9 @@ void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determina
   std::memcpy(kept.S, minors, sizeof kept.S);
   kept.K = k;
   kept.Zeros = static_cast<uint16_t>(ZeroColumns(inverse, 0) | ZeroColumns(inverse, 1) << 4 | ZeroColumns(inverse, 2) << 8);
+  const Single moved[10] = {-m.m[1][0], m.m[0][0], m.m[1][1], -m.m[0][1], -m.m[1][2],
+                            m.m[0][2],  m.m[2][1], m.m[2][0], m.m[2][2], 0};
+  std::memcpy(kept.Moved, moved, sizeof kept.Moved);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the turn's; FastPaths.ShipTurnSines: a facing kept under a new scale or bank turned by its kept
 // sines, and after a bank alone the frame's third row kept; FastPaths.ShipScaleTurns: a banked and
 // yawed scale turned without the products of its zeros) and the steering's
-// (FastPaths.ShipTurnSteps: the turns of the rates met kept) against the literal forms, over
+// (FastPaths.ShipTurnSteps: the turns of the rates met kept; FastPaths.ShipSteadyFacing: a facing
+// on its heading kept without normalising it again) against the literal forms, over
 // fixed seeds: fleets of every arrival and attack pattern flown for hundreds of frames, with banks
 // and facings knocked about and frames overwritten from outside now and then, must leave every bit
 // of every ship's frames alike.
@@ -218,6 +219,30 @@ TEST_F(ShipTurnsOracle, TheScaleTurnedWithoutItsZerosLeavesEveryFrameAsTheFullTu
     for (size_t f = 0; f < entries.size(); ++f) {
       ASSERT_EQ(entries[f], rows[f]) << "seed " << seed << " frame " << f + 1;
       ASSERT_EQ(entries[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+    }
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheSteadyFacingLeavesEveryFrameAsTheNormalisedOne) {
+  // Each seed flown on every fast path, with a facing on its heading kept without normalising it
+  // again (FastPaths.ShipSteadyFacing) and normalised every frame, and on the literal rebuild.
+  for (uint64_t seed : {71u, 72u, 73u}) {
+    int memos = 0;
+    start = FastPathFlags{};
+    const std::vector<std::vector<uint32_t>> steady = Fly(seed, true, 400, &memos);
+    int units = 0;
+    for (Long i = 1; i <= EnemyShips.Upper(); ++i) units += EnemyShips[i].TurnMemoUnit ? 1 : 0;
+    EXPECT_GT(units, 5) << "seed " << seed << ": facings known to normalise to themselves";
+    start.ShipSteadyFacing = false;
+    const std::vector<std::vector<uint32_t>> normalised = Fly(seed, true, 400, &memos);
+    start = LiteralPaths();
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
+    start = FastPathFlags{};
+    ASSERT_EQ(steady.size(), literal.size());
+    ASSERT_EQ(steady.size(), normalised.size());
+    for (size_t f = 0; f < steady.size(); ++f) {
+      ASSERT_EQ(steady[f], normalised[f]) << "seed " << seed << " frame " << f + 1;
+      ASSERT_EQ(steady[f], literal[f]) << "seed " << seed << " frame " << f + 1;
     }
   }
 }

@@ -172,3 +172,37 @@ TEST(MovedInverse, TheInLineFormWritesOnlyWhatItTakes) {
   EXPECT_GT(taken, 10000);
   EXPECT_GT(refused, 1000);
 }
+
+// The form for a frame known to have the memo's turn (the caller's promise, so only frames whose
+// first three rows are the memo's are given to it): InvertMatrix's bits when it takes the frame;
+// the destination untouched when the memo or the translation row does not serve.
+TEST(MovedInverse, TheTurnFormMatchesTheFullInverseOfAMovedFrame) {
+  long long taken = 0, refused = 0;
+  for (uint32_t seed : {11u, 12u}) {
+    Values v(seed);
+    for (int n = 0; n < 60000; ++n) {
+      D3DMATRIX before = EarlierFrame(v, n);
+      if (n % 97 == 0) before.m[3][3] = 0.5f;
+      Single beforeDeterminant;
+      InverseMemo memo;
+      InvertMatrixKept(before, beforeDeterminant, memo);
+      for (int k = 0; k < 3; ++k) {
+        D3DMATRIX m = MovedFrame(v, before);
+        std::memcpy(m.m, before.m, sizeof m.m[0] * 3);  // the promise: the memo's turn, moved
+        D3DMATRIX out = ScaleMatrix(3, 5, 7);
+        const D3DMATRIX untouched = out;
+        Single want;
+        const D3DMATRIX literal = InvertMatrix(m, want);
+        if (fast::InvertTurnMovedInto(m, memo, out)) {
+          ++taken;
+          ASSERT_TRUE(SameBits(literal, out)) << "seed " << seed << ", case " << n << ", move " << k;
+        } else {
+          ++refused;
+          ASSERT_TRUE(SameBits(untouched, out)) << "seed " << seed << ", case " << n << ", move " << k;
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, 200000);
+  EXPECT_GT(refused, 1000);
+}
