@@ -113,7 +113,10 @@ void CommitBattle(StoredBattle& b, Integer wave) {
     ship.PhaseRate = kLoadedPhaseRate;
     ship.WarpFacing = ship.Facing;
     ship.TurnMemo = false;
-    for (Long w = 1; w <= ship.Weapons.Upper(); ++w) ship.Weapons[w].RestMemo = false;
+    for (Long w = 1; w <= ship.Weapons.Upper(); ++w) {
+      ship.Weapons[w].RestMemo = false;
+      ship.Weapons[w].AimMemo = false;
+    }
   }
   ActiveEffects = std::move(b.ActiveEffects);
   ResetBattleIndexes();
