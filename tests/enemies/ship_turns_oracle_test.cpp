@@ -110,6 +110,19 @@ class ShipTurnsOracle : public FleetTest {
   FastPathFlags start;
 };
 
+// Every frame of a fast flight equals, word for word, the same flight with one fast path off and
+// the literal one.
+void ExpectFramesAlike(uint64_t seed, const std::vector<std::vector<uint32_t>>& fast,
+                       const std::vector<std::vector<uint32_t>>& other,
+                       const std::vector<std::vector<uint32_t>>& literal) {
+  ASSERT_EQ(fast.size(), literal.size());
+  ASSERT_EQ(fast.size(), other.size());
+  for (size_t f = 0; f < fast.size(); ++f) {
+    ASSERT_EQ(fast[f], other[f]) << "seed " << seed << " frame " << f + 1;
+    ASSERT_EQ(fast[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+  }
+}
+
 TEST_F(ShipTurnsOracle, TheFastRebuildLeavesEveryFrameAsTheLiteralOne) {
   for (uint64_t seed : {11u, 12u, 13u}) {
     int fastMemos = 0, literalMemos = 0;
@@ -132,11 +145,7 @@ TEST_F(ShipTurnsOracle, TheReusedInverseLeavesEveryFrameAsTheFullOne) {
     const std::vector<std::vector<uint32_t>> reused = Fly(seed, true, 400, &memos, true);
     const std::vector<std::vector<uint32_t>> full = Fly(seed, true, 400, &memos, false);
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false);
-    ASSERT_EQ(reused.size(), full.size());
-    for (size_t f = 0; f < reused.size(); ++f) {
-      ASSERT_EQ(reused[f], full[f]) << "seed " << seed << " frame " << f + 1;
-      ASSERT_EQ(reused[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    ExpectFramesAlike(seed, reused, full, literal);
   }
 }
 
@@ -148,11 +157,7 @@ TEST_F(ShipTurnsOracle, TheKeptSinesLeaveEveryFrameAsBuildWorldMatrix) {
         Fly(seed, true, 400, &memos, true, true, &resized, nullptr, true, nullptr, &banked);
     const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, false);
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false);
-    ASSERT_EQ(kept.size(), literal.size());
-    for (size_t f = 0; f < kept.size(); ++f) {
-      ASSERT_EQ(kept[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
-      ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    ExpectFramesAlike(seed, kept, afresh, literal);
     EXPECT_GT(resized, 0) << "seed " << seed << ": ships growing or stretched under a kept facing";
     EXPECT_GT(banked, 1000) << "seed " << seed << ": frames rebuilt after a bank alone, on their kept third row";
   }
@@ -166,11 +171,7 @@ TEST_F(ShipTurnsOracle, TheKeptTurnStepsSteerAsTheDegrees) {
     const std::vector<std::vector<uint32_t>> kept = Fly(seed, true, 400, &memos, true, true, nullptr, &turned);
     const std::vector<std::vector<uint32_t>> afresh = Fly(seed, true, 400, &memos, true, true, nullptr, &unused, false);
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, &unused, false);
-    ASSERT_EQ(kept.size(), literal.size());
-    for (size_t f = 0; f < kept.size(); ++f) {
-      ASSERT_EQ(kept[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
-      ASSERT_EQ(kept[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    ExpectFramesAlike(seed, kept, afresh, literal);
     EXPECT_GT(turned, 1000) << "seed " << seed << ": ships turned short of their heading";
   }
 }
@@ -190,12 +191,7 @@ TEST_F(ShipTurnsOracle, TheHeldFramesLeaveEveryFrameAsTheFullInverse) {
     start = LiteralPaths();
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
     start = FastPathFlags{};
-    ASSERT_EQ(held.size(), literal.size());
-    ASSERT_EQ(held.size(), afresh.size());
-    for (size_t f = 0; f < held.size(); ++f) {
-      ASSERT_EQ(held[f], afresh[f]) << "seed " << seed << " frame " << f + 1;
-      ASSERT_EQ(held[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    ExpectFramesAlike(seed, held, afresh, literal);
   }
 }
 
@@ -214,12 +210,7 @@ TEST_F(ShipTurnsOracle, TheScaleTurnedWithoutItsZerosLeavesEveryFrameAsTheFullTu
     start = LiteralPaths();
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
     start = FastPathFlags{};
-    ASSERT_EQ(entries.size(), literal.size());
-    ASSERT_EQ(entries.size(), rows.size());
-    for (size_t f = 0; f < entries.size(); ++f) {
-      ASSERT_EQ(entries[f], rows[f]) << "seed " << seed << " frame " << f + 1;
-      ASSERT_EQ(entries[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    ExpectFramesAlike(seed, entries, rows, literal);
   }
 }
 
@@ -238,12 +229,7 @@ TEST_F(ShipTurnsOracle, TheSteadyFacingLeavesEveryFrameAsTheNormalisedOne) {
     start = LiteralPaths();
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
     start = FastPathFlags{};
-    ASSERT_EQ(steady.size(), literal.size());
-    ASSERT_EQ(steady.size(), normalised.size());
-    for (size_t f = 0; f < steady.size(); ++f) {
-      ASSERT_EQ(steady[f], normalised[f]) << "seed " << seed << " frame " << f + 1;
-      ASSERT_EQ(steady[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-    }
+    ExpectFramesAlike(seed, steady, normalised, literal);
   }
 }
 
