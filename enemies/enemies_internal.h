@@ -25,11 +25,9 @@ void RegisterShipInGrid(EnemyShip& s, Integer ship);
 void BeginFleetMassing();
 void OweShipMassing(EnemyShip& s, Integer ship);
 void EndFleetMassing();
-// The turret updates on records already held: s is EnemyShips[ship] and w its Weapons[weapon].
+// A beam turret's update on records already held: s is EnemyShips[ship] and w its Weapons[weapon].
 // A turret update spawns effects only, so neither record moves while it runs.
-void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
-void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon);
 // Every turret of ship, s its record, as the fleet update runs them (none while the ship is in its
 // warp flash).
 void UpdateShipWeapons(EnemyShip& s, Integer ship);
@@ -57,9 +55,16 @@ bool BlockedInGrid(Integer ship, Integer shipClass, const D3DVECTOR& candidate, 
 
 // The frame without its translation row: BuildWorldMatrix sets the position last, so this is the
 // same matrix built with a zero position, without turning it again.
-inline D3DMATRIX WithoutTranslation(D3DMATRIX world) {
-  world.m[3][0] = world.m[3][1] = world.m[3][2] = 0;
-  return world;
+// Written row by row into out (not world itself): every ship's frame rebuild takes it.
+inline void CopyWithoutTranslation(const D3DMATRIX& world, D3DMATRIX& out) {
+  std::memcpy(out.m, world.m, sizeof world.m[0] * 3);
+  const Single lastRow[4] = {0, 0, 0, world.m[3][3]};
+  std::memcpy(out.m[3], lastRow, sizeof lastRow);
+}
+inline D3DMATRIX WithoutTranslation(const D3DMATRIX& world) {
+  D3DMATRIX out;
+  CopyWithoutTranslation(world, out);
+  return out;
 }
 
 // The attack turret's arc pre-test in its mount frame: whether any point of the sphere of centre c

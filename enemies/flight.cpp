@@ -460,10 +460,7 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
       s.TurnMemoWorld = s.World;
     }
   }
-  // WithoutTranslation(s.World), row by row.
-  std::memcpy(s.Rotation.m, s.World.m, sizeof s.World.m[0] * 3);
-  const Single lastRow[4] = {0, 0, 0, s.World.m[3][3]};
-  std::memcpy(s.Rotation.m[3], lastRow, sizeof lastRow);
+  CopyWithoutTranslation(s.World, s.Rotation);
 }
 
 }  // namespace

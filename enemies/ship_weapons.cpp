@@ -292,25 +292,17 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
 
 void UpdateShipBoltWeapon(Integer ship, Integer weapon) {
   EnemyShip& s = EnemyShips[ship];
-  UpdateShipBoltWeapon(s, s.Weapons[weapon], ship, weapon);
+  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, true, IonFactor(s));
 }
 
 void UpdateShipLauncher(Integer ship, Integer weapon) {
   EnemyShip& s = EnemyShips[ship];
-  UpdateShipLauncher(s, s.Weapons[weapon], ship, weapon);
+  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, false, IonFactor(s));
 }
 
 void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
   EnemyShip& s = EnemyShips[ship];
   UpdateShipBeamWeapon(s, s.Weapons[weapon], ship, weapon);
-}
-
-void UpdateShipBoltWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  UpdateProjectileTurret(s, w, ship, weapon, true, IonFactor(s));
-}
-
-void UpdateShipLauncher(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
-  UpdateProjectileTurret(s, w, ship, weapon, false, IonFactor(s));
 }
 
 void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
