@@ -71,7 +71,12 @@ struct List {
 
   Long Upper() const { return static_cast<Long>(items.size()) - 1; }
   bool Empty() const { return items.size() <= 1; }
-  void Clear() { items.assign(1, T{}); }            // back to element 0 alone
+  // Back to element 0 alone. Lists emptied every frame are mostly empty already: reset element 0
+  // in place rather than reassigning the vector.
+  void Clear() {
+    if (items.size() == 1) items[0] = T{};
+    else items.assign(1, T{});
+  }
   void Resize(Long upper) { items.resize(static_cast<size_t>(upper) + 1); }
   Long Append(const T& value = T{}) { items.push_back(value); return Upper(); }
   T& operator[](Long i) { return items.at(static_cast<size_t>(i)); }

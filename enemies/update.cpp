@@ -51,12 +51,6 @@ void DecayTimer(Single& timer) {
   }
 }
 
-// Candidates.Clear(): most ships' lists hold element 0 alone already, which is set back in place.
-inline void ClearCandidates(List<TargetCandidate>& list) {
-  if (list.items.size() == 1) list.items[0] = TargetCandidate{};
-  else list.Clear();
-}
-
 // In line in the fleet's walk. Most ships run none of the three timers: one test for all three.
 inline void DecayStatus(EnemyShip& s) {
   ShipInfo& info = s.Info;
@@ -145,7 +139,7 @@ void UpdateEnemies() {
       // A launch may have moved the list: the record is looked up again.
       EnemyShip& current = EnemyShips[i];
       UpdateShipWeapons(current, ship);
-      ClearCandidates(current.Candidates);
+      current.Candidates.Clear();
       if (owing) OweShipMassing(current, ship);
       ++i;
     } else if (s.DeathStep == kFinished) {

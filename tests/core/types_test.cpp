@@ -26,6 +26,18 @@ TEST(List, ElementZeroStaysAndRemovalMovesTheLast) {
   EXPECT_THROW(list[7], std::out_of_range);
 }
 
+// Clear gives element 0 alone, empty, whether the list held more or only a written-over element 0.
+TEST(List, ClearLeavesAnEmptyElementZero) {
+  List<std::vector<int>> list;
+  list.Append({1, 2});
+  list.Clear();
+  EXPECT_EQ(list.Upper(), 0);
+  list[0] = {7, 8, 9};
+  list.Clear();
+  EXPECT_EQ(list.Upper(), 0);
+  EXPECT_TRUE(list[0].empty());
+}
+
 TEST(Files, AtomicWriteReplacesAndListingIsSortedAndCaseBlind) {
   TempGameFolder game;
   std::string dev = game.Path("Data/Developer");
