@@ -14,6 +14,8 @@
 #include <limits>
 #include <utility>
 
+#include <emmintrin.h>
+
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
 #include "core/mission.h"
@@ -552,6 +554,7 @@ struct WholeBox {
   double barrelOnAxis[3];  // b.T_j
   double refused;
   double nearest;
+  double step[3][3];  // half_j T_j: a corner adds or takes each, (-h) t being -(h t) to the bit
 };
 
 // The largest (b - C u).l over the box: (b - C u).shift plus the half-sides times |(b - C u).T_j|;
@@ -568,12 +571,13 @@ double BoundAlong(const WholeBox& box, const double u[3], int& signs) {
   return bound;
 }
 
+// shift + (+-h_0) T_0 + (+-h_1) T_1 + (+-h_2) T_2, summed in that order.
 void BoxCorner(const WholeBox& box, int signs, double corner[3]) {
   const AimTryFrame& f = box.f;
   for (int i = 0; i < 3; ++i) corner[i] = f.shift[i];
   for (int j = 0; j < 3; ++j) {
-    const double step = (signs >> j) & 1 ? box.half[j] : -box.half[j];
-    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
+    const bool plus = (signs >> j) & 1;
+    for (int i = 0; i < 3; ++i) corner[i] += plus ? box.step[j][i] : -box.step[j][i];
   }
 }
 
@@ -603,9 +607,19 @@ int WholeBoxOutsideArc(const WholeBox& box) {
   if (!(least > box.nearest)) return 0;
   double corner[3], cornerLength;
   if (cosine <= 0) {
-    for (int signs = 0; signs < 8; ++signs) {
-      BoxCorner(box, signs, corner);
-      if (CornerAdmitted(box, corner, cornerLength)) return -1;
+    // BoxCorner's sums for the eight corners, each partial sum formed once; which corner is
+    // admitted first does not matter.
+    for (int s0 = 0; s0 < 2; ++s0) {
+      double a[3];
+      for (int i = 0; i < 3; ++i) a[i] = f.shift[i] + (s0 ? box.step[0][i] : -box.step[0][i]);
+      for (int s1 = 0; s1 < 2; ++s1) {
+        double b[3];
+        for (int i = 0; i < 3; ++i) b[i] = a[i] + (s1 ? box.step[1][i] : -box.step[1][i]);
+        for (int s2 = 0; s2 < 2; ++s2) {
+          for (int i = 0; i < 3; ++i) corner[i] = b[i] + (s2 ? box.step[2][i] : -box.step[2][i]);
+          if (CornerAdmitted(box, corner, cornerLength)) return -1;
+        }
+      }
     }
     return 1;
   }
@@ -663,8 +677,10 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
-  const WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
-                      {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest};
+  WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
+                {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest, {}};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) box.step[j][i] = half[j] * f.turn[j][i];
   const int wholeBox = WholeBoxOutsideArc(box);
   if (wholeBox != 0) return wholeBox > 0;
   MeasurePiece(f, whole);
@@ -769,6 +785,86 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   return TargetCandidate{};
 }
 
+// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs: each lane takes
+// the scalar try's operations in its order (mulpd, addpd, sqrtpd and the conversions round as
+// their scalar forms do), so each lane's point, length and refusal are the scalar try's. The six
+// draws of a pair are taken in the scalar order; the first try's outcome is acted on first, its
+// literal test given the generator state after its own three draws, and a hit ends the search
+// there, as the scalar loop's.
+static_assert(kAimPointTries % 2 == 0, "the tries go in pairs");
+
+TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                               const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
+  const Single hi[3] = {extents.x, extents.y, extents.z};
+  const Single lo[3] = {-extents.x, -extents.y, -extents.z};
+  __m128d low[3], span[3];
+  __m128 top[3];
+  for (int a = 0; a < 3; ++a) {
+    low[a] = _mm_set1_pd(double(lo[a]));
+    span[a] = _mm_set1_pd(double(hi[a]) - lo[a]);
+    top[a] = _mm_set1_ps(hi[a]);
+  }
+  const __m128d unit = _mm_set1_pd(1.0 / 16777216.0);
+  const __m128d t00 = _mm_set1_pd(f.turn[0][0]), t01 = _mm_set1_pd(f.turn[0][1]), t02 = _mm_set1_pd(f.turn[0][2]);
+  const __m128d t10 = _mm_set1_pd(f.turn[1][0]), t11 = _mm_set1_pd(f.turn[1][1]), t12 = _mm_set1_pd(f.turn[1][2]);
+  const __m128d t20 = _mm_set1_pd(f.turn[2][0]), t21 = _mm_set1_pd(f.turn[2][1]), t22 = _mm_set1_pd(f.turn[2][2]);
+  const __m128d s0 = _mm_set1_pd(f.shift[0]), s1 = _mm_set1_pd(f.shift[1]), s2 = _mm_set1_pd(f.shift[2]);
+  const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
+  const __m128d error = _mm_set1_pd(f.error), reachLimit = _mm_set1_pd(f.reachLimit);
+  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(f.arcError);
+  const __m128d shrink = _mm_set1_pd(1 - 1e-9), tiny = _mm_set1_pd(1e-9);
+  for (int k = 0; k < kAimPointTries; k += 2) {
+    uint64_t bits[2][3];
+    uint64_t after[2];
+    for (int lane = 0; lane < 2; ++lane) {
+      for (int a = 0; a < 3; ++a) bits[lane][a] = fast::NextRandomBits(state);
+      after[lane] = state;
+    }
+    // Rnd's top 24 bits times 2^-24 is exact in Single and in double alike; RangedSingle's value
+    // in double, rounded to Single, then kept below hi.
+    __m128 p[3];
+    __m128d v[3];
+    for (int a = 0; a < 3; ++a) {
+      const __m128d r = _mm_mul_pd(_mm_set_pd(double(int64_t(bits[1][a] >> 40)), double(int64_t(bits[0][a] >> 40))), unit);
+      p[a] = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(r, span[a]), low[a]));
+      if (_mm_movemask_ps(_mm_cmpge_ps(p[a], top[a])) & 3) {
+        alignas(16) Single lanes[4];
+        _mm_store_ps(lanes, p[a]);
+        for (int lane = 0; lane < 2; ++lane)
+          if (lanes[lane] >= hi[a] && lo[a] < hi[a]) lanes[lane] = std::nextafter(hi[a], lo[a]);
+        p[a] = _mm_load_ps(lanes);
+      }
+      v[a] = _mm_cvtps_pd(p[a]);
+    }
+    const __m128d x = v[0], y = v[1], z = v[2];
+    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t00), _mm_mul_pd(y, t10)), _mm_mul_pd(z, t20)), s0);
+    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t01), _mm_mul_pd(y, t11)), _mm_mul_pd(z, t21)), s1);
+    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t02), _mm_mul_pd(y, t12)), _mm_mul_pd(z, t22)), s2);
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, l0), _mm_mul_pd(l1, l1)), _mm_mul_pd(l2, l2)));
+    const __m128d least = _mm_sub_pd(length, error);
+    const __m128d beyond = _mm_cmpgt_pd(_mm_mul_pd(least, shrink), reachLimit);
+    const __m128d along = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
+    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(least, tiny),
+                                       _mm_cmplt_pd(along, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
+    const int refused = _mm_movemask_pd(_mm_or_pd(beyond, outside));
+    if (refused == 3) continue;
+    alignas(16) Single point[3][4];
+    for (int a = 0; a < 3; ++a) _mm_store_ps(point[a], p[a]);
+    for (int lane = 0; lane < 2; ++lane) {
+      if (refused & (1 << lane)) continue;
+      SeedRandom(after[lane]);
+      ++WorkCounts.AimPointsTested;
+      const D3DVECTOR q{point[0][lane], point[1][lane], point[2][lane]};
+      Single distance;
+      if (InReachAndArc(ObjectPosition(q, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
+        return StationPointFound(q, distance);
+    }
+  }
+  SeedRandom(state);
+  return TargetCandidate{};
+}
+
 TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
                              const D3DVECTOR& extents, const AimTryFrame& f) {
   const uint64_t state = RandomGeneratorState();
@@ -781,7 +877,7 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
     ++WorkCounts.AimSearchesSkipped;
     return TargetCandidate{};
   }
-  if (draws[0] && draws[1] && draws[2]) return RunAimTries<true>(ship, weapon, arc, reach, w, extents, f, state);
+  if (draws[0] && draws[1] && draws[2]) return RunAimTryPairs(ship, weapon, arc, reach, w, extents, f, state);
   return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
