@@ -797,14 +797,28 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
                                const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
   const Single hi[3] = {extents.x, extents.y, extents.z};
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
-  __m128d low[3], span[3];
+  // Rnd's value is its top 24 bits k times 2^-24, exact in Single and in double alike, and so is
+  // span x 2^-24: (k 2^-24) span and k (span 2^-24) are the one exact product, rounded once.
+  __m128d low[3], step[3];
   __m128 top[3];
   for (int a = 0; a < 3; ++a) {
     low[a] = _mm_set1_pd(double(lo[a]));
-    span[a] = _mm_set1_pd(double(hi[a]) - lo[a]);
+    step[a] = _mm_set1_pd((double(hi[a]) - lo[a]) * (1.0 / 16777216.0));
     top[a] = _mm_set1_ps(hi[a]);
   }
-  const __m128d unit = _mm_set1_pd(1.0 / 16777216.0);
+  // RangedSingle's value for the two tries' draws of one axis, rounded to Single and kept below hi.
+  auto drawn = [&](uint64_t first, uint64_t second, int a) {
+    const __m128d k = _mm_set_pd(double(int64_t(second >> 40)), double(int64_t(first >> 40)));
+    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, step[a]), low[a]));
+    if (__builtin_expect(_mm_movemask_ps(_mm_cmpge_ps(value, top[a])) & 3, 0)) {
+      alignas(16) Single lanes[4];
+      _mm_store_ps(lanes, value);
+      for (int lane = 0; lane < 2; ++lane)
+        if (lanes[lane] >= hi[a] && lo[a] < hi[a]) lanes[lane] = std::nextafter(hi[a], lo[a]);
+      value = _mm_load_ps(lanes);
+    }
+    return value;
+  };
   const __m128d t00 = _mm_set1_pd(f.turn[0][0]), t01 = _mm_set1_pd(f.turn[0][1]), t02 = _mm_set1_pd(f.turn[0][2]);
   const __m128d t10 = _mm_set1_pd(f.turn[1][0]), t11 = _mm_set1_pd(f.turn[1][1]), t12 = _mm_set1_pd(f.turn[1][2]);
   const __m128d t20 = _mm_set1_pd(f.turn[2][0]), t21 = _mm_set1_pd(f.turn[2][1]), t22 = _mm_set1_pd(f.turn[2][2]);
@@ -814,29 +828,11 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(f.arcError);
   const __m128d shrink = _mm_set1_pd(1 - 1e-9), tiny = _mm_set1_pd(1e-9);
   for (int k = 0; k < kAimPointTries; k += 2) {
-    uint64_t bits[2][3];
-    uint64_t after[2];
-    for (int lane = 0; lane < 2; ++lane) {
-      for (int a = 0; a < 3; ++a) bits[lane][a] = fast::NextRandomBits(state);
-      after[lane] = state;
-    }
-    // Rnd's top 24 bits times 2^-24 is exact in Single and in double alike; RangedSingle's value
-    // in double, rounded to Single, then kept below hi.
-    __m128 p[3];
-    __m128d v[3];
-    for (int a = 0; a < 3; ++a) {
-      const __m128d r = _mm_mul_pd(_mm_set_pd(double(int64_t(bits[1][a] >> 40)), double(int64_t(bits[0][a] >> 40))), unit);
-      p[a] = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(r, span[a]), low[a]));
-      if (_mm_movemask_ps(_mm_cmpge_ps(p[a], top[a])) & 3) {
-        alignas(16) Single lanes[4];
-        _mm_store_ps(lanes, p[a]);
-        for (int lane = 0; lane < 2; ++lane)
-          if (lanes[lane] >= hi[a] && lo[a] < hi[a]) lanes[lane] = std::nextafter(hi[a], lo[a]);
-        p[a] = _mm_load_ps(lanes);
-      }
-      v[a] = _mm_cvtps_pd(p[a]);
-    }
-    const __m128d x = v[0], y = v[1], z = v[2];
+    const uint64_t x0 = fast::NextRandomBits(state), y0 = fast::NextRandomBits(state), z0 = fast::NextRandomBits(state);
+    const uint64_t afterFirst = state;
+    const uint64_t x1 = fast::NextRandomBits(state), y1 = fast::NextRandomBits(state), z1 = fast::NextRandomBits(state);
+    const __m128 px = drawn(x0, x1, 0), py = drawn(y0, y1, 1), pz = drawn(z0, z1, 2);
+    const __m128d x = _mm_cvtps_pd(px), y = _mm_cvtps_pd(py), z = _mm_cvtps_pd(pz);
     const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t00), _mm_mul_pd(y, t10)), _mm_mul_pd(z, t20)), s0);
     const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t01), _mm_mul_pd(y, t11)), _mm_mul_pd(z, t21)), s1);
     const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t02), _mm_mul_pd(y, t12)), _mm_mul_pd(z, t22)), s2);
@@ -848,12 +844,14 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
     const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(least, tiny),
                                        _mm_cmplt_pd(along, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
     const int refused = _mm_movemask_pd(_mm_or_pd(beyond, outside));
-    if (refused == 3) continue;
+    if (__builtin_expect(refused == 3, 1)) continue;
     alignas(16) Single point[3][4];
-    for (int a = 0; a < 3; ++a) _mm_store_ps(point[a], p[a]);
+    _mm_store_ps(point[0], px);
+    _mm_store_ps(point[1], py);
+    _mm_store_ps(point[2], pz);
     for (int lane = 0; lane < 2; ++lane) {
       if (refused & (1 << lane)) continue;
-      SeedRandom(after[lane]);
+      SeedRandom(lane == 0 ? afterFirst : state);
       ++WorkCounts.AimPointsTested;
       const D3DVECTOR q{point[0][lane], point[1][lane], point[2][lane]};
       Single distance;
