@@ -554,7 +554,6 @@ struct WholeBox {
   double barrelOnAxis[3];  // b.T_j
   double refused;
   double nearest;
-  double step[3][3];  // half_j T_j: a corner adds or takes each, (-h) t being -(h t) to the bit
 };
 
 // The largest (b - C u).l over the box: (b - C u).shift plus the half-sides times |(b - C u).T_j|;
@@ -571,13 +570,12 @@ double BoundAlong(const WholeBox& box, const double u[3], int& signs) {
   return bound;
 }
 
-// shift + (+-h_0) T_0 + (+-h_1) T_1 + (+-h_2) T_2, summed in that order.
 void BoxCorner(const WholeBox& box, int signs, double corner[3]) {
   const AimTryFrame& f = box.f;
   for (int i = 0; i < 3; ++i) corner[i] = f.shift[i];
   for (int j = 0; j < 3; ++j) {
-    const bool plus = (signs >> j) & 1;
-    for (int i = 0; i < 3; ++i) corner[i] += plus ? box.step[j][i] : -box.step[j][i];
+    const double step = (signs >> j) & 1 ? box.half[j] : -box.half[j];
+    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
   }
 }
 
@@ -607,19 +605,9 @@ int WholeBoxOutsideArc(const WholeBox& box) {
   if (!(least > box.nearest)) return 0;
   double corner[3], cornerLength;
   if (cosine <= 0) {
-    // BoxCorner's sums for the eight corners, each partial sum formed once; which corner is
-    // admitted first does not matter.
-    for (int s0 = 0; s0 < 2; ++s0) {
-      double a[3];
-      for (int i = 0; i < 3; ++i) a[i] = f.shift[i] + (s0 ? box.step[0][i] : -box.step[0][i]);
-      for (int s1 = 0; s1 < 2; ++s1) {
-        double b[3];
-        for (int i = 0; i < 3; ++i) b[i] = a[i] + (s1 ? box.step[1][i] : -box.step[1][i]);
-        for (int s2 = 0; s2 < 2; ++s2) {
-          for (int i = 0; i < 3; ++i) corner[i] = b[i] + (s2 ? box.step[2][i] : -box.step[2][i]);
-          if (CornerAdmitted(box, corner, cornerLength)) return -1;
-        }
-      }
+    for (int signs = 0; signs < 8; ++signs) {
+      BoxCorner(box, signs, corner);
+      if (CornerAdmitted(box, corner, cornerLength)) return -1;
     }
     return 1;
   }
@@ -677,10 +665,8 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
-  WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
-                {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest, {}};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) box.step[j][i] = half[j] * f.turn[j][i];
+  const WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
+                      {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest};
   const int wholeBox = WholeBoxOutsideArc(box);
   if (wholeBox != 0) return wholeBox > 0;
   MeasurePiece(f, whole);
