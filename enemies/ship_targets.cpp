@@ -14,6 +14,8 @@
 #include <limits>
 #include <utility>
 
+#include <emmintrin.h>
+
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
 #include "core/mission.h"
@@ -769,6 +771,84 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   return TargetCandidate{};
 }
 
+// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs: each lane takes
+// the scalar try's operations in its order (mulpd, addpd, sqrtpd and the conversions round as
+// their scalar forms do), so each lane's point, length and refusal are the scalar try's. The six
+// draws of a pair are taken in the scalar order; the first try's outcome is acted on first, its
+// literal test given the generator state after its own three draws, and a hit ends the search
+// there, as the scalar loop's.
+static_assert(kAimPointTries % 2 == 0, "the tries go in pairs");
+
+TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                               const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
+  const Single hi[3] = {extents.x, extents.y, extents.z};
+  const Single lo[3] = {-extents.x, -extents.y, -extents.z};
+  // Rnd's value is its top 24 bits k times 2^-24, exact in Single and in double alike, and so is
+  // span x 2^-24: (k 2^-24) span and k (span 2^-24) are the one exact product, rounded once.
+  __m128d low[3], step[3];
+  __m128 top[3];
+  for (int a = 0; a < 3; ++a) {
+    low[a] = _mm_set1_pd(double(lo[a]));
+    step[a] = _mm_set1_pd((double(hi[a]) - lo[a]) * (1.0 / 16777216.0));
+    top[a] = _mm_set1_ps(hi[a]);
+  }
+  // RangedSingle's value for the two tries' draws of one axis, rounded to Single and kept below hi.
+  auto drawn = [&](uint64_t first, uint64_t second, int a) {
+    const __m128d k = _mm_set_pd(double(int64_t(second >> 40)), double(int64_t(first >> 40)));
+    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, step[a]), low[a]));
+    if (__builtin_expect(_mm_movemask_ps(_mm_cmpge_ps(value, top[a])) & 3, 0)) {
+      alignas(16) Single lanes[4];
+      _mm_store_ps(lanes, value);
+      for (int lane = 0; lane < 2; ++lane)
+        if (lanes[lane] >= hi[a] && lo[a] < hi[a]) lanes[lane] = std::nextafter(hi[a], lo[a]);
+      value = _mm_load_ps(lanes);
+    }
+    return value;
+  };
+  const __m128d t00 = _mm_set1_pd(f.turn[0][0]), t01 = _mm_set1_pd(f.turn[0][1]), t02 = _mm_set1_pd(f.turn[0][2]);
+  const __m128d t10 = _mm_set1_pd(f.turn[1][0]), t11 = _mm_set1_pd(f.turn[1][1]), t12 = _mm_set1_pd(f.turn[1][2]);
+  const __m128d t20 = _mm_set1_pd(f.turn[2][0]), t21 = _mm_set1_pd(f.turn[2][1]), t22 = _mm_set1_pd(f.turn[2][2]);
+  const __m128d s0 = _mm_set1_pd(f.shift[0]), s1 = _mm_set1_pd(f.shift[1]), s2 = _mm_set1_pd(f.shift[2]);
+  const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
+  const __m128d error = _mm_set1_pd(f.error), reachLimit = _mm_set1_pd(f.reachLimit);
+  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(f.arcError);
+  const __m128d shrink = _mm_set1_pd(1 - 1e-9), tiny = _mm_set1_pd(1e-9);
+  for (int k = 0; k < kAimPointTries; k += 2) {
+    const uint64_t x0 = fast::NextRandomBits(state), y0 = fast::NextRandomBits(state), z0 = fast::NextRandomBits(state);
+    const uint64_t afterFirst = state;
+    const uint64_t x1 = fast::NextRandomBits(state), y1 = fast::NextRandomBits(state), z1 = fast::NextRandomBits(state);
+    const __m128 px = drawn(x0, x1, 0), py = drawn(y0, y1, 1), pz = drawn(z0, z1, 2);
+    const __m128d x = _mm_cvtps_pd(px), y = _mm_cvtps_pd(py), z = _mm_cvtps_pd(pz);
+    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t00), _mm_mul_pd(y, t10)), _mm_mul_pd(z, t20)), s0);
+    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t01), _mm_mul_pd(y, t11)), _mm_mul_pd(z, t21)), s1);
+    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t02), _mm_mul_pd(y, t12)), _mm_mul_pd(z, t22)), s2);
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, l0), _mm_mul_pd(l1, l1)), _mm_mul_pd(l2, l2)));
+    const __m128d least = _mm_sub_pd(length, error);
+    const __m128d beyond = _mm_cmpgt_pd(_mm_mul_pd(least, shrink), reachLimit);
+    const __m128d along = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
+    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(least, tiny),
+                                       _mm_cmplt_pd(along, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
+    const int refused = _mm_movemask_pd(_mm_or_pd(beyond, outside));
+    if (__builtin_expect(refused == 3, 1)) continue;
+    alignas(16) Single point[3][4];
+    _mm_store_ps(point[0], px);
+    _mm_store_ps(point[1], py);
+    _mm_store_ps(point[2], pz);
+    for (int lane = 0; lane < 2; ++lane) {
+      if (refused & (1 << lane)) continue;
+      SeedRandom(lane == 0 ? afterFirst : state);
+      ++WorkCounts.AimPointsTested;
+      const D3DVECTOR q{point[0][lane], point[1][lane], point[2][lane]};
+      Single distance;
+      if (InReachAndArc(ObjectPosition(q, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
+        return StationPointFound(q, distance);
+    }
+  }
+  SeedRandom(state);
+  return TargetCandidate{};
+}
+
 TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
                              const D3DVECTOR& extents, const AimTryFrame& f) {
   const uint64_t state = RandomGeneratorState();
@@ -781,7 +861,7 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
     ++WorkCounts.AimSearchesSkipped;
     return TargetCandidate{};
   }
-  if (draws[0] && draws[1] && draws[2]) return RunAimTries<true>(ship, weapon, arc, reach, w, extents, f, state);
+  if (draws[0] && draws[1] && draws[2]) return RunAimTryPairs(ship, weapon, arc, reach, w, extents, f, state);
   return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
