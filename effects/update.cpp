@@ -370,16 +370,21 @@ void KeepHeading(EffectRec& e) {
 }
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
-// because it runs for every particle every frame.
+// because it runs for every particle every frame. x and y go side by side, each lane doing its
+// component's own operations in double, rounded to Single once when stored.
 void MoveParticle(EffectRec& e, Single ms) {
   D3DVECTOR& v = e.Velocity;
   D3DVECTOR& p = e.Position;
-  v.x = static_cast<Single>(v.x + double(e.Drift.x) * ms);
-  v.y = static_cast<Single>(v.y + double(e.Drift.y) * ms);
+  const double wide = ms;
+  const fast::DoublePair msPair = {wide, wide};
+  const fast::SinglePair vxy =
+      __builtin_convertvector(fast::WidePair(&v.x) + fast::WidePair(&e.Drift.x) * msPair, fast::SinglePair);
   v.z = static_cast<Single>(v.z + double(e.Drift.z) * ms);
-  p.x = static_cast<Single>(p.x + double(v.x) * ms);
-  p.y = static_cast<Single>(p.y + double(v.y) * ms);
+  std::memcpy(&v.x, &vxy, sizeof vxy);
+  const fast::SinglePair pxy =
+      __builtin_convertvector(fast::WidePair(&p.x) + fast::WidePair(&v.x) * msPair, fast::SinglePair);
   p.z = static_cast<Single>(p.z + double(v.z) * ms);
+  std::memcpy(&p.x, &pxy, sizeof pxy);
 }
 
 }  // namespace
