@@ -8,19 +8,21 @@
 
 // The age rule of animations, particles, beams and projectiles: Age grows by AgeRate x FrameMs; a
 // finished cycle starts the next (Loops -1 endless, n > 0 n more) or ends the effect (Loops 0).
-// Inline: the effects walk runs it for every record every frame, with FrameMs read once.
-inline void AgeEffect(EffectRec& e, double ms = FrameMs) {
+// Inline: the effects walk runs it for every record every frame, with FrameMs read once. The
+// walk also passes the cycle's length, 1, as a value it keeps in a register.
+inline void AgeEffect(EffectRec& e, double ms, Single one) {
   e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * ms);
-  if (e.Age < 1) return;
+  if (e.Age < one) return;
   if (e.Loops == 0) {
     e.Active = kFalse;
   } else if (e.Loops > 0) {
-    e.Age -= 1;
+    e.Age -= one;
     --e.Loops;
   } else if (e.Loops == -1) {
-    e.Age -= 1;
+    e.Age -= one;
   }
 }
+inline void AgeEffect(EffectRec& e, double ms = FrameMs) { AgeEffect(e, ms, 1.0f); }
 // The EffectLink of the hardpoint (owner kinds 2, 3) or ship weapon (5, 6) that owns the effect,
 // and the Holder of the comet (target kind 8) or debris piece (9) it holds; nullptr for none.
 Long* EffectOwnerLink(const EffectRec& effect);

@@ -267,9 +267,12 @@ void ResetBattleIndexes() {
   namingShip.shrink_to_fit();
 }
 
-// The last record's list exists once the index is up to date, so its lookup grows nothing and the
-// removed record's list (looked up first) stays where it is.
-AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
+namespace {
+
+// HoldersAimingAtRemovedAndLast in full. The last record's list exists once the index is up to
+// date, so its lookup grows nothing and the removed record's list (looked up first) stays where it
+// is.
+[[gnu::noinline]] AimLists AimListsAfterUpdate(Integer removed, Integer last) {
   BringAimIndexUpToDate();
   // Both are effects of the list, whose lists exist now: no lookup grows the lists.
   if (removed < 1 || last > ActiveEffects.Upper() || removed > last) [[unlikely]] {
@@ -278,6 +281,22 @@ AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
   }
   std::vector<EffectHolder>* const lists = aimedAt.data();
   return AimLists{&lists[removed], &lists[last]};
+}
+
+}  // namespace
+
+// Most removals of an effects update find the index open, built and caught up, and both lists
+// there already: BringAimIndexUpToDate would do nothing and no lookup would grow a list, so the
+// two lists are returned at once. The rest take the full path.
+AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
+  const Long upper = ActiveEffects.Upper();
+  if (aimIndex.open && aimIndex.built && effectEntriesSeen == upper && removed >= 1 && removed <= last &&
+      last <= upper && static_cast<size_t>(upper) < aimedAt.size() &&
+      static_cast<size_t>(EnemyShips.Upper()) < namingShip.size()) [[likely]] {
+    std::vector<EffectHolder>* const lists = aimedAt.data();
+    return AimLists{&lists[removed], &lists[last]};
+  }
+  return AimListsAfterUpdate(removed, last);
 }
 
 void NoteWeaponEntriesMoved(Integer to) { weaponSlots.push_back(to); }

@@ -85,9 +85,15 @@ void RegisterShipThreat(Integer i, Integer ship, Single distance) {
 
 namespace {
 
+// The station's threat list grown by one entry: out of line, since the list keeps its room from
+// frame to frame.
+[[gnu::noinline]] void AppendStationThreat(const TargetCandidate& threat) {
+  Mission.Station.IncomingThreats.items.push_back(threat);
+}
+
 // E: the same for the station, within the range of its point defence. Every enemy shot that
-// misses the station comes here each frame, so the test and the append (mostly into room the
-// list already has) are inline.
+// misses the station comes here each frame, so the test and the append into room the list
+// already has are inline, the entry written in place; only growth makes a call.
 inline void RegisterStationThreat(Integer i, Integer type, Single distance) {
   if (!IsThreatType(type) || distance > Mission.Station.PointDefenceRange) return;
   TargetCandidate threat;
@@ -95,12 +101,12 @@ inline void RegisterStationThreat(Integer i, Integer type, Single distance) {
   threat.Kind = ObjectEffect;
   threat.Distance = distance;
   std::vector<TargetCandidate>& threats = Mission.Station.IncomingThreats.items;
-  // The list keeps its room from frame to frame: the append into room it has is written out, so
-  // that the few thousand a frame make no call; only growth goes through push_back.
   if (threats.size() < threats.capacity()) [[likely]] {
+    // The append cannot grow the list here; saying so leaves its growth path out of line.
+    if (threats.size() == threats.capacity()) __builtin_unreachable();
     threats.emplace_back(threat);
   } else {
-    threats.push_back(threat);
+    AppendStationThreat(threat);
   }
 }
 
@@ -364,16 +370,21 @@ void KeepHeading(EffectRec& e) {
 }
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
-// because it runs for every particle every frame.
+// because it runs for every particle every frame. x and y go side by side, each lane doing its
+// component's own operations in double, rounded to Single once when stored.
 void MoveParticle(EffectRec& e, Single ms) {
   D3DVECTOR& v = e.Velocity;
   D3DVECTOR& p = e.Position;
-  v.x = static_cast<Single>(v.x + double(e.Drift.x) * ms);
-  v.y = static_cast<Single>(v.y + double(e.Drift.y) * ms);
+  const double wide = ms;
+  const fast::DoublePair msPair = {wide, wide};
+  const fast::SinglePair vxy =
+      __builtin_convertvector(fast::WidePair(&v.x) + fast::WidePair(&e.Drift.x) * msPair, fast::SinglePair);
   v.z = static_cast<Single>(v.z + double(e.Drift.z) * ms);
-  p.x = static_cast<Single>(p.x + double(v.x) * ms);
-  p.y = static_cast<Single>(p.y + double(v.y) * ms);
+  std::memcpy(&v.x, &vxy, sizeof vxy);
+  const fast::SinglePair pxy =
+      __builtin_convertvector(fast::WidePair(&p.x) + fast::WidePair(&v.x) * msPair, fast::SinglePair);
   p.z = static_cast<Single>(p.z + double(v.z) * ms);
+  std::memcpy(&p.x, &pxy, sizeof pxy);
 }
 
 }  // namespace
@@ -392,17 +403,25 @@ void UpdateEffects() {
   const double ms = FrameMs;
   const Single particleMs = static_cast<Single>(ms);
   const StationShape station = CurrentStationShape();
-  // A wide counter: a full list of 32767 records would overflow a 16-bit one. The records are
-  // reached directly. The walk's calls may grow or shrink the list, so its size is read afresh
-  // after each of them; animations and particles call nothing, so a run of them, most of the
-  // list in a big battle, goes with the size read once.
+  // The records are reached directly, through a pointer rather than a 16-bit counter (a full list
+  // of 32767 records would overflow one). Animations and particles call nothing, so a run of
+  // them, most of the list in a big battle, goes with the list's place and size read once; every
+  // call that can grow or shrink the list (a removal, a spawn) is followed by reading both again
+  // and finding the record's index in the new place.
   std::vector<EffectRec>& records = ActiveEffects.items;
-  size_t i = 1;
-  while (i < records.size()) {
-    EffectRec* const data = records.data();
-    const size_t size = records.size();
-    EffectRec* const end = data + size;
-    EffectRec* at = data + i;
+  EffectRec* data = records.data();
+  EffectRec* end = data + records.size();
+  EffectRec* at = records.size() > 1 ? data + 1 : end;
+  const auto reread = [&](size_t index) {
+    data = records.data();
+    end = data + records.size();
+    at = data + index;
+  };
+  // 1, the length of an age cycle, hidden from the compiler so that it stays in a register
+  // through the run instead of being loaded again for every record.
+  Single one = 1;
+  asm("" : "+x"(one));
+  while (at < end) {
     for (; at < end; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
       // animation or particle is asked for some records ahead. A prefetch never faults, so near
@@ -416,43 +435,49 @@ void UpdateEffects() {
       uint32_t head;
       std::memcpy(&head, &e, sizeof head);
       if (head == kActiveAnimationHead) {
-        AgeEffect(e, ms);
+        AgeEffect(e, ms, one);
         continue;
       }
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
-        AgeEffect(e, ms);
+        AgeEffect(e, ms, one);
       } else if (e.Kind == EffectParticle) {
-        AgeEffect(e, ms);
+        AgeEffect(e, ms, one);
         MoveParticle(e, particleMs);
       } else {
         break;
       }
     }
-    i = static_cast<size_t>(at - data);
-    if (i >= size) break;
+    if (at >= end) break;
+    // A record the run stopped at: one to remove or one whose update calls out.
+    const size_t i = static_cast<size_t>(at - data);
     const Integer index = static_cast<Integer>(i);
-    EffectRec& e = data[i];
+    EffectRec& e = *at;
     if (!IsTrue(e.Active)) {
+      // The last record moves into the hole and is examined next.
       RemoveEffect(index);
+      reread(i);
       continue;
     }
     switch (e.Kind) {
       case EffectArea:
         UpdateAreaEffect(index);
+        reread(i);
         break;
       case EffectBeam:
         UpdateBeam(index);
         AgeEffect(ActiveEffects[index], ms);
+        reread(i);
         break;
       case EffectProjectile:
         AgeEffect(e, ms);
         FlyProjectile(index, e, station);
+        reread(i);
         break;
       default:
         break;
     }
-    ++i;
+    ++at;
   }
   CloseBattleIndexes();
 }
