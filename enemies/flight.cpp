@@ -206,14 +206,20 @@ void FlyShip(EnemyShip& s, Integer ship) {
 // The sines and cosines BuildWorldMatrix turns a ship by for its pitch and yaw (FastPaths.ShipTurnSines),
 // worked out once for a facing: the library's sine and cosine are the costly part of a rebuild, and
 // a ship growing out of a jump point or stretched by its warp flash rebuilds every frame under a
-// new scale with the same facing. An angle of zero turns nothing and needs none.
-void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw) {
-  const fast::SinCos p = -pitch != 0 ? fast::RoundedSinCos(-pitch) : fast::SinCos{0, 1};
-  const fast::SinCos y = yaw != 0 ? fast::RoundedSinCos(yaw) : fast::SinCos{0, 1};
-  s.TurnMemoPitchSin = p.s;
-  s.TurnMemoPitchCos = p.c;
-  s.TurnMemoYawSin = y.s;
-  s.TurnMemoYawCos = y.c;
+// new scale with the same facing. An angle of zero turns nothing and needs none. kept: the sines
+// held are those of TurnMemoPitch and TurnMemoYaw, so an angle with the same bits keeps its own
+// (FastPaths.ShipTurnAngles): a ship turning only in yaw keeps its pitch.
+void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw, bool kept) {
+  if (!(kept && SameBits(pitch, s.TurnMemoPitch))) {
+    const fast::SinCos p = -pitch != 0 ? fast::RoundedSinCos(-pitch) : fast::SinCos{0, 1};
+    s.TurnMemoPitchSin = p.s;
+    s.TurnMemoPitchCos = p.c;
+  }
+  if (!(kept && SameBits(yaw, s.TurnMemoYaw))) {
+    const fast::SinCos y = yaw != 0 ? fast::RoundedSinCos(yaw) : fast::SinCos{0, 1};
+    s.TurnMemoYawSin = y.s;
+    s.TurnMemoYawCos = y.c;
+  }
 }
 
 // fast::TurnColumns<a, b> on the first rows (three, or two when the third is taken from a frame
@@ -397,7 +403,10 @@ void InvertMovedShip(EnemyShip& s, Integer ship, bool still) {
 // Stage 4: the bank eases off, then the frames follow the facing. The fast form
 // (FastPaths.ShipTurns) reuses the angles and turn of the last rebuild when the facing, scale and
 // bank are the same bits: most ships fly on without turning. Such a frame has only moved, so its
-// inverse (FastPaths.ShipInverses) reuses what the translation cannot change in the turn's.
+// inverse (FastPaths.ShipInverses) reuses what the translation cannot change in the turn's. The
+// turn depends on the facing only through its two angles, read from a table in steps of about a
+// hundredth of a degree: a facing nudged within a step (a ship flying on toward its waypoint) gives
+// the kept angles, and reuses the turn as the kept facing would (FastPaths.ShipTurnAngles).
 void RebuildFrames(EnemyShip& s, Integer ship) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
@@ -412,8 +421,16 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
   const Single roll = s.Angles.z;
   const D3DVECTOR scale{sx, sy, sz};
   Single determinant;
-  if (FastPaths.ShipTurns && s.TurnMemo && SameBits(s.TurnMemoFacing, s.Facing) &&
-      SameBits(s.TurnMemoScale, scale) && SameBits(s.TurnMemoRoll, roll)) {
+  const bool memo = FastPaths.ShipTurns && s.TurnMemo;
+  const bool sameFacing = memo && SameBits(s.TurnMemoFacing, s.Facing);
+  // The kept facing's angles are DirectionToAngles of it.
+  Single yaw = s.TurnMemoYaw, pitch = s.TurnMemoPitch;
+  bool sameAngles = sameFacing;
+  if (!sameFacing) {
+    DirectionToAngles(yaw, pitch, s.Facing);
+    sameAngles = memo && FastPaths.ShipTurnAngles && SameBits(yaw, s.TurnMemoYaw) && SameBits(pitch, s.TurnMemoPitch);
+  }
+  if (sameAngles && SameBits(s.TurnMemoScale, scale) && SameBits(s.TurnMemoRoll, roll)) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
     s.Angles.y = s.TurnMemoYaw;
     s.Angles.x = s.TurnMemoPitch;
@@ -425,19 +442,19 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     s.World.m[3][3] = 1;
     if (FastPaths.ShipInverses) InvertMovedShip(s, ship, still);
     else s.InverseWorld = InvertMatrix(s.World, determinant);
+    if (!sameFacing) {
+      s.TurnMemoFacing = s.Facing;
+      s.TurnMemoUnit = false;
+    }
   } else {
-    Single yaw, pitch;
     const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;
     const D3DMATRIX* thirdRow = nullptr;
-    if (sines && s.TurnMemo && s.TurnMemoSines && SameBits(s.TurnMemoFacing, s.Facing)) {
+    if (sines && sameAngles && s.TurnMemoSines) {
       // Only the scale or the bank changed: the facing's angles and their sines stand, and after
       // a bank alone the third row of the frame too (see BuildTurnedWorld).
-      yaw = s.TurnMemoYaw;
-      pitch = s.TurnMemoPitch;
       if (SameBits(s.TurnMemoScale, scale) && sz != 0 && fast::IsFinite(s.TurnMemoRoll)) thirdRow = &s.TurnMemoWorld;
-    } else {
-      DirectionToAngles(yaw, pitch, s.Facing);
-      if (sines) KeepTurnSines(s, pitch, yaw);
+    } else if (sines) {
+      KeepTurnSines(s, pitch, yaw, memo && FastPaths.ShipTurnAngles && s.TurnMemoSines);
     }
     s.Angles.y = yaw;
     s.Angles.x = pitch;

@@ -258,16 +258,25 @@ namespace {
 
 const fast::Bits4 kMagnitude = {0x7fffffffu, 0x7fffffffu, 0x7fffffffu, 0x7fffffffu};
 
-// Bit c set for each entry (r, c), c < 3, that is a zero of either sign.
-unsigned ZeroColumns(const D3DMATRIX& m, int r) {
+// Bit c set for each entry (r, c) that is a zero of either sign. SSE2 gathers the four lanes' signs
+// in one instruction where the vector extension takes each lane apart.
+unsigned ZeroEntries(const D3DMATRIX& m, int r) {
   const fast::Mask4 zero = (fast::RowBits(m, r) & kMagnitude) == 0;
-  return (zero[0] & 1u) | (zero[1] & 2u) | (zero[2] & 4u);
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(__m128i(zero))));
+#else
+  return (zero[0] & 1u) | (zero[1] & 2u) | (zero[2] & 4u) | (zero[3] & 8u);
+#endif
 }
+
+// Bit c set for each entry (r, c), c < 3, that is a zero of either sign.
+unsigned ZeroColumns(const D3DMATRIX& m, int r) { return ZeroEntries(m, r) & 7u; }
 
 void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
                   double k, InverseMemo& kept) {
-  const fast::Bits4 lastColumn = {fast::RowBits(m, 0)[3], fast::RowBits(m, 1)[3], fast::RowBits(m, 2)[3], 0};
-  kept.Usable = m.m[3][3] == 1 && !fast::AnyLane((lastColumn & kMagnitude) != 0) && fast::FiniteMatrix(m);
+  // The last column of the first three rows, each a zero: bit 3 of each row's zeros.
+  const bool lastColumnZero = (ZeroEntries(m, 0) & ZeroEntries(m, 1) & ZeroEntries(m, 2) & 8u) != 0;
+  kept.Usable = m.m[3][3] == 1 && lastColumnZero && fast::FiniteMatrix(m);
   if (!kept.Usable) return;
   std::memcpy(kept.Turn, m.m, sizeof kept.Turn);
   kept.Inverse = inverse;
@@ -275,9 +284,17 @@ void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determina
   std::memcpy(kept.S, minors, sizeof kept.S);
   kept.K = k;
   kept.Zeros = static_cast<uint16_t>(ZeroColumns(inverse, 0) | ZeroColumns(inverse, 1) << 4 | ZeroColumns(inverse, 2) << 8);
-  const Single moved[10] = {-m.m[1][0], m.m[0][0], m.m[1][1], -m.m[0][1], -m.m[1][2],
-                            m.m[0][2],  m.m[2][1], m.m[2][0], m.m[2][2], 0};
-  std::memcpy(kept.Moved, moved, sizeof kept.Moved);
+  // (-a10, a00, a11, -a01), (-a12, a02, a21, a20), a22, 0: gathered from the rows by shuffles, each
+  // negation the flip of the sign bit that negating a Single is.
+  const SingleQuad r0 = Row(m, 0), r1 = Row(m, 1), r2 = Row(m, 2);
+  const SingleQuad across = Quad<4, 0, 5, 1>(r0, r1);
+  const SingleQuad turned = Quad<0, 1, 5, 4>(Quad<6, 2, 6, 2>(r0, r1), r2);
+  const fast::Bits4 first = fast::Bits4(across) ^ fast::Bits4{0x80000000u, 0, 0, 0x80000000u};
+  const fast::Bits4 second = fast::Bits4(turned) ^ fast::Bits4{0x80000000u, 0, 0, 0};
+  std::memcpy(kept.Moved, &first, sizeof first);
+  std::memcpy(kept.Moved + 4, &second, sizeof second);
+  kept.Moved[8] = m.m[2][2];
+  kept.Moved[9] = 0;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // sines, and after a bank alone the frame's third row kept; FastPaths.ShipScaleTurns: a banked and
 // yawed scale turned without the products of its zeros) and the steering's
 // (FastPaths.ShipTurnSteps: the turns of the rates met kept; FastPaths.ShipSteadyFacing: a facing
-// on its heading kept without normalising it again) against the literal forms, over
+// on its heading kept without normalising it again; FastPaths.ShipTurnAngles: a new facing with the
+// kept angles keeping their turn and sines) against the literal forms, over
 // fixed seeds: fleets of every arrival and attack pattern flown for hundreds of frames, with banks
 // and facings knocked about and frames overwritten from outside now and then, must leave every bit
 // of every ship's frames alike.
@@ -23,7 +24,8 @@ class ShipTurnsOracle : public FleetTest {
   // The bits of every ship's position, facing, angles and three frames after each frame.
   std::vector<std::vector<uint32_t>> Fly(uint64_t seed, bool fast, int frames, int* memos, bool inverses = true,
                                          bool sines = true, int* resized = nullptr, int* turned = nullptr,
-                                         bool steps = true, int* still = nullptr, int* banked = nullptr) {
+                                         bool steps = true, int* still = nullptr, int* banked = nullptr,
+                                         int* angled = nullptr) {
     SetUp();
     Mission.Sector = 0;  // no sounds
     SeedRandom(seed);   // the warp-in arrivals draw their distance
@@ -46,6 +48,7 @@ class ShipTurnsOracle : public FleetTest {
     if (resized != nullptr) *resized = 0;
     if (still != nullptr) *still = 0;
     if (banked != nullptr) *banked = 0;
+    if (angled != nullptr) *angled = 0;
     std::vector<std::vector<uint32_t>> out;
     for (int f = 1; f <= frames; ++f) {
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
@@ -70,12 +73,17 @@ class ShipTurnsOracle : public FleetTest {
         const D3DMATRIX world = s.World;
         const bool sinesKept = s.TurnMemoSines;
         const D3DVECTOR keptFacing = s.TurnMemoFacing, keptScale = s.TurnMemoScale;
-        const Single keptRoll = s.TurnMemoRoll;
+        const Single keptRoll = s.TurnMemoRoll, keptYaw = s.TurnMemoYaw, keptPitch = s.TurnMemoPitch;
+        const bool kept = s.TurnMemo;
         UpdateShipAI(static_cast<Integer>(i));
         // Rebuilt after a bank alone: the kept facing and scale, a new roll.
         if (banked != nullptr && sinesKept && s.TurnMemoSines && std::memcmp(&s.TurnMemoFacing, &keptFacing, 12) == 0 &&
             std::memcmp(&s.TurnMemoScale, &keptScale, 12) == 0 && std::memcmp(&s.TurnMemoRoll, &keptRoll, 4) != 0)
           ++*banked;
+        // A new facing that gave the kept angles.
+        if (angled != nullptr && kept && s.TurnMemo && std::memcmp(&s.TurnMemoFacing, &keptFacing, 12) != 0 &&
+            std::memcmp(&s.TurnMemoYaw, &keptYaw, 4) == 0 && std::memcmp(&s.TurnMemoPitch, &keptPitch, 4) == 0)
+          ++*angled;
         if (still != nullptr && std::memcmp(&s.Position, &position, 12) == 0 &&
             std::memcmp(&s.World, &world, sizeof world) == 0)
           ++*still;
@@ -230,6 +238,26 @@ TEST_F(ShipTurnsOracle, TheSteadyFacingLeavesEveryFrameAsTheNormalisedOne) {
     const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
     start = FastPathFlags{};
     ExpectFramesAlike(seed, steady, normalised, literal);
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheKeptAnglesLeaveEveryFrameAsTheNewFacingsOwn) {
+  // Each seed flown on every fast path, with a new facing that gives the kept angles reusing their
+  // turn and each angle's sines (FastPaths.ShipTurnAngles) and with every new facing rebuilt, and
+  // on the literal rebuild.
+  for (uint64_t seed : {81u, 82u, 83u}) {
+    int memos = 0, angled = 0, unused = 0;
+    start = FastPathFlags{};
+    const std::vector<std::vector<uint32_t>> angles =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, nullptr, &angled);
+    EXPECT_GT(angled, 100) << "seed " << seed << ": new facings that gave the kept angles";
+    start.ShipTurnAngles = false;
+    const std::vector<std::vector<uint32_t>> facings =
+        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, nullptr, &unused);
+    start = LiteralPaths();
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
+    start = FastPathFlags{};
+    ExpectFramesAlike(seed, angles, facings, literal);
   }
 }
 
