@@ -113,9 +113,11 @@ void CommitBattle(StoredBattle& b, Integer wave) {
     ship.PhaseRate = kLoadedPhaseRate;
     ship.WarpFacing = ship.Facing;
     ship.TurnMemo = false;
+    ship.FrameChanges = 0;
     for (Long w = 1; w <= ship.Weapons.Upper(); ++w) {
       ship.Weapons[w].RestMemo = false;
       ship.Weapons[w].AimMemo = false;
+      ship.Weapons[w].StillMemo = false;
     }
   }
   ActiveEffects = std::move(b.ActiveEffects);

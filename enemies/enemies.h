@@ -46,6 +46,10 @@ struct alignas(64) ShipWeapon {
   Integer Model = 0;        // Geometry row: Model1 the base, Model2 the barrel
   Integer Rate = 0;
   Integer Track = 0;
+  // Not stored anywhere: the turret's last frame tracking the station left its barrel held on the
+  // aim (AimMemo) under the ship's count of frame changes StillMemoFrame and the station frame
+  // StillMemoStation names; while both stand, its target lies on that aim again (ship_weapons.cpp).
+  bool StillMemo = false;
   D3DVECTOR RestAngles;     // degrees: x pitch, y yaw, z roll
   D3DVECTOR AimAngles;
   D3DVECTOR RestDirection;
@@ -80,10 +84,12 @@ struct alignas(64) ShipWeapon {
   ::Graphic Graphic;
   ::Weapon Weapon;          // scaled by the ship's level
   Integer Barrel = 0;       // muzzle that fires next
+  uint16_t StillMemoStation = 0;  // with StillMemo
   Single Charge = 0;        // reload state 0 .. 1, 1 ready
   TargetCandidate Target;   // Kind 0: none
   VBool Defend = kFalse;    // shoots at incoming projectiles
   D3DMATRIX ReachMemoFrame;
+  uint32_t StillMemoFrame = 0;  // with StillMemo
   double ReachStretch = 0;
   double ReachMountScale = 0;  // the largest axis scale of the memo's frame, for the arc pre-test
 };
@@ -120,6 +126,10 @@ struct EnemyShip {
   D3DMATRIX World;                        // model to world
   D3DMATRIX Rotation;                     // World without its translation
   D3DMATRIX InverseWorld;
+  // Not stored anywhere: the frame rebuilds that changed the frames, counted (wrapping); while the
+  // count stands, World and InverseWorld keep the bits the last rebuild gave them. 0: frames not
+  // counted (set by hand, or loaded), which the turrets key nothing on.
+  uint32_t FrameChanges = 0;
   List<ShipWeapon> Weapons;               // built at spawning, never resized afterwards
   List<TargetCandidate> Candidates;       // incoming player projectiles near the ship
   Single Hull = 0;

@@ -435,6 +435,7 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     s.Angles.y = s.TurnMemoYaw;
     s.Angles.x = s.TurnMemoPitch;
     const bool still = SameBits(D3DVECTOR{s.World.m[3][0], s.World.m[3][1], s.World.m[3][2]}, s.Position);
+    if (!still) ++s.FrameChanges;  // a still frame is the last rebuild's to the bit (its m[3][3] is 1 too)
     s.World = s.TurnMemoWorld;
     s.World.m[3][0] = s.Position.x;
     s.World.m[3][1] = s.Position.y;
@@ -447,6 +448,7 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
       s.TurnMemoUnit = false;
     }
   } else {
+    ++s.FrameChanges;
     const bool sines = FastPaths.ShipTurns && FastPaths.ShipTurnSines;
     const D3DMATRIX* thirdRow = nullptr;
     if (sines && sameAngles && s.TurnMemoSines) {

@@ -7,6 +7,7 @@
 // (AimMatrix) the muzzles sit in is refreshed by the drawing of the ship. Nothing here grows or
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
 
+#include <cstring>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -38,7 +39,12 @@ Single TrackTurn(const ShipWeapon& w) { return static_cast<Single>(w.Track * 0.0
 
 bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kind != 0; }
 
-void ClearTarget(ShipWeapon& w) { w.Target = TargetCandidate{}; }
+// A new target, or none, drops the still aim (StillAimKept), which holds for the target it was
+// taken with: the target changes only here and in Acquire.
+void ClearTarget(ShipWeapon& w) {
+  w.Target = TargetCandidate{};
+  w.StillMemo = false;
+}
 
 // Whether the barrel model of the turret's row has muzzle point w.Barrel: the test NextMuzzle
 // makes on RowSecondModel's model, in line and without the muzzle's position (a model the row
@@ -58,6 +64,7 @@ void KeepMuzzleNamed(ShipWeapon& w) {
 
 void Acquire(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   w.Target = SelectShipTarget(s, w, ship, weapon);
+  w.StillMemo = false;
   if (w.Target.Kind == ObjectEffect) NoteShipWeaponAimsAtEffect(ship, weapon);
 }
 
@@ -150,6 +157,41 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return TurnBarrelAnew(w, a, turn);
 }
 
+// The still aim (FastPaths.TurretStillAims). A turret tracking the station turns the station's
+// point into its mount frame through the station's frame, the ship's inverse frame and its own
+// inverse mount, and tests its reach and arc on the result: with the same target, the same three
+// frames give the same aim, in reach and arc again. The mount, its scale, reach, arc and barrel
+// direction are fixed at spawning; while the ship's count of frame changes stands, its frames
+// keep their bits; the station's frame must be the one the memo was taken under, which the memo
+// names by a count of the station frames the memos met (it moves at most once between two frames
+// of a turret: each frame of a tracking turret either uses its memo or takes it anew, and the
+// station does not move during the fleet's update). The aim itself is the held aim's: the memo is
+// taken when the turn left the barrel held on it (AimMemo, with the aim in RestMemoDirection), and
+// is of no use once that memo goes.
+D3DMATRIX stillStationFrame;
+uint16_t stillStationFrames = 0;
+
+bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
+  return FastPaths.TurretStillAims && FastPaths.TurretStationAim && w.StillMemo && w.AimMemo &&
+         w.StillMemoFrame == s.FrameChanges && w.StillMemoStation == stillStationFrames &&
+         SameFrameBits(Mission.Station.World, stillStationFrame);
+}
+
+// After the turn of a turret that worked its aim out: the memo taken when the barrel is held on
+// an aim at the station from a frame the rebuild counts (a count of 0: frames set by hand).
+void KeepStillAim(const EnemyShip& s, ShipWeapon& w, bool aimAtStation) {
+  w.StillMemo = FastPaths.TurretStillAims && aimAtStation && w.AimMemo && s.FrameChanges != 0;
+  if (!w.StillMemo) return;
+  if (!SameFrameBits(Mission.Station.World, stillStationFrame)) {
+    stillStationFrame = Mission.Station.World;
+    ++stillStationFrames;
+  }
+  w.StillMemoFrame = s.FrameChanges;
+  w.StillMemoStation = stillStationFrames;
+}
+
 // The target's place in the mount frame when it is in reach, and its length; s and w are ship's
 // record and its weapon's. For the station, ObjectPosition and WorldToObject's transforms in their
 // order, taken from the records at hand instead of looked up. In line: every tracking turret asks
@@ -198,23 +240,31 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   KeepMuzzleNamed(w);
   const Single turn = TrackTurn(w);
 
-  D3DVECTOR local;
-  Single reachLength;
-  if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return ClearTarget(w);
   // The station never moves, so its interception point is the very world point the reach test
   // turned into the mount frame: the aim is that point's direction, and the launch direction is
   // wanted only for a shot.
   const bool aimAtStation = FastPaths.TurretStationAim && w.Target.Kind == ObjectStation;
   D3DVECTOR d, a;
-  Single length;
-  if (aimAtStation) {
-    a = fast::UnitOfLength(local, reachLength);
+  const bool still = StillAimKept(s, w);
+  if (still) {
+    a = w.RestMemoDirection;
   } else {
-    lookUpMuzzle();
-    a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
+    D3DVECTOR local;
+    Single reachLength;
+    if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return ClearTarget(w);
+    Single length;
+    if (aimAtStation) {
+      a = fast::UnitOfLength(local, reachLength);
+    } else {
+      lookUpMuzzle();
+      a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
+    }
+    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   }
-  if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  // A turn from the still aim keeps its memo while the barrel stays held on the aim (the held
+  // aim's memo names that aim again if it was taken anew).
+  if (!still) KeepStillAim(s, w, aimAtStation);
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;

@@ -6,7 +6,9 @@
 // search taking the station's centre in the ship's frame from the point held for the ship's
 // turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), the search refusing a station surely out of reach from one
-// length (FastPaths.TurretReach). Each must leave every bit as the literal form does.
+// length (FastPaths.TurretReach), a turret held on its aim from a ship standing still taking the
+// aim again without working it out (FastPaths.TurretStillAims). Each must leave every bit as the
+// literal form does.
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -224,6 +226,7 @@ class TurretBattleTest : public ShipWeaponsTest {
       drift.yaw = angle(360);
       const Integer ship = AddShip(at, setup, drift.yaw);
       EnemyShip& s = EnemyShips[ship];
+      s.FrameChanges = 1;  // frames counted as the rebuild counts them (see PlayFrame)
       s.AIState = AIStateAttackRun;  // a moving state: the intercepts see the shooter's motion
       s.Speed = static_cast<Single>(0.02 * unit(poses));
       const Integer turrets = static_cast<Integer>(1 + k % 3);
@@ -269,8 +272,10 @@ class TurretBattleTest : public ShipWeaponsTest {
 
   // One frame: the ships drift and turn, then their turrets run as the enemy update runs them.
   // With a frame number (from 0), two ships in three stand still through each stretch of eight
-  // frames, a different two each stretch.
-  static void PlayFrame(std::vector<Drift>& drifts, int holdFrame = -1) {
+  // frames, a different two each stretch. A ship that moves counts a change of its frames, as
+  // the frame rebuild does. stillAims counts the turrets that enter their update with a still aim
+  // kept under their ship's frames as they stand.
+  static void PlayFrame(std::vector<Drift>& drifts, int holdFrame = -1, int* stillAims = nullptr) {
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       if (holdFrame >= 0 && (holdFrame / 8 + i) % 3 != 0) continue;
       EnemyShip& s = EnemyShips[i];
@@ -281,6 +286,14 @@ class TurretBattleTest : public ShipWeaponsTest {
       s.World = BuildWorldMatrix(1, 1, 1, 0, drift.yaw, 0, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
       Single determinant;
       s.InverseWorld = InvertMatrix(s.World, determinant);
+      ++s.FrameChanges;
+    }
+    if (stillAims != nullptr) {
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i)
+        for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
+          const ShipWeapon& w = EnemyShips[i].Weapons[t];
+          *stillAims += w.StillMemo && w.AimMemo && w.StillMemoFrame == EnemyShips[i].FrameChanges;
+        }
     }
     RunTurrets();
   }
@@ -305,19 +318,30 @@ class TurretBattleTest : public ShipWeaponsTest {
 
   struct Run {
     std::vector<BattleDigest> digests;
-    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0;
+    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0, stillAims = 0;
   };
 
   // holds: ships stand still in stretches (see PlayFrame), and of every twenty frames one runs
   // 25 ms instead of 20 and another 0.05 ms, which changes every turn: the short one's turns are
-  // too small to reach an aim a hundredth of a degree off.
-  Run Play(uint64_t seed, int frames, FastPathFlags flags, bool holds = false) {
+  // too small to reach an aim a hundredth of a degree off. turnsStation: the station turns to a
+  // new yaw after frame 60 and back to where it stood after frame 100.
+  Run Play(uint64_t seed, int frames, FastPathFlags flags, bool holds = false, bool turnsStation = false) {
     std::vector<Drift> drifts = BuildBattle(seed);
+    const D3DMATRIX firstWorld = Station.World, firstRotation = Station.Rotation, firstInverse = Station.InverseWorld;
     FastPaths = flags;
     Run run;
     for (int f = 0; f < frames; ++f) {
       if (holds) FrameMs = RawFrameMs = f % 20 == 19 ? 25 : f % 20 == 9 ? 0.05 : 20;
-      PlayFrame(drifts, holds ? f : -1);
+      if (turnsStation && f == 60) {
+        std::mt19937 turn(static_cast<unsigned>(seed) + 99);
+        TurnStationAtRandom(turn);
+      }
+      if (turnsStation && f == 100) {
+        Station.World = firstWorld;
+        Station.Rotation = firstRotation;
+        Station.InverseWorld = firstInverse;
+      }
+      PlayFrame(drifts, holds ? f : -1, &run.stillAims);
       run.digests.push_back(DigestBattle());
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
         for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
@@ -377,6 +401,32 @@ TEST_F(TurretBattleTest, TheHeldAimPlaysTheTurretsAsTheLiteralTurn) {
     for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 160, fastForms[form], true);
       EXPECT_GT(fast.heldAims, 300) << "seed " << seed << ", fast form " << form << ": barrels held on their aims";
+      ASSERT_EQ(fast.digests.size(), literal.digests.size());
+      for (size_t f = 0; f < fast.digests.size(); ++f)
+        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+    }
+  }
+}
+
+// Ships standing still for stretches keep their turrets' aims at the station, and a turret held on
+// its aim takes it again without turning the station's point through the three frames; the
+// station turns away mid-battle and back to its first frame, under turrets whose ships stand still
+// throughout. The still aim alone (on the paths it needs) and with every fast path, and every
+// fast path but it, against the literal forms: the same digest every frame.
+TEST_F(TurretBattleTest, TheStillAimPlaysTheTurretsAsTheLiteralForms) {
+  FastPathFlags stillOnly = LiteralPaths();
+  stillOnly.TurretStillAims = stillOnly.TurretStationAim = stillOnly.TurretHeldAim = true;
+  FastPathFlags allButStill;
+  allButStill.TurretStillAims = false;
+  const FastPathFlags fastForms[] = {stillOnly, allButStill, FastPathFlags{}};
+  for (uint64_t seed : {31u, 32u, 33u}) {
+    const Run literal = Play(seed, 160, LiteralPaths(), true, true);
+    EXPECT_EQ(literal.stillAims, 0) << "seed " << seed;
+    EXPECT_GT(literal.tracking, 1000) << "seed " << seed;
+    for (size_t form = 0; form < std::size(fastForms); ++form) {
+      const Run fast = Play(seed, 160, fastForms[form], true, true);
+      if (form == 1) EXPECT_EQ(fast.stillAims, 0) << "seed " << seed;
+      else EXPECT_GT(fast.stillAims, 200) << "seed " << seed << ", fast form " << form << ": aims kept on still ships";
       ASSERT_EQ(fast.digests.size(), literal.digests.size());
       for (size_t f = 0; f < fast.digests.size(); ++f)
         ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
