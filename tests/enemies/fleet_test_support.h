@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "backdrop/backdrop.h"
@@ -88,6 +90,24 @@ inline Integer Spawn(Integer design, D3DVECTOR position = D3DVECTOR{0, 0, -30}, 
                      Integer wave = 1) {
   SpawnEnemy(position, D3DVECTOR{}, design, wave, 100, arrival);
   return static_cast<Integer>(EnemyShips.Upper());
+}
+
+// The frame tests' fleet: 40 ships of every arrival and attack pattern, of random speeds and turn
+// rates, scattered around the station, drawn from random. Sector 0 keeps it silent; the warp-in
+// arrivals draw their distance from the game's generator, seeded here.
+inline void SpawnPatternFleet(uint64_t seed, std::mt19937_64& random) {
+  Mission.Sector = 0;
+  SeedRandom(seed);
+  std::uniform_real_distribution<float> unit(0, 1);
+  const Integer arrivals[] = {0, 1, 7, 9, 15};
+  for (int k = 0; k < 40; ++k) {
+    EnemyDesign d = MakeDesign(static_cast<Integer>(1 + k % 6), 1, static_cast<Integer>(1 + k % 5));
+    d.Speed = 0.002f + 0.02f * unit(random);
+    d.RotSpeed = 0.02f + 0.3f * unit(random);
+    const Integer design = AddDesign(d);
+    const D3DVECTOR at{(unit(random) - 0.5f) * 120, (unit(random) - 0.5f) * 10, (unit(random) - 0.5f) * 120};
+    Spawn(design, at, arrivals[k % 5]);
+  }
 }
 
 // Puts a ship at a point and registers it there, as the AI's move would.

@@ -21,19 +21,9 @@ bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp
 TEST_F(FrameChangesTest, TheCountStandsOnlyOverTheSameFrames) {
   for (bool fast : {true, false}) {
     SetUp();
-    Mission.Sector = 0;  // no sounds
-    SeedRandom(81);      // the warp-in arrivals draw their distance
     std::mt19937_64 random(81);
+    SpawnPatternFleet(81, random);
     std::uniform_real_distribution<float> unit(0, 1);
-    const Integer arrivals[] = {0, 1, 7, 9, 15};
-    for (int k = 0; k < 40; ++k) {
-      EnemyDesign d = MakeDesign(static_cast<Integer>(1 + k % 6), 1, static_cast<Integer>(1 + k % 5));
-      d.Speed = 0.002f + 0.02f * unit(random);
-      d.RotSpeed = 0.02f + 0.3f * unit(random);
-      const Integer design = AddDesign(d);
-      const D3DVECTOR at{(unit(random) - 0.5f) * 120, (unit(random) - 0.5f) * 10, (unit(random) - 0.5f) * 120};
-      Spawn(design, at, arrivals[k % 5]);
-    }
     FastPaths = fast ? FastPathFlags{} : LiteralPaths();
     struct Rebuilt {
       uint32_t count = 0;

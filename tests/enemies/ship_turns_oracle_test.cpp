@@ -27,19 +27,9 @@ class ShipTurnsOracle : public FleetTest {
                                          bool steps = true, int* still = nullptr, int* banked = nullptr,
                                          int* angled = nullptr) {
     SetUp();
-    Mission.Sector = 0;  // no sounds
-    SeedRandom(seed);   // the warp-in arrivals draw their distance
     std::mt19937_64 random(seed);
+    SpawnPatternFleet(seed, random);
     std::uniform_real_distribution<float> unit(0, 1);
-    const Integer arrivals[] = {0, 1, 7, 9, 15};
-    for (int k = 0; k < 40; ++k) {
-      EnemyDesign d = MakeDesign(static_cast<Integer>(1 + k % 6), 1, static_cast<Integer>(1 + k % 5));
-      d.Speed = 0.002f + 0.02f * unit(random);
-      d.RotSpeed = 0.02f + 0.3f * unit(random);
-      const Integer design = AddDesign(d);
-      const D3DVECTOR at{(unit(random) - 0.5f) * 120, (unit(random) - 0.5f) * 10, (unit(random) - 0.5f) * 120};
-      Spawn(design, at, arrivals[k % 5]);
-    }
     FastPaths = start;
     FastPaths.ShipTurns = fast;
     FastPaths.ShipInverses = inverses;
