@@ -19,6 +19,19 @@
 
 namespace {
 
+// Every frame of a fast flight equals, word for word, the same flight with one fast path off and
+// the literal one.
+void ExpectFramesAlike(uint64_t seed, const std::vector<std::vector<uint32_t>>& fast,
+                       const std::vector<std::vector<uint32_t>>& other,
+                       const std::vector<std::vector<uint32_t>>& literal) {
+  ASSERT_EQ(fast.size(), literal.size());
+  ASSERT_EQ(fast.size(), other.size());
+  for (size_t f = 0; f < fast.size(); ++f) {
+    ASSERT_EQ(fast[f], other[f]) << "seed " << seed << " frame " << f + 1;
+    ASSERT_EQ(fast[f], literal[f]) << "seed " << seed << " frame " << f + 1;
+  }
+}
+
 class ShipTurnsOracle : public FleetTest {
  protected:
   // The bits of every ship's position, facing, angles and three frames after each frame.
@@ -104,22 +117,22 @@ class ShipTurnsOracle : public FleetTest {
     return out;
   }
 
+  // The flight fast, flown on every fast path, against the same seed flown with one of them off
+  // and on the literal rebuild: every frame alike.
+  void ExpectAlikeWithout(uint64_t seed, bool FastPathFlags::*off, const std::vector<std::vector<uint32_t>>& fast) {
+    int memos = 0;
+    start = FastPathFlags{};
+    start.*off = false;
+    const std::vector<std::vector<uint32_t>> other = Fly(seed, true, 400, &memos);
+    start = LiteralPaths();
+    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
+    start = FastPathFlags{};
+    ExpectFramesAlike(seed, fast, other, literal);
+  }
+
   // The flags Fly starts from before it sets its own four.
   FastPathFlags start;
 };
-
-// Every frame of a fast flight equals, word for word, the same flight with one fast path off and
-// the literal one.
-void ExpectFramesAlike(uint64_t seed, const std::vector<std::vector<uint32_t>>& fast,
-                       const std::vector<std::vector<uint32_t>>& other,
-                       const std::vector<std::vector<uint32_t>>& literal) {
-  ASSERT_EQ(fast.size(), literal.size());
-  ASSERT_EQ(fast.size(), other.size());
-  for (size_t f = 0; f < fast.size(); ++f) {
-    ASSERT_EQ(fast[f], other[f]) << "seed " << seed << " frame " << f + 1;
-    ASSERT_EQ(fast[f], literal[f]) << "seed " << seed << " frame " << f + 1;
-  }
-}
 
 TEST_F(ShipTurnsOracle, TheFastRebuildLeavesEveryFrameAsTheLiteralOne) {
   for (uint64_t seed : {11u, 12u, 13u}) {
@@ -178,18 +191,12 @@ TEST_F(ShipTurnsOracle, TheHeldFramesLeaveEveryFrameAsTheFullInverse) {
   // Each seed flown on every fast path, with the inverses of frames met before reused
   // (FastPaths.ShipHeldFrames) and without, and on the literal rebuild.
   for (uint64_t seed : {51u, 52u, 53u}) {
-    int memos = 0, still = 0, unused = 0;
+    int memos = 0, still = 0;
     start = FastPathFlags{};
     const std::vector<std::vector<uint32_t>> held =
         Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &still);
     EXPECT_GT(still, 200) << "seed " << seed << ": frames that stood still, rebuilt again";
-    start.ShipHeldFrames = false;
-    const std::vector<std::vector<uint32_t>> afresh =
-        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, &unused);
-    start = LiteralPaths();
-    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
-    start = FastPathFlags{};
-    ExpectFramesAlike(seed, held, afresh, literal);
+    ExpectAlikeWithout(seed, &FastPathFlags::ShipHeldFrames, held);
   }
 }
 
@@ -197,18 +204,12 @@ TEST_F(ShipTurnsOracle, TheScaleTurnedWithoutItsZerosLeavesEveryFrameAsTheFullTu
   // Each seed flown on every fast path, with the banked and yawed scale turned entry by entry
   // (FastPaths.ShipScaleTurns) and by the full turns of its rows, and on the literal rebuild.
   for (uint64_t seed : {61u, 62u, 63u}) {
-    int memos = 0, banked = 0, unused = 0;
+    int memos = 0, banked = 0;
     start = FastPathFlags{};
     const std::vector<std::vector<uint32_t>> entries =
         Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, &banked);
     EXPECT_GT(banked, 1000) << "seed " << seed << ": frames rebuilt after a bank alone";
-    start.ShipScaleTurns = false;
-    const std::vector<std::vector<uint32_t>> rows =
-        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, &unused);
-    start = LiteralPaths();
-    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
-    start = FastPathFlags{};
-    ExpectFramesAlike(seed, entries, rows, literal);
+    ExpectAlikeWithout(seed, &FastPathFlags::ShipScaleTurns, entries);
   }
 }
 
@@ -222,12 +223,7 @@ TEST_F(ShipTurnsOracle, TheSteadyFacingLeavesEveryFrameAsTheNormalisedOne) {
     int units = 0;
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) units += EnemyShips[i].TurnMemoUnit ? 1 : 0;
     EXPECT_GT(units, 5) << "seed " << seed << ": facings known to normalise to themselves";
-    start.ShipSteadyFacing = false;
-    const std::vector<std::vector<uint32_t>> normalised = Fly(seed, true, 400, &memos);
-    start = LiteralPaths();
-    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
-    start = FastPathFlags{};
-    ExpectFramesAlike(seed, steady, normalised, literal);
+    ExpectAlikeWithout(seed, &FastPathFlags::ShipSteadyFacing, steady);
   }
 }
 
@@ -236,18 +232,12 @@ TEST_F(ShipTurnsOracle, TheKeptAnglesLeaveEveryFrameAsTheNewFacingsOwn) {
   // turn and each angle's sines (FastPaths.ShipTurnAngles) and with every new facing rebuilt, and
   // on the literal rebuild.
   for (uint64_t seed : {81u, 82u, 83u}) {
-    int memos = 0, angled = 0, unused = 0;
+    int memos = 0, angled = 0;
     start = FastPathFlags{};
     const std::vector<std::vector<uint32_t>> angles =
         Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, nullptr, &angled);
     EXPECT_GT(angled, 100) << "seed " << seed << ": new facings that gave the kept angles";
-    start.ShipTurnAngles = false;
-    const std::vector<std::vector<uint32_t>> facings =
-        Fly(seed, true, 400, &memos, true, true, nullptr, nullptr, true, nullptr, nullptr, &unused);
-    start = LiteralPaths();
-    const std::vector<std::vector<uint32_t>> literal = Fly(seed, false, 400, &memos, false, false, nullptr, nullptr, false);
-    start = FastPathFlags{};
-    ExpectFramesAlike(seed, angles, facings, literal);
+    ExpectAlikeWithout(seed, &FastPathFlags::ShipTurnAngles, angles);
   }
 }
 
