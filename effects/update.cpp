@@ -14,7 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "backdrop/backdrop.h"
 #include "core/fast_paths.h"
@@ -418,9 +421,12 @@ void UpdateEffects() {
     at = data + index;
   };
   // 1, the length of an age cycle, hidden from the compiler so that it stays in a register
-  // through the run instead of being loaded again for every record.
+  // through the run instead of being loaded again for every record. Elsewhere than on x86 it is
+  // a plain constant: the hint names an x86 register class.
   Single one = 1;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   asm("" : "+x"(one));
+#endif
   while (at < end) {
     for (; at < end; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
@@ -537,6 +543,7 @@ namespace {
 // lane: |cell| <= 1000, cell truncated to a 32-bit whole number and back equal to cell, and
 // |v - 5.0f cell| < 2.49f, each in single precision as the scalar forms would take it. A cell
 // too large for the truncation fails on its size whatever the truncation gives.
+#if defined(__SSE2__)
 struct alignas(16) CellLanes {
   uint32_t Magnitude[4];
   float Largest[4], Width[4], Margin[4];
@@ -557,6 +564,19 @@ bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
   const __m128 near = _mm_cmplt_ps(off, _mm_load_ps(kCellLanes.Margin));
   return (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(small, whole), near)) & 3) == 3;
 }
+#else
+// The scalar forms of the lanes' tests; the size test comes first, so that only a cell the
+// truncation can hold is truncated.
+bool WellInsideCell(Single v, Single cell) {
+  if (!(std::fabs(cell) <= 1000.0f)) return false;
+  if (!(static_cast<Single>(static_cast<int32_t>(cell)) == cell)) return false;
+  return std::fabs(v - 5.0f * cell) < 2.49f;
+}
+
+bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
+  return WellInsideCell(at.x, cell.x) && WellInsideCell(at.z, cell.z);
+}
+#endif
 
 void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
   const Integer i = index;
