@@ -14,7 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "backdrop/backdrop.h"
 #include "core/fast_paths.h"
@@ -418,9 +421,12 @@ void UpdateEffects() {
     at = data + index;
   };
   // 1, the length of an age cycle, hidden from the compiler so that it stays in a register
-  // through the run instead of being loaded again for every record.
+  // through the run instead of being loaded again for every record. Elsewhere than on x86 it is
+  // a plain constant: the hint names an x86 register class.
   Single one = 1;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   asm("" : "+x"(one));
+#endif
   while (at < end) {
     for (; at < end; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
@@ -537,6 +543,7 @@ namespace {
 // lane: |cell| <= 1000, cell truncated to a 32-bit whole number and back equal to cell, and
 // |v - 5.0f cell| < 2.49f, each in single precision as the scalar forms would take it. A cell
 // too large for the truncation fails on its size whatever the truncation gives.
+#if defined(__SSE2__)
 struct alignas(16) CellLanes {
   uint32_t Magnitude[4];
   float Largest[4], Width[4], Margin[4];
@@ -557,9 +564,47 @@ bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
   const __m128 near = _mm_cmplt_ps(off, _mm_load_ps(kCellLanes.Margin));
   return (_mm_movemask_ps(_mm_and_ps(_mm_and_ps(small, whole), near)) & 3) == 3;
 }
+#else
+// The scalar forms of the lanes' tests; the size test comes first, so that only a cell the
+// truncation can hold is truncated.
+bool WellInsideCell(Single v, Single cell) {
+  if (!(std::fabs(cell) <= 1000.0f)) return false;
+  if (!(static_cast<Single>(static_cast<int32_t>(cell)) == cell)) return false;
+  return std::fabs(v - 5.0f * cell) < 2.49f;
+}
 
-void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
-  const Integer i = index;
+bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
+  return WellInsideCell(at.x, cell.x) && WellInsideCell(at.z, cell.z);
+}
+#endif
+
+// Steps 6 and 7 of FlyProjectile, for a projectile that has moved.
+[[gnu::noinline]] void FlyOnFromGrid(Integer i, EffectRec& e, const StationShape& station) {
+  // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
+  // cell, and most are well inside it.
+  if (!(FastPaths.ProjectileCells && WellInsideCells(e.Position, e.GridCell))) {
+    const D3DVECTOR newCell = SnapToGrid(e.Position);
+    if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
+      MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
+  }
+  // 7. Collisions by side. A hit may spawn and so move the records: after one, the record is
+  // looked up again. A quick miss spawns nothing.
+  const Integer side = e.OwnerKind;
+  if (side == ObjectStation) {
+    HitShipsInCell(i);
+    if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
+  } else if (side == ObjectShip) {
+    if (FastPaths.StationShots && MissStationQuickly(i, e, station)) {
+      if (e.TargetKind == ObjectEffect) ShootDownInCell(i, side);
+      return;
+    }
+    HitStation(i, station);
+    if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
+  }
+}
+
+// FlyProjectile in full: every projectile, or those FlyShot hands on.
+[[gnu::noinline]] void FlyAnyProjectile(Integer i, EffectRec& e, const StationShape& station) {
   const double ms = FrameMs;
   // Steps 1 to 6 and the start of step 7 spawn nothing (only going off does, and it returns), so
   // the record the walk found serves them.
@@ -598,27 +643,152 @@ void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
     else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
   }
   e.Travelled = static_cast<Single>(e.Travelled + used);
-  // 6. The grid follows; MoveEffectInGrid's own test is made here, as most shots stay in their
-  // cell, and most are well inside it.
-  if (!(FastPaths.ProjectileCells && WellInsideCells(e.Position, e.GridCell))) {
-    const D3DVECTOR newCell = SnapToGrid(e.Position);
-    if (!(e.GridCell.x == newCell.x && e.GridCell.z == newCell.z))
-      MoveEffectInGrid(i, e.OwnerKind, e.GridCell, e.GridSlot, newCell);
-  }
-  // 7. Collisions by side. A hit may spawn and so move the records: after one, the record is
-  // looked up again. A quick miss spawns nothing.
-  const Integer side = e.OwnerKind;
-  if (side == ObjectStation) {
-    HitShipsInCell(i);
-    if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
-  } else if (side == ObjectShip) {
-    if (FastPaths.StationShots && MissStationQuickly(i, e, station)) {
-      if (e.TargetKind == ObjectEffect) ShootDownInCell(i, side);
-      return;
+  FlyOnFromGrid(i, e, station);
+}
+
+// An enemy shot that HitStation must take from the start, then its attack on the shots of its
+// cell.
+[[gnu::noinline]] void StrikeStation(Integer i, const StationShape& station) {
+  HitStation(i, station);
+  if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, ObjectShip);
+}
+
+// The entry RegisterStationThreat appends for a shot at a distance.
+TargetCandidate StationThreat(Integer i, Single distance) {
+  TargetCandidate threat;
+  threat.Index = i;
+  threat.Kind = ObjectEffect;
+  threat.Distance = distance;
+  return threat;
+}
+
+// A station threat appended by growing the list, then the shot's attack on the shots of its cell.
+[[gnu::noinline]] void GrowStationThreats(Integer i, Single distance) {
+  AppendStationThreat(StationThreat(i, distance));
+  if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, ObjectShip);
+}
+
+// The append of a threat into the room the list has, written in place: flattened, so that the
+// list's growth, which cannot happen here, is left out with it.
+[[gnu::flatten, gnu::always_inline]] inline void AppendInRoom(std::vector<TargetCandidate>& threats, Integer i,
+                                                             Single distance) {
+  if (threats.size() == threats.capacity()) __builtin_unreachable();
+  threats.emplace_back(StationThreat(i, distance));
+}
+
+// The square root of a sum of squares, never negative: the instruction itself, without the
+// library's error path for a negative number (the same bits: both are the rounded root).
+inline double RootOfSquares(double sum) {
+#if defined(__GNUC__) && defined(__SSE2__)
+  double root;
+  asm("sqrtsd %1, %0" : "=x"(root) : "x"(sum));
+  return root;
+#else
+  return std::sqrt(sum);
+#endif
+}
+
+fast::SinglePair SinglesAt(const Single* f) {
+  fast::SinglePair p;
+  std::memcpy(&p, f, sizeof p);
+  return p;
+}
+
+fast::DoublePair Wide(fast::SinglePair p) { return __builtin_convertvector(p, fast::DoublePair); }
+
+fast::SinglePair Narrow(fast::DoublePair p) { return __builtin_convertvector(p, fast::SinglePair); }
+
+// FlyProjectile for the shots most of a late battle's are (FastPaths.ShotFlights): an enemy's,
+// not a drone, in range, and not homing, or homing on a point of the station and flying straight
+// at it on a heading kept as a unit. Their flight is FlyProjectile's, step by step, with x and y
+// of each vector side by side, each lane doing its component's own operations; until it hands on
+// to a step that may call out, it calls nothing, and so needs no frame of its own. A Single sum,
+// difference or product formed in double and rounded once is the Single operation itself (double
+// has more than twice Single's precision), so those are formed in Single lanes. Any other shot,
+// or one found turning, goes to FlyAnyProjectile before anything is written.
+void FlyShot(Integer i, EffectRec& e, const StationShape& station) {
+  const Weapon& w = e.Weapon;
+  if (e.OwnerKind != ObjectShip || w.Type == WeaponDrone || e.Travelled > w.Range)
+    return FlyAnyProjectile(i, e, station);
+  const double ms = FrameMs;
+  const bool homing = w.Seek && e.TargetKind > 0 && w.UpdateTimer <= 0;
+  fast::SinglePair aimXY = {0, 0};
+  Single aimZ = 0;
+  if (homing) {
+    if (!(e.TargetKind == ObjectStation && e.TargetIndex >= 1)) return FlyAnyProjectile(i, e, station);
+    // 3. StationTransform, its x and y left side by side.
+    const double x = e.TargetPoint.x, y = e.TargetPoint.y, z = e.TargetPoint.z;
+    aimXY = Narrow(x * station.FrameXY[0] + y * station.FrameXY[1] + z * station.FrameXY[2] + station.FrameXY[3]);
+    aimZ = static_cast<Single>(x * station.FrameZ[0] + y * station.FrameZ[1] + z * station.FrameZ[2] +
+                               station.FrameZ[3]);
+    // toward = VecNormalize(AimPoint - Position), then its dot product with the heading.
+    const fast::SinglePair offXY = aimXY - SinglesAt(&e.Position.x);
+    const Single offZ = aimZ - e.Position.z;
+    const fast::DoublePair wideXY = Wide(offXY);
+    const double wideZ = offZ;
+    const fast::DoublePair squares = wideXY * wideXY;
+    const Single length = static_cast<Single>(RootOfSquares(squares[0] + squares[1] + wideZ * wideZ));
+    fast::DoublePair towardXY = {0, 0};
+    double towardZ = 0;
+    if (length > 1e-10f) {
+      const double inverse = 1.0 / length;
+      towardXY = Wide(Narrow(wideXY * inverse));
+      towardZ = static_cast<Single>(wideZ * inverse);
     }
-    HitStation(i, station);
-    if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, side);
+    const fast::DoublePair products = fast::WidePair(&e.Direction.x) * towardXY;
+    const Single dot = static_cast<Single>(products[0] + products[1] + double(e.Direction.z) * towardZ);
+    // A turn, or a heading not yet found a unit (KeepHeading's memo), takes the full flight.
+    if (!(dot >= 1) || std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) != 0)
+      return FlyAnyProjectile(i, e, station);
+    std::memcpy(&e.AimPoint.x, &aimXY, sizeof aimXY);
+    e.AimPoint.z = aimZ;
+    e.AngleAxis = e.Direction;
   }
+  // 4. Movement, never less than 0.01 a frame.
+  Single step = static_cast<Single>(double(e.Speed) * ms);
+  if (step < 0.01f) step = 0.01f;
+  const fast::SinglePair velocityXY = SinglesAt(&e.Direction.x) * step;
+  const Single velocityZ = e.Direction.z * step;
+  const fast::SinglePair positionXY = SinglesAt(&e.Position.x) + velocityXY;
+  const Single positionZ = e.Position.z + velocityZ;
+  std::memcpy(&e.Velocity.x, &velocityXY, sizeof velocityXY);
+  e.Velocity.z = velocityZ;
+  std::memcpy(&e.Position.x, &positionXY, sizeof positionXY);
+  e.Position.z = positionZ;
+  // 5. Range used.
+  e.Travelled = static_cast<Single>(e.Travelled + double(step));
+  // 6. The grid: a shot well inside its cell keeps it.
+  if (!(FastPaths.ProjectileCells && WellInsideCells(e.Position, e.GridCell))) return FlyOnFromGrid(i, e, station);
+  // 7. MissStationQuickly in line, or HitStation.
+  if (!FastPaths.StationShots) return StrikeStation(i, station);
+  const SphereBounds* bounds = nullptr;
+  const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
+  if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
+    bounds = &station.ShieldBounds;
+  } else if (!(IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation)) {
+    bounds = &station.HullBounds;
+  } else {
+    return StrikeStation(i, station);
+  }
+  const D3DVECTOR& centre = Mission.Station.Position;
+  const fast::DoublePair apartXY = Wide(SinglesAt(&centre.x) - positionXY);
+  const double apartZ = centre.z - positionZ;
+  const fast::DoublePair apart = apartXY * apartXY;
+  const Single distance = static_cast<Single>(RootOfSquares(apart[0] + apart[1] + apartZ * apartZ));
+  if (bounds->Inner >= distance || !(bounds->Outer < distance)) return StrikeStation(i, station);
+  // RegisterStationThreat, the entry written in place.
+  if (IsThreatType(w.Type) && !(distance > Mission.Station.PointDefenceRange)) {
+    std::vector<TargetCandidate>& threats = Mission.Station.IncomingThreats.items;
+    if (threats.size() == threats.capacity()) [[unlikely]]
+      return GrowStationThreats(i, distance);
+    AppendInRoom(threats, i, distance);
+  }
+  if (e.TargetKind == ObjectEffect) return ShootDownInCell(i, ObjectShip);
+}
+
+void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
+  if (FastPaths.ShotFlights) return FlyShot(index, e, station);
+  FlyAnyProjectile(index, e, station);
 }
 
 }  // namespace
