@@ -118,6 +118,7 @@ void CommitBattle(StoredBattle& b, Integer wave) {
       ship.Weapons[w].RestMemo = false;
       ship.Weapons[w].AimMemo = false;
       ship.Weapons[w].StillMemo = false;
+      ship.Weapons[w].StartMemo = false;
     }
   }
   ActiveEffects = std::move(b.ActiveEffects);

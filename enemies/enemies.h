@@ -50,6 +50,10 @@ struct alignas(64) ShipWeapon {
   // aim (AimMemo) under the ship's count of frame changes StillMemoFrame and the station frame
   // StillMemoStation names; while both stand, its target lies on that aim again (ship_weapons.cpp).
   bool StillMemo = false;
+  // Not stored anywhere: the last barrel turn set AimDirection from AimAngles on zero rest angles,
+  // and nothing has moved either since, so AimDirection is where the next turn starts
+  // (ship_weapons.cpp).
+  bool StartMemo = false;
   D3DVECTOR RestAngles;     // degrees: x pitch, y yaw, z roll
   D3DVECTOR AimAngles;
   D3DVECTOR RestDirection;

@@ -37,6 +37,16 @@ void Reload(ShipWeapon& w, double ion) {
 // The most the barrel turns this frame, in degrees.
 Single TrackTurn(const ShipWeapon& w) { return static_cast<Single>(w.Track * 0.01 * FrameMs); }
 
+// fast::IsWithinAngle(a, 1, b, 1, degrees), lengths of 1 dividing nothing: degrees x 10 is a whole
+// number in double, which TableRow's rounding leaves as it is, so the cosine's row is that number
+// between TableRow's clamps, worked out in whole numbers.
+bool WithinDegrees(const D3DVECTOR& a, const D3DVECTOR& b, Integer degrees) {
+  const double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+  const Long position = Long{degrees} * 10;
+  const Long row = position <= 0 ? 0 : position >= kTrigRows ? kTrigRows : position;
+  return static_cast<Single>(dot) >= TrigTable[row].Cos;
+}
+
 bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kind != 0; }
 
 // A new target, or none, drops the still aim (StillAimKept), which holds for the target it was
@@ -80,6 +90,7 @@ bool SettledAtRest(const ShipWeapon& w) {
 // of those resting, take their short way in line).
 [[gnu::noinline]] void TurnToRest(ShipWeapon& w) {
   w.AimMemo = false;  // the aim angles move: the barrel leaves where its last turn toward a target left it
+  w.StartMemo = false;
   w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, TrackTurn(w));
   if (!FastPaths.TurretRest) {
     DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
@@ -125,7 +136,24 @@ D3DVECTOR TurnBarrelFrom(ShipWeapon& w, const D3DVECTOR& from, const D3DVECTOR& 
   w.AimAngles.y = yaw + w.RestAngles.y;
   w.AimAngles.x = pitch + w.RestAngles.x;
   w.AimDirection = fast::AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
+  w.StartMemo = FastPaths.TurretStartAims && w.RestAngles.y == 0 && w.RestAngles.x == 0;
+  // A turret settled at rest sets its angles without dropping StartMemo: it settles only on a
+  // RestMemo, which only TurnToRest sets, dropping StartMemo.
+  if (w.StartMemo) w.RestMemo = false;
   return c;
+}
+
+// Where the next turn starts, AnglesToDirection of the aim angles less the rest angles: on zero
+// rest angles, the aim direction the last turn set from those very angles (StartMemo), while
+// nothing else has moved them. The angles it set are finite (DirectionToAngles gives table angles,
+// 0, 90, 270 or -1, and a rest angle is +0 or -0), and a finite angle less a zero keeps its value,
+// only a zero's sign may turn; AnglesToDirection reads its angles only through comparisons with 0
+// and 360 and their products by 10, which a zero's sign does not change. Every other change of
+// the aim angles or direction drops the memo (the turn to rest, a snapshot load, and the settled
+// rest, see TurnBarrelFrom); the rest angles never change after spawning. FastPaths.TurretStartAims.
+D3DVECTOR TurnStart(const ShipWeapon& w) {
+  if (FastPaths.TurretStartAims && w.StartMemo) return w.AimDirection;
+  return fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
 }
 
 // The turn toward a (mount frame) is worked out from the aim angles, the rest angles, a and turn
@@ -141,8 +169,7 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
 // The turn worked out, for a barrel not held on a.
 [[gnu::noinline]] D3DVECTOR TurnBarrelAnew(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   const Single yaw = w.AimAngles.y, pitch = w.AimAngles.x;
-  const D3DVECTOR from = fast::AnglesToDirection(yaw - w.RestAngles.y, pitch - w.RestAngles.x, 1);
-  const D3DVECTOR c = TurnBarrelFrom(w, from, a, turn);
+  const D3DVECTOR c = TurnBarrelFrom(w, TurnStart(w), a, turn);
   w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(w.AimAngles.y, yaw) && SameBits(w.AimAngles.x, pitch);
   if (w.AimMemo) {
     w.RestMemo = false;  // the two memos share their fields
@@ -259,7 +286,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
       lookUpMuzzle();
       a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
     }
-    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
+    if (!WithinDegrees(a, w.BarrelDirection, w.Arc)) return ClearTarget(w);
   }
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   // A turn from the still aim keeps its memo while the barrel stays held on the aim (the held
@@ -267,7 +294,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   if (!still) KeepStillAim(s, w, aimAtStation);
 
   if (w.Charge != 1) return;
-  if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
+  if (bolt && !WithinDegrees(c, a, kFiringCone)) return;
   lookUpMuzzle();
   if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
   if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
@@ -318,9 +345,9 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   Single length;
   if (!TargetInReach(s, w, ship, weapon, local, length)) return StopBeam(w);
   const D3DVECTOR a = fast::UnitOfLength(local, length);
-  if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
+  if (!WithinDegrees(a, w.BarrelDirection, w.Arc)) return StopBeam(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
-  if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
+  if (!WithinDegrees(c, a, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {
     if (w.Charge != 1) return;

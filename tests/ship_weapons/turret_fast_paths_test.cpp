@@ -7,8 +7,9 @@
 // turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), the search refusing a station surely out of reach from one
 // length (FastPaths.TurretReach), a turret held on its aim from a ship standing still taking the
-// aim again without working it out (FastPaths.TurretStillAims). Each must leave every bit as the
-// literal form does.
+// aim again without working it out (FastPaths.TurretStillAims), a barrel turn on zero rest angles
+// starting from the aim direction the last turn left (FastPaths.TurretStartAims). Each must leave
+// every bit as the literal form does.
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -199,8 +200,9 @@ class TurretBattleTest : public ShipWeaponsTest {
   // A battle of 40 ships 3 to 60 units out, each with one to three turrets of every kind, at
   // random mounts, arcs, reaches, reload and turn rates, half of them facing the station and some
   // set to defend against a few moving player missiles. The draws come from `poses` in a fixed
-  // order, so a seed replays the same battle.
-  std::vector<Drift> BuildBattle(uint64_t seed) {
+  // order, so a seed replays the same battle. restAngles: the turrets take rest angles of +0, -0,
+  // a yaw or a pitch in turn (otherwise all are +0), their aim angles starting there.
+  std::vector<Drift> BuildBattle(uint64_t seed, bool restAngles = false) {
     SetUp();
     std::mt19937 poses(static_cast<unsigned>(seed));
     std::uniform_real_distribution<double> unit(0, 1);
@@ -252,6 +254,11 @@ class TurretBattleTest : public ShipWeaponsTest {
           w.BarrelDirection = VecNormalize(VecAdd(toward, AnglesToDirection(angle(360), angle(360), 0.3f)), length);
         } else {
           w.BarrelDirection = AnglesToDirection(angle(360), angle(360), 1);
+        }
+        if (restAngles) {
+          const D3DVECTOR rests[] = {D3DVECTOR{}, D3DVECTOR{-0.0f, -0.0f, 0}, D3DVECTOR{0, 37.5f, 0},
+                                     D3DVECTOR{-12.25f, 0, 0}};
+          w.RestAngles = w.AimAngles = rests[(k + t) % 4];
         }
       }
       if (setup.defend) {
@@ -318,15 +325,16 @@ class TurretBattleTest : public ShipWeaponsTest {
 
   struct Run {
     std::vector<BattleDigest> digests;
-    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0, stillAims = 0;
+    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0, stillAims = 0, startAims = 0;
   };
 
   // holds: ships stand still in stretches (see PlayFrame), and of every twenty frames one runs
   // 25 ms instead of 20 and another 0.05 ms, which changes every turn: the short one's turns are
   // too small to reach an aim a hundredth of a degree off. turnsStation: the station turns to a
   // new yaw after frame 60 and back to where it stood after frame 100.
-  Run Play(uint64_t seed, int frames, FastPathFlags flags, bool holds = false, bool turnsStation = false) {
-    std::vector<Drift> drifts = BuildBattle(seed);
+  Run Play(uint64_t seed, int frames, FastPathFlags flags, bool holds = false, bool turnsStation = false,
+           bool restAngles = false) {
+    std::vector<Drift> drifts = BuildBattle(seed, restAngles);
     const D3DMATRIX firstWorld = Station.World, firstRotation = Station.Rotation, firstInverse = Station.InverseWorld;
     FastPaths = flags;
     Run run;
@@ -348,6 +356,7 @@ class TurretBattleTest : public ShipWeaponsTest {
           const ShipWeapon& w = EnemyShips[i].Weapons[t];
           (w.Target.Kind == ObjectStation ? run.tracking : run.idle) += 1;
           run.heldAims += w.AimMemo ? 1 : 0;
+          run.startAims += w.StartMemo ? 1 : 0;
         }
       }
     }
@@ -427,6 +436,32 @@ TEST_F(TurretBattleTest, TheStillAimPlaysTheTurretsAsTheLiteralForms) {
       const Run fast = Play(seed, 160, fastForms[form], true, true);
       if (form == 1) EXPECT_EQ(fast.stillAims, 0) << "seed " << seed;
       else EXPECT_GT(fast.stillAims, 200) << "seed " << seed << ", fast form " << form << ": aims kept on still ships";
+      ASSERT_EQ(fast.digests.size(), literal.digests.size());
+      for (size_t f = 0; f < fast.digests.size(); ++f)
+        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+    }
+  }
+}
+
+// Turrets on rest angles of +0, -0, a yaw or a pitch, on ships that move or stand still, turning
+// toward their targets, holding on them and going back to rest: a turn that starts from the aim
+// direction the last turn left, alone and with every fast path, and every fast path but it,
+// against the literal forms: the same digest every frame.
+TEST_F(TurretBattleTest, TheStartAimPlaysTheTurretsAsTheLiteralTurn) {
+  FastPathFlags startOnly = LiteralPaths();
+  startOnly.TurretStartAims = true;
+  FastPathFlags allButStart;
+  allButStart.TurretStartAims = false;
+  const FastPathFlags fastForms[] = {startOnly, allButStart, FastPathFlags{}};
+  for (uint64_t seed : {41u, 42u, 43u}) {
+    const Run literal = Play(seed, 160, LiteralPaths(), true, false, true);
+    EXPECT_EQ(literal.startAims, 0) << "seed " << seed;
+    EXPECT_GT(literal.tracking, 1000) << "seed " << seed;
+    EXPECT_GT(literal.idle, 1000) << "seed " << seed;
+    for (size_t form = 0; form < std::size(fastForms); ++form) {
+      const Run fast = Play(seed, 160, fastForms[form], true, false, true);
+      if (form == 1) EXPECT_EQ(fast.startAims, 0) << "seed " << seed;
+      else EXPECT_GT(fast.startAims, 300) << "seed " << seed << ", fast form " << form << ": turns started from the aim";
       ASSERT_EQ(fast.digests.size(), literal.digests.size());
       for (size_t f = 0; f < fast.digests.size(); ++f)
         ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
