@@ -43,6 +43,7 @@ struct FastPathFlags {
   bool ShipSteadyFacing = true;  // a ship's steering: a facing already on its heading that normalises to itself kept as it is, unbanked, without normalising it again
   bool ShipTurnAngles = true;    // a ship's frame rebuild: a new facing that gives the kept facing's angles reuses their turn and sines, each angle's sines kept alone too (with ShipTurns and ShipTurnSines)
   bool TurretStillAims = true;   // a ship turret tracking the station from a ship whose frame stood still: its aim, in reach and arc, kept from its last frame (with TurretStationAim)
+  bool FastSinCos = true;        // a sine or cosine rounded to a single: a short polynomial where its rounding is sure, the library call elsewhere
 };
 
 extern FastPathFlags FastPaths;

@@ -5,7 +5,8 @@
 // yawed scale turned without the products of its zeros) and the steering's
 // (FastPaths.ShipTurnSteps: the turns of the rates met kept; FastPaths.ShipSteadyFacing: a facing
 // on its heading kept without normalising it again; FastPaths.ShipTurnAngles: a new facing with the
-// kept angles keeping their turn and sines) against the literal forms, over
+// kept angles keeping their turn and sines; FastPaths.FastSinCos: the angles' sines from a short
+// polynomial where its Singles are sure) against the literal forms, over
 // fixed seeds: fleets of every arrival and attack pattern flown for hundreds of frames, with banks
 // and facings knocked about and frames overwritten from outside now and then, must leave every bit
 // of every ship's frames alike.
@@ -248,6 +249,26 @@ TEST_F(ShipTurnsOracle, TheKeptAnglesLeaveEveryFrameAsTheNewFacingsOwn) {
     const std::vector<std::vector<uint32_t>> angles = Fly(seed, {}, &counts);
     EXPECT_GT(counts.angled, 100) << "seed " << seed << ": new facings that gave the kept angles";
     ExpectAlikeWithout(seed, &FastPathFlags::ShipTurnAngles, angles);
+  }
+}
+
+TEST_F(ShipTurnsOracle, TheQuickSinesLeaveEveryFrameAsTheLibrarysOwn) {
+  // Each seed flown on every fast path, with the sines of the ships' angles from the short
+  // polynomial where it is sure (FastPaths.FastSinCos) and from the library, and on the literal
+  // rebuild; odd turn rates and many banks are thrown in.
+  for (uint64_t seed : {91u, 92u, 93u}) {
+    FlightCounts counts;
+    start = FastPathFlags{};
+    const std::vector<std::vector<uint32_t>> quick = Fly(seed, {.oddRates = true}, &counts);
+    EXPECT_GT(counts.banked, 500) << "seed " << seed << ": frames rebuilt after a bank alone, on a new bank's sines";
+    start = FastPathFlags{};
+    start.FastSinCos = false;
+    const std::vector<std::vector<uint32_t>> library = Fly(seed, {.oddRates = true});
+    start = LiteralPaths();
+    const std::vector<std::vector<uint32_t>> literal =
+        Fly(seed, {.turns = false, .inverses = false, .sines = false, .steps = false, .oddRates = true});
+    start = FastPathFlags{};
+    ExpectFramesAlike(seed, quick, library, literal);
   }
 }
 
