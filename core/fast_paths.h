@@ -45,6 +45,7 @@ struct FastPathFlags {
   bool TurretStillAims = true;   // a ship turret tracking the station from a ship whose frame stood still: its aim, in reach and arc, kept from its last frame (with TurretStationAim)
   bool ShotFlights = true;       // a projectile's flight: an enemy shot homing on the station or flying straight flown on a path of its own, x and y side by side
   bool TurretStartAims = true;   // a ship turret's barrel turn on zero rest angles: the turn starts from the aim direction the last turn left with its angles
+  bool FastSinCos = true;        // a sine or cosine rounded to a single: a short polynomial where its rounding is sure, the library call elsewhere
 };
 
 extern FastPathFlags FastPaths;

@@ -203,6 +203,12 @@ void FlyShip(EnemyShip& s, Integer ship) {
   if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
+// The sine and cosine of one of a ship's angles, as fast::RoundedSinCos rounds them: without the
+// library's call wherever its Singles are sure (FastPaths.FastSinCos).
+fast::SinCos TurnSinCos(Single degrees) {
+  return FastPaths.FastSinCos ? fast::QuickSinCos(degrees) : fast::RoundedSinCos(degrees);
+}
+
 // The sines and cosines BuildWorldMatrix turns a ship by for its pitch and yaw (FastPaths.ShipTurnSines),
 // worked out once for a facing: the library's sine and cosine are the costly part of a rebuild, and
 // a ship growing out of a jump point or stretched by its warp flash rebuilds every frame under a
@@ -211,12 +217,12 @@ void FlyShip(EnemyShip& s, Integer ship) {
 // (FastPaths.ShipTurnAngles): a ship turning only in yaw keeps its pitch.
 void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw, bool kept) {
   if (!(kept && SameBits(pitch, s.TurnMemoPitch))) {
-    const fast::SinCos p = -pitch != 0 ? fast::RoundedSinCos(-pitch) : fast::SinCos{0, 1};
+    const fast::SinCos p = -pitch != 0 ? TurnSinCos(-pitch) : fast::SinCos{0, 1};
     s.TurnMemoPitchSin = p.s;
     s.TurnMemoPitchCos = p.c;
   }
   if (!(kept && SameBits(yaw, s.TurnMemoYaw))) {
-    const fast::SinCos y = yaw != 0 ? fast::RoundedSinCos(yaw) : fast::SinCos{0, 1};
+    const fast::SinCos y = yaw != 0 ? TurnSinCos(yaw) : fast::SinCos{0, 1};
     s.TurnMemoYawSin = y.s;
     s.TurnMemoYawCos = y.c;
   }
@@ -329,7 +335,7 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
 [[gnu::noinline]] void BuildTurnedWorld(EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw,
                                         Single roll, const D3DMATRIX* thirdRow) {
   fast::SinCos r{0, 1};
-  if (roll != 0) r = fast::RoundedSinCos(roll);
+  if (roll != 0) r = TurnSinCos(roll);
   if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) ||
       !TurnableSinCos(s.TurnMemoPitchSin, s.TurnMemoPitchCos) || !TurnableSinCos(s.TurnMemoYawSin, s.TurnMemoYawCos)) {
     s.World = BuildTurnedWorldInFull(s, sx, sy, sz, pitch, yaw, roll, r);

@@ -190,6 +190,67 @@ inline SinCos RoundedSinCos(Single degrees) {
   return r;
 }
 
+// RoundedSinCos without the library where its Singles are sure, for the loops that turn by a new
+// angle every time. The angle in radians is degrees x kDegToRad, exact in double (24-bit by 24-bit
+// factors). Taking the nearest multiple of 90 degrees, 90k, leaves e = degrees - 90k (exact: 90k
+// is a whole number, degrees a Single below 2^24) and
+//   radians - k pi/2 = e kDegToRad + k (90 kDegToRad - pi/2) = r,
+// where e kDegToRad is exact and the drift 90 kDegToRad - pi/2 is a constant near -1.2e-8 (pi/2
+// taken in two parts). For k not 0, e is 0 (r is k drift) or a whole number of the angle's last
+// places, at least 45 |k| 2^-24 degrees, so |e kDegToRad| exceeds 3 |k drift|: either way r's
+// relative error stays below 2^-51. Taylor's series in r up to r^13 (sine) and r^12 (cosine), on
+// |r| < 0.79, leave less than 2^-40 of the value; the evaluation and the coefficients' rounding a
+// few parts in 2^53, the library's own error at most 2^-51. So the library's double lies within
+// 2^-36 of the polynomial's value v, less than 2^17 of v's last places: when v's bits below a
+// Single's last place lie at least that far from half of it, the library's double rounds to the
+// same Single as v (for a v of a normal Single's size, at least 2^-126). Otherwise (about one
+// angle in a thousand), for zeros and angles below 2^-100 or beyond a million degrees, and for
+// infinity and NaN: false, and the caller takes the library's.
+inline bool SureSingle(double v, Single& out) {
+  out = static_cast<Single>(v);
+  const uint64_t below = std::bit_cast<uint64_t>(v) & 0x1fffffffu;  // the 29 bits a Single drops
+  return below - (0x10000000u - 0x20000u) >= 0x40000u;                // not within 2^17 of 2^28
+}
+
+inline bool SureSinCos(Single degrees, SinCos& out) {
+  constexpr double kHalfPiHigh = 0x1.921fb54442d18p0, kHalfPiLow = 0x1.1a62633145c07p-54;
+  constexpr double kDrift = (90.0 * double(kDegToRad) - kHalfPiHigh) - kHalfPiLow;
+  constexpr double kWhole = 0x1.8p52;  // adding it leaves no bits below the units
+  const double d = degrees, size = std::fabs(d);
+  if (!(size <= 1e6 && size >= 0x1p-100)) return false;  // also zeros, infinity and NaN
+  const double k = (d * (1.0 / 90) + kWhole) - kWhole;
+  const double r = (d - k * 90) * double(kDegToRad) + k * kDrift;
+  const double r2 = r * r;
+  const double sine =
+      r + r * r2 *
+              (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
+                                                                                        r2 * (1.0 / 6227020800.0))))));
+  const double cosine =
+      1.0 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
+                                                                                          r2 * (1.0 / 479001600.0))))));
+  // sin and cos of k pi/2 + r by the quarter turns k takes.
+  double s = sine, c = cosine;
+  switch (static_cast<long long>(k) & 3) {
+    case 1: s = cosine, c = -sine; break;
+    case 2: s = -sine, c = -cosine; break;
+    case 3: s = -cosine, c = sine; break;
+    default: break;
+  }
+  return SureSingle(s, out.s) && SureSingle(c, out.c);
+}
+
+// RoundedSinCos(degrees) to the bit, through SureSinCos where it is sure.
+inline SinCos QuickSinCos(Single degrees) {
+  SinCos r;
+  if (!SureSinCos(degrees, r)) r = RotationSinCos(degrees);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("" : "+x"(r.s), "+x"(r.c));
+#else
+  asm("" : "+m"(r.s), "+m"(r.c));
+#endif
+  return r;
+}
+
 // VecRotateY by an angle whose sine and cosine were worked out once (a loop turning many vectors
 // by one angle); VecRotateY is this with RotationSinCos of its angle.
 inline D3DVECTOR VecRotateY(const D3DVECTOR& v, SinCos r) {
