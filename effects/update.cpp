@@ -290,20 +290,22 @@ bool StationHit(const D3DVECTOR& centre, const D3DVECTOR& radii, const SphereBou
   }
 }
 
+// The bounds of the station's ellipsoid a shot meets first: the shield while it stands and the
+// shot has not passed it, else the hull; none once the shot has passed the hull too.
+[[gnu::always_inline]] inline const SphereBounds* BoundsMetFirst(const EffectRec& e, const StationShape& shape) {
+  const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
+  if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) return &shape.ShieldBounds;
+  if (!(IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation)) return &shape.HullBounds;
+  return nullptr;
+}
+
 // HitStation for a shot that surely misses the ellipsoid it meets first (FastPaths.StationShots):
 // the distance and the outer-sphere test EllipsoidHit starts with, on the bounds worked out once,
 // then the miss's threat registration. Returns false, having done nothing, for any other shot,
 // which HitStation then takes from the start.
 bool MissStationQuickly(Integer i, const EffectRec& e, const StationShape& shape) {
-  const SphereBounds* bounds = nullptr;
-  const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
-  if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
-    bounds = &shape.ShieldBounds;
-  } else if (!(IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation)) {
-    bounds = &shape.HullBounds;
-  } else {
-    return false;
-  }
+  const SphereBounds* bounds = BoundsMetFirst(e, shape);
+  if (bounds == nullptr) return false;
   const Single distance = fast::VecLength(fast::VecSubtract(Mission.Station.Position, e.Position));
   if (bounds->Inner >= distance || !(bounds->Outer < distance)) return false;
   RegisterStationThreat(i, e.Weapon.Type, distance);
@@ -761,15 +763,8 @@ void FlyShot(Integer i, EffectRec& e, const StationShape& station) {
   if (!(FastPaths.ProjectileCells && WellInsideCells(e.Position, e.GridCell))) return FlyOnFromGrid(i, e, station);
   // 7. MissStationQuickly in line, or HitStation.
   if (!FastPaths.StationShots) return StrikeStation(i, station);
-  const SphereBounds* bounds = nullptr;
-  const bool shieldMet = IsTrue(e.ShieldPassed) && e.LastHitKind == ObjectStation;
-  if (Mission.Station.Shielding.ShieldTotal > 0 && !shieldMet) {
-    bounds = &station.ShieldBounds;
-  } else if (!(IsTrue(e.HullPassed) && e.LastHitKind == ObjectStation)) {
-    bounds = &station.HullBounds;
-  } else {
-    return StrikeStation(i, station);
-  }
+  const SphereBounds* bounds = BoundsMetFirst(e, station);
+  if (bounds == nullptr) return StrikeStation(i, station);
   const D3DVECTOR& centre = Mission.Station.Position;
   const fast::DoublePair apartXY = Wide(SinglesAt(&centre.x) - positionXY);
   const double apartZ = centre.z - positionZ;

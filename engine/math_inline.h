@@ -177,16 +177,21 @@ inline SinCos RotationSinCos(Single degrees) {
   return SinCos{static_cast<Single>(std::sin(radians)), static_cast<Single>(std::cos(radians))};
 }
 
-// The same, each value kept as the Single it was rounded to. GCC 12's vectorizer, widening the
-// pair back to double for the short turns below, was seen to take the unrounded library results
-// instead; the empty asm hides where the Singles came from.
-inline SinCos RoundedSinCos(Single degrees) {
-  SinCos r = RotationSinCos(degrees);
+// Each value kept as the Single it was rounded to. GCC 12's vectorizer, widening the pair back to
+// double for the short turns below, was seen to take the unrounded library results instead; the
+// empty asm hides where the Singles came from.
+inline void KeepRoundedSingles(SinCos& r) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   asm("" : "+x"(r.s), "+x"(r.c));
 #else
   asm("" : "+m"(r.s), "+m"(r.c));
 #endif
+}
+
+// RotationSinCos, each value kept as the Single it was rounded to.
+inline SinCos RoundedSinCos(Single degrees) {
+  SinCos r = RotationSinCos(degrees);
+  KeepRoundedSingles(r);
   return r;
 }
 
@@ -243,11 +248,7 @@ inline bool SureSinCos(Single degrees, SinCos& out) {
 inline SinCos QuickSinCos(Single degrees) {
   SinCos r;
   if (!SureSinCos(degrees, r)) r = RotationSinCos(degrees);
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  asm("" : "+x"(r.s), "+x"(r.c));
-#else
-  asm("" : "+m"(r.s), "+m"(r.c));
-#endif
+  KeepRoundedSingles(r);
   return r;
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "backdrop/backdrop.h"
+#include "core/fast_paths.h"
 #include "core/mainloop.h"
 #include "core/mission.h"
 #include "core/references.h"
@@ -134,4 +136,18 @@ class EffectsTest : public ::testing::Test {
     FrameMs = 10;
   }
   void TearDown() override { ResetAllState(); }
+};
+
+// For the tests that play a scene on the fast and the literal paths: each test leaves the paths
+// as it found them, and draws its scene from its own seeded generator.
+class EffectsOracleTest : public EffectsTest {
+ protected:
+  void TearDown() override {
+    FastPaths = FastPathFlags{};
+    EffectsTest::TearDown();
+  }
+
+  Single Uniform(std::mt19937& random, double lo, double hi) {
+    return static_cast<Single>(std::uniform_real_distribution<double>(lo, hi)(random));
+  }
 };

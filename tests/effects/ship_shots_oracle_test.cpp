@@ -35,17 +35,8 @@ int CountAlive(bool alive) {
   return n;
 }
 
-class ShipShotsOracle : public EffectsTest {
+class ShipShotsOracle : public EffectsOracleTest {
  protected:
-  void TearDown() override {
-    FastPaths = FastPathFlags{};
-    EffectsTest::TearDown();
-  }
-
-  Single Uniform(std::mt19937& random, double lo, double hi) {
-    return static_cast<Single>(std::uniform_real_distribution<double>(lo, hi)(random));
-  }
-
   // Ships in cells (1, 1) and (2, 1), and shots of the station's side among them.
   void Build(unsigned seed) {
     std::mt19937 random(seed);

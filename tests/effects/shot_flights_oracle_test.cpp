@@ -65,17 +65,8 @@ struct FlightCounts {
   int gone = 0;      // records that ended
 };
 
-class ShotFlightsOracle : public EffectsTest {
+class ShotFlightsOracle : public EffectsOracleTest {
  protected:
-  void TearDown() override {
-    FastPaths = FastPathFlags{};
-    EffectsTest::TearDown();
-  }
-
-  Single Uniform(std::mt19937& random, double lo, double hi) {
-    return static_cast<Single>(std::uniform_real_distribution<double>(lo, hi)(random));
-  }
-
   void Build(unsigned seed, Single shield) {
     std::mt19937 random(seed);
     Station.Position = kCentre;
