@@ -94,23 +94,31 @@ namespace {
   Mission.Station.IncomingThreats.items.push_back(threat);
 }
 
+// The entry RegisterStationThreat appends for a shot at a distance.
+TargetCandidate StationThreat(Integer i, Single distance) {
+  TargetCandidate threat;
+  threat.Index = i;
+  threat.Kind = ObjectEffect;
+  threat.Distance = distance;
+  return threat;
+}
+
+// The append of a threat into the room the list has, written in place: flattened, so that the
+// list's growth, which cannot happen here, is left out with it.
+[[gnu::flatten, gnu::always_inline]] inline void AppendInRoom(std::vector<TargetCandidate>& threats, Integer i,
+                                                             Single distance) {
+  if (threats.size() == threats.capacity()) __builtin_unreachable();
+  threats.emplace_back(StationThreat(i, distance));
+}
+
 // E: the same for the station, within the range of its point defence. Every enemy shot that
 // misses the station comes here each frame, so the test and the append into room the list
 // already has are inline, the entry written in place; only growth makes a call.
 inline void RegisterStationThreat(Integer i, Integer type, Single distance) {
   if (!IsThreatType(type) || distance > Mission.Station.PointDefenceRange) return;
-  TargetCandidate threat;
-  threat.Index = i;
-  threat.Kind = ObjectEffect;
-  threat.Distance = distance;
   std::vector<TargetCandidate>& threats = Mission.Station.IncomingThreats.items;
-  if (threats.size() < threats.capacity()) [[likely]] {
-    // The append cannot grow the list here; saying so leaves its growth path out of line.
-    if (threats.size() == threats.capacity()) __builtin_unreachable();
-    threats.emplace_back(threat);
-  } else {
-    AppendStationThreat(threat);
-  }
+  if (threats.size() < threats.capacity()) [[likely]] AppendInRoom(threats, i, distance);
+  else AppendStationThreat(StationThreat(i, distance));
 }
 
 inline void RegisterStationThreat(Integer i, Single distance) {
@@ -655,27 +663,10 @@ bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
   if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, ObjectShip);
 }
 
-// The entry RegisterStationThreat appends for a shot at a distance.
-TargetCandidate StationThreat(Integer i, Single distance) {
-  TargetCandidate threat;
-  threat.Index = i;
-  threat.Kind = ObjectEffect;
-  threat.Distance = distance;
-  return threat;
-}
-
 // A station threat appended by growing the list, then the shot's attack on the shots of its cell.
 [[gnu::noinline]] void GrowStationThreats(Integer i, Single distance) {
   AppendStationThreat(StationThreat(i, distance));
   if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, ObjectShip);
-}
-
-// The append of a threat into the room the list has, written in place: flattened, so that the
-// list's growth, which cannot happen here, is left out with it.
-[[gnu::flatten, gnu::always_inline]] inline void AppendInRoom(std::vector<TargetCandidate>& threats, Integer i,
-                                                             Single distance) {
-  if (threats.size() == threats.capacity()) __builtin_unreachable();
-  threats.emplace_back(StationThreat(i, distance));
 }
 
 // The square root of a sum of squares, never negative: the instruction itself, without the

@@ -729,16 +729,6 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   return true;
 }
 
-// The top 24 bits of the generator's next draw, all that Rnd keeps of it: SplitMix64's last step
-// xors the mix with itself shifted down 31 bits, which leaves the mix's top 31 bits as they were,
-// so the top 24 are the mix's own.
-inline uint32_t NextTopBits(uint64_t& state) {
-  uint64_t z = (state += fast::kRandomStep);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return static_cast<uint32_t>(z >> 40);
-}
-
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
 // in a local and stored back before anything else can draw. When every axis draws (no extent
 // below zero), RangedSingle's span and low end are worked out once, in the same double
@@ -752,7 +742,7 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   const double span[3] = {double(hi[0]) - lo[0], double(hi[1]) - lo[1], double(hi[2]) - lo[2]};
   auto draw = [&](int axis) {
     if (!kEveryAxisDraws && lo[axis] > hi[axis]) return lo[axis];
-    const Single r = static_cast<Single>(NextTopBits(state)) * (1.0f / 16777216.0f);  // fast::UnitFromBits
+    const Single r = fast::UnitFromTopBits(fast::NextTopBits(state));
     Single value = static_cast<Single>(double(r) * span[axis] + low[axis]);
     if (value >= hi[axis] && lo[axis] < hi[axis]) value = std::nextafter(hi[axis], lo[axis]);
     return value;
@@ -830,9 +820,9 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(f.arcError);
   const __m128d shrink = _mm_set1_pd(1 - 1e-9), tiny = _mm_set1_pd(1e-9);
   for (int k = 0; k < kAimPointTries; k += 2) {
-    const uint32_t x0 = NextTopBits(state), y0 = NextTopBits(state), z0 = NextTopBits(state);
+    const uint32_t x0 = fast::NextTopBits(state), y0 = fast::NextTopBits(state), z0 = fast::NextTopBits(state);
     const uint64_t afterFirst = state;
-    const uint32_t x1 = NextTopBits(state), y1 = NextTopBits(state), z1 = NextTopBits(state);
+    const uint32_t x1 = fast::NextTopBits(state), y1 = fast::NextTopBits(state), z1 = fast::NextTopBits(state);
     const __m128 px = drawn(x0, x1, 0), py = drawn(y0, y1, 1), pz = drawn(z0, z1, 2);
     const __m128d x = _mm_cvtps_pd(px), y = _mm_cvtps_pd(py), z = _mm_cvtps_pd(pz);
     const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t00), _mm_mul_pd(y, t10)), _mm_mul_pd(z, t20)), s0);

@@ -37,16 +37,6 @@ void Reload(ShipWeapon& w, double ion) {
 // The most the barrel turns this frame, in degrees.
 Single TrackTurn(const ShipWeapon& w) { return static_cast<Single>(w.Track * 0.01 * FrameMs); }
 
-// fast::IsWithinAngle(a, 1, b, 1, degrees), lengths of 1 dividing nothing: degrees x 10 is a whole
-// number in double, which TableRow's rounding leaves as it is, so the cosine's row is that number
-// between TableRow's clamps, worked out in whole numbers.
-bool WithinDegrees(const D3DVECTOR& a, const D3DVECTOR& b, Integer degrees) {
-  const double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
-  const Long position = Long{degrees} * 10;
-  const Long row = position <= 0 ? 0 : position >= kTrigRows ? kTrigRows : position;
-  return static_cast<Single>(dot) >= TrigTable[row].Cos;
-}
-
 bool HasTarget(const ShipWeapon& w) { return w.Target.Index != 0 && w.Target.Kind != 0; }
 
 // A new target, or none, drops the still aim (StillAimKept), which holds for the target it was
@@ -286,7 +276,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
       lookUpMuzzle();
       a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
     }
-    if (!WithinDegrees(a, w.BarrelDirection, w.Arc)) return ClearTarget(w);
+    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   }
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   // A turn from the still aim keeps its memo while the barrel stays held on the aim (the held
@@ -294,7 +284,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   if (!still) KeepStillAim(s, w, aimAtStation);
 
   if (w.Charge != 1) return;
-  if (bolt && !WithinDegrees(c, a, kFiringCone)) return;
+  if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
   lookUpMuzzle();
   if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
   if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
@@ -345,9 +335,9 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   Single length;
   if (!TargetInReach(s, w, ship, weapon, local, length)) return StopBeam(w);
   const D3DVECTOR a = fast::UnitOfLength(local, length);
-  if (!WithinDegrees(a, w.BarrelDirection, w.Arc)) return StopBeam(w);
+  if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
-  if (!WithinDegrees(c, a, kFiringCone)) return StopBeam(w);
+  if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {
     if (w.Charge != 1) return;

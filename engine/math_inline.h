@@ -324,7 +324,10 @@ inline bool IsWithinAngle(const D3DVECTOR& a, Single lengthA, const D3DVECTOR& b
   double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
   if (!(lengthA == 1.0f && lengthB == 1.0f)) dot /= double(lengthA) * lengthB;
   Single c = static_cast<Single>(dot);
-  return c >= TrigTable[fast::TableRow(double(degrees) * 10, kTrigRows)].Cos;
+  // TableRow(degrees x 10): a whole number already, which its rounding leaves as it is, so only
+  // its clamps remain, worked out in whole numbers.
+  const Long position = Long{degrees} * 10;
+  return c >= TrigTable[position <= 0 ? 0 : position >= kTrigRows ? kTrigRows : position].Cos;
 }
 
 inline D3DMATRIX Identity() {

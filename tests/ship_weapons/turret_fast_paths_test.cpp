@@ -328,6 +328,15 @@ class TurretBattleTest : public ShipWeaponsTest {
     int stationShots = 0, tracking = 0, idle = 0, heldAims = 0, stillAims = 0, startAims = 0;
   };
 
+  // Whether a fast run gave the literal run's digest at every frame; names the first that differs.
+  static ::testing::AssertionResult SameFrames(const Run& fast, const Run& literal) {
+    if (fast.digests.size() != literal.digests.size())
+      return ::testing::AssertionFailure() << fast.digests.size() << " frames against " << literal.digests.size();
+    for (size_t f = 0; f < fast.digests.size(); ++f)
+      if (!(fast.digests[f] == literal.digests[f])) return ::testing::AssertionFailure() << "frame " << f + 1;
+    return ::testing::AssertionSuccess();
+  }
+
   // holds: ships stand still in stretches (see PlayFrame), and of every twenty frames one runs
   // 25 ms instead of 20 and another 0.05 ms, which changes every turn: the short one's turns are
   // too small to reach an aim a hundredth of a degree off. turnsStation: the station turns to a
@@ -385,9 +394,7 @@ TEST_F(TurretBattleTest, TheTurretFastPathsPlayTheTurretsAsTheLiteralForms) {
     EXPECT_GT(literal.idle, 1000) << "seed " << seed;
     for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 150, fastForms[form]);
-      ASSERT_EQ(fast.digests.size(), literal.digests.size());
-      for (size_t f = 0; f < fast.digests.size(); ++f)
-        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+      ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }
   }
 }
@@ -410,9 +417,7 @@ TEST_F(TurretBattleTest, TheHeldAimPlaysTheTurretsAsTheLiteralTurn) {
     for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 160, fastForms[form], true);
       EXPECT_GT(fast.heldAims, 300) << "seed " << seed << ", fast form " << form << ": barrels held on their aims";
-      ASSERT_EQ(fast.digests.size(), literal.digests.size());
-      for (size_t f = 0; f < fast.digests.size(); ++f)
-        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+      ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }
   }
 }
@@ -436,9 +441,7 @@ TEST_F(TurretBattleTest, TheStillAimPlaysTheTurretsAsTheLiteralForms) {
       const Run fast = Play(seed, 160, fastForms[form], true, true);
       if (form == 1) EXPECT_EQ(fast.stillAims, 0) << "seed " << seed;
       else EXPECT_GT(fast.stillAims, 200) << "seed " << seed << ", fast form " << form << ": aims kept on still ships";
-      ASSERT_EQ(fast.digests.size(), literal.digests.size());
-      for (size_t f = 0; f < fast.digests.size(); ++f)
-        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+      ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }
   }
 }
@@ -462,9 +465,7 @@ TEST_F(TurretBattleTest, TheStartAimPlaysTheTurretsAsTheLiteralTurn) {
       const Run fast = Play(seed, 160, fastForms[form], true, false, true);
       if (form == 1) EXPECT_EQ(fast.startAims, 0) << "seed " << seed;
       else EXPECT_GT(fast.startAims, 300) << "seed " << seed << ", fast form " << form << ": turns started from the aim";
-      ASSERT_EQ(fast.digests.size(), literal.digests.size());
-      for (size_t f = 0; f < fast.digests.size(); ++f)
-        ASSERT_TRUE(fast.digests[f] == literal.digests[f]) << "seed " << seed << ", fast form " << form << ", frame " << f + 1;
+      ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }
   }
 }
