@@ -6,6 +6,7 @@
 // 100 ms at its present speed, and the arrival sets the next state and waypoint. A gravity well
 // slows every move except the slide out of a jump point.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -251,6 +252,13 @@ constexpr Single kTurnableScale = 1e30f;
 bool Turnable(Single x) { return x >= -kTurnableScale && x <= kTurnableScale; }  // false for NaN
 bool TurnableSinCos(Single sine, Single cosine) { return fast::IsFinite(sine) && fast::IsFinite(cosine); }
 
+// TurnableSinCos of the kept sines of the pitch and of the yaw, the four tested at once.
+bool TurnableKeptSines(const EnemyShip& s) {
+  const fast::Bits4 bits = {std::bit_cast<uint32_t>(s.TurnMemoPitchSin), std::bit_cast<uint32_t>(s.TurnMemoPitchCos),
+                            std::bit_cast<uint32_t>(s.TurnMemoYawSin), std::bit_cast<uint32_t>(s.TurnMemoYawCos)};
+  return !fast::AnyLane(fast::NonFinite(bits));
+}
+
 // BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, position, no pivot) with the kept sines and the
 // roll's sine and cosine r: its turns about z, x and y in its order, each the turn
 // fast::RotateMatrix* forms from the same sine and cosine, then the position set.
@@ -336,8 +344,7 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
                                         Single roll, const D3DMATRIX* thirdRow) {
   fast::SinCos r{0, 1};
   if (roll != 0) r = TurnSinCos(roll);
-  if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) ||
-      !TurnableSinCos(s.TurnMemoPitchSin, s.TurnMemoPitchCos) || !TurnableSinCos(s.TurnMemoYawSin, s.TurnMemoYawCos)) {
+  if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) || !TurnableKeptSines(s)) {
     s.World = BuildTurnedWorldInFull(s, sx, sy, sz, pitch, yaw, roll, r);
     return;
   }
@@ -468,12 +475,18 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     s.Angles.x = pitch;
     if (sines) BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
     else s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
-    s.InverseWorld = FastPaths.ShipTurns && FastPaths.ShipInverses
-                         ? InvertMatrixKept(s.World, determinant, s.TurnMemoInverse)
-                         : InvertMatrix(s.World, determinant);
+    // A bank still moving (a roll neither zero nor the one kept) most likely moves again by the next
+    // frame, which then rebuilds the turn anyway: the memo of the inverse is not kept for it. An
+    // unusable memo only sends a frame that moved to the full inverse, the same bits.
+    const bool bankMoving = roll != 0 && !SameBits(s.TurnMemoRoll, roll);
+    if (FastPaths.ShipTurns && FastPaths.ShipInverses && !bankMoving) {
+      s.InverseWorld = InvertMatrixKept(s.World, determinant, s.TurnMemoInverse);
+    } else {
+      s.InverseWorld = InvertMatrix(s.World, determinant);
+      s.TurnMemoInverse.Usable = false;
+    }
     if (FastPaths.ShipTurns) {
-      // The memo of the inverse goes with the turn kept below, or with none.
-      if (!FastPaths.ShipInverses) s.TurnMemoInverse.Usable = false;
+      // The memo of the inverse goes with the turn kept below, or with none (set above).
       if (!SameBits(s.TurnMemoFacing, s.Facing)) s.TurnMemoUnit = false;
       s.TurnMemo = true;
       s.TurnMemoSines = sines;

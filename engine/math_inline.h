@@ -226,13 +226,18 @@ inline bool SureSinCos(Single degrees, SinCos& out) {
   const double k = (d * (1.0 / 90) + kWhole) - kWhole;
   const double r = (d - k * 90) * double(kDegToRad) + k * kDrift;
   const double r2 = r * r;
-  const double sine =
-      r + r * r2 *
-              (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
-                                                                                        r2 * (1.0 / 6227020800.0))))));
-  const double cosine =
-      1.0 + r2 * (-1.0 / 2 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-                                                                                          r2 * (1.0 / 479001600.0))))));
+  // The series, the sine's lane beside the cosine's, each lane its own Horner steps in their order:
+  //   sine = r + r r2 (-1/3! + r2 (1/5! + r2 (-1/7! + r2 (1/9! + r2 (-1/11! + r2 / 13!)))))
+  //   cosine = 1 + r2 (-1/2! + r2 (1/4! + r2 (-1/6! + r2 (1/8! + r2 (-1/10! + r2 / 12!)))))
+  const DoublePair squares = {r2, r2};
+  DoublePair series = DoublePair{1.0 / 6227020800.0, 1.0 / 479001600.0};
+  series = DoublePair{-1.0 / 39916800, -1.0 / 3628800} + squares * series;
+  series = DoublePair{1.0 / 362880, 1.0 / 40320} + squares * series;
+  series = DoublePair{-1.0 / 5040, -1.0 / 720} + squares * series;
+  series = DoublePair{1.0 / 120, 1.0 / 24} + squares * series;
+  series = DoublePair{-1.0 / 6, -1.0 / 2} + squares * series;
+  series = DoublePair{r, 1.0} + DoublePair{r * r2, r2} * series;
+  const double sine = series[0], cosine = series[1];
   // sin and cos of k pi/2 + r by the quarter turns k takes.
   double s = sine, c = cosine;
   switch (static_cast<long long>(k) & 3) {

@@ -274,8 +274,9 @@ unsigned ZeroColumns(const D3DMATRIX& m, int r) { return ZeroEntries(m, r) & 7u;
 
 void KeepForMoves(const D3DMATRIX& m, const D3DMATRIX& inverse, Single determinant, const double (&minors)[6],
                   double k, InverseMemo& kept) {
-  // The last column of the first three rows, each a zero: bit 3 of each row's zeros.
-  const bool lastColumnZero = (ZeroEntries(m, 0) & ZeroEntries(m, 1) & ZeroEntries(m, 2) & 8u) != 0;
+  // The last column of the first three rows, each a zero: no magnitude bit in lane 3 of any of them.
+  const fast::Bits4 magnitudes = (fast::RowBits(m, 0) | fast::RowBits(m, 1) | fast::RowBits(m, 2)) & kMagnitude;
+  const bool lastColumnZero = magnitudes[3] == 0;
   kept.Usable = m.m[3][3] == 1 && lastColumnZero && fast::FiniteMatrix(m);
   if (!kept.Usable) return;
   std::memcpy(kept.Turn, m.m, sizeof kept.Turn);
@@ -307,13 +308,23 @@ D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo&
   return inverse;
 }
 
+namespace {
+
+// The two entries of v, each rounded to Single, written at out[0] and out[1].
+inline void StoreSingles(Single* out, DoublePair v) {
+#if defined(__SSE2__)
+  _mm_storel_pi(reinterpret_cast<__m64*>(out), _mm_cvtpd_ps(__m128d(v)));
+#else
+  const SinglePair p = __builtin_convertvector(v, SinglePair);
+  std::memcpy(out, &p, sizeof p);
+#endif
+}
+
+}  // namespace
+
 void FormMovedZeros(const D3DMATRIX& m, const InverseMemo& memo, D3DMATRIX& out) {
-  const double a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
-  const double a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
-  const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
-  const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2];
-  const double a03 = m.m[0][3], a13 = m.m[1][3], a23 = m.m[2][3], a33 = m.m[3][3];
-  const double s0 = memo.S[0], s1 = memo.S[1], s2 = memo.S[2], s3 = memo.S[3], s4 = memo.S[4], s5 = memo.S[5];
+  const double a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2], a23 = m.m[2][3];
+  const double a30 = m.m[3][0], a31 = m.m[3][1], a32 = m.m[3][2], a33 = m.m[3][3];
   const double k = memo.K;
   const double c5 = a22 * a33 - a32 * a23;
   const double c4 = a21 * a33 - a31 * a23;
@@ -321,22 +332,34 @@ void FormMovedZeros(const D3DMATRIX& m, const InverseMemo& memo, D3DMATRIX& out)
   const double c2 = a20 * a33 - a30 * a23;
   const double c1 = a20 * a32 - a30 * a22;
   const double c0 = a20 * a31 - a30 * a21;
-  // InvertMatrix's expressions for the entries that are zero.
-  for (unsigned zeros = memo.Zeros; zeros != 0; zeros &= zeros - 1) {
-    const int at = __builtin_ctz(zeros);
-    double entry;
-    switch (at) {
-      case 0: entry = (a11 * c5 - a12 * c4 + a13 * c3); break;
-      case 1: entry = (-a01 * c5 + a02 * c4 - a03 * c3); break;
-      case 2: entry = (a31 * s5 - a32 * s4 + a33 * s3); break;
-      case 4: entry = (-a10 * c5 + a12 * c2 - a13 * c1); break;
-      case 5: entry = (a00 * c5 - a02 * c2 + a03 * c1); break;
-      case 6: entry = (-a30 * s5 + a32 * s2 - a33 * s1); break;
-      case 8: entry = (a10 * c4 - a11 * c2 + a13 * c0); break;
-      case 9: entry = (-a00 * c4 + a01 * c2 - a03 * c0); break;
-      default: entry = (a30 * s4 - a31 * s2 + a33 * s0); break;  // 10
-    }
-    out.m[at / 4][at % 4] = static_cast<Single>(entry * k);
+  // InvertMatrix's expressions for the first two entries of each of the first three rows, side by
+  // side: each lane does its own entry's operations in their order (a - b c as a + (-b) c, the same
+  // to the bit, since negating is exact). The operands are the first two rows' columns as (a1c,
+  // a0c), one lane's sign turned where its entry takes the negated value; m is finite here, so the
+  // order of a product's operands changes nothing.
+  const SingleQuad r0 = Row(m, 0), r1 = Row(m, 1);
+  const fast::Bits4 negateFirst = {0x80000000u, 0, 0x80000000u, 0}, negateSecond = {0, 0x80000000u, 0, 0x80000000u};
+  const SingleQuad low = Quad<4, 0, 5, 1>(r0, r1), high = Quad<6, 2, 7, 3>(r0, r1);  // columns 0, 1 and 2, 3
+  const SingleQuad lowFirst = SingleQuad(fast::Bits4(low) ^ negateFirst), lowSecond = SingleQuad(fast::Bits4(low) ^ negateSecond);
+  const SingleQuad highFirst = SingleQuad(fast::Bits4(high) ^ negateFirst), highSecond = SingleQuad(fast::Bits4(high) ^ negateSecond);
+  const DoublePair row0 = (High(lowSecond) * c5 + Low(highFirst) * c4 + High(highSecond) * c3) * k;   // (a11, -a01) ...
+  const DoublePair row1 = (Low(lowFirst) * c5 + Low(highSecond) * c2 + High(highFirst) * c1) * k;     // (-a10, a00) ...
+  const DoublePair row2 = (Low(lowSecond) * c4 + High(lowFirst) * c2 + High(highSecond) * c0) * k;    // (a10, -a00) ...
+  Single entries[12];  // entry (r, c) at 4 r + c
+  StoreSingles(entries, row0);
+  StoreSingles(entries + 4, row1);
+  StoreSingles(entries + 8, row2);
+  const unsigned zeros = memo.Zeros;
+  if ((zeros & 0x444u) != 0) {  // the third column's, which take the minors of the first two rows
+    const double s0 = memo.S[0], s1 = memo.S[1], s2 = memo.S[2], s3 = memo.S[3], s4 = memo.S[4], s5 = memo.S[5];
+    entries[2] = static_cast<Single>((a31 * s5 - a32 * s4 + a33 * s3) * k);
+    entries[6] = static_cast<Single>((-a30 * s5 + a32 * s2 - a33 * s1) * k);
+    entries[10] = static_cast<Single>((a30 * s4 - a31 * s2 + a33 * s0) * k);
+  }
+  // Only the entries that are zero are written.
+  for (unsigned left = zeros; left != 0; left &= left - 1) {
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(left));
+    out.m[at >> 2][at & 3] = entries[at];
   }
 }
 
