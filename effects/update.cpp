@@ -111,6 +111,25 @@ TargetCandidate StationThreat(Integer i, Single distance) {
   threats.emplace_back(StationThreat(i, distance));
 }
 
+// AppendInRoom for the effects walk's shot flights, the entry StationThreat's, made from a type of
+// its own. The list's append made from it is then called from one place only, the walk's, and the
+// compiler writes it in place there: called from several, as AppendInRoom's is, it stays a call
+// of its own, which cost the common flight more than the entry itself.
+struct ShotThreat {
+  Integer Index;
+  Single Distance;
+  operator TargetCandidate() const { return StationThreat(Index, Distance); }
+};
+
+[[gnu::always_inline]] inline void AppendShotThreat(std::vector<TargetCandidate>& threats, Integer i,
+                                                    Single distance) {
+  if (threats.size() == threats.capacity()) __builtin_unreachable();
+  threats.emplace_back(ShotThreat{i, distance});
+}
+
+// One of the two appends above.
+using ThreatAppend = void (*)(std::vector<TargetCandidate>&, Integer, Single);
+
 // E: the same for the station, within the range of its point defence. Every enemy shot that
 // misses the station comes here each frame, so the test and the append into room the list
 // already has are inline, the entry written in place; only growth makes a call.
@@ -173,7 +192,10 @@ StationShape CurrentStationShape() {
   return shape;
 }
 
-// UpdateProjectile with the station's shape and the projectile's record (ActiveEffects[index]) given.
+// UpdateProjectile with the station's shape and the projectile's record (ActiveEffects[index])
+// given, and the append the shot flight makes into the room of the station's threat list. The walk
+// has it in line, with the append of its own.
+template <ThreatAppend Append = AppendShotThreat>
 void FlyProjectile(Integer index, EffectRec& e, const StationShape& station);
 
 // The bounds of a ship model's shield and hull radii (ShieldRadii, HullRadii) for a shot of one
@@ -498,7 +520,9 @@ void UpdateEffects() {
   CloseBattleIndexes();
 }
 
-void UpdateProjectile(Integer index) { FlyProjectile(index, ActiveEffects[index], CurrentStationShape()); }
+void UpdateProjectile(Integer index) {
+  FlyProjectile<AppendInRoom>(index, ActiveEffects[index], CurrentStationShape());
+}
 
 namespace {
 
@@ -695,11 +719,12 @@ fast::SinglePair Narrow(fast::DoublePair p) { return __builtin_convertvector(p, 
 // not a drone, in range, and not homing, or homing on a point of the station and flying straight
 // at it on a heading kept as a unit. Their flight is FlyProjectile's, step by step, with x and y
 // of each vector side by side, each lane doing its component's own operations; until it hands on
-// to a step that may call out, it calls nothing, and so needs no frame of its own. A Single sum,
+// to a step that may call out, it calls nothing, and so it sits in line in the walk. A Single sum,
 // difference or product formed in double and rounded once is the Single operation itself (double
 // has more than twice Single's precision), so those are formed in Single lanes. Any other shot,
 // or one found turning, goes to FlyAnyProjectile before anything is written.
-void FlyShot(Integer i, EffectRec& e, const StationShape& station) {
+template <ThreatAppend Append>
+[[gnu::always_inline]] inline void FlyShot(Integer i, EffectRec& e, const StationShape& station) {
   const Weapon& w = e.Weapon;
   if (e.OwnerKind != ObjectShip || w.Type == WeaponDrone || e.Travelled > w.Range)
     return FlyAnyProjectile(i, e, station);
@@ -767,13 +792,14 @@ void FlyShot(Integer i, EffectRec& e, const StationShape& station) {
     std::vector<TargetCandidate>& threats = Mission.Station.IncomingThreats.items;
     if (threats.size() == threats.capacity()) [[unlikely]]
       return GrowStationThreats(i, distance);
-    AppendInRoom(threats, i, distance);
+    Append(threats, i, distance);
   }
   if (e.TargetKind == ObjectEffect) return ShootDownInCell(i, ObjectShip);
 }
 
-void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
-  if (FastPaths.ShotFlights) return FlyShot(index, e, station);
+template <ThreatAppend Append>
+[[gnu::always_inline]] inline void FlyProjectile(Integer index, EffectRec& e, const StationShape& station) {
+  if (FastPaths.ShotFlights) return FlyShot<Append>(index, e, station);
   FlyAnyProjectile(index, e, station);
 }
 
