@@ -17,6 +17,7 @@
 #include "effects/effects.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_angle_pairs.h"
 #include "engine/math_inline.h"
 #include "engine/models.h"
 #include "engine/sound.h"
@@ -116,16 +117,16 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
 // to rest. Every turret with a target turns every frame: the angle procedures in their inline
-// form (the same bits).
+// form with their table rows side by side (the same bits).
 // `from` is the barrel's present aim relative to rest, the direction of its aim angles less the
 // rest angles.
 D3DVECTOR TurnBarrelFrom(ShipWeapon& w, const D3DVECTOR& from, const D3DVECTOR& a, Single turn) {
   const D3DVECTOR c = TurnBarrelToward(from, a, turn);
   Single yaw, pitch;
-  fast::DirectionToAngles(yaw, pitch, c);
+  fast::DirectionToAnglesPaired(yaw, pitch, c);
   w.AimAngles.y = yaw + w.RestAngles.y;
   w.AimAngles.x = pitch + w.RestAngles.x;
-  w.AimDirection = fast::AnglesToDirection(w.AimAngles.y, w.AimAngles.x, 1);
+  w.AimDirection = fast::AnglesToDirectionPaired(w.AimAngles.y, w.AimAngles.x, 1);
   w.StartMemo = FastPaths.TurretStartAims && w.RestAngles.y == 0 && w.RestAngles.x == 0;
   // A turret settled at rest sets its angles without dropping StartMemo: it settles only on a
   // RestMemo, which only TurnToRest sets, dropping StartMemo.
@@ -143,7 +144,7 @@ D3DVECTOR TurnBarrelFrom(ShipWeapon& w, const D3DVECTOR& from, const D3DVECTOR& 
 // rest, see TurnBarrelFrom); the rest angles never change after spawning. FastPaths.TurretStartAims.
 D3DVECTOR TurnStart(const ShipWeapon& w) {
   if (FastPaths.TurretStartAims && w.StartMemo) return w.AimDirection;
-  return fast::AnglesToDirection(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
+  return fast::AnglesToDirectionPaired(w.AimAngles.y - w.RestAngles.y, w.AimAngles.x - w.RestAngles.x, 1);
 }
 
 // The turn toward a (mount frame) is worked out from the aim angles, the rest angles, a and turn

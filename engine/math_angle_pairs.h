@@ -1,0 +1,88 @@
+// DirectionToAngles and AnglesToDirection with their two table rows worked out side by side, for
+// the ship turrets' barrel turns (every turret with a target turns every frame). Each lane does
+// its angle's own operations of the inline forms in math_inline.h, so both give the same bits.
+#pragma once
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/math_inline.h"
+
+namespace fast {
+
+#if defined(__SSE2__)
+typedef float SingleQuad __attribute__((vector_size(16)));
+
+// Two Singles widened to doubles, one per lane (widening is exact). cvtps2pd reads the two low
+// lanes only, so the quad's upper lanes cost nothing.
+[[gnu::always_inline]] inline __m128d WidePair(Single first, Single second) {
+  const SingleQuad both = {first, second, 0, 0};
+  return _mm_cvtps_pd(reinterpret_cast<__m128>(both));
+}
+
+// Each lane's absolute value (its sign bit cleared, as fabs does).
+[[gnu::always_inline]] inline __m128d AbsPair(__m128d v) {
+  return _mm_andnot_pd(_mm_set1_pd(-0.0), v);
+}
+
+// TableRow of two positions, one per lane. maxpd returns its second operand unless the first is
+// greater, so the first step gives 0 for NaN, zeros and negative positions, and the position
+// itself when above 0, as TableRow's first test; minpd returns its first operand when it is less
+// than the second, so the second step gives last from last on, as its second test. A position
+// left between them is rounded as TableRow rounds it, 0 and last stay as they are, and the
+// truncation of a whole number below 2^31 is the number.
+[[gnu::always_inline]] inline void TableRows(__m128d position, Long last, Long& firstRow, Long& secondRow) {
+  constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+  const __m128d clamped = _mm_min_pd(_mm_max_pd(position, _mm_setzero_pd()), _mm_set1_pd(double(last)));
+  const __m128d whole = _mm_sub_pd(_mm_add_pd(clamped, _mm_set1_pd(kNoFraction)), _mm_set1_pd(kNoFraction));
+  const __m128i rows = _mm_cvttpd_epi32(whole);
+  firstRow = _mm_cvtsi128_si32(rows);
+  secondRow = _mm_cvtsi128_si32(_mm_shuffle_epi32(rows, 1));
+}
+#endif
+
+// AngleFromXY's full-circle angle of (x, y) on a row already found.
+[[gnu::always_inline]] inline Single AngleOnRow(Single x, Single y, Long row) {
+  if (x < 0 && y >= 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
+  if (x < 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
+  if (x >= 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
+  return AngleFirstQuadrant[row];
+}
+
+// DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side. The zero
+// vectors of either (x and z zero, or the horizontal length and y zero) take the scalar form.
+[[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
+#if defined(__SSE2__)
+  const Single across = fast::VecLength(D3DVECTOR{dir.x, 0, dir.z});
+  if ((dir.x == 0 && dir.z == 0) || (across == 0 && dir.y == 0)) return fast::DirectionToAngles(yaw, pitch, dir);
+  const Single yawX = -dir.z;
+  const __m128d ax = AbsPair(WidePair(yawX, across));
+  const __m128d ay = AbsPair(WidePair(dir.x, dir.y));
+  const __m128d position = _mm_mul_pd(_mm_div_pd(ay, _mm_add_pd(ax, ay)), _mm_set1_pd(double(kAngleRows)));
+  Long yawRow, pitchRow;
+  TableRows(position, kAngleRows, yawRow, pitchRow);
+  yaw = AngleOnRow(yawX, dir.x, yawRow);
+  pitch = AngleOnRow(across, dir.y, pitchRow);
+#else
+  fast::DirectionToAngles(yaw, pitch, dir);
+#endif
+}
+
+// AnglesToDirection(yaw, pitch, length) with its two TrigTable rows side by side.
+[[gnu::always_inline]] inline D3DVECTOR AnglesToDirectionPaired(Single yaw, Single pitch, Single length) {
+#if defined(__SSE2__)
+  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
+  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
+  Long yawRow, pitchRow;
+  TableRows(_mm_mul_pd(WidePair(yaw, pitch), _mm_set1_pd(10.0)), kTrigRows, yawRow, pitchRow);
+  const TrigEntry& y = TrigTable[yawRow];
+  const TrigEntry& p = TrigTable[pitchRow];
+  return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length), static_cast<Single>(double(p.Sin) * length),
+                   static_cast<Single>(-double(y.Cos) * p.Cos * length)};
+#else
+  return fast::AnglesToDirection(yaw, pitch, length);
+#endif
+}
+
+}  // namespace fast
