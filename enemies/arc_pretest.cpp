@@ -6,6 +6,8 @@
 // when the cosines lie more than kUndecided apart; the angle of two cosines differs at least as
 // much as the cosines, and the literal form's rounding is some 1e-13 degree, so where the fast
 // form decides, the literal form cannot decide otherwise. Closer cases go to the literal form.
+#include "enemies/arc_pretest.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -14,16 +16,11 @@
 
 bool LiteralArcPreTest = false;
 
+namespace arc_pretest {
+
 namespace {
 
 constexpr double kArcMargin = 0.5;  // degrees: the angle tables' steps never reject a point the arc admits
-constexpr double kUndecided = 1e-9;
-constexpr int kTableArcs = 180;     // arcs 0 .. 179; wider ones take the literal form
-
-struct ArcBound {
-  double cosine;
-  double sine;
-};
 
 std::array<ArcBound, kTableArcs> MakeArcBounds() {
   std::array<ArcBound, kTableArcs> table{};
@@ -34,19 +31,16 @@ std::array<ArcBound, kTableArcs> MakeArcBounds() {
   return table;
 }
 
+}  // namespace
+
 const std::array<ArcBound, kTableArcs> kArcBounds = MakeArcBounds();
 
-// With distance |c| (CentreDistance's), when the sphere does not hold the mount, the clamped
-// cosine of the angle from b to c; false when every direction passes.
-[[gnu::always_inline]] inline bool MeasureSphereAt(const D3DVECTOR& b, const D3DVECTOR& c, double r, double distance,
-                                                   double& cosine) {
-  if (distance <= r) return false;
-  const double bLength = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z);
-  if (bLength == 0) return false;
-  cosine = (double(b.x) * c.x + double(b.y) * c.y + double(b.z) * c.z) / (bLength * distance);
-  cosine = cosine < -1.0 ? -1.0 : (cosine > 1.0 ? 1.0 : cosine);
-  return true;
-}
+}  // namespace arc_pretest
+
+namespace {
+
+using arc_pretest::kArcMargin;
+using arc_pretest::MeasureSphereAt;
 
 [[gnu::always_inline]] inline bool MeasureSphere(const D3DVECTOR& b, const D3DVECTOR& c, double r, double& distance,
                                                  double& cosine) {
@@ -73,18 +67,11 @@ bool SphereMayBeInArc(const D3DVECTOR& b, const D3DVECTOR& c, double r, Integer 
 }
 
 bool SphereMayBeInArcAt(const D3DVECTOR& b, const D3DVECTOR& c, double distance, double r, Integer arc) {
-  double cosine;
-  if (!MeasureSphereAt(b, c, r, distance, cosine)) return true;
-  if (arc < 0 || arc >= kTableArcs || !(r >= 0)) return AnglesAdmit(cosine, r, distance, arc);
-  const ArcBound& bound = kArcBounds[static_cast<size_t>(arc)];
-  const double s = r / distance;
-  // A + h reaches 180 degrees (every direction passes) exactly when A is 90 or more and s >= sin A.
-  if (bound.cosine <= 0) {
-    if (s > bound.sine + kUndecided) return true;
-    if (s >= bound.sine - kUndecided) return AnglesAdmit(cosine, r, distance, arc);
-  }
-  const double limit = bound.cosine * std::sqrt(1 - s * s) - bound.sine * s;
-  if (cosine > limit + kUndecided) return true;
-  if (cosine < limit - kUndecided) return false;
+  using arc_pretest::Decision;
+  const Decision decision = arc_pretest::DecideAt(b, c, distance, r, arc);
+  if (decision != Decision::Undecided) return decision == Decision::Admitted;
+  // The cosine the decision measured: undecided, the sphere did not hold the mount.
+  double cosine = 0;
+  MeasureSphereAt(b, c, r, distance, cosine);
   return AnglesAdmit(cosine, r, distance, arc);
 }

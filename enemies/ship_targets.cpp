@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include <emmintrin.h>
 
@@ -22,6 +23,7 @@
 #include "core/references.h"
 #include "core/settings.h"
 #include "effects/effects.h"
+#include "enemies/arc_pretest.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
 #include "engine/math_inline.h"
@@ -51,11 +53,13 @@ double LargestAxisScale(const D3DMATRIX& m) {
 }
 
 // Whether two frames are the same to the bit: memcmp's answer, without its call (asked for every
-// turret that searches, every frame).
+// turret that searches, every frame). The rows' lane-wise equalities are and-ed and their bytes'
+// signs read at once: all set exactly when every lane matched.
 bool SameMatrixBits(const D3DMATRIX& a, const D3DMATRIX& b) {
-  using fast::RowBits;
-  return !fast::AnyLane((RowBits(a, 0) != RowBits(b, 0)) | (RowBits(a, 1) != RowBits(b, 1)) |
-                        (RowBits(a, 2) != RowBits(b, 2)) | (RowBits(a, 3) != RowBits(b, 3)));
+  auto row = [](const D3DMATRIX& m, int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.m[r])); };
+  const __m128i same01 = _mm_and_si128(_mm_cmpeq_epi32(row(a, 0), row(b, 0)), _mm_cmpeq_epi32(row(a, 1), row(b, 1)));
+  const __m128i same23 = _mm_and_si128(_mm_cmpeq_epi32(row(a, 2), row(b, 2)), _mm_cmpeq_epi32(row(a, 3), row(b, 3)));
+  return _mm_movemask_epi8(_mm_and_si128(same01, same23)) == 0xFFFF;
 }
 
 // LargestAxisScale of a frame met again (FastPaths.AimTries): the station's frame, the same for
@@ -122,6 +126,32 @@ const MountScaleSlot& RememberedMountScale(const D3DMATRIX& m) {
     slot.turnNorm = TurnNorm(m);
   }
   return slot;
+}
+
+// LargestAxisScale of a ship's inverse frame (FastPaths.AimTries), kept per ship slot with the bits
+// of the frame's first three rows, which alone it reads: a ship that only moved since its last
+// search keeps them. A slot whose ship was replaced holds other bits and is worked out again.
+struct ShipScaleSlot {
+  bool valid = false;
+  fast::Bits4 rows[3];
+  double scale = 0;
+};
+std::vector<ShipScaleSlot> shipScales;
+
+double RememberedShipScale(Integer ship, const D3DMATRIX& m) {
+  using fast::RowBits;
+  const size_t index = static_cast<size_t>(ship);
+  if (index >= shipScales.size()) shipScales.resize(index + 1);
+  ShipScaleSlot& slot = shipScales[index];
+  const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
+  if (!slot.valid || fast::AnyLane((slot.rows[0] != r0) | (slot.rows[1] != r1) | (slot.rows[2] != r2))) {
+    slot.valid = true;
+    slot.rows[0] = r0;
+    slot.rows[1] = r1;
+    slot.rows[2] = r2;
+    slot.scale = LargestAxisScale(m);
+  }
+  return slot.scale;
 }
 
 // What the searches read of a turret's inverse mount frame: its LargestAxisScale, from the slot
@@ -251,12 +281,22 @@ double HullBoxRadius(const D3DVECTOR& extents) {
   return std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
 }
 
+// The held ship's share of the arc pre-test, once per ship update; out of line, as most of its
+// turrets' searches find it ready.
+[[gnu::noinline]] void HeldArcReady(const EnemyShip& ship, Integer shipIndex) {
+  const double stationFactor = RememberedStationFrame(held.origin);
+  held.arcRadius = HullBoxRadius(HeldHullExtents()) * stationFactor * RememberedShipScale(shipIndex, ship.InverseWorld);
+  held.originIsCentre = SameVectorBits(held.origin, Station.Position);
+  held.arcReady = true;
+}
+
 // Whether any point of the sphere around the station's hull box can lie within the turret's arc.
 // A turret facing away from the station thus spends no aim tries. mount is the turret's mount
 // frame remembered with FastPaths.AimTries, null without.
 // centreLength is centre's length (SphereMayBeInArcAt's distance).
-bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex, Integer weaponIndex,
-                       Integer arc, const D3DVECTOR& centre, double centreLength, const MountNorms* mount) {
+[[gnu::always_inline]] inline bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipIndex,
+                                                     Integer weaponIndex, Integer arc, const D3DVECTOR& centre,
+                                                     double centreLength, const MountNorms* mount) {
   const bool memo = mount != nullptr;
   D3DVECTOR origin;
   double shipRadius;  // the radius' products up to the ship's factor
@@ -264,12 +304,7 @@ bool StationMayBeInArc(const EnemyShip& ship, const ShipWeapon& w, Integer shipI
   // frame whenever Station.Position is that very point.
   bool same;
   if (SharesHeld(shipIndex)) {
-    if (!held.arcReady) {
-      const double stationFactor = RememberedStationFrame(held.origin);
-      held.arcRadius = HullBoxRadius(HeldHullExtents()) * stationFactor * LargestAxisScale(ship.InverseWorld);
-      held.originIsCentre = SameVectorBits(held.origin, Station.Position);
-      held.arcReady = true;
-    }
+    if (!held.arcReady) HeldArcReady(ship, shipIndex);
     origin = held.origin;
     shipRadius = held.arcRadius;
     same = held.originIsCentre;
@@ -345,20 +380,30 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   w.ReachStretch = stretch * s;
 }
 
-// Leaves the reach memo serving the turret's present frame and scale.
-[[gnu::always_inline]] inline bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
-  if (!w.ReachMemo || !SameBits(w.ReachMemoScale, w.Scale) || !SameMatrixBits(w.ReachMemoFrame, w.InverseMount))
-    MemoReachBounds(w);
+// Whether the reach memo serves the turret's present frame and scale.
+[[gnu::always_inline]] inline bool ReachMemoServes(const ShipWeapon& w) {
+  return w.ReachMemo && SameBits(w.ReachMemoScale, w.Scale) && SameMatrixBits(w.ReachMemoFrame, w.InverseMount);
+}
+
+// The refusal itself, from a memo that serves and the held point's length.
+[[gnu::always_inline]] inline bool HeldPointBeyondReach(const ShipWeapon& w, Single reach) {
   if (w.ReachShrink == 0) return false;
-  HeldStationReady();
   const double rounding = 1e-12 * (w.ReachStretch * held.length + w.ReachShift);
   const double least = (w.ReachShrink * held.length - w.ReachShift - rounding) * (1 - 1e-6);
   return least > double(reach) * (1 + 1e-6) + 1e-30;  // the absolute term: Single subnormals round coarser
 }
 
+// Leaves the reach memo serving the turret's present frame and scale.
+[[gnu::always_inline]] inline bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
+  if (!ReachMemoServes(w)) MemoReachBounds(w);
+  if (w.ReachShrink == 0) return false;
+  HeldStationReady();
+  return HeldPointBeyondReach(w, reach);
+}
+
 // WorldToObject(Station.Position, ObjectShipMount, ship, weapon), the ship's step taken from the
 // held point when it is this ship's: the same two transforms and scaling in the same order.
-D3DVECTOR StationCentreInMount(Integer ship, Integer weapon, const ShipWeapon& w) {
+[[gnu::always_inline]] inline D3DVECTOR StationCentreInMount(Integer ship, Integer weapon, const ShipWeapon& w) {
   if (held.ship != ship) return WorldToObject(Station.Position, ObjectShipMount, ship, weapon);
   HeldStationReady();
   return fast::VecScale(fast::VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
@@ -882,10 +927,11 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
   return LiteralAimTries(ship, weapon, arc, reach, w, extents);
 }
 
-// s is EnemyShips[ship] and w its Weapons[weapon]. reachMemo: the turret's reach memo serves its
+// s is EnemyShips[ship] and w its Weapons[weapon]. kReachMemo: the turret's reach memo serves its
 // present frame (the quick refusal has just looked), so it holds the frame's largest axis scale.
+template <bool kReachMemo>
 TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
-                               Single reach, bool reachMemo) {
+                               Single reach) {
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const D3DVECTOR centre = StationCentreInMount(ship, weapon, w);
   // SpheresOverlap(D3DVECTOR{}, 0, centre, reach), in line: the same Single length and sum. The
@@ -897,7 +943,7 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
   MountNorms norms;
   const MountNorms* mount = nullptr;
   if (FastPaths.AimTries) {
-    if (reachMemo) {
+    if (kReachMemo) {
       norms = MountNorms{w.ReachMountScale, std::numeric_limits<double>::quiet_NaN()};
     } else {
       const MountScaleSlot& slot = RememberedMountScale(w.InverseMount);
@@ -907,6 +953,48 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
   }
   if (!StationMayBeInArc(s, w, ship, weapon, arc, centre, centreLength, mount)) return TargetCandidate{};
   return RunAimSearch(s, w, ship, weapon, arc, reach, mount);
+}
+
+// What SelectAimPoint<true> goes on to once the arc pre-test has admitted the station, for
+// SelectReadyAimPoint below.
+[[gnu::noinline]] TargetCandidate RunAdmittedSearch(const EnemyShip& s, const ShipWeapon& w, Integer ship,
+                                                    Integer weapon, Integer arc, Single reach) {
+  const MountNorms norms{w.ReachMountScale, std::numeric_limits<double>::quiet_NaN()};
+  return RunAimSearch(s, w, ship, weapon, arc, reach, &norms);
+}
+
+// SelectAimPoint<true> from the start, out of line: SelectReadyAimPoint's way for what it does
+// not decide itself.
+[[gnu::noinline]] TargetCandidate SelectHeldAimPointAgain(const EnemyShip& s, const ShipWeapon& w, Integer ship,
+                                                          Integer weapon, Integer arc, Single reach) {
+  return SelectAimPoint<true>(s, w, ship, weapon, arc, reach);
+}
+
+// SelectAimPoint<true> for a held ship whose point and reach memo are ready, written out as far as
+// its refusals when the ship's arc shares are ready too: StationCentreInMount's transforms of the
+// ready held point, the same Single reach test, StationMayBeInArc's radius from the held shares
+// and the reach memo's mount scale (its products in their order), and SphereMayBeInArcAt's own
+// decision of the cosines. What that leaves undecided runs SelectAimPoint<true> from the start.
+// Every way on is a call in tail position, so the common refusals make no call: a small frame.
+[[gnu::noinline]] TargetCandidate SelectReadyAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship,
+                                                      Integer weapon, Integer arc, Single reach) {
+  if (!FastPaths.AimTries || !SharesHeld(ship) || !held.arcReady || !held.originIsCentre || LiteralArcPreTest)
+    return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
+  if (!IsTrue(Station.Exists)) return TargetCandidate{};
+  const D3DVECTOR centre =
+      fast::VecScale(fast::VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+  // CentreDistance, its root the one instruction (no call kept for a negative sum's error report).
+  const double centreLength =
+      arc_pretest::Root(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
+  const Single apart = static_cast<Single>(centreLength);
+  if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
+  // StationMayBeInArc's radius from the held shares and the reach memo's mount scale.
+  const double r = held.arcRadius * w.ReachMountScale / double(w.Scale);
+  using arc_pretest::Decision;
+  const Decision decision = arc_pretest::DecideAt(w.BarrelDirection, centre, centreLength, r, arc);
+  if (decision == Decision::Refused) return TargetCandidate{};
+  if (decision == Decision::Admitted) return RunAdmittedSearch(s, w, ship, weapon, arc, reach);
+  return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
 }
 
 // An entry of the candidate list still names what the projectile update put there: an active
@@ -945,19 +1033,30 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
   return best;
 }
 
+// The held ship's attack search with the quick refusal's slower steps: its reach memo worked out
+// again, or the held point first asked for.
+[[gnu::noinline]] TargetCandidate SelectHeldAimPoint(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
+                                                     Integer arc, Single reach) {
+  if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
+  return SelectAimPoint<true>(s, w, ship, weapon, arc, reach);
+}
+
 // SelectShipTarget on the records held: s is EnemyShips[ship] and w its Weapons[weapon]. Forced
 // in line: left to itself the compiler also kept SelectAimPoint whole, its refusal of a lost
-// station no longer taken in its callers.
+// station no longer taken in its callers. A memo that serves and a held point already worked out
+// take the quick refusal in line, where every other way on is a call in tail position: the common
+// refusals then make no call and keep a small frame.
 [[gnu::always_inline]] inline TargetCandidate SelectHeldTarget(const EnemyShip& s, ShipWeapon& w, Integer ship,
                                                                Integer weapon, Integer arc, Single range,
                                                                Integer type, VBool defend) {
   const Single reach = static_cast<Single>(double(range) / w.Scale);
   if (IsTrue(defend)) return SelectThreat(ship, weapon, arc, reach, type);
   if (FastPaths.TurretReach && held.ship == ship) {
-    if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-    return SelectAimPoint(s, w, ship, weapon, arc, reach, true);
+    if (!held.pointReady || !ReachMemoServes(w)) return SelectHeldAimPoint(s, w, ship, weapon, arc, reach);
+    if (HeldPointBeyondReach(w, reach)) return TargetCandidate{};
+    return SelectReadyAimPoint(s, w, ship, weapon, arc, reach);
   }
-  return SelectAimPoint(s, w, ship, weapon, arc, reach, false);
+  return SelectAimPoint<false>(s, w, ship, weapon, arc, reach);
 }
 
 }  // namespace
