@@ -45,8 +45,6 @@ struct AimLists {
   std::vector<EffectHolder>* AtLast = nullptr;
 };
 AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last);
-// RemoveEffect moved a record to `to` and renamed what aims at it; the indexes enter it there.
-void NoteEffectMoved(Integer to);
 // RemoveEffect moved a list holding weapon entries to slot `to`.
 void NoteWeaponEntriesMoved(Integer to);
 // Records were moved without the index (the literal RemoveEffect): the effects' entries are built
@@ -54,3 +52,7 @@ void NoteWeaponEntriesMoved(Integer to);
 void ForgetEffectEntries();
 // RemoveEffect shrank the list.
 void NoteEffectsShrunk();
+// RemoveEffect through the holders shrank the list and, when `removed` was not the last, moved the
+// last record there and renamed what aims at it: the indexes enter it there. One call for both,
+// as every removal of an effects update makes it.
+void NoteEffectRemoved(Integer removed, Integer last);

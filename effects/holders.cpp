@@ -322,16 +322,18 @@ const std::vector<Integer>& EffectsNamingShip(Integer ship) {
   return Slot(namingShip, ship);
 }
 
-void NoteEffectMoved(Integer to) {
-  // The effects' entries are kept in step outside an update too, since the next update reuses them.
-  if (effectEntriesValid && ActiveEffects[to].TargetKind == ObjectEffect) EnterAim(to);
-  if (shipIndex.built && shipIndex.open) EnterShipNames(to);
-}
-
 void NoteEffectsShrunk() {
   const Long upper = ActiveEffects.Upper();
   if (effectEntriesSeen > upper) effectEntriesSeen = upper;
   if (shipIndex.seen > upper) shipIndex.seen = upper;
+}
+
+void NoteEffectRemoved(Integer removed, Integer last) {
+  NoteEffectsShrunk();
+  if (removed >= last) return;
+  // The effects' entries are kept in step outside an update too, since the next update reuses them.
+  if (effectEntriesValid && ActiveEffects[removed].TargetKind == ObjectEffect) EnterAim(removed);
+  if (shipIndex.built && shipIndex.open) EnterShipNames(removed);
 }
 
 void NoteShipContact(Integer effect, Integer ship) {

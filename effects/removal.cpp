@@ -155,8 +155,7 @@ void RemoveEffectThroughHolders(Integer i) {
     if (moved.Kind == EffectProjectile && moved.GridSlot != 0) RewriteMovedGridEntry(i);
   }
   records.pop_back();
-  NoteEffectsShrunk();
-  if (i < last) NoteEffectMoved(i);
+  NoteEffectRemoved(i, last);
 }
 
 }  // namespace

@@ -51,7 +51,10 @@ Integer MassingRadius(Single radius) {
 // s falls from 1 as an EMP strike keeps a shield from protecting its ship.
 double ShieldStanding(const EnemyShip& ship) { return 10.0 / (10.0 + ship.Info.EmpTimer); }
 
-Single ShipScore(const EnemyShip& ship, const TargetingPrefs& prefs, Single radius) {
+// In line: the automatic choice scores most of the fleet each search, and as a call of its own
+// the score cost more in the call than in its sums.
+[[gnu::always_inline]] inline Single ShipScore(const EnemyShip& ship, const TargetingPrefs& prefs,
+                                                Single radius) {
   const double s = ShieldStanding(ship);
   double score = 0;
   if (IsTrue(prefs.PreferShielded)) {
