@@ -98,13 +98,30 @@ double ShiftNorm(const D3DMATRIX& m) {
   return std::sqrt(shift);
 }
 
+// The bits of a frame's first three rows, which its turn's scales alone read: the key of the
+// remembered scales below.
+struct TurnRowsKey {
+  bool valid = false;
+  fast::Bits4 rows[3];
+};
+
+// Whether key already holds the bits of these rows (a frame's first three); if not, it takes them.
+[[gnu::always_inline]] inline bool KeyHoldsTurnRows(TurnRowsKey& key, const fast::Bits4& r0, const fast::Bits4& r1,
+                                                    const fast::Bits4& r2) {
+  if (key.valid && !fast::AnyLane((key.rows[0] != r0) | (key.rows[1] != r1) | (key.rows[2] != r2))) return true;
+  key.valid = true;
+  key.rows[0] = r0;
+  key.rows[1] = r1;
+  key.rows[2] = r2;
+  return false;
+}
+
 // LargestAxisScale and TurnNorm of a turret's inverse mount frame (FastPaths.AimTries): a ship
 // design's mounts recur over its whole fleet, so a small table keyed on the bits of the frame's
 // first three rows answers most searches; a slot holding other rows is worked out again. A search
 // that has just looked at its turret's reach memo takes the scale from there instead.
 struct MountScaleSlot {
-  bool valid = false;
-  fast::Bits4 rows[3];
+  TurnRowsKey key;
   double scale = 0;
   double turnNorm = 0;
 };
@@ -117,11 +134,7 @@ const MountScaleSlot& RememberedMountScale(const D3DMATRIX& m) {
   const fast::Bits4 folded = r0 ^ (r1 << 7) ^ (r1 >> 25) ^ (r2 << 13) ^ (r2 >> 19);
   const uint32_t h = (folded[0] ^ folded[1] ^ folded[2] ^ folded[3]) * 0x9E3779B1u;
   MountScaleSlot& slot = mountScales[h >> 26];
-  if (!slot.valid || fast::AnyLane((slot.rows[0] != r0) | (slot.rows[1] != r1) | (slot.rows[2] != r2))) {
-    slot.valid = true;
-    slot.rows[0] = r0;
-    slot.rows[1] = r1;
-    slot.rows[2] = r2;
+  if (!KeyHoldsTurnRows(slot.key, r0, r1, r2)) {
     slot.scale = LargestAxisScale(m);
     slot.turnNorm = TurnNorm(m);
   }
@@ -132,8 +145,7 @@ const MountScaleSlot& RememberedMountScale(const D3DMATRIX& m) {
 // of the frame's first three rows, which alone it reads: a ship that only moved since its last
 // search keeps them. A slot whose ship was replaced holds other bits and is worked out again.
 struct ShipScaleSlot {
-  bool valid = false;
-  fast::Bits4 rows[3];
+  TurnRowsKey key;
   double scale = 0;
 };
 std::vector<ShipScaleSlot> shipScales;
@@ -144,13 +156,7 @@ double RememberedShipScale(Integer ship, const D3DMATRIX& m) {
   if (index >= shipScales.size()) shipScales.resize(index + 1);
   ShipScaleSlot& slot = shipScales[index];
   const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
-  if (!slot.valid || fast::AnyLane((slot.rows[0] != r0) | (slot.rows[1] != r1) | (slot.rows[2] != r2))) {
-    slot.valid = true;
-    slot.rows[0] = r0;
-    slot.rows[1] = r1;
-    slot.rows[2] = r2;
-    slot.scale = LargestAxisScale(m);
-  }
+  if (!KeyHoldsTurnRows(slot.key, r0, r1, r2)) slot.scale = LargestAxisScale(m);
   return slot.scale;
 }
 
