@@ -12,8 +12,6 @@
 namespace fast {
 
 #if defined(__SSE2__)
-typedef float SingleQuad __attribute__((vector_size(16)));
-
 // Two Singles widened to doubles, one per lane (widening is exact). cvtps2pd reads the two low
 // lanes only, so the quad's upper lanes cost nothing.
 [[gnu::always_inline]] inline __m128d WidePair(Single first, Single second) {
@@ -42,14 +40,6 @@ typedef float SingleQuad __attribute__((vector_size(16)));
 }
 #endif
 
-// AngleFromXY's full-circle angle of (x, y) on a row already found.
-[[gnu::always_inline]] inline Single AngleOnRow(Single x, Single y, Long row) {
-  if (x < 0 && y >= 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
-  if (x < 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
-  if (x >= 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
-  return AngleFirstQuadrant[row];
-}
-
 // DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side. The zero
 // vectors of either (x and z zero, or the horizontal length and y zero) take the scalar form.
 [[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
@@ -76,10 +66,7 @@ typedef float SingleQuad __attribute__((vector_size(16)));
   if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
   Long yawRow, pitchRow;
   TableRows(_mm_mul_pd(WidePair(yaw, pitch), _mm_set1_pd(10.0)), kTrigRows, yawRow, pitchRow);
-  const TrigEntry& y = TrigTable[yawRow];
-  const TrigEntry& p = TrigTable[pitchRow];
-  return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length), static_cast<Single>(double(p.Sin) * length),
-                   static_cast<Single>(-double(y.Cos) * p.Cos * length)};
+  return DirectionOfRows(TrigTable[yawRow], TrigTable[pitchRow], length);
 #else
   return fast::AnglesToDirection(yaw, pitch, length);
 #endif

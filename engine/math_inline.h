@@ -32,6 +32,7 @@ namespace fast {
 // x86-64). Each lane does exactly the scalar operations of its own component.
 typedef double DoublePair __attribute__((vector_size(16)));
 typedef float SinglePair __attribute__((vector_size(8)));
+typedef float SingleQuad __attribute__((vector_size(16)));
 typedef uint32_t Bits4 __attribute__((vector_size(16)));
 typedef int32_t Mask4 __attribute__((vector_size(16)));
 
@@ -276,24 +277,21 @@ inline Long TableRow(double position, Long last) {
   return static_cast<Long>((position + kNoFraction) - kNoFraction);
 }
 
+// AngleFromXY's full-circle angle of (x, y) on a row already found: the quadrant by the signs.
+[[gnu::always_inline]] inline Single AngleOnRow(Single x, Single y, Long row) {
+  if (x < 0 && y >= 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
+  if (x < 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
+  if (x >= 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
+  return AngleFirstQuadrant[row];
+}
+
 // The angle from +x toward +y through AngleTable's first column (AngleFirstQuadrant), the other
 // quadrants worked out as InitTrigTables fills their columns; -1 for the zero vector.
 inline Single AngleFromXY(Single x, Single y, bool fullCircle) {
   if (x == 0 && y == 0) return -1;
   double ax = std::fabs(double(x)), ay = std::fabs(double(y));
-  Long row = TableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
-  int column = 1;
-  if (fullCircle) {
-    if (x < 0 && y >= 0) column = 2;
-    else if (x < 0 && y < 0) column = 3;
-    else if (x >= 0 && y < 0) column = 4;
-  }
-  switch (column) {
-    case 2: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
-    case 3: return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
-    case 4: return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
-    default: return AngleFirstQuadrant[row];
-  }
+  const Long row = TableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
+  return fullCircle ? AngleOnRow(x, y, row) : AngleFirstQuadrant[row];
 }
 
 inline void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
@@ -313,15 +311,19 @@ inline void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) 
   pitch = fast::AngleFromXY(fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}), dir.y, true);
 }
 
+// The direction of the yaw's and the pitch's TrigTable rows, times length.
+[[gnu::always_inline]] inline D3DVECTOR DirectionOfRows(const TrigEntry& y, const TrigEntry& p, Single length) {
+  return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length), static_cast<Single>(double(p.Sin) * length),
+                   static_cast<Single>(-double(y.Cos) * p.Cos * length)};
+}
+
 // The direction of yaw and pitch times length through TrigTable. An angle off the circle is
 // wrapped by the out-of-line WrapAngle; an angle on it is left as it is.
 inline D3DVECTOR AnglesToDirection(Single yaw, Single pitch, Single length) {
   if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
   if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
-  const TrigEntry& y = TrigTable[fast::TableRow(double(yaw) * 10, kTrigRows)];
-  const TrigEntry& p = TrigTable[fast::TableRow(double(pitch) * 10, kTrigRows)];
-  return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length), static_cast<Single>(double(p.Sin) * length),
-                   static_cast<Single>(-double(y.Cos) * p.Cos * length)};
+  return DirectionOfRows(TrigTable[fast::TableRow(double(yaw) * 10, kTrigRows)],
+                         TrigTable[fast::TableRow(double(pitch) * 10, kTrigRows)], length);
 }
 
 // True when the angle between a and b is at most degrees (TrigTable's cosine of that row).

@@ -125,8 +125,7 @@ D3DMATRIX InvertByElements(const D3DMATRIX& m, Single& determinant) {
 
 using fast::DoublePair;
 using fast::SinglePair;
-
-typedef float SingleQuad __attribute__((vector_size(16)));
+using fast::SingleQuad;
 
 template <int i, int j>
 inline DoublePair Lanes(DoublePair x, DoublePair y) {
