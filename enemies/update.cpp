@@ -24,6 +24,20 @@ constexpr Single kStatusDecay = 0.002f;     // per ms, all three timers
 constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
 constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
+// The cache lines of a ShipWeapon the turret update reads (enemies.h lays the record out).
+constexpr size_t kTurretLines[] = {0, 1, 3, 6, 7, 8};
+
+// Each ship's weapons lie in a block of memory of their own, where the processor cannot guess the
+// next one, and a big battle's turrets do not stay in its caches from one frame to the next (the
+// drawing comes between): the next ship's turrets are asked for while this ship flies and shoots.
+// A prefetch changes no result.
+void PrefetchTurrets(const EnemyShip& s) {
+  const std::vector<ShipWeapon>& weapons = s.Weapons.items;
+  const char* first = reinterpret_cast<const char*>(weapons.data());
+  for (size_t w = 1; w < weapons.size(); ++w)
+    for (const size_t line : kTurretLines) __builtin_prefetch(first + w * sizeof(ShipWeapon) + line * 64);
+}
+
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
 // at the station once SpawnEnemy turns them into the bearing.
 constexpr Single kFlightOffsets[5][5][3] = {
@@ -127,6 +141,7 @@ void UpdateEnemies() {
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
     EnemyShip& s = EnemyShips[i];
+    if (i < EnemyShips.Upper()) PrefetchTurrets(EnemyShips.items[static_cast<size_t>(i) + 1]);
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
       DecayStatus(s);
