@@ -9,10 +9,9 @@
 // The age rule of animations, particles, beams and projectiles: Age grows by AgeRate x FrameMs; a
 // finished cycle starts the next (Loops -1 endless, n > 0 n more) or ends the effect (Loops 0).
 // Inline: the effects walk runs it for every record every frame, with FrameMs read once. The
-// walk also passes the cycle's length, 1, as a value it keeps in a register.
-inline void AgeEffect(EffectRec& e, double ms, Single one) {
-  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * ms);
-  if (e.Age < one) return;
+// walk also passes the cycle's length, 1, as a value it keeps in a register. FinishAgeCycle is the
+// rule's end, for an Age that reached the cycle's length.
+inline void FinishAgeCycle(EffectRec& e, Single one) {
   if (e.Loops == 0) {
     e.Active = kFalse;
   } else if (e.Loops > 0) {
@@ -21,6 +20,11 @@ inline void AgeEffect(EffectRec& e, double ms, Single one) {
   } else if (e.Loops == -1) {
     e.Age -= one;
   }
+}
+inline void AgeEffect(EffectRec& e, double ms, Single one) {
+  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * ms);
+  if (e.Age < one) return;
+  FinishAgeCycle(e, one);
 }
 inline void AgeEffect(EffectRec& e, double ms = FrameMs) { AgeEffect(e, ms, 1.0f); }
 // The EffectLink of the hardpoint (owner kinds 2, 3) or ship weapon (5, 6) that owns the effect,
@@ -56,3 +60,5 @@ void NoteEffectsShrunk();
 // last record there and renamed what aims at it: the indexes enter it there. One call for both,
 // as every removal of an effects update makes it.
 void NoteEffectRemoved(Integer removed, Integer last);
+// The effects walk's kept aim points on the station are dropped (the battle lists were re-created).
+void ForgetStationAims();

@@ -265,6 +265,7 @@ void ResetBattleIndexes() {
   aimedAt.shrink_to_fit();
   namingShip.clear();
   namingShip.shrink_to_fit();
+  ForgetStationAims();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -158,6 +159,8 @@ struct SphereBounds {
 // the frame's twelve numbers at every call, and every homing enemy missile transforms its aim
 // point by that frame each frame. Widening is exact, so StationTransform, in VecTransform's order
 // of operations, gives the same point.
+struct StationAim;
+
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
@@ -165,7 +168,63 @@ struct StationShape {
   SphereBounds HullBounds;
   fast::DoublePair FrameXY[4];  // the rows' x and y
   double FrameZ[4];             // the rows' z
+  // The kept aim points of the walk (see StationAim); none outside it.
+  StationAim* Aims = nullptr;
+  size_t AimCount = 0;
+  uint64_t AimFrameHigh = 0;  // the frame's number, shifted as in StationAim::PointZFrame
 };
+
+// The aim point a shot homing on the station last had, kept by effect index from walk to walk:
+// the frame's transform of the TargetPoint it was worked out from. An entry serves only that very
+// TargetPoint under that very frame: each walk compares the frame with the last walk's, and a
+// frame changed in any bit gets a new number, which no entry carries. So a record moved into the
+// slot, retargeted or loaded meets either a stale entry or one of its own point, whose transform
+// the same sums would give again. A homing shot keeps its point for its whole flight.
+struct StationAim {
+  uint64_t PointXY = 0;      // the bits of the TargetPoint's x and y
+  uint64_t PointZFrame = 0;  // the bits of its z, and above them the frame's number (0 none)
+  fast::SinglePair XY = {0, 0};
+  Single Z = 0;
+  Single Spare = 0;
+};
+static_assert(sizeof(StationAim) == 32);
+
+// The words of an entry for a TargetPoint, frameHigh the frame's number shifted above z's bits.
+uint64_t PointXYBits(const D3DVECTOR& point) {
+  uint64_t bits;
+  std::memcpy(&bits, &point.x, sizeof bits);
+  return bits;
+}
+uint64_t PointZFrameBits(const D3DVECTOR& point, uint64_t frameHigh) {
+  uint32_t bits;
+  std::memcpy(&bits, &point.z, sizeof bits);
+  return bits | frameHigh;
+}
+
+std::vector<StationAim> stationAims;
+uint32_t stationAimFrame = 0;  // the number of keptFrameXY and keptFrameZ; 0 none kept
+fast::DoublePair keptFrameXY[4];
+double keptFrameZ[4];
+
+// The walk's station shape with its kept aim points: the last walk's, unless the station's frame
+// changed since. Records spawned past `records` have none in this walk.
+StationShape OpenStationAims(StationShape shape, size_t records) {
+  if (stationAimFrame == 0 || std::memcmp(keptFrameXY, shape.FrameXY, sizeof keptFrameXY) != 0 ||
+      std::memcmp(keptFrameZ, shape.FrameZ, sizeof keptFrameZ) != 0) {
+    if (++stationAimFrame == 0) {
+      // After four billion frames the numbers start again, with every entry forgotten.
+      stationAims.assign(stationAims.size(), StationAim{});
+      stationAimFrame = 1;
+    }
+    std::memcpy(keptFrameXY, shape.FrameXY, sizeof keptFrameXY);
+    std::memcpy(keptFrameZ, shape.FrameZ, sizeof keptFrameZ);
+  }
+  if (stationAims.size() < records) stationAims.resize(records);
+  shape.Aims = stationAims.data();
+  shape.AimCount = stationAims.size();
+  shape.AimFrameHigh = uint64_t{stationAimFrame} << 32;
+  return shape;
+}
 
 D3DVECTOR StationTransform(const D3DVECTOR& v, const StationShape& shape) {
   const double x = v.x, y = v.y, z = v.z;
@@ -206,12 +265,43 @@ struct ShipShape {
   SphereBounds HullBounds;
 };
 
+// The shapes one HitShipsInCell has worked out, by model row: a crowded cell mixes models, and
+// the ship before mostly has another. Each search has a number of its own; an entry of another
+// number is stale, so nothing outlives the search that made it.
+struct SearchShipShape {
+  uint64_t Search = 0;  // 0 none
+  ShipShape Shape;
+};
+std::vector<SearchShipShape> searchShipShapes;
+uint64_t shipShapeSearch = 0;
+constexpr Integer kMostSearchModels = 4096;
+
+[[gnu::noinline]] void WorkOutShipShape(Integer s, Single shotRadius, ShipShape& kept) {
+  const Integer model = kept.Model;
+  if (model >= 0 && model < kMostSearchModels) {
+    if (static_cast<size_t>(model) >= searchShipShapes.size()) searchShipShapes.resize(static_cast<size_t>(model) + 1);
+    SearchShipShape& known = searchShipShapes[static_cast<size_t>(model)];
+    if (known.Search == shipShapeSearch) {
+      kept = known.Shape;
+      return;
+    }
+    kept.ShieldBounds = ShotBounds(ShieldRadii(ObjectShip, s), shotRadius);
+    kept.HullBounds = ShotBounds(HullRadii(ObjectShip, s), shotRadius);
+    known.Search = shipShapeSearch;
+    known.Shape = kept;
+    return;
+  }
+  kept.ShieldBounds = ShotBounds(ShieldRadii(ObjectShip, s), shotRadius);
+  kept.HullBounds = ShotBounds(HullRadii(ObjectShip, s), shotRadius);
+}
+
+// The shape of ship s's model for the search's shot radius: the ship before's, or one the search
+// worked out already, or worked out now.
 const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
   const Integer model = EnemyShips[s].Info.Model;
   if (kept.Model != model) {
     kept.Model = model;
-    kept.ShieldBounds = ShotBounds(ShieldRadii(ObjectShip, s), shotRadius);
-    kept.HullBounds = ShotBounds(HullRadii(ObjectShip, s), shotRadius);
+    WorkOutShipShape(s, shotRadius, kept);
   }
   return kept;
 }
@@ -233,6 +323,7 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
   const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
   const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
   ShipShape kept;
+  ++shipShapeSearch;  // the shapes of this search's radius
   // A kill takes the ship's parts out of this very list, so its length is read at every step.
   for (Long k = 1; k <= parts.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
     const Integer s = parts[k].Ship;
@@ -404,6 +495,33 @@ void KeepHeading(EffectRec& e) {
   }
 }
 
+// AgeEffect for the walk's runs. Age and AgeRate lie side by side in the record and are widened
+// together; the pair times (1, ms) is (Age, AgeRate x ms), a double times 1 being itself, and the
+// two summed are AgeEffect's sum. scale is (1, ms). Elsewhere than with GCC and SSE2, AgeEffect
+// itself.
+static_assert(offsetof(EffectRec, AgeRate) == offsetof(EffectRec, Age) + sizeof(Single));
+#if defined(__GNUC__) && defined(__SSE2__)
+using AgeScale = __m128d;
+AgeScale MakeAgeScale(double ms) { return _mm_set_pd(ms, 1.0); }
+
+[[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one) {
+  double pair;
+  std::memcpy(&pair, &e.Age, sizeof pair);
+  const __m128d wide = _mm_mul_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(pair))), scale);
+  // AgeRate x ms moved down into a register of its own by one instruction that leaves wide as it
+  // is, and Age added to it: written out, as the compiler copies the register once more.
+  __m128d grown;
+  asm("pshufd $0xee, %1, %0\n\taddsd %1, %0" : "=&x"(grown) : "x"(wide));
+  e.Age = static_cast<Single>(_mm_cvtsd_f64(grown));
+  if (e.Age < one) return;
+  FinishAgeCycle(e, one);
+}
+#else
+using AgeScale = double;
+AgeScale MakeAgeScale(double ms) { return ms; }
+inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) { AgeEffect(e, ms, one); }
+#endif
+
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
 // because it runs for every particle every frame. x and y go side by side, each lane doing its
 // component's own operations in double, rounded to Single once when stored.
@@ -437,7 +555,7 @@ void UpdateEffects() {
   // once, they are the same values.
   const double ms = FrameMs;
   const Single particleMs = static_cast<Single>(ms);
-  const StationShape station = CurrentStationShape();
+  const StationShape station = OpenStationAims(CurrentStationShape(), ActiveEffects.items.capacity());
   // The records are reached directly, through a pointer rather than a 16-bit counter (a full list
   // of 32767 records would overflow one). Animations and particles call nothing, so a run of
   // them, most of the list in a big battle, goes with the list's place and size read once; every
@@ -459,6 +577,7 @@ void UpdateEffects() {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   asm("" : "+x"(one));
 #endif
+  const AgeScale ageScale = MakeAgeScale(ms);
   while (at < end) {
     for (; at < end; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
@@ -473,14 +592,14 @@ void UpdateEffects() {
       uint32_t head;
       std::memcpy(&head, &e, sizeof head);
       if (head == kActiveAnimationHead) {
-        AgeEffect(e, ms, one);
+        AgeInWalk(e, ageScale, one);
         continue;
       }
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
-        AgeEffect(e, ms, one);
+        AgeInWalk(e, ageScale, one);
       } else if (e.Kind == EffectParticle) {
-        AgeEffect(e, ms, one);
+        AgeInWalk(e, ageScale, one);
         MoveParticle(e, particleMs);
       } else {
         break;
@@ -508,7 +627,7 @@ void UpdateEffects() {
         reread(i);
         break;
       case EffectProjectile:
-        AgeEffect(e, ms);
+        AgeInWalk(e, ageScale, one);
         FlyProjectile(index, e, station);
         reread(i);
         break;
@@ -518,6 +637,12 @@ void UpdateEffects() {
     ++at;
   }
   CloseBattleIndexes();
+}
+
+void ForgetStationAims() {
+  stationAims.clear();
+  stationAims.shrink_to_fit();
+  stationAimFrame = 0;
 }
 
 void UpdateProjectile(Integer index) {
@@ -734,11 +859,24 @@ template <ThreatAppend Append>
   Single aimZ = 0;
   if (homing) {
     if (!(e.TargetKind == ObjectStation && e.TargetIndex >= 1)) return FlyAnyProjectile(i, e, station);
-    // 3. StationTransform, its x and y left side by side.
-    const double x = e.TargetPoint.x, y = e.TargetPoint.y, z = e.TargetPoint.z;
-    aimXY = Narrow(x * station.FrameXY[0] + y * station.FrameXY[1] + z * station.FrameXY[2] + station.FrameXY[3]);
-    aimZ = static_cast<Single>(x * station.FrameZ[0] + y * station.FrameZ[1] + z * station.FrameZ[2] +
-                               station.FrameZ[3]);
+    // 3. StationTransform, its x and y left side by side, or the point kept from the last walk.
+    StationAim* kept = static_cast<size_t>(i) < station.AimCount ? &station.Aims[i] : nullptr;
+    if (kept != nullptr && kept->PointXY == PointXYBits(e.TargetPoint) &&
+        kept->PointZFrame == PointZFrameBits(e.TargetPoint, station.AimFrameHigh)) {
+      aimXY = kept->XY;
+      aimZ = kept->Z;
+    } else {
+      const double x = e.TargetPoint.x, y = e.TargetPoint.y, z = e.TargetPoint.z;
+      aimXY = Narrow(x * station.FrameXY[0] + y * station.FrameXY[1] + z * station.FrameXY[2] + station.FrameXY[3]);
+      aimZ = static_cast<Single>(x * station.FrameZ[0] + y * station.FrameZ[1] + z * station.FrameZ[2] +
+                                 station.FrameZ[3]);
+      if (kept != nullptr) {
+        kept->PointXY = PointXYBits(e.TargetPoint);
+        kept->PointZFrame = PointZFrameBits(e.TargetPoint, station.AimFrameHigh);
+        kept->XY = aimXY;
+        kept->Z = aimZ;
+      }
+    }
     // toward = VecNormalize(AimPoint - Position), then its dot product with the heading.
     const fast::SinglePair offXY = aimXY - SinglesAt(&e.Position.x);
     const Single offZ = aimZ - e.Position.z;

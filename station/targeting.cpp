@@ -11,6 +11,7 @@
 // live enemy missile, torpedo or drone.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "effects/effects.h"
 #include "enemies/enemies.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/models.h"
 #include "station/station_internal.h"
 
@@ -437,14 +439,24 @@ ShipSquares MakeShipSquares(const ReachBound& r, const SquaredBound& q, bool rea
   return s;
 }
 
+fast::DoublePair DoublesAt(const double* d) {
+  fast::DoublePair p;
+  std::memcpy(&p, d, sizeof p);
+  return p;
+}
+
 // Whether the squared pre-tests drop the ship at world; never for a NaN anywhere. away2 is left
-// its squared distance from P.
+// its squared distance from P. The search runs it for most of the fleet: x and y go side by side,
+// each lane doing its component's own operations, and the sums are added in their order.
 inline bool SquaresDrop(const ShipSquares& s, const ReachBound& r, const D3DVECTOR& world, double& away2) {
-  const double dx = world.x - r.p[0], dy = world.y - r.p[1], dz = world.z - r.p[2];
-  away2 = dx * dx + dy * dy + dz * dz;
+  const fast::DoublePair dxy = fast::WidePair(&world.x) - DoublesAt(r.p);
+  const double dz = world.z - r.p[2];
+  const fast::DoublePair squares = dxy * dxy;
+  away2 = squares[0] + squares[1] + dz * dz;
   if (s.reach && away2 > s.reach2) return true;
   if (!s.arc || !(away2 > s.near2)) return false;
-  const double along = dx * r.u[0] + dy * r.u[1] + dz * r.u[2] + s.offset;
+  const fast::DoublePair products = dxy * DoublesAt(r.u);
+  const double along = products[0] + products[1] + dz * r.u[2] + s.offset;
   return along < 0 || along * along * (1 + 1e-9) < s.slope2 * away2;
 }
 

@@ -180,4 +180,47 @@ TEST_F(ShotFlightsOracle, TheShotsFlightsLeaveTheBattleOfTheLiteralFlight) {
   EXPECT_GT(total.gone, 20);
 }
 
+// The aim points kept from frame to frame: a run of frames on the fast flights against the same
+// run on the literal flight, each from the same start, with the station turned between some of
+// the frames, so that the points kept under its old frame must not serve.
+TEST_F(ShotFlightsOracle, ARunOfFramesFliesTheLiteralFlightsAsTheStationTurns) {
+  struct Frames {
+    std::vector<std::vector<uint32_t>> bits;
+    std::vector<BattleDigest> digests;
+  };
+  const auto run = [](const FastPathFlags& flags) {
+    Frames frames;
+    FastPaths = flags;
+    for (int frame = 1; frame <= 16; ++frame) {
+      if (frame == 6 || frame == 11) {
+        Station.World = BuildWorldMatrix(1, 1, 1, 12, static_cast<Single>(-33 + 4 * frame), 7, kCentre.x, kCentre.y,
+                                         kCentre.z, 0, 0, 0);
+        Single determinant;
+        Station.InverseWorld = InvertMatrix(Station.World, determinant);
+      }
+      UpdateEffects();
+      frames.bits.push_back(FlightBits());
+      frames.digests.push_back(DigestBattle());
+    }
+    return frames;
+  };
+  for (unsigned seed : {5u, 19u}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Build(seed, 40.0f);
+    ASSERT_GT(ActiveEffects.Upper(), 300) << "the shots were spawned";
+    const BattleCopy start = CopyBattle();
+    FastPathFlags flightsOff;
+    flightsOff.ShotFlights = false;
+    const Frames literal = run(flightsOff);
+    RestoreBattle(start);
+    const Frames fast = run(FastPathFlags{});
+    for (size_t k = 0; k < literal.bits.size(); ++k) {
+      ASSERT_EQ(fast.bits[k], literal.bits[k]) << "frame " << k + 1;
+      ASSERT_EQ(fast.digests[k], literal.digests[k]) << "frame " << k + 1;
+    }
+    ResetAllState();
+    SetUp();
+  }
+}
+
 }  // namespace
