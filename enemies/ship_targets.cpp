@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -206,15 +205,31 @@ void StartAimStages(const D3DVECTOR& extents, AimStages& a) {
   a.drift = 0;
 }
 
-// The stage of frame m, whose norms (FrameNorms') are norm and offset.
+// The stage of frame m, whose norms (FrameNorms') are norm and offset. Each entry of the composite
+// is a.turn[i][0] m[0][c] + a.turn[i][1] m[1][c] + a.turn[i][2] m[2][c] (the shift's plus m[3][c]),
+// summed in that order; columns 0 and 1 go in the lanes of SSE2 pairs, each lane's products and
+// sums those of the plain form, column 2 on its own.
 void AddAimStage(const D3DMATRIX& m, double norm, double offset, AimStages& a) {
-  double nextTurn[3][3], nextShift[3];
-  for (int c = 0; c < 3; ++c) {
-    for (int i = 0; i < 3; ++i) nextTurn[i][c] = a.turn[i][0] * m.m[0][c] + a.turn[i][1] * m.m[1][c] + a.turn[i][2] * m.m[2][c];
-    nextShift[c] = a.shift[0] * m.m[0][c] + a.shift[1] * m.m[1][c] + a.shift[2] * m.m[2][c] + m.m[3][c];
-  }
-  std::memcpy(a.turn, nextTurn, sizeof a.turn);
-  std::memcpy(a.shift, nextShift, sizeof a.shift);
+  __m128d rows[4];  // columns 0 and 1 of each row of m, widened exactly to double
+  for (int k = 0; k < 4; ++k)
+    rows[k] = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m.m[k]))));
+  auto pairOf = [&](const double v[3]) {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(v[0]), rows[0]), _mm_mul_pd(_mm_set1_pd(v[1]), rows[1])),
+                      _mm_mul_pd(_mm_set1_pd(v[2]), rows[2]));
+  };
+  auto lastOf = [&](const double v[3]) { return v[0] * m.m[0][2] + v[1] * m.m[1][2] + v[2] * m.m[2][2]; };
+  const __m128d turn0 = pairOf(a.turn[0]), turn1 = pairOf(a.turn[1]), turn2 = pairOf(a.turn[2]);
+  const double last0 = lastOf(a.turn[0]), last1 = lastOf(a.turn[1]), last2 = lastOf(a.turn[2]);
+  const __m128d shift = _mm_add_pd(pairOf(a.shift), rows[3]);
+  const double lastShift = lastOf(a.shift) + m.m[3][2];
+  _mm_storeu_pd(a.turn[0], turn0);
+  _mm_storeu_pd(a.turn[1], turn1);
+  _mm_storeu_pd(a.turn[2], turn2);
+  a.turn[0][2] = last0;
+  a.turn[1][2] = last1;
+  a.turn[2][2] = last2;
+  _mm_storeu_pd(a.shift, shift);
+  a.shift[2] = lastShift;
   // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
   // sums) plus a Single subnormal's spacing.
   const double rounding = 2 * kSingleRounding * ((a.size + a.drift) * norm + offset) + 1e-37;
