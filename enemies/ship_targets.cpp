@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -206,15 +205,31 @@ void StartAimStages(const D3DVECTOR& extents, AimStages& a) {
   a.drift = 0;
 }
 
-// The stage of frame m, whose norms (FrameNorms') are norm and offset.
+// The stage of frame m, whose norms (FrameNorms') are norm and offset. Each entry of the composite
+// is a.turn[i][0] m[0][c] + a.turn[i][1] m[1][c] + a.turn[i][2] m[2][c] (the shift's plus m[3][c]),
+// summed in that order; columns 0 and 1 go in the lanes of SSE2 pairs, each lane's products and
+// sums those of the plain form, column 2 on its own.
 void AddAimStage(const D3DMATRIX& m, double norm, double offset, AimStages& a) {
-  double nextTurn[3][3], nextShift[3];
-  for (int c = 0; c < 3; ++c) {
-    for (int i = 0; i < 3; ++i) nextTurn[i][c] = a.turn[i][0] * m.m[0][c] + a.turn[i][1] * m.m[1][c] + a.turn[i][2] * m.m[2][c];
-    nextShift[c] = a.shift[0] * m.m[0][c] + a.shift[1] * m.m[1][c] + a.shift[2] * m.m[2][c] + m.m[3][c];
-  }
-  std::memcpy(a.turn, nextTurn, sizeof a.turn);
-  std::memcpy(a.shift, nextShift, sizeof a.shift);
+  __m128d rows[4];  // columns 0 and 1 of each row of m, widened exactly to double
+  for (int k = 0; k < 4; ++k)
+    rows[k] = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m.m[k]))));
+  auto pairOf = [&](const double v[3]) {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(v[0]), rows[0]), _mm_mul_pd(_mm_set1_pd(v[1]), rows[1])),
+                      _mm_mul_pd(_mm_set1_pd(v[2]), rows[2]));
+  };
+  auto lastOf = [&](const double v[3]) { return v[0] * m.m[0][2] + v[1] * m.m[1][2] + v[2] * m.m[2][2]; };
+  const __m128d turn0 = pairOf(a.turn[0]), turn1 = pairOf(a.turn[1]), turn2 = pairOf(a.turn[2]);
+  const double last0 = lastOf(a.turn[0]), last1 = lastOf(a.turn[1]), last2 = lastOf(a.turn[2]);
+  const __m128d shift = _mm_add_pd(pairOf(a.shift), rows[3]);
+  const double lastShift = lastOf(a.shift) + m.m[3][2];
+  _mm_storeu_pd(a.turn[0], turn0);
+  _mm_storeu_pd(a.turn[1], turn1);
+  _mm_storeu_pd(a.turn[2], turn2);
+  a.turn[0][2] = last0;
+  a.turn[1][2] = last1;
+  a.turn[2][2] = last2;
+  _mm_storeu_pd(a.shift, shift);
+  a.shift[2] = lastShift;
   // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
   // sums) plus a Single subnormal's spacing.
   const double rounding = 2 * kSingleRounding * ((a.size + a.drift) * norm + offset) + 1e-37;
@@ -598,27 +613,68 @@ bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const doubl
 // largest (a quadratic's root; any u gives a valid bound, so its rounding does not matter). For
 // C <= 0, b.l - C |l| is convex and its largest value over the box a corner's: the eight corners
 // decide. The least length comes from |l| >= u.l for the centre's or an axis' direction.
+// The frame's axes and shift two to an SSE2 pair, by component: lanes {T0, T1} and {T2, shift}.
+// A vector's dot products with all four then take two pairs of products and sums, each lane's
+// those of Dot, in its order.
+struct FramePairs {
+  __m128d axes[3];   // {T0[i], T1[i]}
+  __m128d others[3]; // {T2[i], shift[i]}
+};
+
+FramePairs PairFrame(const AimTryFrame& f) {
+  FramePairs p;
+  for (int i = 0; i < 3; ++i) {
+    p.axes[i] = _mm_set_pd(f.turn[1][i], f.turn[0][i]);
+    p.others[i] = _mm_set_pd(f.shift[i], f.turn[2][i]);
+  }
+  return p;
+}
+
+// {v.T0, v.T1} and {v.T2, v.shift}.
+[[gnu::always_inline]] inline void DotPairs(const FramePairs& p, const double v[3], __m128d& axes, __m128d& others) {
+  const __m128d v0 = _mm_set1_pd(v[0]), v1 = _mm_set1_pd(v[1]), v2 = _mm_set1_pd(v[2]);
+  axes = _mm_add_pd(_mm_add_pd(_mm_mul_pd(v0, p.axes[0]), _mm_mul_pd(v1, p.axes[1])), _mm_mul_pd(v2, p.axes[2]));
+  others = _mm_add_pd(_mm_add_pd(_mm_mul_pd(v0, p.others[0]), _mm_mul_pd(v1, p.others[1])), _mm_mul_pd(v2, p.others[2]));
+}
+
+[[gnu::always_inline]] inline double Low(__m128d v) { return _mm_cvtsd_f64(v); }
+[[gnu::always_inline]] inline double High(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+[[gnu::always_inline]] inline __m128d Magnitude(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
+
 struct WholeBox {
   const AimTryFrame& f;
   double half[3];
-  double barrelOnShift;    // b.shift
-  double barrelOnAxis[3];  // b.T_j
   double refused;
   double nearest;
+  const FramePairs& pairs;
+  __m128d barrelOnAxes;    // {b.T0, b.T1}
+  __m128d barrelOnOthers;  // {b.T2, b.shift}
+  __m128d halves;          // {h0, h1}
+  __m128d lastHalf;        // {h2, 0}
 };
 
 // The largest (b - C u).l over the box: (b - C u).shift plus the half-sides times |(b - C u).T_j|;
-// signs: the corner where it is reached, bit j set for the + side of axis j.
-double BoundAlong(const WholeBox& box, const double u[3], int& signs) {
-  const AimTryFrame& f = box.f;
-  double bound = box.barrelOnShift - f.arcCosine * Dot(u, f.shift);
-  signs = 0;
-  for (int j = 0; j < 3; ++j) {
-    const double onAxis = box.barrelOnAxis[j] - f.arcCosine * Dot(u, f.turn[j]);
-    bound += box.half[j] * std::fabs(onAxis);
-    if (onAxis >= 0) signs |= 1 << j;
-  }
+// signs: the corner where it is reached, bit j set for the + side of axis j. uAxes and uOthers are
+// u's DotPairs.
+double BoundAlong(const WholeBox& box, __m128d uAxes, __m128d uOthers, int& signs) {
+  const __m128d cosine = _mm_set1_pd(box.f.arcCosine);
+  const __m128d onAxes = _mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosine, uAxes));        // axes 0 and 1
+  const __m128d onOthers = _mm_sub_pd(box.barrelOnOthers, _mm_mul_pd(cosine, uOthers));  // axis 2, the shift
+  const __m128d terms = _mm_mul_pd(box.halves, Magnitude(onAxes));
+  const __m128d lastTerm = _mm_mul_pd(box.lastHalf, Magnitude(onOthers));
+  double bound = High(onOthers);
+  bound += Low(terms);
+  bound += High(terms);
+  bound += Low(lastTerm);
+  const __m128d zero = _mm_setzero_pd();
+  signs = _mm_movemask_pd(_mm_cmpge_pd(onAxes, zero)) | (_mm_movemask_pd(_mm_cmpge_sd(onOthers, zero)) & 1) << 2;
   return bound;
+}
+
+double BoundAlong(const WholeBox& box, const double u[3], int& signs) {
+  __m128d uAxes, uOthers;
+  DotPairs(box.pairs, u, uAxes, uOthers);
+  return BoundAlong(box, uAxes, uOthers, signs);
 }
 
 // The first two components in the lanes of an SSE2 pair, each lane's products and sums those of
@@ -642,22 +698,33 @@ bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length)
   return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
 }
 
+// What a length loses over the box: the half-sides times the magnitudes of a unit vector's dot
+// products with the axes (its DotPairs), taken from length in the order of the axes.
+[[gnu::always_inline]] inline double LeastOverBox(const WholeBox& box, double length, __m128d onAxes, __m128d onOthers) {
+  const __m128d terms = _mm_mul_pd(box.halves, Magnitude(onAxes));
+  const __m128d lastTerm = _mm_mul_pd(box.lastHalf, Magnitude(onOthers));
+  length -= Low(terms);
+  length -= High(terms);
+  length -= Low(lastTerm);
+  return length;
+}
+
 // 1: every point is refused; -1: a corner is not, so no bound can refuse the box; 0: undecided.
-int WholeBoxOutsideArc(const WholeBox& box) {
+// length is the shift's length, axis the axes'.
+int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3]) {
   const AimTryFrame& f = box.f;
   const double cosine = f.arcCosine;
-  const double length = std::sqrt(Dot(f.shift, f.shift));
   if (!(length > 0)) return 0;
   const double inverse = 1 / length;
   double u[3] = {f.shift[0] * inverse, f.shift[1] * inverse, f.shift[2] * inverse};
-  double least = length;
-  for (int j = 0; j < 3; ++j) least -= box.half[j] * std::fabs(Dot(u, f.turn[j]));
+  __m128d uAxes, uOthers;
+  DotPairs(box.pairs, u, uAxes, uOthers);
+  double least = LeastOverBox(box, length, uAxes, uOthers);
   for (int k = 0; k < 3 && !(least > box.nearest); ++k) {
-    const double axis = std::sqrt(Dot(f.turn[k], f.turn[k]));
-    const double unit[3] = {f.turn[k][0] / axis, f.turn[k][1] / axis, f.turn[k][2] / axis};
-    double slab = std::fabs(Dot(unit, f.shift));
-    for (int j = 0; j < 3; ++j) slab -= box.half[j] * std::fabs(Dot(unit, f.turn[j]));
-    least = std::max(least, slab);
+    const double unit[3] = {f.turn[k][0] / axis[k], f.turn[k][1] / axis[k], f.turn[k][2] / axis[k]};
+    __m128d onAxes, onOthers;
+    DotPairs(box.pairs, unit, onAxes, onOthers);
+    least = std::max(least, LeastOverBox(box, std::fabs(High(onOthers)), onAxes, onOthers));
   }
   if (!(least > box.nearest)) return 0;
   double corner[3], cornerLength;
@@ -671,7 +738,9 @@ int WholeBoxOutsideArc(const WholeBox& box) {
   double last[3] = {};
   for (int round = 0; round < 3; ++round) {
     int signs;
-    if (BoundAlong(box, u, signs) < box.refused) return 1;
+    // The first round's u is the shift's direction, whose dot products the least length took.
+    if (round > 0) DotPairs(box.pairs, u, uAxes, uOthers);
+    if (BoundAlong(box, uAxes, uOthers, signs) < box.refused) return 1;
     BoxCorner(box, signs, corner);
     if (CornerAdmitted(box, corner, cornerLength)) return -1;
     if (round > 0) {
@@ -705,27 +774,45 @@ int WholeBoxOutsideArc(const WholeBox& box) {
 
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
-  double axis[3], barrelOnAxis[3];
-  double size = std::sqrt(Dot(f.shift, f.shift));
-  BoxPiece stack[kBoxPieces + 2];
-  BoxPiece& whole = stack[0];
   const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
-  for (int j = 0; j < 3; ++j) {
-    axis[j] = std::sqrt(Dot(f.turn[j], f.turn[j]));
-    barrelOnAxis[j] = Dot(f.barrel, f.turn[j]);
-    size += half[j] * axis[j];
-    whole.centre[j] = f.shift[j];
-    whole.half[j] = half[j];
-  }
-  const double barrel = std::sqrt(Dot(f.barrel, f.barrel));
+  // The axes' and the shift's lengths and dot products with the barrel, two to a pair.
+  const FramePairs pairs = PairFrame(f);
+  const __m128d squaredAxes = _mm_add_pd(
+      _mm_add_pd(_mm_mul_pd(pairs.axes[0], pairs.axes[0]), _mm_mul_pd(pairs.axes[1], pairs.axes[1])),
+      _mm_mul_pd(pairs.axes[2], pairs.axes[2]));
+  const __m128d squaredOthers = _mm_add_pd(
+      _mm_add_pd(_mm_mul_pd(pairs.others[0], pairs.others[0]), _mm_mul_pd(pairs.others[1], pairs.others[1])),
+      _mm_mul_pd(pairs.others[2], pairs.others[2]));
+  const __m128d axes = _mm_sqrt_pd(squaredAxes), others = _mm_sqrt_pd(squaredOthers);
+  const double axis[3] = {Low(axes), High(axes), Low(others)};
+  const double shiftLength = High(others);
+  __m128d barrelOnAxes, barrelOnOthers;
+  DotPairs(pairs, f.barrel, barrelOnAxes, barrelOnOthers);
+  const double barrelOnAxis[3] = {Low(barrelOnAxes), High(barrelOnAxes), Low(barrelOnOthers)};
+  double size = shiftLength;
+  for (int j = 0; j < 3; ++j) size += half[j] * axis[j];
+  const double barrel = arc_pretest::Root(Dot(f.barrel, f.barrel));
   const double delta = 1e-9 * (barrel + std::fabs(cosine) + 1) * size + 1e-30;
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
-  const WholeBox box{f, {half[0], half[1], half[2]}, Dot(f.barrel, f.shift),
-                      {barrelOnAxis[0], barrelOnAxis[1], barrelOnAxis[2]}, refused, nearest};
-  const int wholeBox = WholeBoxOutsideArc(box);
+  const WholeBox box{f,
+                     {half[0], half[1], half[2]},
+                     refused,
+                     nearest,
+                     pairs,
+                     barrelOnAxes,
+                     barrelOnOthers,
+                     _mm_set_pd(half[1], half[0]),
+                     _mm_set_pd(0, half[2])};
+  const int wholeBox = WholeBoxOutsideArc(box, shiftLength, axis);
   if (wholeBox != 0) return wholeBox > 0;
+  BoxPiece stack[kBoxPieces + 2];
+  BoxPiece& whole = stack[0];
+  for (int j = 0; j < 3; ++j) {
+    whole.centre[j] = f.shift[j];
+    whole.half[j] = half[j];
+  }
   MeasurePiece(f, whole);
   if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
   int top = 1;
@@ -738,13 +825,23 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
     double bound, least;
     if (cosine > 0) {
       const double inverse = 1 / piece.length;
+      // u.T_j, with u = c / |c|: each the dot product times the inverse, as the plain loop's.
+      __m128d onAxes, onOthers;
+      DotPairs(pairs, c, onAxes, onOthers);
+      const __m128d inverses = _mm_set1_pd(inverse), cosines = _mm_set1_pd(cosine);
+      const __m128d unitOnAxes = _mm_mul_pd(onAxes, inverses);
+      const double unitOnLast = Low(onOthers) * inverse;
+      const __m128d halves = _mm_loadu_pd(h);
+      const __m128d terms = _mm_mul_pd(halves, Magnitude(_mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosines, unitOnAxes))));
+      const __m128d losses = _mm_mul_pd(halves, Magnitude(unitOnAxes));
       bound = outside;
+      bound += Low(terms);
+      bound += High(terms);
+      bound += h[2] * std::fabs(barrelOnAxis[2] - cosine * unitOnLast);
       least = piece.length;
-      for (int j = 0; j < 3; ++j) {
-        const double unitOnAxis = Dot(c, f.turn[j]) * inverse;  // u.T_j
-        bound += h[j] * std::fabs(barrelOnAxis[j] - cosine * unitOnAxis);
-        least -= h[j] * std::fabs(unitOnAxis);
-      }
+      least -= Low(losses);
+      least -= High(losses);
+      least -= h[2] * std::fabs(unitOnLast);
     } else {
       double reach = 0;
       bound = piece.along;
