@@ -201,6 +201,9 @@ void FlyShip(EnemyShip& s, Integer ship) {
   if (step > 0) s.GridDirty = kTrue;
   s.Position = fast::VecAdd(s.Position, move);
 
+  // A holding ship's arrival would run its pattern's leg for holding, which no pattern has: it
+  // would change nothing, so its distance is not taken.
+  if (s.AIState == AIStateHold) return;
   if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
