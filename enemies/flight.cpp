@@ -208,12 +208,11 @@ void FlyShip(EnemyShip& s, Integer ship) {
 }
 
 // The sine and cosine of one of a ship's angles, as fast::RoundedSinCos rounds them: without the
-// library's call wherever its Singles are sure (FastPaths.FastSinCos). In line in the rebuild of a
-// banking ship's frame, which takes it every frame; out of line for the facing's angles.
-[[gnu::always_inline]] inline fast::SinCos TurnSinCosInLine(Single degrees) {
+// library's call wherever its Singles are sure (FastPaths.FastSinCos). In line: a banking ship's
+// frame rebuild takes it every frame.
+[[gnu::always_inline]] inline fast::SinCos TurnSinCos(Single degrees) {
   return FastPaths.FastSinCos ? fast::QuickSinCos(degrees) : fast::RoundedSinCos(degrees);
 }
-[[gnu::noinline]] fast::SinCos TurnSinCos(Single degrees) { return TurnSinCosInLine(degrees); }
 
 // The sines and cosines BuildWorldMatrix turns a ship by for its pitch and yaw (FastPaths.ShipTurnSines),
 // worked out once for a facing: the library's sine and cosine are the costly part of a rebuild, and
@@ -348,7 +347,7 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
 [[gnu::noinline]] void BuildTurnedWorld(EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw,
                                         Single roll, const D3DMATRIX* thirdRow) {
   fast::SinCos r{0, 1};
-  if (roll != 0) r = TurnSinCosInLine(roll);
+  if (roll != 0) r = TurnSinCos(roll);
   if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) || !TurnableKeptSines(s)) {
     s.World = BuildTurnedWorldInFull(s, sx, sy, sz, pitch, yaw, roll, r);
     return;
