@@ -201,12 +201,16 @@ void FlyShip(EnemyShip& s, Integer ship) {
   if (step > 0) s.GridDirty = kTrue;
   s.Position = fast::VecAdd(s.Position, move);
 
+  // A holding ship's arrival would run its pattern's leg for holding, which no pattern has: it
+  // would change nothing, so its distance is not taken.
+  if (s.AIState == AIStateHold) return;
   if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
 }
 
 // The sine and cosine of one of a ship's angles, as fast::RoundedSinCos rounds them: without the
-// library's call wherever its Singles are sure (FastPaths.FastSinCos).
-fast::SinCos TurnSinCos(Single degrees) {
+// library's call wherever its Singles are sure (FastPaths.FastSinCos). In line: a banking ship's
+// frame rebuild takes it every frame.
+[[gnu::always_inline]] inline fast::SinCos TurnSinCos(Single degrees) {
   return FastPaths.FastSinCos ? fast::QuickSinCos(degrees) : fast::RoundedSinCos(degrees);
 }
 

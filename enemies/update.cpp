@@ -149,10 +149,11 @@ void UpdateEnemies() {
       UpdateShipAI(s, ship);
       RegisterShipInGrid(s, ship);
       // Most ships have no bays: s still stands until the first launch.
-      if (!s.HangarBays.Empty())
+      const bool bays = !s.HangarBays.Empty();
+      if (bays)
         for (Long b = 1; b <= EnemyShips[i].HangarBays.Upper(); ++b) UpdateHangarBay(ship, static_cast<Integer>(b));
-      // A launch may have moved the list: the record is looked up again.
-      EnemyShip& current = EnemyShips[i];
+      // A launch may have moved the list: the record is looked up again. Without bays s stands.
+      EnemyShip& current = bays ? EnemyShips[i] : s;
       UpdateShipWeapons(current, ship);
       current.Candidates.Clear();
       if (owing) OweShipMassing(current, ship);

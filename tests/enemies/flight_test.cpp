@@ -2,7 +2,11 @@
 // and banking, gravity, leaving after the station is lost, and the search for a free waypoint.
 #include "tests/enemies/fleet_test_support.h"
 
+#include <cstring>
+#include <utility>
+
 #include "backdrop/backdrop.h"
+#include "enemies/enemies_internal.h"
 
 namespace {
 
@@ -208,6 +212,32 @@ TEST_F(FlightTest, AssaultShipsFaceTheStationAndBroadsidesTurnSideOn) {
     ExpectNear(s.Position, held, 0);
     ExpectNear(s.Facing, want, 1e-3);
     EXPECT_FALSE(IsTrue(s.GridDirty));
+  }
+}
+
+// The flight skips a holding ship's arrival, which runs the pattern's leg for holding: every
+// pattern, and a mode outside them, must leave the ship as it stands and draw nothing.
+TEST_F(FlightTest, NoPatternHasALegForAHoldingShip) {
+  const Integer design = AddDesign(MakeDesign(4, 1, AIModeAssault));
+  for (const Integer mode : {0, 1, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE(mode);
+    const Integer ship = Spawn(design, D3DVECTOR{3, 1, -25}, 0);
+    EnemyShip& s = EnemyShips[ship];
+    s.Info.AIMode = mode;
+    s.AIState = AIStateHold;
+    s.Waypoint = s.Position;
+    s.Heading = D3DVECTOR{0, 0, 1};
+    s.Anchor = D3DVECTOR{1, 2, 3};
+    const EnemyShip before = s;
+    ScriptedDraws draws;
+    RunAttackPattern(ship);
+    EXPECT_EQ(draws.drawn, 0);
+    EXPECT_EQ(s.AIState, AIStateHold);
+    EXPECT_EQ(s.Info.AIMode, mode);
+    for (const auto& [now, was] : {std::pair{s.Waypoint, before.Waypoint}, std::pair{s.Heading, before.Heading},
+                                   std::pair{s.Anchor, before.Anchor}, std::pair{s.Position, before.Position},
+                                   std::pair{s.Facing, before.Facing}})
+      EXPECT_EQ(std::memcmp(&now, &was, sizeof now), 0);
   }
 }
 
