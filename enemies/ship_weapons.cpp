@@ -58,9 +58,16 @@ bool BarrelHasMuzzle(const ShipWeapon& w) {
 }
 
 // NextMuzzle's only change to the turret, when nothing wants the muzzle yet: a muzzle the barrel
-// does not have names the first again.
-void KeepMuzzleNamed(ShipWeapon& w) {
-  if (w.Barrel != 1 && !BarrelHasMuzzle(w)) w.Barrel = 1;
+// does not have names the first again. A muzzle found on the barrel is kept (MuzzleKept): the
+// turret's model row is fixed at spawning, and the rows and models stay as loaded while a battle
+// lasts (only a reset of the whole game clears them, with the fleet), so the barrel still has it.
+[[gnu::noinline]] void NameMuzzleAnew(ShipWeapon& w) {
+  if (BarrelHasMuzzle(w)) w.MuzzleKept = w.Barrel;
+  else w.Barrel = 1;
+}
+
+[[gnu::always_inline]] inline void KeepMuzzleNamed(ShipWeapon& w) {
+  if (w.Barrel != 1 && w.Barrel != w.MuzzleKept) NameMuzzleAnew(w);
 }
 
 void Acquire(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
@@ -295,6 +302,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   SpawnProjectile(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, muzzleLocal, ObjectShip, ship, target.Point,
                   target.Kind, target.Index, d, w.Weapon, D3DVECTOR{}, 1.0f, 1.0f, bolt);
   AdvanceMuzzle(*barrel, w.Barrel);
+  w.MuzzleKept = w.Barrel;  // the next point of the very barrel, or the first
   w.Charge = 0;
   ClearTarget(w);
 }
