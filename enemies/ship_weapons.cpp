@@ -114,12 +114,31 @@ void ReturnToRest(ShipWeapon& w) {
   w.Barrel = 1;
 }
 
-// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps.
+// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps. The step of the
+// last rate met is kept apart as well: the turrets of a ship, and the ships of a group, mostly
+// turn at one rate one after the other. MakeTurnStep depends on its degrees alone.
 fast::TurnStepMemo turretTurnSteps;
+bool lastTurnStepKept = false;
+uint32_t lastTurnStepBits = 0;
+TurnStep lastTurnStep;
 
+[[gnu::noinline]] void KeepTurnStep(Single turn, uint32_t bits) {
+  fast::TurnStepMemo::Slot& kept = turretTurnSteps.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % turretTurnSteps.slots.size()];
+  if (!kept.valid || kept.bits != bits) kept = fast::TurnStepMemo::Slot{true, bits, MakeTurnStep(turn)};
+  lastTurnStepKept = true;
+  lastTurnStepBits = bits;
+  lastTurnStep = kept.step;
+}
+
+// TurnTowardsKept's steps, with the last step before the fleet's memo.
 D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) {
   if (!FastPaths.TurretTurnSteps) return TurnTowards(c, a, turn);
-  return fast::TurnTowardsKept(turretTurnSteps, c, a, turn);
+  const Single d = fast::VecDot(c, a);
+  if (d >= 1) return c;
+  const uint32_t bits = std::bit_cast<uint32_t>(turn);
+  if (!lastTurnStepKept || lastTurnStepBits != bits) KeepTurnStep(turn, bits);
+  if (lastTurnStep.limit < d) return a;
+  return fast::TurnByStep(c, a, d, lastTurnStep);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
