@@ -119,6 +119,7 @@ void CommitBattle(StoredBattle& b, Integer wave) {
       ship.Weapons[w].AimMemo = false;
       ship.Weapons[w].StillMemo = false;
       ship.Weapons[w].StartMemo = false;
+      ship.Weapons[w].MuzzleKept = 0;
     }
   }
   ActiveEffects = std::move(b.ActiveEffects);

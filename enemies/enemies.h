@@ -92,6 +92,10 @@ struct alignas(64) ShipWeapon {
   Single Charge = 0;        // reload state 0 .. 1, 1 ready
   TargetCandidate Target;   // Kind 0: none
   VBool Defend = kFalse;    // shoots at incoming projectiles
+  // Not stored anywhere: a muzzle (other than the first) the barrel model was found to have, so
+  // naming Barrel again needs no look-ups while Barrel stays it; 0 none. The mount's model row is
+  // fixed at spawning, and the model tables while the battle lasts (ship_weapons.cpp).
+  Integer MuzzleKept = 0;
   D3DMATRIX ReachMemoFrame;
   uint32_t StillMemoFrame = 0;  // with StillMemo
   double ReachStretch = 0;

@@ -58,9 +58,16 @@ bool BarrelHasMuzzle(const ShipWeapon& w) {
 }
 
 // NextMuzzle's only change to the turret, when nothing wants the muzzle yet: a muzzle the barrel
-// does not have names the first again.
-void KeepMuzzleNamed(ShipWeapon& w) {
-  if (w.Barrel != 1 && !BarrelHasMuzzle(w)) w.Barrel = 1;
+// does not have names the first again. A muzzle found on the barrel is kept (MuzzleKept): the
+// turret's model row is fixed at spawning, and the rows and models stay as loaded while a battle
+// lasts (only a reset of the whole game clears them, with the fleet), so the barrel still has it.
+[[gnu::noinline]] void NameMuzzleAnew(ShipWeapon& w) {
+  if (BarrelHasMuzzle(w)) w.MuzzleKept = w.Barrel;
+  else w.Barrel = 1;
+}
+
+[[gnu::always_inline]] inline void KeepMuzzleNamed(ShipWeapon& w) {
+  if (w.Barrel != 1 && w.Barrel != w.MuzzleKept) NameMuzzleAnew(w);
 }
 
 void Acquire(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
@@ -107,12 +114,31 @@ void ReturnToRest(ShipWeapon& w) {
   w.Barrel = 1;
 }
 
-// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps.
+// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps. The step of the
+// last rate met is kept apart as well: the turrets of a ship, and the ships of a group, mostly
+// turn at one rate one after the other. MakeTurnStep depends on its degrees alone.
 fast::TurnStepMemo turretTurnSteps;
+bool lastTurnStepKept = false;
+uint32_t lastTurnStepBits = 0;
+TurnStep lastTurnStep;
 
+[[gnu::noinline]] void KeepTurnStep(Single turn, uint32_t bits) {
+  fast::TurnStepMemo::Slot& kept = turretTurnSteps.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % turretTurnSteps.slots.size()];
+  if (!kept.valid || kept.bits != bits) kept = fast::TurnStepMemo::Slot{true, bits, MakeTurnStep(turn)};
+  lastTurnStepKept = true;
+  lastTurnStepBits = bits;
+  lastTurnStep = kept.step;
+}
+
+// TurnTowardsKept's steps, with the last step before the fleet's memo.
 D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) {
   if (!FastPaths.TurretTurnSteps) return TurnTowards(c, a, turn);
-  return fast::TurnTowardsKept(turretTurnSteps, c, a, turn);
+  const Single d = fast::VecDot(c, a);
+  if (d >= 1) return c;
+  const uint32_t bits = std::bit_cast<uint32_t>(turn);
+  if (!lastTurnStepKept || lastTurnStepBits != bits) KeepTurnStep(turn, bits);
+  if (lastTurnStep.limit < d) return a;
+  return fast::TurnByStep(c, a, d, lastTurnStep);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
@@ -191,7 +217,7 @@ uint16_t stillStationFrames = 0;
 
 bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
+[[gnu::always_inline]] inline bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
   return FastPaths.TurretStillAims && FastPaths.TurretStationAim && w.StillMemo && w.AimMemo &&
          w.StillMemoFrame == s.FrameChanges && w.StillMemoStation == stillStationFrames &&
          SameFrameBits(Mission.Station.World, stillStationFrame);
@@ -199,7 +225,7 @@ bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
 
 // After the turn of a turret that worked its aim out: the memo taken when the barrel is held on
 // an aim at the station from a frame the rebuild counts (a count of 0: frames set by hand).
-void KeepStillAim(const EnemyShip& s, ShipWeapon& w, bool aimAtStation) {
+[[gnu::always_inline]] inline void KeepStillAim(const EnemyShip& s, ShipWeapon& w, bool aimAtStation) {
   w.StillMemo = FastPaths.TurretStillAims && aimAtStation && w.AimMemo && s.FrameChanges != 0;
   if (!w.StillMemo) return;
   if (!SameFrameBits(Mission.Station.World, stillStationFrame)) {
@@ -237,6 +263,22 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   ComputeObjectIntercept(muzzle, ObjectShipBarrel, ship, weapon, w.Target.Point, w.Target.Kind, w.Target.Index, 0,
                          shotSpeed, d, aimPoint, -1);
   return aimPoint;
+}
+
+// The shot from muzzle (of the barrel model barrel) in the launch direction d; the target is
+// dropped.
+[[gnu::noinline]] void Shoot(ShipWeapon& w, Integer ship, Integer weapon, bool bolt, const Model& barrel,
+                             const D3DVECTOR& muzzle, const D3DVECTOR& d) {
+  if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
+  const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectShipBarrel, ship, weapon), ObjectShip, ship, 0);
+  const Graphic g = w.Graphic;
+  const TargetCandidate target = w.Target;
+  SpawnProjectile(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, muzzleLocal, ObjectShip, ship, target.Point,
+                  target.Kind, target.Index, d, w.Weapon, D3DVECTOR{}, 1.0f, 1.0f, bolt);
+  AdvanceMuzzle(barrel, w.Barrel);
+  w.MuzzleKept = w.Barrel;  // the next point of the very barrel, or the first
+  w.Charge = 0;
+  ClearTarget(w);
 }
 
 // A projectile turret's frame with a target: reach, aim, turn and perhaps fire (see
@@ -288,15 +330,41 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
   lookUpMuzzle();
   if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
-  if (Mission.Sector != 0) PlaySound(w.Sfx, 0, kFalse);
-  const D3DVECTOR muzzleLocal = WorldToObject(ObjectPosition(muzzle, ObjectShipBarrel, ship, weapon), ObjectShip, ship, 0);
-  const Graphic g = w.Graphic;
-  const TargetCandidate target = w.Target;
-  SpawnProjectile(g.GFX, g.Colour, g.Saturation, 1.0f, g.Size, muzzleLocal, ObjectShip, ship, target.Point,
-                  target.Kind, target.Index, d, w.Weapon, D3DVECTOR{}, 1.0f, 1.0f, bolt);
-  AdvanceMuzzle(*barrel, w.Barrel);
-  w.Charge = 0;
-  ClearTarget(w);
+  Shoot(w, ship, weapon, bolt, *barrel, muzzle, d);
+}
+
+// A station target's frame, TrackProjectileTarget's steps for a target that never moves
+// (FastPaths.TurretStationAim): the muzzle and the launch direction are wanted only for a shot,
+// which is taken out of line, so the turrets that only turn, most frames of most of them, need
+// neither the registers nor the stack of a shot.
+[[gnu::noinline]] void FireAtStation(ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
+  const Model& barrel = RowSecondModel(w.Model);
+  const D3DVECTOR muzzle = NextMuzzle(barrel, w.Barrel);
+  D3DVECTOR d;
+  Intercept(w, muzzle, ship, weapon, d);
+  Shoot(w, ship, weapon, bolt, barrel, muzzle, d);
+}
+
+[[gnu::noinline]] void TrackStationTarget(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
+  KeepMuzzleNamed(w);
+  const Single turn = TrackTurn(w);
+  D3DVECTOR a;
+  const bool still = StillAimKept(s, w);
+  if (still) {
+    a = w.RestMemoDirection;
+  } else {
+    D3DVECTOR local;
+    Single reachLength;
+    if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return ClearTarget(w);
+    a = fast::UnitOfLength(local, reachLength);
+    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
+  }
+  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  if (!still) KeepStillAim(s, w, true);
+
+  if (w.Charge != 1) return;
+  if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
+  FireAtStation(w, ship, weapon, bolt);
 }
 
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
@@ -305,7 +373,10 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 [[gnu::always_inline]] inline void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
                                                           bool bolt, double ion) {
   Reload(w, ion);
-  if (HasTarget(w)) return TrackProjectileTarget(s, w, ship, weapon, bolt);
+  if (HasTarget(w)) {
+    if (FastPaths.TurretStationAim && w.Target.Kind == ObjectStation) return TrackStationTarget(s, w, ship, weapon, bolt);
+    return TrackProjectileTarget(s, w, ship, weapon, bolt);
+  }
   Acquire(s, w, ship, weapon);
   // A turret at rest fires from its first muzzle; one that found a target keeps its muzzle, named
   // anew in case its barrel has fewer points now. NextMuzzle leaves a first muzzle named as it is,
