@@ -256,6 +256,22 @@ bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(
   return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= length;
 }
 
+// A tracking turret's aim a: the still aim when it is kept, else aimOf(local, length) of the
+// target's place in the mount frame. False when the target left the reach or the arc.
+template <typename AimOf>
+[[gnu::always_inline]] inline bool TrackedAim(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon,
+                                              bool still, D3DVECTOR& a, const AimOf& aimOf) {
+  if (still) {
+    a = w.RestMemoDirection;
+    return true;
+  }
+  D3DVECTOR local;
+  Single reachLength;
+  if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return false;
+  a = aimOf(local, reachLength);
+  return fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc);
+}
+
 // The launch direction d from the muzzle toward where the target will be; returns that aim point.
 D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, Integer weapon, D3DVECTOR& d) {
   Single shotSpeed = w.Weapon.Speed;
@@ -288,7 +304,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   // NextMuzzle names the first point again when the barrel has no point w.Barrel; at the first
   // point it changes nothing (the barrel has that point, or the name stays), and nothing below
   // moves the barrel or its model before a shot, so its look-ups wait until an interception or a
-  // shot wants the muzzle: most frames of a turret tracking the station want neither. Only its
+  // shot wants the muzzle: a frame on the still aim that does not fire wants neither. Only its
   // renaming is done now, and NextMuzzle then finds the muzzle named as it leaves it.
   const Model* barrel = nullptr;
   D3DVECTOR muzzle{};
@@ -299,37 +315,22 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   };
   KeepMuzzleNamed(w);
   const Single turn = TrackTurn(w);
-
-  // The station never moves, so its interception point is the very world point the reach test
-  // turned into the mount frame: the aim is that point's direction, and the launch direction is
-  // wanted only for a shot.
-  const bool aimAtStation = FastPaths.TurretStationAim && w.Target.Kind == ObjectStation;
   D3DVECTOR d, a;
   const bool still = StillAimKept(s, w);
-  if (still) {
-    a = w.RestMemoDirection;
-  } else {
-    D3DVECTOR local;
-    Single reachLength;
-    if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return ClearTarget(w);
+  const auto aimOf = [&](const D3DVECTOR&, Single) {
+    lookUpMuzzle();
     Single length;
-    if (aimAtStation) {
-      a = fast::UnitOfLength(local, reachLength);
-    } else {
-      lookUpMuzzle();
-      a = VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
-    }
-    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
-  }
+    return VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
+  };
+  if (!TrackedAim(s, w, ship, weapon, still, a, aimOf)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   // A turn from the still aim keeps its memo while the barrel stays held on the aim (the held
   // aim's memo names that aim again if it was taken anew).
-  if (!still) KeepStillAim(s, w, aimAtStation);
+  if (!still) KeepStillAim(s, w, false);
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
   lookUpMuzzle();
-  if (aimAtStation) Intercept(w, muzzle, ship, weapon, d);
   Shoot(w, ship, weapon, bolt, *barrel, muzzle, d);
 }
 
@@ -350,15 +351,11 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   const Single turn = TrackTurn(w);
   D3DVECTOR a;
   const bool still = StillAimKept(s, w);
-  if (still) {
-    a = w.RestMemoDirection;
-  } else {
-    D3DVECTOR local;
-    Single reachLength;
-    if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return ClearTarget(w);
-    a = fast::UnitOfLength(local, reachLength);
-    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
-  }
+  // The station never moves, so its interception point is the very world point the reach test
+  // turned into the mount frame: the aim is that point's direction, and the launch direction is
+  // wanted only for a shot.
+  const auto aimOf = [](const D3DVECTOR& local, Single reachLength) { return fast::UnitOfLength(local, reachLength); };
+  if (!TrackedAim(s, w, ship, weapon, still, a, aimOf)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   if (!still) KeepStillAim(s, w, true);
 
