@@ -25,6 +25,7 @@
 #include "enemies/arc_pretest.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_angle_pairs.h"
 #include "engine/math_inline.h"
 #include "engine/math_random_inline.h"
 #include "engine/models.h"
@@ -639,7 +640,6 @@ FramePairs PairFrame(const AimTryFrame& f) {
 
 [[gnu::always_inline]] inline double Low(__m128d v) { return _mm_cvtsd_f64(v); }
 [[gnu::always_inline]] inline double High(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
-[[gnu::always_inline]] inline __m128d Magnitude(__m128d v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
 
 struct WholeBox {
   const AimTryFrame& f;
@@ -660,8 +660,8 @@ double BoundAlong(const WholeBox& box, __m128d uAxes, __m128d uOthers, int& sign
   const __m128d cosine = _mm_set1_pd(box.f.arcCosine);
   const __m128d onAxes = _mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosine, uAxes));        // axes 0 and 1
   const __m128d onOthers = _mm_sub_pd(box.barrelOnOthers, _mm_mul_pd(cosine, uOthers));  // axis 2, the shift
-  const __m128d terms = _mm_mul_pd(box.halves, Magnitude(onAxes));
-  const __m128d lastTerm = _mm_mul_pd(box.lastHalf, Magnitude(onOthers));
+  const __m128d terms = _mm_mul_pd(box.halves, fast::AbsPair(onAxes));
+  const __m128d lastTerm = _mm_mul_pd(box.lastHalf, fast::AbsPair(onOthers));
   double bound = High(onOthers);
   bound += Low(terms);
   bound += High(terms);
@@ -701,8 +701,8 @@ bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length)
 // What a length loses over the box: the half-sides times the magnitudes of a unit vector's dot
 // products with the axes (its DotPairs), taken from length in the order of the axes.
 [[gnu::always_inline]] inline double LeastOverBox(const WholeBox& box, double length, __m128d onAxes, __m128d onOthers) {
-  const __m128d terms = _mm_mul_pd(box.halves, Magnitude(onAxes));
-  const __m128d lastTerm = _mm_mul_pd(box.lastHalf, Magnitude(onOthers));
+  const __m128d terms = _mm_mul_pd(box.halves, fast::AbsPair(onAxes));
+  const __m128d lastTerm = _mm_mul_pd(box.lastHalf, fast::AbsPair(onOthers));
   length -= Low(terms);
   length -= High(terms);
   length -= Low(lastTerm);
@@ -832,8 +832,9 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
       const __m128d unitOnAxes = _mm_mul_pd(onAxes, inverses);
       const double unitOnLast = Low(onOthers) * inverse;
       const __m128d halves = _mm_loadu_pd(h);
-      const __m128d terms = _mm_mul_pd(halves, Magnitude(_mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosines, unitOnAxes))));
-      const __m128d losses = _mm_mul_pd(halves, Magnitude(unitOnAxes));
+      const __m128d terms =
+          _mm_mul_pd(halves, fast::AbsPair(_mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosines, unitOnAxes))));
+      const __m128d losses = _mm_mul_pd(halves, fast::AbsPair(unitOnAxes));
       bound = outside;
       bound += Low(terms);
       bound += High(terms);

@@ -123,11 +123,9 @@ uint32_t lastTurnStepBits = 0;
 TurnStep lastTurnStep;
 
 [[gnu::noinline]] void KeepTurnStep(Single turn, uint32_t bits) {
-  fast::TurnStepMemo::Slot& kept = turretTurnSteps.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % turretTurnSteps.slots.size()];
-  if (!kept.valid || kept.bits != bits) kept = fast::TurnStepMemo::Slot{true, bits, MakeTurnStep(turn)};
+  lastTurnStep = fast::KeptTurnStep(turretTurnSteps, turn, bits);
   lastTurnStepKept = true;
   lastTurnStepBits = bits;
-  lastTurnStep = kept.step;
 }
 
 // TurnTowardsKept's steps, with the last step before the fleet's memo.

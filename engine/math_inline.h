@@ -492,16 +492,22 @@ struct TurnStepMemo {
   std::array<Slot, 16> slots;
 };
 
+// MakeTurnStep(degrees) from memo's slot for degrees, whose bits are bits; a slot holding another
+// turn's step is worked out again.
+[[gnu::always_inline]] inline const TurnStep& KeptTurnStep(TurnStepMemo& memo, Single degrees, uint32_t bits) {
+  TurnStepMemo::Slot& kept = memo.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % memo.slots.size()];
+  if (!kept.valid || kept.bits != bits) kept = TurnStepMemo::Slot{true, bits, MakeTurnStep(degrees)};
+  return kept.step;
+}
+
 // TurnTowards(dir, target, degrees) with the step kept in memo, and TurnTowards' first two answers
 // (already there, arriving this turn) in line, the same bits: most turns end at one of them.
 inline D3DVECTOR TurnTowardsKept(TurnStepMemo& memo, const D3DVECTOR& dir, const D3DVECTOR& target, Single degrees) {
   const Single d = fast::VecDot(dir, target);
   if (d >= 1) return dir;
-  const uint32_t bits = std::bit_cast<uint32_t>(degrees);
-  TurnStepMemo::Slot& kept = memo.slots[(bits ^ (bits >> 7) ^ (bits >> 13)) % memo.slots.size()];
-  if (!kept.valid || kept.bits != bits) kept = TurnStepMemo::Slot{true, bits, MakeTurnStep(degrees)};
-  if (kept.step.limit < d) return target;
-  return TurnByStep(dir, target, d, kept.step);
+  const TurnStep& step = KeptTurnStep(memo, degrees, std::bit_cast<uint32_t>(degrees));
+  if (step.limit < d) return target;
+  return TurnByStep(dir, target, d, step);
 }
 
 }  // namespace fast
