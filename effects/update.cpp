@@ -504,10 +504,18 @@ static_assert(offsetof(EffectRec, AgeRate) == offsetof(EffectRec, Age) + sizeof(
 using AgeScale = __m128d;
 AgeScale MakeAgeScale(double ms) { return _mm_set_pd(ms, 1.0); }
 
+// The two Singles at byte Offset of the record, widened to doubles by one instruction that loads
+// them too: the compiler's form loads them into a register first.
+template <size_t Offset>
+[[gnu::always_inline]] inline __m128d WidenPairAt(const EffectRec& e) {
+  static_assert(Offset + 2 * sizeof(Single) <= sizeof(EffectRec));
+  __m128d pair;
+  asm("cvtps2pd %c2(%1), %0" : "=x"(pair) : "r"(&e), "i"(Offset), "m"(e));
+  return pair;
+}
+
 [[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one) {
-  double pair;
-  std::memcpy(&pair, &e.Age, sizeof pair);
-  const __m128d wide = _mm_mul_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(pair))), scale);
+  const __m128d wide = _mm_mul_pd(WidenPairAt<offsetof(EffectRec, Age)>(e), scale);
   // AgeRate x ms moved down into a register of its own by one instruction that leaves wide as it
   // is, and Age added to it: written out, as the compiler copies the register once more.
   __m128d grown;
