@@ -531,8 +531,35 @@ inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) { AgeEffect(e, ms, 
 #endif
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
-// because it runs for every particle every frame. x and y go side by side, each lane doing its
-// component's own operations in double, rounded to Single once when stored.
+// because it runs for every particle every frame. Each lane does its component's own operations
+// in double, rounded to Single once when stored.
+#if defined(__GNUC__) && defined(__SSE2__)
+// The three components go as two pairs, (x, y) and (y, z): y is worked out twice, the same sums
+// on the same numbers, and stored twice with the same bits, which spares the shuffles and the
+// scalar conversions z would take on its own. ms is the frame's length in both lanes.
+using ParticleScale = __m128d;
+ParticleScale MakeParticleScale(Single ms) { return _mm_set1_pd(double(ms)); }
+
+[[gnu::always_inline]] inline void MoveParticle(EffectRec& e, ParticleScale ms) {
+  static_assert(offsetof(EffectRec, Velocity) == offsetof(EffectRec, Position) + sizeof(D3DVECTOR) &&
+                offsetof(EffectRec, Drift) == offsetof(EffectRec, Velocity) + sizeof(D3DVECTOR));
+  constexpr size_t kPosition = offsetof(EffectRec, Position), kVelocity = offsetof(EffectRec, Velocity),
+                   kDrift = offsetof(EffectRec, Drift), kY = sizeof(Single);
+  const __m128 vxy = _mm_cvtpd_ps(
+      _mm_add_pd(WidenPairAt<kVelocity>(e), _mm_mul_pd(WidenPairAt<kDrift>(e), ms)));
+  const __m128 vyz = _mm_cvtpd_ps(
+      _mm_add_pd(WidenPairAt<kVelocity + kY>(e), _mm_mul_pd(WidenPairAt<kDrift + kY>(e), ms)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Velocity.x), vxy);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Velocity.y), vyz);
+  const __m128d pxy = _mm_add_pd(WidenPairAt<kPosition>(e), _mm_mul_pd(_mm_cvtps_pd(vxy), ms));
+  const __m128d pyz = _mm_add_pd(WidenPairAt<kPosition + kY>(e), _mm_mul_pd(_mm_cvtps_pd(vyz), ms));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Position.x), _mm_cvtpd_ps(pxy));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Position.y), _mm_cvtpd_ps(pyz));
+}
+#else
+using ParticleScale = Single;
+ParticleScale MakeParticleScale(Single ms) { return ms; }
+
 void MoveParticle(EffectRec& e, Single ms) {
   D3DVECTOR& v = e.Velocity;
   D3DVECTOR& p = e.Position;
@@ -547,6 +574,7 @@ void MoveParticle(EffectRec& e, Single ms) {
   p.z = static_cast<Single>(p.z + double(v.z) * ms);
   std::memcpy(&p.x, &pxy, sizeof pxy);
 }
+#endif
 
 }  // namespace
 
@@ -562,7 +590,7 @@ void UpdateEffects() {
   // The frame's length and the station's model and frame do not change during the walk; read
   // once, they are the same values.
   const double ms = FrameMs;
-  const Single particleMs = static_cast<Single>(ms);
+  const ParticleScale particleMs = MakeParticleScale(static_cast<Single>(ms));
   const StationShape station = OpenStationAims(CurrentStationShape(), ActiveEffects.items.capacity());
   // The records are reached directly, through a pointer rather than a 16-bit counter (a full list
   // of 32767 records would overflow one). Animations and particles call nothing, so a run of
