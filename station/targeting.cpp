@@ -36,7 +36,8 @@ constexpr Integer kInterceptor = 2;  // the ordnance that prefers incoming proje
 
 Single SlotRange(double range) { return static_cast<Single>(range / kSlotScale); }
 
-bool IsLiveThreat(Integer index) {
+// In line: the first threat search of a station update asks it of every entry of the threat list.
+[[gnu::always_inline]] inline bool IsLiveThreat(Integer index) {
   if (!ActiveEffects.Valid(index)) return false;
   const EffectRec& e = ActiveEffects[index];
   const Integer type = e.Weapon.Type;
