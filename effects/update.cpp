@@ -48,6 +48,8 @@ static_assert(offsetof(EffectRec, Kind) == 0 && offsetof(EffectRec, Active) == 2
               sizeof(VBool) == 2 && std::endian::native == std::endian::little);
 constexpr uint32_t kActiveAnimationHead =
     uint32_t(uint16_t(EffectAnimation)) | uint32_t(uint16_t(kTrue)) << 16;
+// The Kind the walk gives the list's last record while a run goes on: none of the effect kinds.
+constexpr Integer kRunStop = 0x7fff;
 
 // The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
 const Model& ShapeModel(Integer kind, Integer index) {
@@ -576,6 +578,7 @@ void MoveParticle(EffectRec& e, Single ms) {
 }
 #endif
 
+
 }  // namespace
 
 // fast::VecScale is VecScale in line, the same bits.
@@ -615,7 +618,13 @@ void UpdateEffects() {
 #endif
   const AgeScale ageScale = MakeAgeScale(ms);
   while (at < end) {
-    for (; at < end; ++at) {
+    // The run stops at the list's last record whatever it is, so that it need not test for the
+    // end at every record: the record's Kind is set to one no record has for the run, and put
+    // back before anything else looks at it.
+    EffectRec& stop = end[-1];
+    const Integer stopKind = stop.Kind;
+    stop.Kind = kRunStop;
+    for (;; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
       // animation or particle is asked for some records ahead. A prefetch never faults, so near
       // the end it asks for memory past the list rather than testing for it; the address is
@@ -641,7 +650,7 @@ void UpdateEffects() {
         break;
       }
     }
-    if (at >= end) break;
+    stop.Kind = stopKind;
     // A record the run stopped at: one to remove or one whose update calls out.
     const size_t i = static_cast<size_t>(at - data);
     const Integer index = static_cast<Integer>(i);
@@ -653,6 +662,13 @@ void UpdateEffects() {
       continue;
     }
     switch (e.Kind) {
+      case EffectAnimation:  // the last record, where every run stops
+        AgeInWalk(e, ageScale, one);
+        break;
+      case EffectParticle:
+        AgeInWalk(e, ageScale, one);
+        MoveParticle(e, particleMs);
+        break;
       case EffectArea:
         UpdateAreaEffect(index);
         reread(i);
