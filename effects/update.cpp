@@ -651,7 +651,7 @@ void UpdateEffects() {
       }
     }
     stop.Kind = stopKind;
-    // A record the run stopped at: one to remove or one whose update calls out.
+    // A record the run stopped at: one to remove, one whose update calls out, or the last.
     const size_t i = static_cast<size_t>(at - data);
     const Integer index = static_cast<Integer>(i);
     EffectRec& e = *at;
@@ -659,6 +659,15 @@ void UpdateEffects() {
       // The last record moves into the hole and is examined next.
       RemoveEffect(index);
       reread(i);
+      continue;
+    }
+    // Projectiles, most of the records a run stops at, are found by one comparison before the
+    // table of the other kinds.
+    if (e.Kind == EffectProjectile) [[likely]] {
+      AgeInWalk(e, ageScale, one);
+      FlyProjectile(index, e, station);
+      reread(i);
+      ++at;
       continue;
     }
     switch (e.Kind) {
@@ -676,11 +685,6 @@ void UpdateEffects() {
       case EffectBeam:
         UpdateBeam(index);
         AgeEffect(ActiveEffects[index], ms);
-        reread(i);
-        break;
-      case EffectProjectile:
-        AgeInWalk(e, ageScale, one);
-        FlyProjectile(index, e, station);
         reread(i);
         break;
       default:
