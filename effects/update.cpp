@@ -48,6 +48,8 @@ static_assert(offsetof(EffectRec, Kind) == 0 && offsetof(EffectRec, Active) == 2
               sizeof(VBool) == 2 && std::endian::native == std::endian::little);
 constexpr uint32_t kActiveAnimationHead =
     uint32_t(uint16_t(EffectAnimation)) | uint32_t(uint16_t(kTrue)) << 16;
+// The Kind the walk gives the list's last record while a run goes on: none of the effect kinds.
+constexpr Integer kRunStop = 0x7fff;
 
 // The model behind a collision shape: the station's (kind 1) or ship index's (kind 4).
 const Model& ShapeModel(Integer kind, Integer index) {
@@ -504,10 +506,18 @@ static_assert(offsetof(EffectRec, AgeRate) == offsetof(EffectRec, Age) + sizeof(
 using AgeScale = __m128d;
 AgeScale MakeAgeScale(double ms) { return _mm_set_pd(ms, 1.0); }
 
+// The two Singles at byte Offset of the record, widened to doubles by one instruction that loads
+// them too: the compiler's form loads them into a register first.
+template <size_t Offset>
+[[gnu::always_inline]] inline __m128d WidenPairAt(const EffectRec& e) {
+  static_assert(Offset + 2 * sizeof(Single) <= sizeof(EffectRec));
+  __m128d pair;
+  asm("cvtps2pd %c2(%1), %0" : "=x"(pair) : "r"(&e), "i"(Offset), "m"(e));
+  return pair;
+}
+
 [[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one) {
-  double pair;
-  std::memcpy(&pair, &e.Age, sizeof pair);
-  const __m128d wide = _mm_mul_pd(_mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(pair))), scale);
+  const __m128d wide = _mm_mul_pd(WidenPairAt<offsetof(EffectRec, Age)>(e), scale);
   // AgeRate x ms moved down into a register of its own by one instruction that leaves wide as it
   // is, and Age added to it: written out, as the compiler copies the register once more.
   __m128d grown;
@@ -523,8 +533,35 @@ inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) { AgeEffect(e, ms, 
 #endif
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
-// because it runs for every particle every frame. x and y go side by side, each lane doing its
-// component's own operations in double, rounded to Single once when stored.
+// because it runs for every particle every frame. Each lane does its component's own operations
+// in double, rounded to Single once when stored.
+#if defined(__GNUC__) && defined(__SSE2__)
+// The three components go as two pairs, (x, y) and (y, z): y is worked out twice, the same sums
+// on the same numbers, and stored twice with the same bits, which spares the shuffles and the
+// scalar conversions z would take on its own. ms is the frame's length in both lanes.
+using ParticleScale = __m128d;
+ParticleScale MakeParticleScale(Single ms) { return _mm_set1_pd(double(ms)); }
+
+[[gnu::always_inline]] inline void MoveParticle(EffectRec& e, ParticleScale ms) {
+  static_assert(offsetof(EffectRec, Velocity) == offsetof(EffectRec, Position) + sizeof(D3DVECTOR) &&
+                offsetof(EffectRec, Drift) == offsetof(EffectRec, Velocity) + sizeof(D3DVECTOR));
+  constexpr size_t kPosition = offsetof(EffectRec, Position), kVelocity = offsetof(EffectRec, Velocity),
+                   kDrift = offsetof(EffectRec, Drift), kY = sizeof(Single);
+  const __m128 vxy = _mm_cvtpd_ps(
+      _mm_add_pd(WidenPairAt<kVelocity>(e), _mm_mul_pd(WidenPairAt<kDrift>(e), ms)));
+  const __m128 vyz = _mm_cvtpd_ps(
+      _mm_add_pd(WidenPairAt<kVelocity + kY>(e), _mm_mul_pd(WidenPairAt<kDrift + kY>(e), ms)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Velocity.x), vxy);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Velocity.y), vyz);
+  const __m128d pxy = _mm_add_pd(WidenPairAt<kPosition>(e), _mm_mul_pd(_mm_cvtps_pd(vxy), ms));
+  const __m128d pyz = _mm_add_pd(WidenPairAt<kPosition + kY>(e), _mm_mul_pd(_mm_cvtps_pd(vyz), ms));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Position.x), _mm_cvtpd_ps(pxy));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&e.Position.y), _mm_cvtpd_ps(pyz));
+}
+#else
+using ParticleScale = Single;
+ParticleScale MakeParticleScale(Single ms) { return ms; }
+
 void MoveParticle(EffectRec& e, Single ms) {
   D3DVECTOR& v = e.Velocity;
   D3DVECTOR& p = e.Position;
@@ -539,6 +576,8 @@ void MoveParticle(EffectRec& e, Single ms) {
   p.z = static_cast<Single>(p.z + double(v.z) * ms);
   std::memcpy(&p.x, &pxy, sizeof pxy);
 }
+#endif
+
 
 }  // namespace
 
@@ -554,7 +593,7 @@ void UpdateEffects() {
   // The frame's length and the station's model and frame do not change during the walk; read
   // once, they are the same values.
   const double ms = FrameMs;
-  const Single particleMs = static_cast<Single>(ms);
+  const ParticleScale particleMs = MakeParticleScale(static_cast<Single>(ms));
   const StationShape station = OpenStationAims(CurrentStationShape(), ActiveEffects.items.capacity());
   // The records are reached directly, through a pointer rather than a 16-bit counter (a full list
   // of 32767 records would overflow one). Animations and particles call nothing, so a run of
@@ -579,7 +618,13 @@ void UpdateEffects() {
 #endif
   const AgeScale ageScale = MakeAgeScale(ms);
   while (at < end) {
-    for (; at < end; ++at) {
+    // The run stops at the list's last record whatever it is, so that it need not test for the
+    // end at every record: the record's Kind is set to one no record has for the run, and put
+    // back before anything else looks at it.
+    EffectRec& stop = end[-1];
+    const Integer stopKind = stop.Kind;
+    stop.Kind = kRunStop;
+    for (;; ++at) {
       // The walk waits on memory more than it computes: the one cache line it reads of an
       // animation or particle is asked for some records ahead. A prefetch never faults, so near
       // the end it asks for memory past the list rather than testing for it; the address is
@@ -605,8 +650,8 @@ void UpdateEffects() {
         break;
       }
     }
-    if (at >= end) break;
-    // A record the run stopped at: one to remove or one whose update calls out.
+    stop.Kind = stopKind;
+    // A record the run stopped at: one to remove, one whose update calls out, or the last.
     const size_t i = static_cast<size_t>(at - data);
     const Integer index = static_cast<Integer>(i);
     EffectRec& e = *at;
@@ -616,7 +661,23 @@ void UpdateEffects() {
       reread(i);
       continue;
     }
+    // Projectiles, most of the records a run stops at, are found by one comparison before the
+    // table of the other kinds.
+    if (e.Kind == EffectProjectile) [[likely]] {
+      AgeInWalk(e, ageScale, one);
+      FlyProjectile(index, e, station);
+      reread(i);
+      ++at;
+      continue;
+    }
     switch (e.Kind) {
+      case EffectAnimation:  // the last record, where every run stops
+        AgeInWalk(e, ageScale, one);
+        break;
+      case EffectParticle:
+        AgeInWalk(e, ageScale, one);
+        MoveParticle(e, particleMs);
+        break;
       case EffectArea:
         UpdateAreaEffect(index);
         reread(i);
@@ -624,11 +685,6 @@ void UpdateEffects() {
       case EffectBeam:
         UpdateBeam(index);
         AgeEffect(ActiveEffects[index], ms);
-        reread(i);
-        break;
-      case EffectProjectile:
-        AgeInWalk(e, ageScale, one);
-        FlyProjectile(index, e, station);
         reread(i);
         break;
       default:
@@ -840,6 +896,20 @@ fast::DoublePair Wide(fast::SinglePair p) { return __builtin_convertvector(p, fa
 
 fast::SinglePair Narrow(fast::DoublePair p) { return __builtin_convertvector(p, fast::SinglePair); }
 
+// Wide(Narrow(p)): each lane rounded to Single and widened back, without the clearing of the
+// upper half the 8-byte pair between takes.
+fast::DoublePair Rounded(fast::DoublePair p) {
+  return fast::DoublePair(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(p))));
+}
+
+// p[0] + p[1], as p[1] + p[0] (the same sum: addition is commutative), the upper lane moved down
+// by one instruction that leaves p as it is: the compiler's form copies p first.
+inline double SumOfLanes(fast::DoublePair p) {
+  __m128d sum;
+  asm("pshufd $0xee, %1, %0\n\taddsd %1, %0" : "=&x"(sum) : "x"(__m128d(p)));
+  return _mm_cvtsd_f64(sum);
+}
+
 // FlyProjectile for the shots most of a late battle's are (FastPaths.ShotFlights): an enemy's,
 // not a drone, in range, and not homing, or homing on a point of the station and flying straight
 // at it on a heading kept as a unit. Their flight is FlyProjectile's, step by step, with x and y
@@ -883,16 +953,16 @@ template <ThreatAppend Append>
     const fast::DoublePair wideXY = Wide(offXY);
     const double wideZ = offZ;
     const fast::DoublePair squares = wideXY * wideXY;
-    const Single length = static_cast<Single>(RootOfSquares(squares[0] + squares[1] + wideZ * wideZ));
+    const Single length = static_cast<Single>(RootOfSquares(SumOfLanes(squares) + wideZ * wideZ));
     fast::DoublePair towardXY = {0, 0};
     double towardZ = 0;
     if (length > 1e-10f) {
       const double inverse = 1.0 / length;
-      towardXY = Wide(Narrow(wideXY * inverse));
+      towardXY = Rounded(wideXY * inverse);
       towardZ = static_cast<Single>(wideZ * inverse);
     }
-    const fast::DoublePair products = fast::WidePair(&e.Direction.x) * towardXY;
-    const Single dot = static_cast<Single>(products[0] + products[1] + double(e.Direction.z) * towardZ);
+    const fast::DoublePair products = fast::DoublePair(WidenPairAt<offsetof(EffectRec, Direction)>(e)) * towardXY;
+    const Single dot = static_cast<Single>(SumOfLanes(products) + double(e.Direction.z) * towardZ);
     // A turn, or a heading not yet found a unit (KeepHeading's memo), takes the full flight.
     if (!(dot >= 1) || std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) != 0)
       return FlyAnyProjectile(i, e, station);
@@ -923,7 +993,7 @@ template <ThreatAppend Append>
   const fast::DoublePair apartXY = Wide(SinglesAt(&centre.x) - positionXY);
   const double apartZ = centre.z - positionZ;
   const fast::DoublePair apart = apartXY * apartXY;
-  const Single distance = static_cast<Single>(RootOfSquares(apart[0] + apart[1] + apartZ * apartZ));
+  const Single distance = static_cast<Single>(RootOfSquares(SumOfLanes(apart) + apartZ * apartZ));
   if (bounds->Inner >= distance || !(bounds->Outer < distance)) return StrikeStation(i, station);
   // RegisterStationThreat, the entry written in place.
   if (IsThreatType(w.Type) && !(distance > Mission.Station.PointDefenceRange)) {

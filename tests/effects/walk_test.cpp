@@ -1,8 +1,9 @@
 // The effects walk finds active animations by one comparison of their first bytes and ages them in
-// a loop of its own; each must come out as the age rule gives it. Runs of active animations of
-// every length from one to five, broken by particles, with every kind of Loops at a cycle's end or
-// short of it, ages that stay NaN or become infinite, and a run that ends the list, are aged for a
-// few frames and compared bit for bit with the rule written out here.
+// a loop of its own, several records a step; each must come out as the age rule gives it. Runs of
+// active animations of every length from one to five and some longer ones, broken by particles,
+// with every kind of Loops at a cycle's end or short of it, ages that stay NaN or become infinite,
+// and a run that ends the list, are aged for a few frames and compared bit for bit with the rule
+// written out here. The particles between the runs move by the motion rule, on all three axes.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -36,6 +37,21 @@ Aged AgeByRule(Aged a, Single rate, double ms) {
 
 bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A particle's motion in the test's own words: Velocity grows by Drift x ms, then Position by the
+// new Velocity x ms, each component in double and rounded once; ms is the frame's length rounded
+// to Single.
+void MoveByRule(D3DVECTOR& position, D3DVECTOR& velocity, const D3DVECTOR& drift, double frameMs) {
+  const double ms = static_cast<Single>(frameMs);
+  velocity.x = static_cast<Single>(velocity.x + double(drift.x) * ms);
+  velocity.y = static_cast<Single>(velocity.y + double(drift.y) * ms);
+  velocity.z = static_cast<Single>(velocity.z + double(drift.z) * ms);
+  position.x = static_cast<Single>(position.x + double(velocity.x) * ms);
+  position.y = static_cast<Single>(position.y + double(velocity.y) * ms);
+  position.z = static_cast<Single>(position.z + double(velocity.z) * ms);
+}
+
+bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 EffectRec Animation(Single age, Single rate, Integer loops) {
   EffectRec e;
   e.Kind = EffectAnimation;
@@ -58,7 +74,7 @@ TEST_F(EffectsTest, TheWalkAgesEveryAnimationAndParticleByTheAgeRule) {
   const Single rates[] = {0.0006f, 0.01f, 1e-7f, 0.06f, 0.01f, inf, 0, 0.03f, 0.0012f};
   const Integer loops[] = {0, -1, 2, 1, -2, 0, -1, 3, 0, -1, 1};
   // Run lengths of animations; a particle follows each run but the last, which ends the list.
-  const int runs[] = {1, 2, 3, 4, 5, 2, 1, 3};
+  const int runs[] = {1, 2, 3, 4, 5, 2, 1, 9, 8, 7, 3};
   ActiveEffects.Clear();
   int k = 0;
   for (size_t r = 0; r < std::size(runs); ++r) {
@@ -71,7 +87,10 @@ TEST_F(EffectsTest, TheWalkAgesEveryAnimationAndParticleByTheAgeRule) {
     if (r + 1 < std::size(runs)) {
       EffectRec p = Animation(0.2f, 0.001f, -1);
       p.Kind = EffectParticle;
-      p.Velocity = D3DVECTOR{0.01f, 0, 0};
+      const Single f = static_cast<Single>(r + 1);
+      p.Position = D3DVECTOR{3.1f * f, -7.3f, 0.37f * f};
+      p.Velocity = D3DVECTOR{0.01f, -0.0213f * f, 0.00731f};
+      p.Drift = D3DVECTOR{-1.7e-5f * f, 2.3e-6f, 4.1e-5f * f};
       p.Size = static_cast<Single>(-1 - static_cast<int>(r));
       ActiveEffects.Append(p);
     }
@@ -97,6 +116,10 @@ TEST_F(EffectsTest, TheWalkAgesEveryAnimationAndParticleByTheAgeRule) {
                                                     << " for " << expected.age;
         EXPECT_EQ(e.Loops, expected.loops) << "record " << e.Size << " frame " << frame;
         EXPECT_EQ(e.Active, expected.active) << "record " << e.Size << " frame " << frame;
+        D3DVECTOR position = b.Position, velocity = b.Velocity;
+        if (b.Kind == EffectParticle) MoveByRule(position, velocity, b.Drift, FrameMs);
+        EXPECT_TRUE(SameBits(position, e.Position) && SameBits(velocity, e.Velocity))
+            << "record " << e.Size << " frame " << frame;
       }
       EXPECT_TRUE(found) << "frame " << frame << " record " << i;
     }
