@@ -136,7 +136,7 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
   const uint32_t bits = std::bit_cast<uint32_t>(turn);
   if (!lastTurnStepKept || lastTurnStepBits != bits) KeepTurnStep(turn, bits);
   if (lastTurnStep.limit < d) return a;
-  return fast::TurnByStep(c, a, d, lastTurnStep);
+  return fast::TurnByStepInLine(c, a, d, lastTurnStep);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative

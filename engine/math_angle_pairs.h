@@ -1,6 +1,7 @@
 // DirectionToAngles and AnglesToDirection with their two table rows worked out side by side, for
 // the ship turrets' barrel turns (every turret with a target turns every frame). Each lane does
 // its angle's own operations of the inline forms in math_inline.h, so both give the same bits.
+// The turn about an axis those turns make is written out here too.
 #pragma once
 
 #if defined(__SSE2__)
@@ -70,6 +71,36 @@ namespace fast {
 #else
   return fast::AnglesToDirection(yaw, pitch, length);
 #endif
+}
+
+// TurnAboutAxis(v, axis, r) written out term by term: the same products and sums in the same
+// order, without the table of rows its loop fills (which the compiler keeps on the stack). An axis
+// whose length rounds to 1 is its own unit vector: the inverse of its length is 1, by which each
+// component stays as it is.
+[[gnu::always_inline]] inline D3DVECTOR TurnAboutAxisInLine(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {
+  const Single length = fast::VecLength(axis);
+  const D3DVECTOR n = length == 1 ? axis : fast::UnitOfLength(axis, length);
+  const double c = r.c, s = r.s, k = 1.0 - c;
+  const double nx = n.x, ny = n.y, nz = n.z;
+  const double kx = k * nx, ky = k * ny, kz = k * nz;
+  const double kxy = kx * ny, kxz = kx * nz, kyz = ky * nz;
+  const double xs = nx * s, ys = ny * s, zs = nz * s;
+  const double vx = v.x, vy = v.y, vz = v.z;
+  return Store((kx * nx + c) * vx + (kxy - zs) * vy + (kxz + ys) * vz,
+               (kxy + zs) * vx + (ky * ny + c) * vy + (kyz - xs) * vz,
+               (kxz - ys) * vx + (kyz + xs) * vy + (kz * nz + c) * vz);
+}
+
+// TurnByStep(dir, target, d, step) through TurnAboutAxisInLine, for the barrel turns.
+[[gnu::always_inline]] inline D3DVECTOR TurnByStepInLine(const D3DVECTOR& dir, const D3DVECTOR& target, Single d,
+                                                         const TurnStep& step) {
+  if (step.degrees == 0) return dir;
+  D3DVECTOR axis{0, 1, 0};
+  if (d > -1) {
+    Single length;
+    axis = fast::VecNormalize(fast::VecCross(dir, target), length);
+  }
+  return TurnAboutAxisInLine(dir, axis, SinCos{step.sine, step.cosine});
 }
 
 }  // namespace fast
