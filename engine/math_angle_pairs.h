@@ -43,10 +43,17 @@ namespace fast {
 
 // DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side. The zero
 // vectors of either (x and z zero, or the horizontal length and y zero) take the scalar form.
+// The horizontal length is VecLength of (x, 0, z) less its middle term, which adds +0 to a square
+// (+0 or more, or NaN) and so changes nothing; its root is the square root instruction itself,
+// as the library's is for any sum of squares. That length is 0 exactly when x and z are both 0: a
+// Single's square is 0 or at least 2^-298, and the root of a sum of squares is at least the larger
+// magnitude, which rounds to a Single of at least that magnitude. So its test alone finds both
+// kinds of zero vector.
 [[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
 #if defined(__SSE2__)
-  const Single across = fast::VecLength(D3DVECTOR{dir.x, 0, dir.z});
-  if ((dir.x == 0 && dir.z == 0) || (across == 0 && dir.y == 0)) return fast::DirectionToAngles(yaw, pitch, dir);
+  const double x = dir.x, z = dir.z;
+  const Single across = static_cast<Single>(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x * x + z * z))));
+  if (across == 0) return fast::DirectionToAngles(yaw, pitch, dir);
   const Single yawX = -dir.z;
   const __m128d ax = AbsPair(WidePair(yawX, across));
   const __m128d ay = AbsPair(WidePair(dir.x, dir.y));
