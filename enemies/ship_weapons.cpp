@@ -194,9 +194,43 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return c;
 }
 
+// TurnBarrelAnew's steps for its common case, written out for it: a turn that starts from the aim
+// direction (StartMemo, so the rest angles are zeros) at the turn rate of the last step kept, to
+// angles on the circle, which AnglesToDirection leaves unwrapped. The steps make no call on the
+// way, so the compiler keeps nothing of theirs on the stack around one. Every other case takes
+// TurnBarrelAnew from the start, and so do the zero vectors and the angles off the circle, which
+// are known before anything is written.
+[[gnu::noinline]] D3DVECTOR TurnBarrelStarted(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  if (!(FastPaths.TurretStartAims && w.StartMemo && FastPaths.TurretTurnSteps && lastTurnStepKept &&
+        lastTurnStepBits == std::bit_cast<uint32_t>(turn)))
+    return TurnBarrelAnew(w, a, turn);
+  // TurnBarrelToward from the aim direction, its step already kept.
+  const D3DVECTOR from = w.AimDirection;
+  const Single d = fast::VecDot(from, a);
+  const D3DVECTOR c = d >= 1 ? from : lastTurnStep.limit < d ? a : fast::TurnByStepInLine(from, a, d, lastTurnStep);
+  Single yaw, pitch;
+  if (!fast::PairedAnglesOf(yaw, pitch, c)) return TurnBarrelAnew(w, a, turn);
+  const Single aimYaw = yaw + w.RestAngles.y, aimPitch = pitch + w.RestAngles.x;
+  if (!(aimYaw >= 0 && aimYaw < 360 && aimPitch >= 0 && aimPitch < 360)) return TurnBarrelAnew(w, a, turn);
+  // TurnBarrelFrom's writes, then TurnBarrelAnew's held aim.
+  const Single yaw0 = w.AimAngles.y, pitch0 = w.AimAngles.x;
+  w.AimAngles.y = aimYaw;
+  w.AimAngles.x = aimPitch;
+  w.AimDirection = fast::CircleAnglesToDirection(aimYaw, aimPitch, 1);
+  w.StartMemo = w.RestAngles.y == 0 && w.RestAngles.x == 0;
+  if (w.StartMemo) w.RestMemo = false;
+  w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(aimYaw, yaw0) && SameBits(aimPitch, pitch0);
+  if (w.AimMemo) {
+    w.RestMemo = false;
+    w.RestMemoDirection = a;
+    w.RestMemoYaw = turn;
+  }
+  return c;
+}
+
 D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   if (AimHeld(w, a, turn)) return a;
-  return TurnBarrelAnew(w, a, turn);
+  return TurnBarrelStarted(w, a, turn);
 }
 
 // The still aim (FastPaths.TurretStillAims). A turret tracking the station turns the station's

@@ -41,19 +41,20 @@ namespace fast {
 }
 #endif
 
-// DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side. The zero
-// vectors of either (x and z zero, or the horizontal length and y zero) take the scalar form.
+// DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side, for any
+// direction but the zero vectors of either (x and z zero, or the horizontal length and y zero):
+// false for those, with nothing written.
 // The horizontal length is VecLength of (x, 0, z) less its middle term, which adds +0 to a square
 // (+0 or more, or NaN) and so changes nothing; its root is the square root instruction itself,
 // as the library's is for any sum of squares. That length is 0 exactly when x and z are both 0: a
 // Single's square is 0 or at least 2^-298, and the root of a sum of squares is at least the larger
 // magnitude, which rounds to a Single of at least that magnitude. So its test alone finds both
 // kinds of zero vector.
-[[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
+[[gnu::always_inline]] inline bool PairedAnglesOf(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
 #if defined(__SSE2__)
   const double x = dir.x, z = dir.z;
   const Single across = static_cast<Single>(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x * x + z * z))));
-  if (across == 0) return fast::DirectionToAngles(yaw, pitch, dir);
+  if (across == 0) return false;
   const Single yawX = -dir.z;
   const __m128d ax = AbsPair(WidePair(yawX, across));
   const __m128d ay = AbsPair(WidePair(dir.x, dir.y));
@@ -62,22 +63,36 @@ namespace fast {
   TableRows(position, kAngleRows, yawRow, pitchRow);
   yaw = AngleOnRow(yawX, dir.x, yawRow);
   pitch = AngleOnRow(across, dir.y, pitchRow);
+  return true;
 #else
+  if ((dir.x == 0 && dir.z == 0) || (fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}) == 0 && dir.y == 0)) return false;
   fast::DirectionToAngles(yaw, pitch, dir);
+  return true;
 #endif
 }
 
-// AnglesToDirection(yaw, pitch, length) with its two TrigTable rows side by side.
-[[gnu::always_inline]] inline D3DVECTOR AnglesToDirectionPaired(Single yaw, Single pitch, Single length) {
+// DirectionToAngles(yaw, pitch, dir): PairedAnglesOf, and the scalar form for the zero vectors.
+[[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
+  if (!PairedAnglesOf(yaw, pitch, dir)) fast::DirectionToAngles(yaw, pitch, dir);
+}
+
+// AnglesToDirection(yaw, pitch, length) for angles on the circle (0 <= angle < 360), which it
+// leaves as they are: its two TrigTable rows side by side.
+[[gnu::always_inline]] inline D3DVECTOR CircleAnglesToDirection(Single yaw, Single pitch, Single length) {
 #if defined(__SSE2__)
-  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
-  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
   Long yawRow, pitchRow;
   TableRows(_mm_mul_pd(WidePair(yaw, pitch), _mm_set1_pd(10.0)), kTrigRows, yawRow, pitchRow);
   return DirectionOfRows(TrigTable[yawRow], TrigTable[pitchRow], length);
 #else
   return fast::AnglesToDirection(yaw, pitch, length);
 #endif
+}
+
+// AnglesToDirection(yaw, pitch, length) with its two TrigTable rows side by side.
+[[gnu::always_inline]] inline D3DVECTOR AnglesToDirectionPaired(Single yaw, Single pitch, Single length) {
+  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
+  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
+  return CircleAnglesToDirection(yaw, pitch, length);
 }
 
 // TurnAboutAxis(v, axis, r) written out term by term: the same products and sums in the same
