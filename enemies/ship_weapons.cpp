@@ -244,10 +244,21 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
 // station does not move during the fleet's update). The aim itself is the held aim's: the memo is
 // taken when the turn left the barrel held on it (AimMemo, with the aim in RestMemoDirection), and
 // is of no use once that memo goes.
-D3DMATRIX stillStationFrame;
+alignas(16) D3DMATRIX stillStationFrame;
 uint16_t stillStationFrames = 0;
 
-bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Whether frame has kept's bits, kept aligned to 16 bytes: a row of four lanes at a time.
+bool SameFrameBits(const D3DMATRIX& frame, const D3DMATRIX& kept) {
+#if defined(__SSE2__)
+  auto row = [&](int r) {
+    return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame.m[r])),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(kept.m[r])));
+  };
+  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(row(0), row(1)), _mm_and_si128(row(2), row(3)))) == 0xffff;
+#else
+  return std::memcmp(&frame, &kept, sizeof frame) == 0;
+#endif
+}
 
 [[gnu::always_inline]] inline bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
   return FastPaths.TurretStillAims && FastPaths.TurretStationAim && w.StillMemo && w.AimMemo &&
