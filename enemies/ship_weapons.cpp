@@ -407,17 +407,6 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   FireAtStation(w, ship, weapon, bolt);
 }
 
-// TrackStationTarget's frame on the still aim with the barrel held on it: the aim is the held
-// aim and the turn returns it, as the turn's memo found. Apart, so that these turrets, standing
-// still for a while, make no call with TrackStationTarget's registers and stack.
-[[gnu::always_inline]] inline void HoldStationAim(ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
-  KeepMuzzleNamed(w);
-  if (w.Charge != 1) return;
-  const D3DVECTOR a = w.RestMemoDirection;
-  if (bolt && !fast::IsWithinAngle(a, 1, a, 1, kFiringCone)) return;
-  FireAtStation(w, ship, weapon, bolt);
-}
-
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
 // loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
 // ion is IonFactor(s).
@@ -425,10 +414,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
                                                           bool bolt, double ion) {
   Reload(w, ion);
   if (HasTarget(w)) {
-    if (FastPaths.TurretStationAim && w.Target.Kind == ObjectStation) {
-      if (StillAimKept(s, w) && AimHeld(w, w.RestMemoDirection, TrackTurn(w))) return HoldStationAim(w, ship, weapon, bolt);
-      return TrackStationTarget(s, w, ship, weapon, bolt);
-    }
+    if (FastPaths.TurretStationAim && w.Target.Kind == ObjectStation) return TrackStationTarget(s, w, ship, weapon, bolt);
     return TrackProjectileTarget(s, w, ship, weapon, bolt);
   }
   Acquire(s, w, ship, weapon);
