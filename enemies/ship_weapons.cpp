@@ -136,7 +136,7 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
   const uint32_t bits = std::bit_cast<uint32_t>(turn);
   if (!lastTurnStepKept || lastTurnStepBits != bits) KeepTurnStep(turn, bits);
   if (lastTurnStep.limit < d) return a;
-  return fast::TurnByStep(c, a, d, lastTurnStep);
+  return fast::TurnByStepInLine(c, a, d, lastTurnStep);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
@@ -194,9 +194,43 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return c;
 }
 
+// TurnBarrelAnew's steps for its common case, written out for it: a turn that starts from the aim
+// direction (StartMemo, so the rest angles are zeros) at the turn rate of the last step kept, to
+// angles on the circle, which AnglesToDirection leaves unwrapped. The steps make no call on the
+// way, so the compiler keeps nothing of theirs on the stack around one. Every other case takes
+// TurnBarrelAnew from the start, and so do the zero vectors and the angles off the circle, which
+// are known before anything is written.
+[[gnu::noinline]] D3DVECTOR TurnBarrelStarted(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+  if (!(FastPaths.TurretStartAims && w.StartMemo && FastPaths.TurretTurnSteps && lastTurnStepKept &&
+        lastTurnStepBits == std::bit_cast<uint32_t>(turn)))
+    return TurnBarrelAnew(w, a, turn);
+  // TurnBarrelToward from the aim direction, its step already kept.
+  const D3DVECTOR from = w.AimDirection;
+  const Single d = fast::VecDot(from, a);
+  const D3DVECTOR c = d >= 1 ? from : lastTurnStep.limit < d ? a : fast::TurnByStepInLine(from, a, d, lastTurnStep);
+  Single yaw, pitch;
+  if (!fast::PairedAnglesOf(yaw, pitch, c)) return TurnBarrelAnew(w, a, turn);
+  const Single aimYaw = yaw + w.RestAngles.y, aimPitch = pitch + w.RestAngles.x;
+  if (!(aimYaw >= 0 && aimYaw < 360 && aimPitch >= 0 && aimPitch < 360)) return TurnBarrelAnew(w, a, turn);
+  // TurnBarrelFrom's writes, then TurnBarrelAnew's held aim.
+  const Single yaw0 = w.AimAngles.y, pitch0 = w.AimAngles.x;
+  w.AimAngles.y = aimYaw;
+  w.AimAngles.x = aimPitch;
+  w.AimDirection = fast::CircleAnglesToDirection(aimYaw, aimPitch, 1);
+  w.StartMemo = w.RestAngles.y == 0 && w.RestAngles.x == 0;
+  if (w.StartMemo) w.RestMemo = false;
+  w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(aimYaw, yaw0) && SameBits(aimPitch, pitch0);
+  if (w.AimMemo) {
+    w.RestMemo = false;
+    w.RestMemoDirection = a;
+    w.RestMemoYaw = turn;
+  }
+  return c;
+}
+
 D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   if (AimHeld(w, a, turn)) return a;
-  return TurnBarrelAnew(w, a, turn);
+  return TurnBarrelStarted(w, a, turn);
 }
 
 // The still aim (FastPaths.TurretStillAims). A turret tracking the station turns the station's
@@ -210,10 +244,21 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
 // station does not move during the fleet's update). The aim itself is the held aim's: the memo is
 // taken when the turn left the barrel held on it (AimMemo, with the aim in RestMemoDirection), and
 // is of no use once that memo goes.
-D3DMATRIX stillStationFrame;
+alignas(16) D3DMATRIX stillStationFrame;
 uint16_t stillStationFrames = 0;
 
-bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Whether frame has kept's bits, kept aligned to 16 bytes: a row of four lanes at a time.
+bool SameFrameBits(const D3DMATRIX& frame, const D3DMATRIX& kept) {
+#if defined(__SSE2__)
+  auto row = [&](int r) {
+    return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frame.m[r])),
+                           _mm_load_si128(reinterpret_cast<const __m128i*>(kept.m[r])));
+  };
+  return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(row(0), row(1)), _mm_and_si128(row(2), row(3)))) == 0xffff;
+#else
+  return std::memcmp(&frame, &kept, sizeof frame) == 0;
+#endif
+}
 
 [[gnu::always_inline]] inline bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
   return FastPaths.TurretStillAims && FastPaths.TurretStationAim && w.StillMemo && w.AimMemo &&

@@ -1,6 +1,7 @@
 // DirectionToAngles and AnglesToDirection with their two table rows worked out side by side, for
 // the ship turrets' barrel turns (every turret with a target turns every frame). Each lane does
 // its angle's own operations of the inline forms in math_inline.h, so both give the same bits.
+// The turn about an axis those turns make is written out here too.
 #pragma once
 
 #if defined(__SSE2__)
@@ -40,12 +41,20 @@ namespace fast {
 }
 #endif
 
-// DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side. The zero
-// vectors of either (x and z zero, or the horizontal length and y zero) take the scalar form.
-[[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
+// DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side, for any
+// direction but the zero vectors of either (x and z zero, or the horizontal length and y zero):
+// false for those, with nothing written.
+// The horizontal length is VecLength of (x, 0, z) less its middle term, which adds +0 to a square
+// (+0 or more, or NaN) and so changes nothing; its root is the square root instruction itself,
+// as the library's is for any sum of squares. That length is 0 exactly when x and z are both 0: a
+// Single's square is 0 or at least 2^-298, and the root of a sum of squares is at least the larger
+// magnitude, which rounds to a Single of at least that magnitude. So its test alone finds both
+// kinds of zero vector.
+[[gnu::always_inline]] inline bool PairedAnglesOf(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
 #if defined(__SSE2__)
-  const Single across = fast::VecLength(D3DVECTOR{dir.x, 0, dir.z});
-  if ((dir.x == 0 && dir.z == 0) || (across == 0 && dir.y == 0)) return fast::DirectionToAngles(yaw, pitch, dir);
+  const double x = dir.x, z = dir.z;
+  const Single across = static_cast<Single>(_mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x * x + z * z))));
+  if (across == 0) return false;
   const Single yawX = -dir.z;
   const __m128d ax = AbsPair(WidePair(yawX, across));
   const __m128d ay = AbsPair(WidePair(dir.x, dir.y));
@@ -54,22 +63,66 @@ namespace fast {
   TableRows(position, kAngleRows, yawRow, pitchRow);
   yaw = AngleOnRow(yawX, dir.x, yawRow);
   pitch = AngleOnRow(across, dir.y, pitchRow);
+  return true;
 #else
+  if ((dir.x == 0 && dir.z == 0) || (fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}) == 0 && dir.y == 0)) return false;
   fast::DirectionToAngles(yaw, pitch, dir);
+  return true;
 #endif
 }
 
-// AnglesToDirection(yaw, pitch, length) with its two TrigTable rows side by side.
-[[gnu::always_inline]] inline D3DVECTOR AnglesToDirectionPaired(Single yaw, Single pitch, Single length) {
+// DirectionToAngles(yaw, pitch, dir): PairedAnglesOf, and the scalar form for the zero vectors.
+[[gnu::always_inline]] inline void DirectionToAnglesPaired(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
+  if (!PairedAnglesOf(yaw, pitch, dir)) fast::DirectionToAngles(yaw, pitch, dir);
+}
+
+// AnglesToDirection(yaw, pitch, length) for angles on the circle (0 <= angle < 360), which it
+// leaves as they are: its two TrigTable rows side by side.
+[[gnu::always_inline]] inline D3DVECTOR CircleAnglesToDirection(Single yaw, Single pitch, Single length) {
 #if defined(__SSE2__)
-  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
-  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
   Long yawRow, pitchRow;
   TableRows(_mm_mul_pd(WidePair(yaw, pitch), _mm_set1_pd(10.0)), kTrigRows, yawRow, pitchRow);
   return DirectionOfRows(TrigTable[yawRow], TrigTable[pitchRow], length);
 #else
   return fast::AnglesToDirection(yaw, pitch, length);
 #endif
+}
+
+// AnglesToDirection(yaw, pitch, length) with its two TrigTable rows side by side.
+[[gnu::always_inline]] inline D3DVECTOR AnglesToDirectionPaired(Single yaw, Single pitch, Single length) {
+  if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
+  if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
+  return CircleAnglesToDirection(yaw, pitch, length);
+}
+
+// TurnAboutAxis(v, axis, r) written out term by term: the same products and sums in the same
+// order, without the table of rows its loop fills (which the compiler keeps on the stack). An axis
+// whose length rounds to 1 is its own unit vector: the inverse of its length is 1, by which each
+// component stays as it is.
+[[gnu::always_inline]] inline D3DVECTOR TurnAboutAxisInLine(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos r) {
+  const Single length = fast::VecLength(axis);
+  const D3DVECTOR n = length == 1 ? axis : fast::UnitOfLength(axis, length);
+  const double c = r.c, s = r.s, k = 1.0 - c;
+  const double nx = n.x, ny = n.y, nz = n.z;
+  const double kx = k * nx, ky = k * ny, kz = k * nz;
+  const double kxy = kx * ny, kxz = kx * nz, kyz = ky * nz;
+  const double xs = nx * s, ys = ny * s, zs = nz * s;
+  const double vx = v.x, vy = v.y, vz = v.z;
+  return Store((kx * nx + c) * vx + (kxy - zs) * vy + (kxz + ys) * vz,
+               (kxy + zs) * vx + (ky * ny + c) * vy + (kyz - xs) * vz,
+               (kxz - ys) * vx + (kyz + xs) * vy + (kz * nz + c) * vz);
+}
+
+// TurnByStep(dir, target, d, step) through TurnAboutAxisInLine, for the barrel turns.
+[[gnu::always_inline]] inline D3DVECTOR TurnByStepInLine(const D3DVECTOR& dir, const D3DVECTOR& target, Single d,
+                                                         const TurnStep& step) {
+  if (step.degrees == 0) return dir;
+  D3DVECTOR axis{0, 1, 0};
+  if (d > -1) {
+    Single length;
+    axis = fast::VecNormalize(fast::VecCross(dir, target), length);
+  }
+  return TurnAboutAxisInLine(dir, axis, SinCos{step.sine, step.cosine});
 }
 
 }  // namespace fast

@@ -2,7 +2,8 @@
 // bit for bit: the directions and angles on either side of every half-way point between two table
 // rows, in every quadrant, the zero vectors and axes of either angle, signed zeros, subnormals,
 // the largest Singles, infinities and NaN, a sweep through the Singles' bit patterns in steps and
-// random directions and angles.
+// random directions and angles. The turns written out in line against TurnAboutAxis and
+// TurnByStep likewise.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,6 +143,61 @@ TEST_F(AnglePairs, EveryStepOfTheSinglesGivesTheScalarDirection) {
   }
   for (int i = 0; i < 2000000; ++i) {
     CheckAngles(circle(random), circle(random));
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// The same bits, or NaN for NaN: which NaN a product or sum of two NaNs gives follows the order the
+// compiler puts their operands in, which the source does not fix (an unoptimised build of
+// TurnAboutAxis itself gives another sign than an optimised one).
+bool SameTurn(const D3DVECTOR& a, const D3DVECTOR& b) {
+  auto same = [](Single x, Single y) { return SameBits(x, y) || (std::isnan(x) && std::isnan(y)); };
+  return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+void CheckTurn(const D3DVECTOR& v, const D3DVECTOR& axis, fast::SinCos r) {
+  const D3DVECTOR expected = fast::TurnAboutAxis(v, axis, r);
+  const D3DVECTOR inLine = fast::TurnAboutAxisInLine(v, axis, r);
+  ASSERT_TRUE(SameTurn(expected, inLine)) << std::hexfloat << "(" << v.x << ", " << v.y << ", " << v.z << ") about ("
+                                          << axis.x << ", " << axis.y << ", " << axis.z << ") by " << r.s << ", " << r.c;
+}
+
+void CheckStep(const D3DVECTOR& dir, const D3DVECTOR& target, const TurnStep& step) {
+  const Single d = fast::VecDot(dir, target);
+  const D3DVECTOR expected = fast::TurnByStep(dir, target, d, step);
+  const D3DVECTOR inLine = fast::TurnByStepInLine(dir, target, d, step);
+  ASSERT_TRUE(SameTurn(expected, inLine)) << std::hexfloat << "(" << dir.x << ", " << dir.y << ", " << dir.z
+                                          << ") toward (" << target.x << ", " << target.y << ", " << target.z
+                                          << ") by " << step.degrees;
+}
+
+TEST_F(AnglePairs, TheEdgesGiveTheScalarTurn) {
+  // Unit axes (their length rounds to 1), long and short ones, zeros, and the values that are no
+  // numbers, for the axis, the turned vector and the sine and cosine alike.
+  const Single values[] = {0.0f, -0.0f, 1e-40f, 1e-6f, 0.6f, -0.8f, 1, -1, 2.5f, 1e30f, kInf, -kInf, kNaN};
+  const fast::SinCos turns[] = {{0, 1}, {0.5f, 0.8660254f}, {-0.0871557f, 0.9961947f}, {1, 0}, {kNaN, 1}, {0, kInf}};
+  for (Single a : values)
+    for (Single b : values)
+      for (Single c : {0.0f, 0.8f, -1e30f, kNaN})
+        for (const fast::SinCos& r : turns) {
+          CheckTurn(D3DVECTOR{a, b, c}, D3DVECTOR{b, c, a}, r);
+          CheckTurn(D3DVECTOR{0.6f, 0, -0.8f}, D3DVECTOR{a, b, c}, r);
+          if (testing::Test::HasFatalFailure()) return;
+        }
+}
+
+TEST_F(AnglePairs, RandomTurnsGiveTheScalarTurn) {
+  std::mt19937 random(29);
+  std::normal_distribution<float> normal(0, 1);
+  std::uniform_real_distribution<float> degrees(-30, 30);
+  for (int i = 0; i < 1000000; ++i) {
+    Single length;
+    const D3DVECTOR dir = fast::VecNormalize(D3DVECTOR{normal(random), normal(random), normal(random)}, length);
+    const D3DVECTOR target = fast::VecNormalize(D3DVECTOR{normal(random), normal(random), normal(random)}, length);
+    const TurnStep step = MakeTurnStep(i % 97 == 0 ? 0.0f : degrees(random));
+    CheckStep(dir, target, step);
+    CheckStep(dir, D3DVECTOR{-dir.x, -dir.y, -dir.z}, step);  // exactly opposite: about +y
+    CheckTurn(dir, D3DVECTOR{target.x * 3, target.y * 3, target.z * 3}, fast::SinCos{step.sine, step.cosine});
     if (testing::Test::HasFatalFailure()) return;
   }
 }
