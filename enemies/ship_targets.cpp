@@ -926,12 +926,16 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   return TargetCandidate{};
 }
 
-// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs: each lane takes
-// the scalar try's operations in its order (mulpd, addpd, sqrtpd and the conversions round as
-// their scalar forms do), so each lane's point, length and refusal are the scalar try's. The six
-// draws of a pair are taken in the scalar order; the first try's outcome is acted on first, its
-// literal test given the generator state after its own three draws, and a hit ends the search
-// there, as the scalar loop's.
+// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs. The six draws of a
+// pair are taken in the scalar order; the first try's outcome is acted on first, its literal test
+// given the generator state after its own three draws, and a hit ends the search there, as the
+// scalar loop's.
+// The refusals skip the Single points: a draw's top bits k give the point q = lo + k span 2^-24 of
+// the box, which the Single point p lies within 2^-23 of the extent of (its rounding, or the step
+// below hi); so the double point is taken straight from the bits, through the frame's axes scaled
+// by the steps, and the error grows by twice what those distances and the double sums' rounding
+// can move it. The refusals stay sound as the scalar try's are, on the larger error; a try they let
+// through has its Single point worked out and takes the literal test.
 static_assert(kAimPointTries % 2 == 0, "the tries go in pairs");
 
 TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
@@ -940,17 +944,19 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   // Rnd's value is its top 24 bits k times 2^-24, exact in Single and in double alike, and so is
   // span x 2^-24: (k 2^-24) span and k (span 2^-24) are the one exact product, rounded once.
-  __m128d low[3], step[3];
+  double step[3];
+  __m128d low[3], steps[3];
   __m128 top[3];
   for (int a = 0; a < 3; ++a) {
+    step[a] = (double(hi[a]) - lo[a]) * (1.0 / 16777216.0);
     low[a] = _mm_set1_pd(double(lo[a]));
-    step[a] = _mm_set1_pd((double(hi[a]) - lo[a]) * (1.0 / 16777216.0));
+    steps[a] = _mm_set1_pd(step[a]);
     top[a] = _mm_set1_ps(hi[a]);
   }
   // RangedSingle's value for the two tries' draws of one axis, rounded to Single and kept below hi.
   auto drawn = [&](uint32_t first, uint32_t second, int a) {
     const __m128d k = _mm_set_pd(double(second), double(first));
-    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, step[a]), low[a]));
+    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, steps[a]), low[a]));
     if (__builtin_expect(_mm_movemask_ps(_mm_cmpge_ps(value, top[a])) & 3, 0)) {
       alignas(16) Single lanes[4];
       _mm_store_ps(lanes, value);
@@ -960,36 +966,54 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
     }
     return value;
   };
-  const __m128d t00 = _mm_set1_pd(f.turn[0][0]), t01 = _mm_set1_pd(f.turn[0][1]), t02 = _mm_set1_pd(f.turn[0][2]);
-  const __m128d t10 = _mm_set1_pd(f.turn[1][0]), t11 = _mm_set1_pd(f.turn[1][1]), t12 = _mm_set1_pd(f.turn[1][2]);
-  const __m128d t20 = _mm_set1_pd(f.turn[2][0]), t21 = _mm_set1_pd(f.turn[2][1]), t22 = _mm_set1_pd(f.turn[2][2]);
-  const __m128d s0 = _mm_set1_pd(f.shift[0]), s1 = _mm_set1_pd(f.shift[1]), s2 = _mm_set1_pd(f.shift[2]);
+  // The point from the bits: base + kx A0 + ky A1 + kz A2, A_a the frame's axis a times its step.
+  double along[3][3], base[3];
+  double moved = 0, magnitude = 0;
+  for (int a = 0; a < 3; ++a) {
+    const double axis =
+        std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
+    moved += std::fabs(double(hi[a])) * axis;
+    for (int c = 0; c < 3; ++c) along[a][c] = step[a] * f.turn[a][c];
+  }
+  for (int c = 0; c < 3; ++c) {
+    base[c] = double(lo[0]) * f.turn[0][c] + double(lo[1]) * f.turn[1][c] + double(lo[2]) * f.turn[2][c] + f.shift[c];
+    magnitude += std::fabs(f.shift[c]);
+  }
+  magnitude += 6 * moved;
+  const double error = f.error + 2 * (2 * kSingleRounding * moved + 1e-14 * magnitude) + 1e-37;
+  const double barrel = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
+  const double arcErrorBound = error * (barrel + std::max(barrel, std::fabs(f.arcCosine)));
+  // A length beyond these is surely, less error, beyond the reach and away from the origin; the
+  // part in 10^9 covers their own rounding and the length's.
+  const double beyondLength = (f.reachLimit + error) * (1 + 1e-9);
+  const double awayLength = (error + 1e-9) * (1 + 1e-9);
+  const __m128d a00 = _mm_set1_pd(along[0][0]), a01 = _mm_set1_pd(along[0][1]), a02 = _mm_set1_pd(along[0][2]);
+  const __m128d a10 = _mm_set1_pd(along[1][0]), a11 = _mm_set1_pd(along[1][1]), a12 = _mm_set1_pd(along[1][2]);
+  const __m128d a20 = _mm_set1_pd(along[2][0]), a21 = _mm_set1_pd(along[2][1]), a22 = _mm_set1_pd(along[2][2]);
+  const __m128d c0 = _mm_set1_pd(base[0]), c1 = _mm_set1_pd(base[1]), c2 = _mm_set1_pd(base[2]);
   const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
-  const __m128d error = _mm_set1_pd(f.error), reachLimit = _mm_set1_pd(f.reachLimit);
-  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(f.arcError);
-  const __m128d shrink = _mm_set1_pd(1 - 1e-9), tiny = _mm_set1_pd(1e-9);
+  const __m128d beyond = _mm_set1_pd(beyondLength), away = _mm_set1_pd(awayLength);
+  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(arcErrorBound);
   for (int k = 0; k < kAimPointTries; k += 2) {
     const uint32_t x0 = fast::NextTopBits(state), y0 = fast::NextTopBits(state), z0 = fast::NextTopBits(state);
     const uint64_t afterFirst = state;
     const uint32_t x1 = fast::NextTopBits(state), y1 = fast::NextTopBits(state), z1 = fast::NextTopBits(state);
-    const __m128 px = drawn(x0, x1, 0), py = drawn(y0, y1, 1), pz = drawn(z0, z1, 2);
-    const __m128d x = _mm_cvtps_pd(px), y = _mm_cvtps_pd(py), z = _mm_cvtps_pd(pz);
-    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t00), _mm_mul_pd(y, t10)), _mm_mul_pd(z, t20)), s0);
-    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t01), _mm_mul_pd(y, t11)), _mm_mul_pd(z, t21)), s1);
-    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t02), _mm_mul_pd(y, t12)), _mm_mul_pd(z, t22)), s2);
+    const __m128d x = _mm_set_pd(double(x1), double(x0)), y = _mm_set_pd(double(y1), double(y0)),
+                  z = _mm_set_pd(double(z1), double(z0));
+    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a00), _mm_mul_pd(y, a10)), _mm_mul_pd(z, a20)), c0);
+    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a01), _mm_mul_pd(y, a11)), _mm_mul_pd(z, a21)), c1);
+    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a02), _mm_mul_pd(y, a12)), _mm_mul_pd(z, a22)), c2);
     const __m128d length =
         _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, l0), _mm_mul_pd(l1, l1)), _mm_mul_pd(l2, l2)));
-    const __m128d least = _mm_sub_pd(length, error);
-    const __m128d beyond = _mm_cmpgt_pd(_mm_mul_pd(least, shrink), reachLimit);
-    const __m128d along = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
-    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(least, tiny),
-                                       _mm_cmplt_pd(along, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
-    const int refused = _mm_movemask_pd(_mm_or_pd(beyond, outside));
+    const __m128d onBarrel = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
+    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(length, away),
+                                       _mm_cmplt_pd(onBarrel, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
+    const int refused = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(length, beyond), outside));
     if (__builtin_expect(refused == 3, 1)) continue;
     alignas(16) Single point[3][4];
-    _mm_store_ps(point[0], px);
-    _mm_store_ps(point[1], py);
-    _mm_store_ps(point[2], pz);
+    _mm_store_ps(point[0], drawn(x0, x1, 0));
+    _mm_store_ps(point[1], drawn(y0, y1, 1));
+    _mm_store_ps(point[2], drawn(z0, z1, 2));
     for (int lane = 0; lane < 2; ++lane) {
       if (refused & (1 << lane)) continue;
       SeedRandom(lane == 0 ? afterFirst : state);
