@@ -1099,14 +1099,15 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
 }
 
 // SelectAimPoint<true> for a held ship whose point and reach memo are ready, written out as far as
-// its refusals when the ship's arc shares are ready too: StationCentreInMount's transforms of the
-// ready held point, the same Single reach test, StationMayBeInArc's radius from the held shares
-// and the reach memo's mount scale (its products in their order), and SphereMayBeInArcAt's own
-// decision of the cosines. What that leaves undecided runs SelectAimPoint<true> from the start.
+// its refusals: StationCentreInMount's transforms of the ready held point, the same Single reach
+// test, then the ship's arc shares worked out if not yet (as StationMayBeInArc would, at the same
+// point), StationMayBeInArc's radius from them and the reach memo's mount scale (its products in
+// their order), and SphereMayBeInArcAt's own decision of the cosines. What that leaves undecided
+// runs SelectAimPoint<true> from the start; that redoes only memos and tests, without a draw.
 // Every way on is a call in tail position, so the common refusals make no call: a small frame.
 [[gnu::noinline]] TargetCandidate SelectReadyAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship,
                                                       Integer weapon, Integer arc, Single reach) {
-  if (!FastPaths.AimTries || !SharesHeld(ship) || !held.arcReady || !held.originIsCentre || LiteralArcPreTest)
+  if (!FastPaths.AimTries || !SharesHeld(ship) || LiteralArcPreTest)
     return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const D3DVECTOR centre =
@@ -1116,6 +1117,8 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
       arc_pretest::Root(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
   const Single apart = static_cast<Single>(centreLength);
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
+  if (!held.arcReady) HeldArcReady(s, ship);
+  if (!held.originIsCentre) return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
   // StationMayBeInArc's radius from the held shares and the reach memo's mount scale.
   const double r = held.arcRadius * w.ReachMountScale / double(w.Scale);
   using arc_pretest::Decision;
@@ -1162,11 +1165,12 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 }
 
 // The held ship's attack search with the quick refusal's slower steps: its reach memo worked out
-// again, or the held point first asked for.
+// again, or the held point first asked for. Both are then ready for SelectReadyAimPoint.
 [[gnu::noinline]] TargetCandidate SelectHeldAimPoint(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
                                                      Integer arc, Single reach) {
   if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint<true>(s, w, ship, weapon, arc, reach);
+  HeldStationReady();
+  return SelectReadyAimPoint(s, w, ship, weapon, arc, reach);
 }
 
 // SelectShipTarget on the records held: s is EnemyShips[ship] and w its Weapons[weapon]. Forced
