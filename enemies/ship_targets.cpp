@@ -303,9 +303,41 @@ double HullBoxRadius(const D3DVECTOR& extents) {
   return std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
 }
 
+// The station's part of HeldArcReady, held for a whole fleet update (HoldStationForFleet) and
+// worked out when a turret first asks, from the same frames with the same arithmetic: the hull
+// box, its radius times the station's factor, and the frame's origin.
+struct FleetStationShare {
+  bool held = false;
+  bool ready = false;
+  D3DVECTOR extents;
+  double radius = 0;  // box radius x station factor
+  D3DVECTOR origin;
+  bool originIsCentre = false;
+};
+FleetStationShare fleetStation;
+
+[[gnu::noinline]] void FleetStationReady() {
+  FleetStationShare& f = fleetStation;
+  const double stationFactor = RememberedStationFrame(f.origin);
+  f.extents = StationHullExtents();
+  f.radius = HullBoxRadius(f.extents) * stationFactor;
+  f.originIsCentre = SameVectorBits(f.origin, Station.Position);
+  f.ready = true;
+}
+
 // The held ship's share of the arc pre-test, once per ship update; out of line, as most of its
 // turrets' searches find it ready.
 [[gnu::noinline]] void HeldArcReady(const EnemyShip& ship, Integer shipIndex) {
+  if (fleetStation.held) {
+    if (!fleetStation.ready) FleetStationReady();
+    held.extents = fleetStation.extents;
+    held.boxReady = true;
+    held.origin = fleetStation.origin;
+    held.arcRadius = fleetStation.radius * RememberedShipScale(shipIndex, ship.InverseWorld);
+    held.originIsCentre = fleetStation.originIsCentre;
+    held.arcReady = true;
+    return;
+  }
   const double stationFactor = RememberedStationFrame(held.origin);
   held.arcRadius = HullBoxRadius(HeldHullExtents()) * stationFactor * RememberedShipScale(shipIndex, ship.InverseWorld);
   held.originIsCentre = SameVectorBits(held.origin, Station.Position);
@@ -1210,3 +1242,10 @@ void HoldStationInShipFrame(Integer ship) {
 }
 
 void ReleaseStationInShipFrame() { held.ship = 0; }
+
+void HoldStationForFleet() {
+  fleetStation.held = true;
+  fleetStation.ready = false;
+}
+
+void ReleaseStationForFleet() { fleetStation.held = false; }
