@@ -730,6 +730,38 @@ bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length)
   return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
 }
 
+// Whether any of the eight corners is admitted (CornerAdmitted's test), the corners two to an SSE2
+// pair. BoxCorner's step times an axis is plus or minus half the side times it, the one product
+// either way, so each corner's components are the shift plus or minus those products in the order
+// of the axes: the sums are shared along the way, each lane's those of BoxCorner and its length
+// and test those of CornerAdmitted.
+bool AnyCornerAdmitted(const WholeBox& box) {
+  const AimTryFrame& f = box.f;
+  double side[3][3];  // side[j][i]: half side j times component i of axis j
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) side[j][i] = box.half[j] * f.turn[j][i];
+  const __m128d cosine = _mm_set1_pd(f.arcCosine), refused = _mm_set1_pd(box.refused);
+  const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
+  auto admits = [&](const __m128d c[3]) {
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(c[0], c[0]), _mm_mul_pd(c[1], c[1])), _mm_mul_pd(c[2], c[2])));
+    const __m128d along = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, c[0]), _mm_mul_pd(b1, c[1])), _mm_mul_pd(b2, c[2]));
+    return _mm_cmpnlt_pd(_mm_sub_pd(along, _mm_mul_pd(cosine, length)), refused);
+  };
+  __m128d admitted = _mm_setzero_pd();
+  for (int first = 0; first < 2; ++first) {
+    __m128d up[3], down[3];  // lanes: the + and - side of axis 1; up and down: of axis 2
+    for (int i = 0; i < 3; ++i) {
+      const double onFirst = first ? f.shift[i] + side[0][i] : f.shift[i] - side[0][i];
+      const __m128d onSecond = _mm_add_pd(_mm_set1_pd(onFirst), _mm_set_pd(-side[1][i], side[1][i]));
+      up[i] = _mm_add_pd(onSecond, _mm_set1_pd(side[2][i]));
+      down[i] = _mm_sub_pd(onSecond, _mm_set1_pd(side[2][i]));
+    }
+    admitted = _mm_or_pd(admitted, _mm_or_pd(admits(up), admits(down)));
+  }
+  return _mm_movemask_pd(admitted) != 0;
+}
+
 // What a length loses over the box: the half-sides times the magnitudes of a unit vector's dot
 // products with the axes (its DotPairs), taken from length in the order of the axes.
 [[gnu::always_inline]] inline double LeastOverBox(const WholeBox& box, double length, __m128d onAxes, __m128d onOthers) {
@@ -760,13 +792,7 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
   }
   if (!(least > box.nearest)) return 0;
   double corner[3], cornerLength;
-  if (cosine <= 0) {
-    for (int signs = 0; signs < 8; ++signs) {
-      BoxCorner(box, signs, corner);
-      if (CornerAdmitted(box, corner, cornerLength)) return -1;
-    }
-    return 1;
-  }
+  if (cosine <= 0) return AnyCornerAdmitted(box) ? -1 : 1;
   double last[3] = {};
   for (int round = 0; round < 3; ++round) {
     int signs;
