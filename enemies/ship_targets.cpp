@@ -854,6 +854,9 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
+  // A box whose centre is not refused cannot be refused everywhere: the search gives up at once,
+  // before the bounds' work (giving up is always safe; the tries run as they would).
+  if (!(High(barrelOnOthers) - cosine * shiftLength < refused)) return false;
   const WholeBox box{f,
                      {half[0], half[1], half[2]},
                      refused,
