@@ -250,6 +250,7 @@ struct HeldStationPoint {
   Integer ship = 0;
   bool pointReady = false;
   D3DVECTOR inShip;
+  fast::DoublePair widened[3];  // inShip's components widened, each in both lanes
   double length = 0;
   bool boxReady = false;
   D3DVECTOR extents;
@@ -269,7 +270,20 @@ void HeldStationReady() {
   held.inShip = fast::VecTransform(Station.Position, EnemyShips[held.ship].InverseWorld);
   const D3DVECTOR& p = held.inShip;
   held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+  held.widened[0] = fast::DoublePair{double(p.x), double(p.x)};
+  held.widened[1] = fast::DoublePair{double(p.y), double(p.y)};
+  held.widened[2] = fast::DoublePair{double(p.z), double(p.z)};
   held.pointReady = true;
+}
+
+// fast::VecTransform(held.inShip, m) from the widened components: the same products and sums.
+[[gnu::always_inline]] inline D3DVECTOR HeldPointTransformed(const D3DMATRIX& m) {
+  using fast::WidePair;
+  const fast::DoublePair xy = held.widened[0] * WidePair(m.m[0]) + held.widened[1] * WidePair(m.m[1]) +
+                              held.widened[2] * WidePair(m.m[2]) + WidePair(m.m[3]);
+  const double zc = held.widened[0][0] * m.m[0][2] + held.widened[1][0] * m.m[1][2] +
+                    held.widened[2][0] * m.m[2][2] + m.m[3][2];
+  return fast::Store(xy[0], xy[1], zc);
 }
 
 bool SharesHeld(Integer ship) { return held.ship == ship && FastPaths.AimShipShares && FastPaths.AimTries; }
@@ -1171,8 +1185,7 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
   if (!FastPaths.AimTries || !SharesHeld(ship) || LiteralArcPreTest)
     return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
-  const D3DVECTOR centre =
-      fast::VecScale(fast::VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+  const D3DVECTOR centre = fast::VecScale(HeldPointTransformed(w.InverseMount), static_cast<Single>(1.0 / w.Scale));
   // CentreDistance, its root the one instruction (no call kept for a negative sum's error report).
   const double centreLength =
       arc_pretest::Root(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
