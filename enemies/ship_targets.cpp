@@ -846,6 +846,9 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
 
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
+  // The centre first, against the arc's refusal without the margin below (so it gives up only
+  // where that test would): a centre not refused ends the proof before the frame's pairs are formed.
+  if (!(Dot(f.barrel, f.shift) - cosine * arc_pretest::Root(Dot(f.shift, f.shift)) < -f.arcError)) return false;
   const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
   // The axes' and the shift's lengths and dot products with the barrel, two to a pair.
   const FramePairs pairs = PairFrame(f);
