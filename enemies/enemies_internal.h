@@ -91,3 +91,8 @@ extern bool LiteralArcPreTest;
 // move the ship or the station, nor change the station's hull, between the two calls.
 void HoldStationInShipFrame(Integer ship);
 void ReleaseStationInShipFrame();
+// For a whole fleet update the held ships also share the station's own part of those shares (its
+// hull box, frame scale and origin), worked out when a turret first asks. Nothing may move the
+// station or change its hull between the two calls.
+void HoldStationForFleet();
+void ReleaseStationForFleet();

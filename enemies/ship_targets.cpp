@@ -250,6 +250,7 @@ struct HeldStationPoint {
   Integer ship = 0;
   bool pointReady = false;
   D3DVECTOR inShip;
+  fast::DoublePair widened[3];  // inShip's components widened, each in both lanes
   double length = 0;
   bool boxReady = false;
   D3DVECTOR extents;
@@ -269,7 +270,20 @@ void HeldStationReady() {
   held.inShip = fast::VecTransform(Station.Position, EnemyShips[held.ship].InverseWorld);
   const D3DVECTOR& p = held.inShip;
   held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+  held.widened[0] = fast::DoublePair{double(p.x), double(p.x)};
+  held.widened[1] = fast::DoublePair{double(p.y), double(p.y)};
+  held.widened[2] = fast::DoublePair{double(p.z), double(p.z)};
   held.pointReady = true;
+}
+
+// fast::VecTransform(held.inShip, m) from the widened components: the same products and sums.
+[[gnu::always_inline]] inline D3DVECTOR HeldPointTransformed(const D3DMATRIX& m) {
+  using fast::WidePair;
+  const fast::DoublePair xy = held.widened[0] * WidePair(m.m[0]) + held.widened[1] * WidePair(m.m[1]) +
+                              held.widened[2] * WidePair(m.m[2]) + WidePair(m.m[3]);
+  const double zc = held.widened[0][0] * m.m[0][2] + held.widened[1][0] * m.m[1][2] +
+                    held.widened[2][0] * m.m[2][2] + m.m[3][2];
+  return fast::Store(xy[0], xy[1], zc);
 }
 
 bool SharesHeld(Integer ship) { return held.ship == ship && FastPaths.AimShipShares && FastPaths.AimTries; }
@@ -303,9 +317,41 @@ double HullBoxRadius(const D3DVECTOR& extents) {
   return std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
 }
 
+// The station's part of HeldArcReady, held for a whole fleet update (HoldStationForFleet) and
+// worked out when a turret first asks, from the same frames with the same arithmetic: the hull
+// box, its radius times the station's factor, and the frame's origin.
+struct FleetStationShare {
+  bool held = false;
+  bool ready = false;
+  D3DVECTOR extents;
+  double radius = 0;  // box radius x station factor
+  D3DVECTOR origin;
+  bool originIsCentre = false;
+};
+FleetStationShare fleetStation;
+
+[[gnu::noinline]] void FleetStationReady() {
+  FleetStationShare& f = fleetStation;
+  const double stationFactor = RememberedStationFrame(f.origin);
+  f.extents = StationHullExtents();
+  f.radius = HullBoxRadius(f.extents) * stationFactor;
+  f.originIsCentre = SameVectorBits(f.origin, Station.Position);
+  f.ready = true;
+}
+
 // The held ship's share of the arc pre-test, once per ship update; out of line, as most of its
 // turrets' searches find it ready.
 [[gnu::noinline]] void HeldArcReady(const EnemyShip& ship, Integer shipIndex) {
+  if (fleetStation.held) {
+    if (!fleetStation.ready) FleetStationReady();
+    held.extents = fleetStation.extents;
+    held.boxReady = true;
+    held.origin = fleetStation.origin;
+    held.arcRadius = fleetStation.radius * RememberedShipScale(shipIndex, ship.InverseWorld);
+    held.originIsCentre = fleetStation.originIsCentre;
+    held.arcReady = true;
+    return;
+  }
   const double stationFactor = RememberedStationFrame(held.origin);
   held.arcRadius = HullBoxRadius(HeldHullExtents()) * stationFactor * RememberedShipScale(shipIndex, ship.InverseWorld);
   held.originIsCentre = SameVectorBits(held.origin, Station.Position);
@@ -698,6 +744,38 @@ bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length)
   return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
 }
 
+// Whether any of the eight corners is admitted (CornerAdmitted's test), the corners two to an SSE2
+// pair. BoxCorner's step times an axis is plus or minus half the side times it, the one product
+// either way, so each corner's components are the shift plus or minus those products in the order
+// of the axes: the sums are shared along the way, each lane's those of BoxCorner and its length
+// and test those of CornerAdmitted.
+bool AnyCornerAdmitted(const WholeBox& box) {
+  const AimTryFrame& f = box.f;
+  double side[3][3];  // side[j][i]: half side j times component i of axis j
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) side[j][i] = box.half[j] * f.turn[j][i];
+  const __m128d cosine = _mm_set1_pd(f.arcCosine), refused = _mm_set1_pd(box.refused);
+  const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
+  auto admits = [&](const __m128d c[3]) {
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(c[0], c[0]), _mm_mul_pd(c[1], c[1])), _mm_mul_pd(c[2], c[2])));
+    const __m128d along = _mm_add_pd(_mm_add_pd(_mm_mul_pd(b0, c[0]), _mm_mul_pd(b1, c[1])), _mm_mul_pd(b2, c[2]));
+    return _mm_cmpnlt_pd(_mm_sub_pd(along, _mm_mul_pd(cosine, length)), refused);
+  };
+  __m128d admitted = _mm_setzero_pd();
+  for (int first = 0; first < 2; ++first) {
+    __m128d up[3], down[3];  // lanes: the + and - side of axis 1; up and down: of axis 2
+    for (int i = 0; i < 3; ++i) {
+      const double onFirst = first ? f.shift[i] + side[0][i] : f.shift[i] - side[0][i];
+      const __m128d onSecond = _mm_add_pd(_mm_set1_pd(onFirst), _mm_set_pd(-side[1][i], side[1][i]));
+      up[i] = _mm_add_pd(onSecond, _mm_set1_pd(side[2][i]));
+      down[i] = _mm_sub_pd(onSecond, _mm_set1_pd(side[2][i]));
+    }
+    admitted = _mm_or_pd(admitted, _mm_or_pd(admits(up), admits(down)));
+  }
+  return _mm_movemask_pd(admitted) != 0;
+}
+
 // What a length loses over the box: the half-sides times the magnitudes of a unit vector's dot
 // products with the axes (its DotPairs), taken from length in the order of the axes.
 [[gnu::always_inline]] inline double LeastOverBox(const WholeBox& box, double length, __m128d onAxes, __m128d onOthers) {
@@ -728,13 +806,7 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
   }
   if (!(least > box.nearest)) return 0;
   double corner[3], cornerLength;
-  if (cosine <= 0) {
-    for (int signs = 0; signs < 8; ++signs) {
-      BoxCorner(box, signs, corner);
-      if (CornerAdmitted(box, corner, cornerLength)) return -1;
-    }
-    return 1;
-  }
+  if (cosine <= 0) return AnyCornerAdmitted(box) ? -1 : 1;
   double last[3] = {};
   for (int round = 0; round < 3; ++round) {
     int signs;
@@ -774,6 +846,9 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
 
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
+  // The centre first, against the arc's refusal without the margin below (so it gives up only
+  // where that test would): a centre not refused ends the proof before the frame's pairs are formed.
+  if (!(Dot(f.barrel, f.shift) - cosine * arc_pretest::Root(Dot(f.shift, f.shift)) < -f.arcError)) return false;
   const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
   // The axes' and the shift's lengths and dot products with the barrel, two to a pair.
   const FramePairs pairs = PairFrame(f);
@@ -796,6 +871,9 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
   if (!std::isfinite(refused) || !std::isfinite(nearest)) return false;
+  // A box whose centre is not refused cannot be refused everywhere: the search gives up at once,
+  // before the bounds' work (giving up is always safe; the tries run as they would).
+  if (!(High(barrelOnOthers) - cosine * shiftLength < refused)) return false;
   const WholeBox box{f,
                      {half[0], half[1], half[2]},
                      refused,
@@ -926,12 +1004,16 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   return TargetCandidate{};
 }
 
-// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs: each lane takes
-// the scalar try's operations in its order (mulpd, addpd, sqrtpd and the conversions round as
-// their scalar forms do), so each lane's point, length and refusal are the scalar try's. The six
-// draws of a pair are taken in the scalar order; the first try's outcome is acted on first, its
-// literal test given the generator state after its own three draws, and a hit ends the search
-// there, as the scalar loop's.
+// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs. The six draws of a
+// pair are taken in the scalar order; the first try's outcome is acted on first, its literal test
+// given the generator state after its own three draws, and a hit ends the search there, as the
+// scalar loop's.
+// The refusals skip the Single points: a draw's top bits k give the point q = lo + k span 2^-24 of
+// the box, which the Single point p lies within 2^-23 of the extent of (its rounding, or the step
+// below hi); so the double point is taken straight from the bits, through the frame's axes scaled
+// by the steps, and the error grows by twice what those distances and the double sums' rounding
+// can move it. The refusals stay sound as the scalar try's are, on the larger error; a try they let
+// through has its Single point worked out and takes the literal test.
 static_assert(kAimPointTries % 2 == 0, "the tries go in pairs");
 
 TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
@@ -940,17 +1022,19 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   // Rnd's value is its top 24 bits k times 2^-24, exact in Single and in double alike, and so is
   // span x 2^-24: (k 2^-24) span and k (span 2^-24) are the one exact product, rounded once.
-  __m128d low[3], step[3];
+  double step[3];
+  __m128d low[3], steps[3];
   __m128 top[3];
   for (int a = 0; a < 3; ++a) {
+    step[a] = (double(hi[a]) - lo[a]) * (1.0 / 16777216.0);
     low[a] = _mm_set1_pd(double(lo[a]));
-    step[a] = _mm_set1_pd((double(hi[a]) - lo[a]) * (1.0 / 16777216.0));
+    steps[a] = _mm_set1_pd(step[a]);
     top[a] = _mm_set1_ps(hi[a]);
   }
   // RangedSingle's value for the two tries' draws of one axis, rounded to Single and kept below hi.
   auto drawn = [&](uint32_t first, uint32_t second, int a) {
     const __m128d k = _mm_set_pd(double(second), double(first));
-    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, step[a]), low[a]));
+    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, steps[a]), low[a]));
     if (__builtin_expect(_mm_movemask_ps(_mm_cmpge_ps(value, top[a])) & 3, 0)) {
       alignas(16) Single lanes[4];
       _mm_store_ps(lanes, value);
@@ -960,36 +1044,54 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
     }
     return value;
   };
-  const __m128d t00 = _mm_set1_pd(f.turn[0][0]), t01 = _mm_set1_pd(f.turn[0][1]), t02 = _mm_set1_pd(f.turn[0][2]);
-  const __m128d t10 = _mm_set1_pd(f.turn[1][0]), t11 = _mm_set1_pd(f.turn[1][1]), t12 = _mm_set1_pd(f.turn[1][2]);
-  const __m128d t20 = _mm_set1_pd(f.turn[2][0]), t21 = _mm_set1_pd(f.turn[2][1]), t22 = _mm_set1_pd(f.turn[2][2]);
-  const __m128d s0 = _mm_set1_pd(f.shift[0]), s1 = _mm_set1_pd(f.shift[1]), s2 = _mm_set1_pd(f.shift[2]);
+  // The point from the bits: base + kx A0 + ky A1 + kz A2, A_a the frame's axis a times its step.
+  double along[3][3], base[3];
+  double moved = 0, magnitude = 0;
+  for (int a = 0; a < 3; ++a) {
+    const double axis =
+        std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
+    moved += std::fabs(double(hi[a])) * axis;
+    for (int c = 0; c < 3; ++c) along[a][c] = step[a] * f.turn[a][c];
+  }
+  for (int c = 0; c < 3; ++c) {
+    base[c] = double(lo[0]) * f.turn[0][c] + double(lo[1]) * f.turn[1][c] + double(lo[2]) * f.turn[2][c] + f.shift[c];
+    magnitude += std::fabs(f.shift[c]);
+  }
+  magnitude += 6 * moved;
+  const double error = f.error + 2 * (2 * kSingleRounding * moved + 1e-14 * magnitude) + 1e-37;
+  const double barrel = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
+  const double arcErrorBound = error * (barrel + std::max(barrel, std::fabs(f.arcCosine)));
+  // A length beyond these is surely, less error, beyond the reach and away from the origin; the
+  // part in 10^9 covers their own rounding and the length's.
+  const double beyondLength = (f.reachLimit + error) * (1 + 1e-9);
+  const double awayLength = (error + 1e-9) * (1 + 1e-9);
+  const __m128d a00 = _mm_set1_pd(along[0][0]), a01 = _mm_set1_pd(along[0][1]), a02 = _mm_set1_pd(along[0][2]);
+  const __m128d a10 = _mm_set1_pd(along[1][0]), a11 = _mm_set1_pd(along[1][1]), a12 = _mm_set1_pd(along[1][2]);
+  const __m128d a20 = _mm_set1_pd(along[2][0]), a21 = _mm_set1_pd(along[2][1]), a22 = _mm_set1_pd(along[2][2]);
+  const __m128d c0 = _mm_set1_pd(base[0]), c1 = _mm_set1_pd(base[1]), c2 = _mm_set1_pd(base[2]);
   const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
-  const __m128d error = _mm_set1_pd(f.error), reachLimit = _mm_set1_pd(f.reachLimit);
-  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(f.arcError);
-  const __m128d shrink = _mm_set1_pd(1 - 1e-9), tiny = _mm_set1_pd(1e-9);
+  const __m128d beyond = _mm_set1_pd(beyondLength), away = _mm_set1_pd(awayLength);
+  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(arcErrorBound);
   for (int k = 0; k < kAimPointTries; k += 2) {
     const uint32_t x0 = fast::NextTopBits(state), y0 = fast::NextTopBits(state), z0 = fast::NextTopBits(state);
     const uint64_t afterFirst = state;
     const uint32_t x1 = fast::NextTopBits(state), y1 = fast::NextTopBits(state), z1 = fast::NextTopBits(state);
-    const __m128 px = drawn(x0, x1, 0), py = drawn(y0, y1, 1), pz = drawn(z0, z1, 2);
-    const __m128d x = _mm_cvtps_pd(px), y = _mm_cvtps_pd(py), z = _mm_cvtps_pd(pz);
-    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t00), _mm_mul_pd(y, t10)), _mm_mul_pd(z, t20)), s0);
-    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t01), _mm_mul_pd(y, t11)), _mm_mul_pd(z, t21)), s1);
-    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, t02), _mm_mul_pd(y, t12)), _mm_mul_pd(z, t22)), s2);
+    const __m128d x = _mm_set_pd(double(x1), double(x0)), y = _mm_set_pd(double(y1), double(y0)),
+                  z = _mm_set_pd(double(z1), double(z0));
+    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a00), _mm_mul_pd(y, a10)), _mm_mul_pd(z, a20)), c0);
+    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a01), _mm_mul_pd(y, a11)), _mm_mul_pd(z, a21)), c1);
+    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a02), _mm_mul_pd(y, a12)), _mm_mul_pd(z, a22)), c2);
     const __m128d length =
         _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, l0), _mm_mul_pd(l1, l1)), _mm_mul_pd(l2, l2)));
-    const __m128d least = _mm_sub_pd(length, error);
-    const __m128d beyond = _mm_cmpgt_pd(_mm_mul_pd(least, shrink), reachLimit);
-    const __m128d along = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
-    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(least, tiny),
-                                       _mm_cmplt_pd(along, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
-    const int refused = _mm_movemask_pd(_mm_or_pd(beyond, outside));
+    const __m128d onBarrel = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
+    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(length, away),
+                                       _mm_cmplt_pd(onBarrel, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
+    const int refused = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(length, beyond), outside));
     if (__builtin_expect(refused == 3, 1)) continue;
     alignas(16) Single point[3][4];
-    _mm_store_ps(point[0], px);
-    _mm_store_ps(point[1], py);
-    _mm_store_ps(point[2], pz);
+    _mm_store_ps(point[0], drawn(x0, x1, 0));
+    _mm_store_ps(point[1], drawn(y0, y1, 1));
+    _mm_store_ps(point[2], drawn(z0, z1, 2));
     for (int lane = 0; lane < 2; ++lane) {
       if (refused & (1 << lane)) continue;
       SeedRandom(lane == 0 ? afterFirst : state);
@@ -1075,23 +1177,25 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
 }
 
 // SelectAimPoint<true> for a held ship whose point and reach memo are ready, written out as far as
-// its refusals when the ship's arc shares are ready too: StationCentreInMount's transforms of the
-// ready held point, the same Single reach test, StationMayBeInArc's radius from the held shares
-// and the reach memo's mount scale (its products in their order), and SphereMayBeInArcAt's own
-// decision of the cosines. What that leaves undecided runs SelectAimPoint<true> from the start.
+// its refusals: StationCentreInMount's transforms of the ready held point, the same Single reach
+// test, then the ship's arc shares worked out if not yet (as StationMayBeInArc would, at the same
+// point), StationMayBeInArc's radius from them and the reach memo's mount scale (its products in
+// their order), and SphereMayBeInArcAt's own decision of the cosines. What that leaves undecided
+// runs SelectAimPoint<true> from the start; that redoes only memos and tests, without a draw.
 // Every way on is a call in tail position, so the common refusals make no call: a small frame.
 [[gnu::noinline]] TargetCandidate SelectReadyAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer ship,
                                                       Integer weapon, Integer arc, Single reach) {
-  if (!FastPaths.AimTries || !SharesHeld(ship) || !held.arcReady || !held.originIsCentre || LiteralArcPreTest)
+  if (!FastPaths.AimTries || !SharesHeld(ship) || LiteralArcPreTest)
     return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
-  const D3DVECTOR centre =
-      fast::VecScale(fast::VecTransform(held.inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+  const D3DVECTOR centre = fast::VecScale(HeldPointTransformed(w.InverseMount), static_cast<Single>(1.0 / w.Scale));
   // CentreDistance, its root the one instruction (no call kept for a negative sum's error report).
   const double centreLength =
       arc_pretest::Root(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
   const Single apart = static_cast<Single>(centreLength);
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
+  if (!held.arcReady) HeldArcReady(s, ship);
+  if (!held.originIsCentre) return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
   // StationMayBeInArc's radius from the held shares and the reach memo's mount scale.
   const double r = held.arcRadius * w.ReachMountScale / double(w.Scale);
   using arc_pretest::Decision;
@@ -1138,11 +1242,12 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 }
 
 // The held ship's attack search with the quick refusal's slower steps: its reach memo worked out
-// again, or the held point first asked for.
+// again, or the held point first asked for. Both are then ready for SelectReadyAimPoint.
 [[gnu::noinline]] TargetCandidate SelectHeldAimPoint(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
                                                      Integer arc, Single reach) {
   if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  return SelectAimPoint<true>(s, w, ship, weapon, arc, reach);
+  HeldStationReady();
+  return SelectReadyAimPoint(s, w, ship, weapon, arc, reach);
 }
 
 // SelectShipTarget on the records held: s is EnemyShips[ship] and w its Weapons[weapon]. Forced
@@ -1182,3 +1287,10 @@ void HoldStationInShipFrame(Integer ship) {
 }
 
 void ReleaseStationInShipFrame() { held.ship = 0; }
+
+void HoldStationForFleet() {
+  fleetStation.held = true;
+  fleetStation.ready = false;
+}
+
+void ReleaseStationForFleet() { fleetStation.held = false; }

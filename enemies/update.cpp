@@ -131,6 +131,7 @@ void UpdateHangarBay(Integer ship, Integer bay) {
 void UpdateEnemies() {
   OpenShipIndex();
   OpenWaypointWalk();  // a ship's waypoint changes only in its own turn of the walk
+  HoldStationForFleet();  // nothing in the walk moves the station or changes its hull
   const bool owing = FastPaths.Massing && FastPaths.MassingOnDemand;
   if (owing) {
     Mission.Station.ShieldsInEmpRange = 0;
@@ -172,6 +173,7 @@ void UpdateEnemies() {
     }
   }
   CloseWaypointWalk();
+  ReleaseStationForFleet();
   CloseBattleIndexes();
   if (owing) {
     EndFleetMassing();

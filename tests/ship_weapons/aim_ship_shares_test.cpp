@@ -1,9 +1,10 @@
 // What the searches of one ship's attack turrets share, worked out once while the ship is held
-// (FastPaths.AimShipShares), against each search working everything out itself, and against the
-// literal tries: ships of several turrets in random poses, some facing the station and some away,
-// under scaled ship frames, a station whose position is not its frame's origin, and frames or hull
-// extents off every finite number; every turret of the ship searched in turn under one hold gives
-// the same target (kind, distance and point to the bit) and leaves the same generator state.
+// (FastPaths.AimShipShares), also with the station's part held for a fleet update, against each
+// search working everything out itself, and against the literal tries: ships of several turrets
+// in random poses, some facing the station and some away, under scaled ship frames, a station
+// whose position is not its frame's origin, and frames or hull extents off every finite number;
+// every turret of the ship searched in turn under one hold gives the same target (kind, distance
+// and point to the bit) and leaves the same generator state.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,14 +31,18 @@ struct Tally {
 };
 
 // Every turret of the ship searched under one hold, on the literal tries (form 0), on the fast
-// tries working out everything per search (form 1) and with the shares (form 2), from one seed.
+// tries working out everything per search (form 1), with the shares (form 2) and with the shares
+// under a fleet's hold of the station's part as well (form 3), from one seed.
+constexpr int kForms = 4;
+
 void ExpectSameSearches(Integer ship, uint64_t seed, Tally& tally, const std::string& where) {
-  TargetCandidate chosen[3][kTurrets + 1];
-  uint64_t state[3][kTurrets + 1];
-  for (int form = 0; form < 3; ++form) {
+  TargetCandidate chosen[kForms][kTurrets + 1];
+  uint64_t state[kForms][kTurrets + 1];
+  for (int form = 0; form < kForms; ++form) {
     FastPaths.AimTries = form >= 1;
-    FastPaths.AimShipShares = form == 2;
+    FastPaths.AimShipShares = form >= 2;
     SeedRandom(seed);
+    if (form == 3) HoldStationForFleet();
     HoldStationInShipFrame(ship);
     for (Integer t = 1; t <= kTurrets; ++t) {
       const ShipWeapon& w = EnemyShips[ship].Weapons[t];
@@ -45,10 +50,11 @@ void ExpectSameSearches(Integer ship, uint64_t seed, Tally& tally, const std::st
       state[form][t] = RandomGeneratorState();
     }
     ReleaseStationInShipFrame();
+    if (form == 3) ReleaseStationForFleet();
   }
   FastPaths.AimTries = FastPaths.AimShipShares = true;
   for (Integer t = 1; t <= kTurrets; ++t) {
-    for (int form = 1; form < 3; ++form) {
+    for (int form = 1; form < kForms; ++form) {
       EXPECT_TRUE(SameTarget(chosen[0][t], chosen[form][t])) << where << ", turret " << t << ", form " << form;
       EXPECT_EQ(state[0][t], state[form][t]) << where << ", turret " << t << ", form " << form;
     }
