@@ -13,6 +13,7 @@
 // a ship's count is worked out from it the first time it is read.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -248,6 +249,17 @@ struct GridBox {
 };
 std::vector<GridBox> gridBoxes;
 
+// std::nextafter(x, up ? HUGE_VALF : -HUGE_VALF) for an x that is not NaN, without the library's
+// call: the neighbouring Single is the one whose bits lie one further from zero when x lies on
+// that side of it, one nearer otherwise; from a zero of either sign it is the smallest
+// subnormal, and an infinity in the direction stays where it is.
+Single NextToward(Single x, bool up) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  if ((bits & 0x7fffffffu) == 0) return std::bit_cast<Single>(up ? 1u : 0x80000001u);
+  if (up ? x == HUGE_VALF : x == -HUGE_VALF) return x;
+  return std::bit_cast<Single>((x > 0) == up ? bits + 1 : bits - 1);
+}
+
 // An interval about the coordinate v in which its cell and its side of the centre stay v's: the
 // side's half of the cell up to a little short of its edge. SnapToGrid's cell never falls as the
 // coordinate grows, so an interval whose ends have v's cell has it throughout; an end that does
@@ -256,12 +268,12 @@ void KeepInterval(Single v, Single cell, Single centre, Single side, Single& low
   auto cellOf = [](Single x) { return SnapToGrid(D3DVECTOR{x, 0, 0}).x; };
   low = high = v;
   if (side > 0) {
-    const Single nearEnd = std::nextafter(centre, HUGE_VALF);
+    const Single nearEnd = NextToward(centre, true);
     const Single farEnd = static_cast<Single>(double(centre) + 2.4);
     if (nearEnd <= v && cellOf(nearEnd) == cell) low = nearEnd;
     if (farEnd >= v && cellOf(farEnd) == cell) high = farEnd;
   } else if (side < 0) {
-    const Single nearEnd = std::nextafter(centre, -HUGE_VALF);
+    const Single nearEnd = NextToward(centre, false);
     const Single farEnd = static_cast<Single>(double(centre) - 2.4);
     if (nearEnd >= v && cellOf(nearEnd) == cell) high = nearEnd;
     if (farEnd <= v && cellOf(farEnd) == cell) low = farEnd;
