@@ -261,22 +261,34 @@ Single NextToward(Single x, bool up) {
 }
 
 // An interval about the coordinate v in which its cell and its side of the centre stay v's: the
-// side's half of the cell up to a little short of its edge. SnapToGrid's cell never falls as the
-// coordinate grows, so an interval whose ends have v's cell has it throughout; an end that does
-// not is pulled in to v itself.
+// side's half of the cell up to the last Single short of its edge (centre +- 2.5 rounded), or
+// where that one lies in the next cell, up to 2.4 from the centre. SnapToGrid's cell never falls
+// as the coordinate grows, so an interval whose ends have v's cell has it throughout; an end that
+// does not is pulled in to v itself. Reaching the edge matters: a ship flying through the last
+// tenth of a half would otherwise be worked out again every frame it spends there.
 void KeepInterval(Single v, Single cell, Single centre, Single side, Single& low, Single& high) {
   auto cellOf = [](Single x) { return SnapToGrid(D3DVECTOR{x, 0, 0}).x; };
   low = high = v;
   if (side > 0) {
     const Single nearEnd = NextToward(centre, true);
-    const Single farEnd = static_cast<Single>(double(centre) + 2.4);
+    const Single edgeEnd = NextToward(static_cast<Single>(double(centre) + 2.5), false);
     if (nearEnd <= v && cellOf(nearEnd) == cell) low = nearEnd;
-    if (farEnd >= v && cellOf(farEnd) == cell) high = farEnd;
+    if (edgeEnd >= v && cellOf(edgeEnd) == cell) {
+      high = edgeEnd;
+    } else {
+      const Single farEnd = static_cast<Single>(double(centre) + 2.4);
+      if (farEnd >= v && cellOf(farEnd) == cell) high = farEnd;
+    }
   } else if (side < 0) {
     const Single nearEnd = NextToward(centre, false);
-    const Single farEnd = static_cast<Single>(double(centre) - 2.4);
+    const Single edgeEnd = NextToward(static_cast<Single>(double(centre) - 2.5), true);
     if (nearEnd >= v && cellOf(nearEnd) == cell) high = nearEnd;
-    if (farEnd <= v && cellOf(farEnd) == cell) low = farEnd;
+    if (edgeEnd <= v && cellOf(edgeEnd) == cell) {
+      low = edgeEnd;
+    } else {
+      const Single farEnd = static_cast<Single>(double(centre) - 2.4);
+      if (farEnd <= v && cellOf(farEnd) == cell) low = farEnd;
+    }
   }
 }
 

@@ -65,6 +65,27 @@ TEST_F(ShipGridTest, AShipLeavesTheGridBeyondItsEdgeAndComesBack) {
   EXPECT_TRUE(BattleReferencesHold());
 }
 
+// A ship's grid box reaches its half cell's edge: a move through the last tenth of the half, on
+// either side of a centre and on either axis, keeps the cells without working them out again.
+TEST_F(ShipGridTest, AMoveUpToTheEdgeOfAHalfCellKeepsTheShipsBox) {
+  struct Case {
+    Single from, to;
+  };
+  const Case cases[] = {{2.41f, 2.49f}, {-2.41f, -2.49f}, {7.3f, 7.499f}, {52.41f, 52.4999f}, {-47.41f, -47.4999f}, {0.05f, 2.45f}};
+  for (const Case& c : cases) {
+    for (const bool onX : {true, false}) {
+      auto at = [onX](Single v) { return onX ? D3DVECTOR{v, 0, 1} : D3DVECTOR{1, 0, v}; };
+      const Integer ship = ShipAt(D3DVECTOR{0, 0, -80});
+      MoveShipTo(ship, at(c.from));
+      const long long kept = WorkCounts.GridBoxesKept;
+      MoveShipTo(ship, at(c.to));
+      EXPECT_EQ(WorkCounts.GridBoxesKept, kept + 1) << c.from << " to " << c.to << (onX ? " on x" : " on z");
+      ExpectNear(EnemyShips[ship].GridCells[1], SnapToGrid(at(c.to)), 0);
+    }
+  }
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
 TEST_F(ShipGridTest, APartNeverEnteredStaysOutWhileItsCellIsTheCentre) {
   const Integer ship = ShipAt(D3DVECTOR{0, 0, -80});
   MoveShipTo(ship, D3DVECTOR{1, 0, 1});  // block (0 .. 1, 0 .. 1): only part 1 names the centre
