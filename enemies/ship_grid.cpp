@@ -241,11 +241,13 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 // Where a ship's four cells stay the same (FastPaths.ShipGridBoxes), by ship index: the cells of
 // parts 1 .. 4 and a box of positions that all give them. The cells follow from each
 // coordinate's cell and side of the cell's centre alone, so a position inside the box and a ship
-// entered in those cells are all a hit needs: an entry serves whichever ship it meets, whatever
-// moved in the list since. Kept between frames.
+// entered in cells equal to those are all a hit needs: an entry serves whichever ship it meets,
+// whatever moved in the list since. The cells are compared as the registration compares them, by
+// value: a ship entered in cell +0 from one side of the centre line and flying on the other side,
+// where its cell comes out as -0, keeps its entry. Kept between frames.
 struct GridBox {
   Single XLow, XHigh, ZLow, ZHigh;
-  fast::Bits4 Cells[3];  // the bits of GridCells 1 .. 4, all finite: the same bits are equal cells
+  fast::SingleQuad Cells[3];  // GridCells 1 .. 4 as they follow from the box's positions, all finite
 };
 std::vector<GridBox> gridBoxes;
 
@@ -298,7 +300,8 @@ bool InsideGridBox(const EnemyShip& s, Integer ship) {
   const GridBox& box = gridBoxes[static_cast<size_t>(ship)];
   const Single x = s.Position.x, z = s.Position.z;
   if (!(x >= box.XLow && x <= box.XHigh && z >= box.ZLow && z <= box.ZHigh)) return false;
-  fast::Bits4 entered[3];
+  // Every y of the cells is +0 on both sides, so only x and z can differ.
+  fast::SingleQuad entered[3];
   static_assert(sizeof entered == 4 * sizeof s.GridCells[1]);
   std::memcpy(entered, &s.GridCells[1], sizeof entered);
   return !fast::AnyLane((entered[0] != box.Cells[0]) | (entered[1] != box.Cells[1]) | (entered[2] != box.Cells[2]));

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/fast_paths.h"
+#include "core/references.h"
 
 namespace {
 
@@ -66,16 +67,22 @@ TEST_F(ShipGridTest, AShipLeavesTheGridBeyondItsEdgeAndComesBack) {
 }
 
 // A ship's grid box reaches its half cell's edge: a move through the last tenth of the half, on
-// either side of a centre and on either axis, keeps the cells without working them out again.
-TEST_F(ShipGridTest, AMoveUpToTheEdgeOfAHalfCellKeepsTheShipsBox) {
+// either side of a centre and on either axis, keeps the cells without working them out again. So
+// does a move in cell 0 past the centre line from where the ship was entered: its cell comes out
+// as -0 on the negative side and +0 on the positive one, equal cells all the same.
+TEST_F(ShipGridTest, AMoveInsideAHalfCellKeepsTheShipsBox) {
   struct Case {
-    Single from, to;
+    Single entered, from, to;  // the box is made at from, then the ship moves to to
   };
-  const Case cases[] = {{2.41f, 2.49f}, {-2.41f, -2.49f}, {7.3f, 7.499f}, {52.41f, 52.4999f}, {-47.41f, -47.4999f}, {0.05f, 2.45f}};
+  const Case cases[] = {{2.41f, 2.41f, 2.49f},          {-2.41f, -2.41f, -2.49f},
+                        {7.3f, 7.3f, 7.499f},           {47.41f, 47.41f, 47.4999f},
+                        {-47.41f, -47.41f, -47.4999f},  {0.05f, 0.05f, 2.45f},
+                        {1, -1, -1.5f},                 {-1, 1, 1.5f}};
   for (const Case& c : cases) {
     for (const bool onX : {true, false}) {
       auto at = [onX](Single v) { return onX ? D3DVECTOR{v, 0, 1} : D3DVECTOR{1, 0, v}; };
       const Integer ship = ShipAt(D3DVECTOR{0, 0, -80});
+      MoveShipTo(ship, at(c.entered));
       MoveShipTo(ship, at(c.from));
       const long long kept = WorkCounts.GridBoxesKept;
       MoveShipTo(ship, at(c.to));
