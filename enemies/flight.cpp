@@ -238,7 +238,7 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw, bool kept) {
 // values. The last column of those rows stays +0 through every turn (0.0 + +0 is +0), and the
 // last row is overwritten by the position, so neither is formed.
 template <int a, int b, int rows>
-void TurnFirstRows(D3DMATRIX& w, Single sine, Single cosine) {
+[[gnu::always_inline]] inline void TurnFirstRows(D3DMATRIX& w, Single sine, Single cosine) {
   constexpr int kept = 3 - a - b;
   const double s = sine, c = cosine, minusS = -sine;
   for (int i = 0; i < rows; ++i) {
@@ -281,7 +281,7 @@ bool TurnableKeptSines(const EnemyShip& s) {
 
 // The bank's turn and the facing's two turns of the first rows of a scale, in place.
 template <int rows>
-void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll, fast::SinCos r) {
+[[gnu::always_inline]] inline void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll, fast::SinCos r) {
   if (roll != 0) TurnFirstRows<0, 1, rows>(w, r.s, r.c);
   if (-pitch != 0) TurnFirstRows<1, 2, rows>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
   if (yaw != 0) TurnFirstRows<0, 2, rows>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
@@ -298,7 +298,7 @@ Single Sum(double first, double second) { return static_cast<Single>(0.0 + first
 // 0.0, or a +0 of the scale) is left as it is. The scale's zeros meet the bank's turn; rows 0 and 1
 // have a zero third column until the pitch's turn and row 2 a zero first column throughout.
 template <int rows>
-void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, fast::SinCos r) {
+[[gnu::always_inline]] inline void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, fast::SinCos r) {
   const double bankSin = r.s, bankCos = r.c, bankMinusSin = -r.s;
   Single x0 = Sum(sx * bankCos), y0 = Sum(sx * bankMinusSin), z0 = 0;
   Single x1 = Sum(sy * bankSin), y1 = Sum(sy * bankCos), z1 = 0;
@@ -343,9 +343,14 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
 // scale's (+0, +0, sz) without a bank: the same when sz is not -0. The turns of the facing then
 // make the same third row of it, so a ship that only banked since thirdRow was made (its last
 // frame built here, under the same facing and scale, with a finite bank) takes that row as it is.
-// Out of line, so that the ship update keeps its registers for the steering.
+// Out of line, so that the ship update keeps its registers for the steering. unit: the scale is
+// (1, 1, 1), as for every ship outside the growth out of a jump point and the warp flash, and is
+// taken as the constant it is, so that the tests and products it meets fold away (a product with 1
+// is the other factor to the bit).
+template <bool unit>
 [[gnu::noinline]] void BuildTurnedWorld(EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw,
                                         Single roll, const D3DMATRIX* thirdRow) {
+  if constexpr (unit) sx = sy = sz = 1;
   fast::SinCos r{0, 1};
   if (roll != 0) r = TurnSinCos(roll);
   if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) || !TurnableKeptSines(s)) {
@@ -430,10 +435,13 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
   else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
 
   Single sx = 1, sy = 1, sz = 1;
+  bool unitScale = true;
   if (s.AIState == AIStateJumpEmerging || s.AIState == AIStateJumpEmerged) {
     sx = sy = sz = std::min(s.WarpPhase, 1.0f);  // growing out of the jump point
+    unitScale = false;
   } else if (s.AIState == AIStateWarpFlash) {
     sz = static_cast<Single>(2.0 - s.WarpPhase);  // stretched by the flash
+    unitScale = false;
   }
   const Single roll = s.Angles.z;
   const D3DVECTOR scale{sx, sy, sz};
@@ -477,7 +485,8 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     }
     s.Angles.y = yaw;
     s.Angles.x = pitch;
-    if (sines) BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
+    if (sines && unitScale) BuildTurnedWorld<true>(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
+    else if (sines) BuildTurnedWorld<false>(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
     else s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
     // A bank still moving (a roll neither zero nor the one kept) most likely moves again by the next
     // frame, which then rebuilds the turn anyway: the memo of the inverse is not kept for it. An
