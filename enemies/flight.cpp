@@ -121,23 +121,32 @@ D3DVECTOR SteerToward(const D3DVECTOR& facing, const D3DVECTOR& heading, Single 
 // Whether the steering leaves the facing as it is (FastPaths.ShipSteadyFacing): on its heading
 // already (a dot product of 1 or more), the turn gives the facing back, and the facing is one that
 // VecNormalize gives back to the bit (the memo's). The bank then stays: the facing's side of
-// itself is +0 (or NaN), which banks neither way.
-bool KeepsSteadyFacing(const EnemyShip& s) {
-  return FastPaths.ShipSteadyFacing && s.TurnMemoUnit && SameBits(s.Facing, s.TurnMemoFacing) &&
-         fast::VecDot(s.Facing, s.Heading) >= 1;
+// itself is +0 (or NaN), which banks neither way. alignment receives the dot product once it is
+// taken.
+bool KeepsSteadyFacing(const EnemyShip& s, Single& alignment) {
+  if (!(FastPaths.ShipSteadyFacing && s.TurnMemoUnit && SameBits(s.Facing, s.TurnMemoFacing))) return false;
+  alignment = fast::VecDot(s.Facing, s.Heading);
+  return alignment >= 1;
 }
 
 // Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms. Every ship
 // runs it every frame, so it takes the vector procedures in their inline form (the same bits).
-// s is EnemyShips[ship]: nothing below resizes EnemyShips.
-void FlyShip(EnemyShip& s, Integer ship) {
+// s is EnemyShips[ship]: nothing below resizes EnemyShips. True when the facing was kept as it is
+// (KeepsSteadyFacing): it is then still the memo's, TurnMemoFacing, as nothing after the test
+// changes either (only the arrival out of a jump point sets a facing, and such a ship never keeps
+// its facing this way).
+bool FlyShip(EnemyShip& s, Integer ship) {
   const double gravity = 10.0 / (5.0 * s.Info.GravityTimer + 10);
 
   Single distance = 0;
   if (s.AIState != AIStateHold && s.AIState != AIStateExitTurn)
     s.Heading = fast::VecNormalize(fast::VecSubtract(s.Waypoint, s.Position), distance);
 
-  if (s.AIState != AIStateJumpEmerging && !KeepsSteadyFacing(s)) {
+  // The facing's dot product with the heading, taken once the facing is steered: a kept facing's
+  // is the one its test took, a steered facing's the one its bank took.
+  Single alignment = 0;
+  const bool steady = s.AIState != AIStateJumpEmerging && KeepsSteadyFacing(s, alignment);
+  if (s.AIState != AIStateJumpEmerging && !steady) {
     const D3DVECTOR old = s.Facing;
     Single length;
     const D3DVECTOR steered = SteerToward(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs));
@@ -146,7 +155,8 @@ void FlyShip(EnemyShip& s, Integer ship) {
     if (FastPaths.ShipSteadyFacing && SameBits(steered, s.Facing) && SameBits(steered, s.TurnMemoFacing))
       s.TurnMemoUnit = true;
     // Bank into the turn, the harder the farther the heading still lies off.
-    const double misalignment = 1.0 - fast::VecDot(s.Facing, s.Heading);
+    alignment = fast::VecDot(s.Facing, s.Heading);
+    const double misalignment = 1.0 - alignment;
     const Single side = fast::VecCross(D3DVECTOR{old.x, 0, old.z}, D3DVECTOR{s.Facing.x, 0, s.Facing.z}).y;
     const double bank = s.RotSpeed * FrameMs * 0.8 * misalignment;
     if (side > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - bank, -double(kMaxBank)));
@@ -154,7 +164,7 @@ void FlyShip(EnemyShip& s, Integer ship) {
   }
   s.WarpFacing = s.Facing;
 
-  const Single alignment = fast::VecDot(s.Facing, s.Heading);
+  if (s.AIState == AIStateJumpEmerging) alignment = fast::VecDot(s.Facing, s.Heading);
   if (alignment >= 0.9f && s.AIState == AIStateExitTurn) s.AIState = AIStateExitCharge;
   // A ship not yet facing its waypoint may overshoot it by up to 5 units a frame.
   if (alignment < 0.9f && s.AIState != AIStateHold) distance = 5;
@@ -203,8 +213,9 @@ void FlyShip(EnemyShip& s, Integer ship) {
 
   // A holding ship's arrival would run its pattern's leg for holding, which no pattern has: it
   // would change nothing, so its distance is not taken.
-  if (s.AIState == AIStateHold) return;
+  if (s.AIState == AIStateHold) return steady;
   if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
+  return steady;
 }
 
 // The sine and cosine of one of a ship's angles, as fast::RoundedSinCos rounds them: without the
@@ -429,7 +440,8 @@ void InvertMovedShip(EnemyShip& s, Integer ship, bool still) {
 // turn depends on the facing only through its two angles, read from a table in steps of about a
 // hundredth of a degree: a facing nudged within a step (a ship flying on toward its waypoint) gives
 // the kept angles, and reuses the turn as the kept facing would (FastPaths.ShipTurnAngles).
-void RebuildFrames(EnemyShip& s, Integer ship) {
+// steady: the flight kept the facing as the memo's (FlyShip), which needs no comparing again.
+void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
   else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
@@ -447,7 +459,7 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
   const D3DVECTOR scale{sx, sy, sz};
   Single determinant;
   const bool memo = FastPaths.ShipTurns && s.TurnMemo;
-  const bool sameFacing = memo && SameBits(s.TurnMemoFacing, s.Facing);
+  const bool sameFacing = memo && (steady || SameBits(s.TurnMemoFacing, s.Facing));
   // The kept facing's angles are DirectionToAngles of it.
   Single yaw = s.TurnMemoYaw, pitch = s.TurnMemoPitch;
   bool sameAngles = sameFacing;
@@ -521,6 +533,6 @@ void UpdateShipAI(Integer ship) {
 }
 
 void UpdateShipAI(EnemyShip& s, Integer ship) {
-  if (!RunTimedState(s)) FlyShip(s, ship);
-  RebuildFrames(s, ship);
+  const bool steady = !RunTimedState(s) && FlyShip(s, ship);
+  RebuildFrames(s, ship, steady);
 }
