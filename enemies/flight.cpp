@@ -299,7 +299,33 @@ template <int rows>
 }
 
 Single Sum(double product) { return static_cast<Single>(0.0 + product); }
-Single Sum(double first, double second) { return static_cast<Single>(0.0 + first + second); }
+
+// Each lane rounded to Single and widened back: what storing it as a Single and reading it gives.
+inline fast::DoublePair RoundedPair(fast::DoublePair v) {
+#if defined(__SSE2__)
+  return fast::DoublePair(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(v))));
+#else
+  return __builtin_convertvector(__builtin_convertvector(v, fast::SinglePair), fast::DoublePair);
+#endif
+}
+
+// Rows 0 and 1 of a frame from the pairs of their columns 0, 1 and 2 (row 0 in the first lanes),
+// each entry rounded to Single, and the last column +0.
+inline void StoreFirstRows(D3DMATRIX& w, fast::DoublePair c0, fast::DoublePair c1, fast::DoublePair c2) {
+#if defined(__SSE2__)
+  const __m128 across = _mm_unpacklo_ps(_mm_cvtpd_ps(__m128d(c0)), _mm_cvtpd_ps(__m128d(c1)));  // (w00, w01, w10, w11)
+  const __m128 last = _mm_unpacklo_ps(_mm_cvtpd_ps(__m128d(c2)), _mm_setzero_ps());            // (w02, +0, w12, +0)
+  _mm_storeu_ps(w.m[0], _mm_movelh_ps(across, last));
+  _mm_storeu_ps(w.m[1], _mm_movehl_ps(last, across));
+#else
+  for (int i = 0; i < 2; ++i) {
+    w.m[i][0] = static_cast<Single>(c0[i]);
+    w.m[i][1] = static_cast<Single>(c1[i]);
+    w.m[i][2] = static_cast<Single>(c2[i]);
+    w.m[i][3] = 0;
+  }
+#endif
+}
 
 // TurnRows for a bank and a yaw (not zero) on a scale of finite numbers, with finite sines
 // (FastPaths.ShipScaleTurns), entry by entry. Every product of two Singles is exact in double, and
@@ -308,18 +334,21 @@ Single Sum(double first, double second) { return static_cast<Single>(0.0 + first
 // their order, and an entry a turn only keeps (0.0 plus an entry that is not -0: a sum begun with
 // 0.0, or a +0 of the scale) is left as it is. The scale's zeros meet the bank's turn; rows 0 and 1
 // have a zero third column until the pitch's turn and row 2 a zero first column throughout.
+// Rows 0 and 1 go side by side in the lanes of SSE2 pairs (row 0 in the first), each lane its
+// entry's own operations in their order, rounded to Single wherever the entry is stored.
 template <int rows>
 [[gnu::always_inline]] inline void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, fast::SinCos r) {
+  using fast::DoublePair;
   const double bankSin = r.s, bankCos = r.c, bankMinusSin = -r.s;
-  Single x0 = Sum(sx * bankCos), y0 = Sum(sx * bankMinusSin), z0 = 0;
-  Single x1 = Sum(sy * bankSin), y1 = Sum(sy * bankCos), z1 = 0;
+  const DoublePair zero = {0, 0}, scale = {sx, sy};
+  // (x0, x1) and (y0, y1): the first two columns after the bank; (z0, z1) the third after the pitch.
+  const DoublePair x = RoundedPair(zero + scale * DoublePair{bankCos, bankSin});
+  DoublePair y = RoundedPair(zero + scale * DoublePair{bankMinusSin, bankCos}), z = zero;
   Single y2 = 0, z2 = Sum(sz);
   if (-pitch != 0) {
     const double sine = s.TurnMemoPitchSin, cosine = s.TurnMemoPitchCos, minusSine = -s.TurnMemoPitchSin;
-    z0 = Sum(y0 * minusSine);
-    y0 = Sum(y0 * cosine);
-    z1 = Sum(y1 * minusSine);
-    y1 = Sum(y1 * cosine);
+    z = RoundedPair(zero + y * minusSine);
+    y = RoundedPair(zero + y * cosine);
     if (rows == 3) {
       y2 = Sum(z2 * sine);
       z2 = Sum(z2 * cosine);
@@ -327,19 +356,8 @@ template <int rows>
   }
   // The yaw's turn takes -sine as its sine, so its minus sine is the sine itself.
   const double sine = -s.TurnMemoYawSin, cosine = s.TurnMemoYawCos, minusSine = s.TurnMemoYawSin;
-  if (-pitch != 0) {
-    w.m[0][0] = Sum(x0 * cosine, z0 * sine);
-    w.m[0][2] = Sum(x0 * minusSine, z0 * cosine);
-    w.m[1][0] = Sum(x1 * cosine, z1 * sine);
-    w.m[1][2] = Sum(x1 * minusSine, z1 * cosine);
-  } else {
-    w.m[0][0] = Sum(x0 * cosine);
-    w.m[0][2] = Sum(x0 * minusSine);
-    w.m[1][0] = Sum(x1 * cosine);
-    w.m[1][2] = Sum(x1 * minusSine);
-  }
-  w.m[0][1] = y0;
-  w.m[1][1] = y1;
+  if (-pitch != 0) StoreFirstRows(w, zero + x * cosine + z * sine, y, zero + x * minusSine + z * cosine);
+  else StoreFirstRows(w, zero + x * cosine, y, zero + x * minusSine);
   if (rows == 3) {
     w.m[2][0] = Sum(z2 * sine);
     w.m[2][1] = y2;
