@@ -122,11 +122,26 @@ long long BinPairs(size_t from, size_t to, size_t first, size_t last) {
   return pairs;
 }
 
+// The largest double whose square root, rounded to Single, is at most 40: its root in double is
+// at most 40 + 2^-19, half way to the next Single (40's last bit is even, so that half way rounds
+// down). The root rounds correctly and never falls as its argument grows, so a square is within
+// 40 exactly when it is at most this one.
+double EmpReachSquare() {
+  const double halfWay = 40.0 + 0x1p-19;
+  double square = halfWay * halfWay;
+  while (std::sqrt(square) > halfWay) square = std::nextafter(square, 0.0);
+  while (std::sqrt(std::nextafter(square, HUGE_VAL)) <= halfWay) square = std::nextafter(square, HUGE_VAL);
+  return square;
+}
+const double kEmpReachSquare = EmpReachSquare();
+
 // The EMP counters take the ships in index order: they round at every step.
 void CountEmpRange(const EnemyShip& s) {
   // SpheresOverlap(s.Position, 0, origin, 40, distance) written out: every live ship, every frame.
-  const Single distance = fast::VecLength(fast::VecSubtract(s.Position, D3DVECTOR{}));
-  if (40.0f >= distance) {
+  // Its distance is fast::VecLength of the position (less the origin's zeros, which leaves each
+  // coordinate as it is), within 40 as its square, a sum of squares (never negative; NaN fails).
+  const Single x = s.Position.x, y = s.Position.y, z = s.Position.z;
+  if (double(x) * x + double(y) * y + double(z) * z <= kEmpReachSquare) {
     StationRec& station = Mission.Station;
     // A large fleet overflows 16 bits: add in 32 bits, rounding each step, and saturate.
     station.TargetsInEmpRange = ClampToInteger(Long{station.TargetsInEmpRange} + 1);

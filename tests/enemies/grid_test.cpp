@@ -152,6 +152,36 @@ TEST_F(ShipGridTest, TheEmpCountersTakeShipsWithin40UnitsOfTheOrigin) {
   EXPECT_EQ(Mission.Station.ShieldsInEmpRange, 20);  // 10, then 10 + 10.4 rounded
 }
 
+// The EMP reach is the distance rounded to a Single: a ship a little beyond 40 units whose
+// distance still rounds to 40 is within it, one whose distance rounds to the next Single is not.
+// Each case alone, on the fast count and on the literal one.
+TEST_F(ShipGridTest, TheEmpReachTakesTheDistanceAsItRoundsToASingle) {
+  struct Case {
+    D3DVECTOR at;
+    Integer expected;
+  };
+  const Case cases[] = {{{0, 0, -40}, 1},
+                        {{40, 0.012f, 0}, 1},  // 40.0000018: rounds to 40
+                        {{40, 0.013f, 0}, 0},  // 40.0000021: rounds to 40.0000038
+                        {{std::nextafter(40.0f, 41.0f), 0, 0}, 0},
+                        {{23.09401f, -23.09401f, 23.09401f}, 1},
+                        {{std::numeric_limits<Single>::quiet_NaN(), 0, 0}, 0}};
+  for (const bool literal : {false, true}) {
+    for (const Case& c : cases) {
+      SetUp();
+      const Integer ship = ShipAt(c.at);
+      EnemyShips[ship].Position = c.at;
+      if (literal) FastPaths = LiteralPaths();
+      Mission.Station.TargetsInEmpRange = 0;
+      Mission.Station.ShieldsInEmpRange = 0;
+      CountFleetMassing();
+      FastPaths = FastPathFlags{};
+      EXPECT_EQ(Mission.Station.TargetsInEmpRange, c.expected) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+      EXPECT_EQ(Mission.Station.TargetsInEmpRange, 40.0f >= VecLength(c.at) ? 1 : 0);
+    }
+  }
+}
+
 TEST_F(ShipGridTest, TheEmpShieldSumSaturatesAt32767) {
   for (int i = 0; i < 4000; ++i) {
     const Integer ship = ShipAt(D3DVECTOR{Single(i % 60) * 0.5f - 15, 0, Single(i / 60) * 0.5f - 15});
