@@ -316,10 +316,19 @@ bool InsideGridBox(const EnemyShip& s, Integer ship) {
   const Single x = s.Position.x, z = s.Position.z;
   if (!(x >= box.XLow && x <= box.XHigh && z >= box.ZLow && z <= box.ZHigh)) return false;
   // Every y of the cells is +0 on both sides, so only x and z can differ.
+  static_assert(sizeof box.Cells == 4 * sizeof s.GridCells[1]);
+#if defined(__SSE2__)
+  // The entered cells read straight into registers, the lanes that differ gathered in one mask.
+  const float* entered = reinterpret_cast<const float*>(&s.GridCells[1]);
+  const __m128 differ = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(entered), __m128(box.Cells[0])),
+                                            _mm_cmpneq_ps(_mm_loadu_ps(entered + 4), __m128(box.Cells[1]))),
+                                  _mm_cmpneq_ps(_mm_loadu_ps(entered + 8), __m128(box.Cells[2])));
+  return _mm_movemask_ps(differ) == 0;
+#else
   fast::SingleQuad entered[3];
-  static_assert(sizeof entered == 4 * sizeof s.GridCells[1]);
   std::memcpy(entered, &s.GridCells[1], sizeof entered);
   return !fast::AnyLane((entered[0] != box.Cells[0]) | (entered[1] != box.Cells[1]) | (entered[2] != box.Cells[2]));
+#endif
 }
 
 void KeepGridBox(const EnemyShip& s, Integer ship, const D3DVECTOR& c, Single cx, Single cz, Single dx, Single dz,
