@@ -371,10 +371,15 @@ namespace {
     s.GridDirty = kFalse;
     return;
   }
+  // MoveShipPartInGrid's steps on the record at hand (its test of an unchanged cell is the one
+  // here): the part leaves its cell, the entry moved into its hole takes the slot (it may be another
+  // part of this ship: s is EnemyShips[ship]), and the part enters its new cell.
   for (Integer part = 1; part <= 4; ++part) {
     const D3DVECTOR& old = s.GridCells[part];
     if (old.x == cells[part].x && old.z == cells[part].z) continue;
-    MoveShipPartInGrid(ship, part, cells[part]);
+    const GridRename<GridShipPart> moved = RemoveFromGrid(kShipParts, s.GridCells[part], s.GridSlots[part]);
+    if (moved.Slot != 0) EnemyShips[moved.Entry.Ship].GridSlots[moved.Entry.Part] = moved.Slot;
+    AddToGrid(kShipParts, cells[part], GridShipPart{part, ship}, s.GridCells[part], s.GridSlots[part]);
   }
   s.GridDirty = kFalse;
 }
