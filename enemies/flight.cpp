@@ -292,7 +292,8 @@ bool TurnableKeptSines(const EnemyShip& s) {
 
 // The bank's turn and the facing's two turns of the first rows of a scale, in place.
 template <int rows>
-[[gnu::always_inline]] inline void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll, fast::SinCos r) {
+[[gnu::always_inline]] inline void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll,
+                                            fast::SinCos r) {
   if (roll != 0) TurnFirstRows<0, 1, rows>(w, r.s, r.c);
   if (-pitch != 0) TurnFirstRows<1, 2, rows>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
   if (yaw != 0) TurnFirstRows<0, 2, rows>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
@@ -337,7 +338,8 @@ inline void StoreFirstRows(D3DMATRIX& w, fast::DoublePair c0, fast::DoublePair c
 // Rows 0 and 1 go side by side in the lanes of SSE2 pairs (row 0 in the first), each lane its
 // entry's own operations in their order, rounded to Single wherever the entry is stored.
 template <int rows>
-[[gnu::always_inline]] inline void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, fast::SinCos r) {
+[[gnu::always_inline]] inline void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz,
+                                                 Single pitch, fast::SinCos r) {
   using fast::DoublePair;
   const double bankSin = r.s, bankCos = r.c, bankMinusSin = -r.s;
   const DoublePair zero = {0, 0}, scale = {sx, sy};
