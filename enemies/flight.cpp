@@ -121,23 +121,32 @@ D3DVECTOR SteerToward(const D3DVECTOR& facing, const D3DVECTOR& heading, Single 
 // Whether the steering leaves the facing as it is (FastPaths.ShipSteadyFacing): on its heading
 // already (a dot product of 1 or more), the turn gives the facing back, and the facing is one that
 // VecNormalize gives back to the bit (the memo's). The bank then stays: the facing's side of
-// itself is +0 (or NaN), which banks neither way.
-bool KeepsSteadyFacing(const EnemyShip& s) {
-  return FastPaths.ShipSteadyFacing && s.TurnMemoUnit && SameBits(s.Facing, s.TurnMemoFacing) &&
-         fast::VecDot(s.Facing, s.Heading) >= 1;
+// itself is +0 (or NaN), which banks neither way. alignment receives the dot product once it is
+// taken.
+bool KeepsSteadyFacing(const EnemyShip& s, Single& alignment) {
+  if (!(FastPaths.ShipSteadyFacing && s.TurnMemoUnit && SameBits(s.Facing, s.TurnMemoFacing))) return false;
+  alignment = fast::VecDot(s.Facing, s.Heading);
+  return alignment >= 1;
 }
 
 // Stage 2: steer, move, and run the arrival action when the waypoint is within 100 ms. Every ship
 // runs it every frame, so it takes the vector procedures in their inline form (the same bits).
-// s is EnemyShips[ship]: nothing below resizes EnemyShips.
-void FlyShip(EnemyShip& s, Integer ship) {
+// s is EnemyShips[ship]: nothing below resizes EnemyShips. True when the facing was kept as it is
+// (KeepsSteadyFacing): it is then still the memo's, TurnMemoFacing, as nothing after the test
+// changes either (only the arrival out of a jump point sets a facing, and such a ship never keeps
+// its facing this way).
+bool FlyShip(EnemyShip& s, Integer ship) {
   const double gravity = 10.0 / (5.0 * s.Info.GravityTimer + 10);
 
   Single distance = 0;
   if (s.AIState != AIStateHold && s.AIState != AIStateExitTurn)
     s.Heading = fast::VecNormalize(fast::VecSubtract(s.Waypoint, s.Position), distance);
 
-  if (s.AIState != AIStateJumpEmerging && !KeepsSteadyFacing(s)) {
+  // The facing's dot product with the heading, taken once the facing is steered: a kept facing's
+  // is the one its test took, a steered facing's the one its bank took.
+  Single alignment = 0;
+  const bool steady = s.AIState != AIStateJumpEmerging && KeepsSteadyFacing(s, alignment);
+  if (s.AIState != AIStateJumpEmerging && !steady) {
     const D3DVECTOR old = s.Facing;
     Single length;
     const D3DVECTOR steered = SteerToward(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs));
@@ -146,7 +155,8 @@ void FlyShip(EnemyShip& s, Integer ship) {
     if (FastPaths.ShipSteadyFacing && SameBits(steered, s.Facing) && SameBits(steered, s.TurnMemoFacing))
       s.TurnMemoUnit = true;
     // Bank into the turn, the harder the farther the heading still lies off.
-    const double misalignment = 1.0 - fast::VecDot(s.Facing, s.Heading);
+    alignment = fast::VecDot(s.Facing, s.Heading);
+    const double misalignment = 1.0 - alignment;
     const Single side = fast::VecCross(D3DVECTOR{old.x, 0, old.z}, D3DVECTOR{s.Facing.x, 0, s.Facing.z}).y;
     const double bank = s.RotSpeed * FrameMs * 0.8 * misalignment;
     if (side > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - bank, -double(kMaxBank)));
@@ -154,7 +164,7 @@ void FlyShip(EnemyShip& s, Integer ship) {
   }
   s.WarpFacing = s.Facing;
 
-  const Single alignment = fast::VecDot(s.Facing, s.Heading);
+  if (s.AIState == AIStateJumpEmerging) alignment = fast::VecDot(s.Facing, s.Heading);
   if (alignment >= 0.9f && s.AIState == AIStateExitTurn) s.AIState = AIStateExitCharge;
   // A ship not yet facing its waypoint may overshoot it by up to 5 units a frame.
   if (alignment < 0.9f && s.AIState != AIStateHold) distance = 5;
@@ -203,8 +213,9 @@ void FlyShip(EnemyShip& s, Integer ship) {
 
   // A holding ship's arrival would run its pattern's leg for holding, which no pattern has: it
   // would change nothing, so its distance is not taken.
-  if (s.AIState == AIStateHold) return;
+  if (s.AIState == AIStateHold) return steady;
   if (double(speed) * 100 >= fast::VecLength(fast::VecSubtract(s.Waypoint, s.Position))) RunArrivalAction(ship);
+  return steady;
 }
 
 // The sine and cosine of one of a ship's angles, as fast::RoundedSinCos rounds them: without the
@@ -238,7 +249,7 @@ void KeepTurnSines(EnemyShip& s, Single pitch, Single yaw, bool kept) {
 // values. The last column of those rows stays +0 through every turn (0.0 + +0 is +0), and the
 // last row is overwritten by the position, so neither is formed.
 template <int a, int b, int rows>
-void TurnFirstRows(D3DMATRIX& w, Single sine, Single cosine) {
+[[gnu::always_inline]] inline void TurnFirstRows(D3DMATRIX& w, Single sine, Single cosine) {
   constexpr int kept = 3 - a - b;
   const double s = sine, c = cosine, minusS = -sine;
   for (int i = 0; i < rows; ++i) {
@@ -281,14 +292,41 @@ bool TurnableKeptSines(const EnemyShip& s) {
 
 // The bank's turn and the facing's two turns of the first rows of a scale, in place.
 template <int rows>
-void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll, fast::SinCos r) {
+[[gnu::always_inline]] inline void TurnRows(D3DMATRIX& w, const EnemyShip& s, Single pitch, Single yaw, Single roll,
+                                            fast::SinCos r) {
   if (roll != 0) TurnFirstRows<0, 1, rows>(w, r.s, r.c);
   if (-pitch != 0) TurnFirstRows<1, 2, rows>(w, s.TurnMemoPitchSin, s.TurnMemoPitchCos);
   if (yaw != 0) TurnFirstRows<0, 2, rows>(w, -s.TurnMemoYawSin, s.TurnMemoYawCos);
 }
 
 Single Sum(double product) { return static_cast<Single>(0.0 + product); }
-Single Sum(double first, double second) { return static_cast<Single>(0.0 + first + second); }
+
+// Each lane rounded to Single and widened back: what storing it as a Single and reading it gives.
+inline fast::DoublePair RoundedPair(fast::DoublePair v) {
+#if defined(__SSE2__)
+  return fast::DoublePair(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(v))));
+#else
+  return __builtin_convertvector(__builtin_convertvector(v, fast::SinglePair), fast::DoublePair);
+#endif
+}
+
+// Rows 0 and 1 of a frame from the pairs of their columns 0, 1 and 2 (row 0 in the first lanes),
+// each entry rounded to Single, and the last column +0.
+inline void StoreFirstRows(D3DMATRIX& w, fast::DoublePair c0, fast::DoublePair c1, fast::DoublePair c2) {
+#if defined(__SSE2__)
+  const __m128 across = _mm_unpacklo_ps(_mm_cvtpd_ps(__m128d(c0)), _mm_cvtpd_ps(__m128d(c1)));  // (w00, w01, w10, w11)
+  const __m128 last = _mm_unpacklo_ps(_mm_cvtpd_ps(__m128d(c2)), _mm_setzero_ps());            // (w02, +0, w12, +0)
+  _mm_storeu_ps(w.m[0], _mm_movelh_ps(across, last));
+  _mm_storeu_ps(w.m[1], _mm_movehl_ps(last, across));
+#else
+  for (int i = 0; i < 2; ++i) {
+    w.m[i][0] = static_cast<Single>(c0[i]);
+    w.m[i][1] = static_cast<Single>(c1[i]);
+    w.m[i][2] = static_cast<Single>(c2[i]);
+    w.m[i][3] = 0;
+  }
+#endif
+}
 
 // TurnRows for a bank and a yaw (not zero) on a scale of finite numbers, with finite sines
 // (FastPaths.ShipScaleTurns), entry by entry. Every product of two Singles is exact in double, and
@@ -297,18 +335,22 @@ Single Sum(double first, double second) { return static_cast<Single>(0.0 + first
 // their order, and an entry a turn only keeps (0.0 plus an entry that is not -0: a sum begun with
 // 0.0, or a +0 of the scale) is left as it is. The scale's zeros meet the bank's turn; rows 0 and 1
 // have a zero third column until the pitch's turn and row 2 a zero first column throughout.
+// Rows 0 and 1 go side by side in the lanes of SSE2 pairs (row 0 in the first), each lane its
+// entry's own operations in their order, rounded to Single wherever the entry is stored.
 template <int rows>
-void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, fast::SinCos r) {
+[[gnu::always_inline]] inline void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz,
+                                                 Single pitch, fast::SinCos r) {
+  using fast::DoublePair;
   const double bankSin = r.s, bankCos = r.c, bankMinusSin = -r.s;
-  Single x0 = Sum(sx * bankCos), y0 = Sum(sx * bankMinusSin), z0 = 0;
-  Single x1 = Sum(sy * bankSin), y1 = Sum(sy * bankCos), z1 = 0;
+  const DoublePair zero = {0, 0}, scale = {sx, sy};
+  // (x0, x1) and (y0, y1): the first two columns after the bank; (z0, z1) the third after the pitch.
+  const DoublePair x = RoundedPair(zero + scale * DoublePair{bankCos, bankSin});
+  DoublePair y = RoundedPair(zero + scale * DoublePair{bankMinusSin, bankCos}), z = zero;
   Single y2 = 0, z2 = Sum(sz);
   if (-pitch != 0) {
     const double sine = s.TurnMemoPitchSin, cosine = s.TurnMemoPitchCos, minusSine = -s.TurnMemoPitchSin;
-    z0 = Sum(y0 * minusSine);
-    y0 = Sum(y0 * cosine);
-    z1 = Sum(y1 * minusSine);
-    y1 = Sum(y1 * cosine);
+    z = RoundedPair(zero + y * minusSine);
+    y = RoundedPair(zero + y * cosine);
     if (rows == 3) {
       y2 = Sum(z2 * sine);
       z2 = Sum(z2 * cosine);
@@ -316,19 +358,8 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
   }
   // The yaw's turn takes -sine as its sine, so its minus sine is the sine itself.
   const double sine = -s.TurnMemoYawSin, cosine = s.TurnMemoYawCos, minusSine = s.TurnMemoYawSin;
-  if (-pitch != 0) {
-    w.m[0][0] = Sum(x0 * cosine, z0 * sine);
-    w.m[0][2] = Sum(x0 * minusSine, z0 * cosine);
-    w.m[1][0] = Sum(x1 * cosine, z1 * sine);
-    w.m[1][2] = Sum(x1 * minusSine, z1 * cosine);
-  } else {
-    w.m[0][0] = Sum(x0 * cosine);
-    w.m[0][2] = Sum(x0 * minusSine);
-    w.m[1][0] = Sum(x1 * cosine);
-    w.m[1][2] = Sum(x1 * minusSine);
-  }
-  w.m[0][1] = y0;
-  w.m[1][1] = y1;
+  if (-pitch != 0) StoreFirstRows(w, zero + x * cosine + z * sine, y, zero + x * minusSine + z * cosine);
+  else StoreFirstRows(w, zero + x * cosine, y, zero + x * minusSine);
   if (rows == 3) {
     w.m[2][0] = Sum(z2 * sine);
     w.m[2][1] = y2;
@@ -343,9 +374,14 @@ void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Singl
 // scale's (+0, +0, sz) without a bank: the same when sz is not -0. The turns of the facing then
 // make the same third row of it, so a ship that only banked since thirdRow was made (its last
 // frame built here, under the same facing and scale, with a finite bank) takes that row as it is.
-// Out of line, so that the ship update keeps its registers for the steering.
+// Out of line, so that the ship update keeps its registers for the steering. unit: the scale is
+// (1, 1, 1), as for every ship outside the growth out of a jump point and the warp flash, and is
+// taken as the constant it is, so that the tests and products it meets fold away (a product with 1
+// is the other factor to the bit).
+template <bool unit>
 [[gnu::noinline]] void BuildTurnedWorld(EnemyShip& s, Single sx, Single sy, Single sz, Single pitch, Single yaw,
                                         Single roll, const D3DMATRIX* thirdRow) {
+  if constexpr (unit) sx = sy = sz = 1;
   fast::SinCos r{0, 1};
   if (roll != 0) r = TurnSinCos(roll);
   if (!Turnable(sx) || !Turnable(sy) || !Turnable(sz) || !TurnableSinCos(r.s, r.c) || !TurnableKeptSines(s)) {
@@ -424,22 +460,26 @@ void InvertMovedShip(EnemyShip& s, Integer ship, bool still) {
 // turn depends on the facing only through its two angles, read from a table in steps of about a
 // hundredth of a degree: a facing nudged within a step (a ship flying on toward its waypoint) gives
 // the kept angles, and reuses the turn as the kept facing would (FastPaths.ShipTurnAngles).
-void RebuildFrames(EnemyShip& s, Integer ship) {
+// steady: the flight kept the facing as the memo's (FlyShip), which needs no comparing again.
+void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
   const double relax = s.RotSpeed * FrameMs * 0.1;
   if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
   else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
 
   Single sx = 1, sy = 1, sz = 1;
+  bool unitScale = true;
   if (s.AIState == AIStateJumpEmerging || s.AIState == AIStateJumpEmerged) {
     sx = sy = sz = std::min(s.WarpPhase, 1.0f);  // growing out of the jump point
+    unitScale = false;
   } else if (s.AIState == AIStateWarpFlash) {
     sz = static_cast<Single>(2.0 - s.WarpPhase);  // stretched by the flash
+    unitScale = false;
   }
   const Single roll = s.Angles.z;
   const D3DVECTOR scale{sx, sy, sz};
   Single determinant;
   const bool memo = FastPaths.ShipTurns && s.TurnMemo;
-  const bool sameFacing = memo && SameBits(s.TurnMemoFacing, s.Facing);
+  const bool sameFacing = memo && (steady || SameBits(s.TurnMemoFacing, s.Facing));
   // The kept facing's angles are DirectionToAngles of it.
   Single yaw = s.TurnMemoYaw, pitch = s.TurnMemoPitch;
   bool sameAngles = sameFacing;
@@ -477,7 +517,8 @@ void RebuildFrames(EnemyShip& s, Integer ship) {
     }
     s.Angles.y = yaw;
     s.Angles.x = pitch;
-    if (sines) BuildTurnedWorld(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
+    if (sines && unitScale) BuildTurnedWorld<true>(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
+    else if (sines) BuildTurnedWorld<false>(s, sx, sy, sz, pitch, yaw, roll, thirdRow);
     else s.World = BuildWorldMatrix(sx, sy, sz, -pitch, yaw, roll, s.Position.x, s.Position.y, s.Position.z, 0, 0, 0);
     // A bank still moving (a roll neither zero nor the one kept) most likely moves again by the next
     // frame, which then rebuilds the turn anyway: the memo of the inverse is not kept for it. An
@@ -512,6 +553,6 @@ void UpdateShipAI(Integer ship) {
 }
 
 void UpdateShipAI(EnemyShip& s, Integer ship) {
-  if (!RunTimedState(s)) FlyShip(s, ship);
-  RebuildFrames(s, ship);
+  const bool steady = !RunTimedState(s) && FlyShip(s, ship);
+  RebuildFrames(s, ship, steady);
 }

@@ -13,6 +13,7 @@
 // a ship's count is worked out from it the first time it is read.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -121,11 +122,26 @@ long long BinPairs(size_t from, size_t to, size_t first, size_t last) {
   return pairs;
 }
 
+// The largest double whose square root, rounded to Single, is at most 40: its root in double is
+// at most 40 + 2^-19, half way to the next Single (40's last bit is even, so that half way rounds
+// down). The root rounds correctly and never falls as its argument grows, so a square is within
+// 40 exactly when it is at most this one.
+double EmpReachSquare() {
+  const double halfWay = 40.0 + 0x1p-19;
+  double square = halfWay * halfWay;
+  while (std::sqrt(square) > halfWay) square = std::nextafter(square, 0.0);
+  while (std::sqrt(std::nextafter(square, HUGE_VAL)) <= halfWay) square = std::nextafter(square, HUGE_VAL);
+  return square;
+}
+const double kEmpReachSquare = EmpReachSquare();
+
 // The EMP counters take the ships in index order: they round at every step.
 void CountEmpRange(const EnemyShip& s) {
   // SpheresOverlap(s.Position, 0, origin, 40, distance) written out: every live ship, every frame.
-  const Single distance = fast::VecLength(fast::VecSubtract(s.Position, D3DVECTOR{}));
-  if (40.0f >= distance) {
+  // Its distance is fast::VecLength of the position (less the origin's zeros, which leaves each
+  // coordinate as it is), within 40 as its square, a sum of squares (never negative; NaN fails).
+  const Single x = s.Position.x, y = s.Position.y, z = s.Position.z;
+  if (double(x) * x + double(y) * y + double(z) * z <= kEmpReachSquare) {
     StationRec& station = Mission.Station;
     // A large fleet overflows 16 bits: add in 32 bits, rounding each step, and saturate.
     station.TargetsInEmpRange = ClampToInteger(Long{station.TargetsInEmpRange} + 1);
@@ -240,31 +256,56 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 // Where a ship's four cells stay the same (FastPaths.ShipGridBoxes), by ship index: the cells of
 // parts 1 .. 4 and a box of positions that all give them. The cells follow from each
 // coordinate's cell and side of the cell's centre alone, so a position inside the box and a ship
-// entered in those cells are all a hit needs: an entry serves whichever ship it meets, whatever
-// moved in the list since. Kept between frames.
+// entered in cells equal to those are all a hit needs: an entry serves whichever ship it meets,
+// whatever moved in the list since. The cells are compared as the registration compares them, by
+// value: a ship entered in cell +0 from one side of the centre line and flying on the other side,
+// where its cell comes out as -0, keeps its entry. Kept between frames.
 struct GridBox {
   Single XLow, XHigh, ZLow, ZHigh;
-  fast::Bits4 Cells[3];  // the bits of GridCells 1 .. 4, all finite: the same bits are equal cells
+  fast::SingleQuad Cells[3];  // GridCells 1 .. 4 as they follow from the box's positions, all finite
 };
 std::vector<GridBox> gridBoxes;
 
+// std::nextafter(x, up ? HUGE_VALF : -HUGE_VALF) for an x that is not NaN, without the library's
+// call: the neighbouring Single is the one whose bits lie one further from zero when x lies on
+// that side of it, one nearer otherwise; from a zero of either sign it is the smallest
+// subnormal, and an infinity in the direction stays where it is.
+Single NextToward(Single x, bool up) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  if ((bits & 0x7fffffffu) == 0) return std::bit_cast<Single>(up ? 1u : 0x80000001u);
+  if (up ? x == HUGE_VALF : x == -HUGE_VALF) return x;
+  return std::bit_cast<Single>((x > 0) == up ? bits + 1 : bits - 1);
+}
+
 // An interval about the coordinate v in which its cell and its side of the centre stay v's: the
-// side's half of the cell up to a little short of its edge. SnapToGrid's cell never falls as the
-// coordinate grows, so an interval whose ends have v's cell has it throughout; an end that does
-// not is pulled in to v itself.
+// side's half of the cell up to the last Single short of its edge (centre +- 2.5 rounded), or
+// where that one lies in the next cell, up to 2.4 from the centre. SnapToGrid's cell never falls
+// as the coordinate grows, so an interval whose ends have v's cell has it throughout; an end that
+// does not is pulled in to v itself. Reaching the edge matters: a ship flying through the last
+// tenth of a half would otherwise be worked out again every frame it spends there.
 void KeepInterval(Single v, Single cell, Single centre, Single side, Single& low, Single& high) {
   auto cellOf = [](Single x) { return SnapToGrid(D3DVECTOR{x, 0, 0}).x; };
   low = high = v;
   if (side > 0) {
-    const Single nearEnd = std::nextafter(centre, HUGE_VALF);
-    const Single farEnd = static_cast<Single>(double(centre) + 2.4);
+    const Single nearEnd = NextToward(centre, true);
+    const Single edgeEnd = NextToward(static_cast<Single>(double(centre) + 2.5), false);
     if (nearEnd <= v && cellOf(nearEnd) == cell) low = nearEnd;
-    if (farEnd >= v && cellOf(farEnd) == cell) high = farEnd;
+    if (edgeEnd >= v && cellOf(edgeEnd) == cell) {
+      high = edgeEnd;
+    } else {
+      const Single farEnd = static_cast<Single>(double(centre) + 2.4);
+      if (farEnd >= v && cellOf(farEnd) == cell) high = farEnd;
+    }
   } else if (side < 0) {
-    const Single nearEnd = std::nextafter(centre, -HUGE_VALF);
-    const Single farEnd = static_cast<Single>(double(centre) - 2.4);
+    const Single nearEnd = NextToward(centre, false);
+    const Single edgeEnd = NextToward(static_cast<Single>(double(centre) - 2.5), true);
     if (nearEnd >= v && cellOf(nearEnd) == cell) high = nearEnd;
-    if (farEnd <= v && cellOf(farEnd) == cell) low = farEnd;
+    if (edgeEnd <= v && cellOf(edgeEnd) == cell) {
+      low = edgeEnd;
+    } else {
+      const Single farEnd = static_cast<Single>(double(centre) - 2.4);
+      if (farEnd <= v && cellOf(farEnd) == cell) low = farEnd;
+    }
   }
 }
 
@@ -274,10 +315,20 @@ bool InsideGridBox(const EnemyShip& s, Integer ship) {
   const GridBox& box = gridBoxes[static_cast<size_t>(ship)];
   const Single x = s.Position.x, z = s.Position.z;
   if (!(x >= box.XLow && x <= box.XHigh && z >= box.ZLow && z <= box.ZHigh)) return false;
-  fast::Bits4 entered[3];
-  static_assert(sizeof entered == 4 * sizeof s.GridCells[1]);
+  // Every y of the cells is +0 on both sides, so only x and z can differ.
+  static_assert(sizeof box.Cells == 4 * sizeof s.GridCells[1]);
+#if defined(__SSE2__)
+  // The entered cells read straight into registers, the lanes that differ gathered in one mask.
+  const float* entered = reinterpret_cast<const float*>(&s.GridCells[1]);
+  const __m128 differ = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(_mm_loadu_ps(entered), __m128(box.Cells[0])),
+                                            _mm_cmpneq_ps(_mm_loadu_ps(entered + 4), __m128(box.Cells[1]))),
+                                  _mm_cmpneq_ps(_mm_loadu_ps(entered + 8), __m128(box.Cells[2])));
+  return _mm_movemask_ps(differ) == 0;
+#else
+  fast::SingleQuad entered[3];
   std::memcpy(entered, &s.GridCells[1], sizeof entered);
   return !fast::AnyLane((entered[0] != box.Cells[0]) | (entered[1] != box.Cells[1]) | (entered[2] != box.Cells[2]));
+#endif
 }
 
 void KeepGridBox(const EnemyShip& s, Integer ship, const D3DVECTOR& c, Single cx, Single cz, Single dx, Single dz,
@@ -320,10 +371,15 @@ namespace {
     s.GridDirty = kFalse;
     return;
   }
+  // MoveShipPartInGrid's steps on the record at hand (its test of an unchanged cell is the one
+  // here): the part leaves its cell, the entry moved into its hole takes the slot (it may be another
+  // part of this ship: s is EnemyShips[ship]), and the part enters its new cell.
   for (Integer part = 1; part <= 4; ++part) {
     const D3DVECTOR& old = s.GridCells[part];
     if (old.x == cells[part].x && old.z == cells[part].z) continue;
-    MoveShipPartInGrid(ship, part, cells[part]);
+    const GridRename<GridShipPart> moved = RemoveFromGrid(kShipParts, s.GridCells[part], s.GridSlots[part]);
+    if (moved.Slot != 0) EnemyShips[moved.Entry.Ship].GridSlots[moved.Entry.Part] = moved.Slot;
+    AddToGrid(kShipParts, cells[part], GridShipPart{part, ship}, s.GridCells[part], s.GridSlots[part]);
   }
   s.GridDirty = kFalse;
 }

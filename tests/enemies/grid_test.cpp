@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/fast_paths.h"
+#include "core/references.h"
 
 namespace {
 
@@ -62,6 +63,33 @@ TEST_F(ShipGridTest, AShipLeavesTheGridBeyondItsEdgeAndComesBack) {
   EXPECT_EQ(PartsIn(D3DVECTOR{9, 0, -1}, ship), std::vector<Integer>{2});
   EXPECT_EQ(PartsIn(D3DVECTOR{10, 0, 0}, ship), std::vector<Integer>{3});
   EXPECT_EQ(PartsIn(D3DVECTOR{9, 0, 0}, ship), std::vector<Integer>{4});
+  EXPECT_TRUE(BattleReferencesHold());
+}
+
+// A ship's grid box reaches its half cell's edge: a move through the last tenth of the half, on
+// either side of a centre and on either axis, keeps the cells without working them out again. So
+// does a move in cell 0 past the centre line from where the ship was entered: its cell comes out
+// as -0 on the negative side and +0 on the positive one, equal cells all the same.
+TEST_F(ShipGridTest, AMoveInsideAHalfCellKeepsTheShipsBox) {
+  struct Case {
+    Single entered, from, to;  // the box is made at from, then the ship moves to to
+  };
+  const Case cases[] = {{2.41f, 2.41f, 2.49f},          {-2.41f, -2.41f, -2.49f},
+                        {7.3f, 7.3f, 7.499f},           {47.41f, 47.41f, 47.4999f},
+                        {-47.41f, -47.41f, -47.4999f},  {0.05f, 0.05f, 2.45f},
+                        {1, -1, -1.5f},                 {-1, 1, 1.5f}};
+  for (const Case& c : cases) {
+    for (const bool onX : {true, false}) {
+      auto at = [onX](Single v) { return onX ? D3DVECTOR{v, 0, 1} : D3DVECTOR{1, 0, v}; };
+      const Integer ship = ShipAt(D3DVECTOR{0, 0, -80});
+      MoveShipTo(ship, at(c.entered));
+      MoveShipTo(ship, at(c.from));
+      const long long kept = WorkCounts.GridBoxesKept;
+      MoveShipTo(ship, at(c.to));
+      EXPECT_EQ(WorkCounts.GridBoxesKept, kept + 1) << c.from << " to " << c.to << (onX ? " on x" : " on z");
+      ExpectNear(EnemyShips[ship].GridCells[1], SnapToGrid(at(c.to)), 0);
+    }
+  }
   EXPECT_TRUE(BattleReferencesHold());
 }
 
@@ -122,6 +150,36 @@ TEST_F(ShipGridTest, TheEmpCountersTakeShipsWithin40UnitsOfTheOrigin) {
   UpdateEnemies();
   EXPECT_EQ(Mission.Station.TargetsInEmpRange, 2);
   EXPECT_EQ(Mission.Station.ShieldsInEmpRange, 20);  // 10, then 10 + 10.4 rounded
+}
+
+// The EMP reach is the distance rounded to a Single: a ship a little beyond 40 units whose
+// distance still rounds to 40 is within it, one whose distance rounds to the next Single is not.
+// Each case alone, on the fast count and on the literal one.
+TEST_F(ShipGridTest, TheEmpReachTakesTheDistanceAsItRoundsToASingle) {
+  struct Case {
+    D3DVECTOR at;
+    Integer expected;
+  };
+  const Case cases[] = {{{0, 0, -40}, 1},
+                        {{40, 0.012f, 0}, 1},  // 40.0000018: rounds to 40
+                        {{40, 0.013f, 0}, 0},  // 40.0000021: rounds to 40.0000038
+                        {{std::nextafter(40.0f, 41.0f), 0, 0}, 0},
+                        {{23.09401f, -23.09401f, 23.09401f}, 1},
+                        {{std::numeric_limits<Single>::quiet_NaN(), 0, 0}, 0}};
+  for (const bool literal : {false, true}) {
+    for (const Case& c : cases) {
+      SetUp();
+      const Integer ship = ShipAt(c.at);
+      EnemyShips[ship].Position = c.at;
+      if (literal) FastPaths = LiteralPaths();
+      Mission.Station.TargetsInEmpRange = 0;
+      Mission.Station.ShieldsInEmpRange = 0;
+      CountFleetMassing();
+      FastPaths = FastPathFlags{};
+      EXPECT_EQ(Mission.Station.TargetsInEmpRange, c.expected) << c.at.x << ", " << c.at.y << ", " << c.at.z;
+      EXPECT_EQ(Mission.Station.TargetsInEmpRange, 40.0f >= VecLength(c.at) ? 1 : 0);
+    }
+  }
 }
 
 TEST_F(ShipGridTest, TheEmpShieldSumSaturatesAt32767) {
