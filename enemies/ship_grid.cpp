@@ -348,6 +348,18 @@ void RegisterShipInGrid(Integer ship) { RegisterShipInGrid(EnemyShips[ship], shi
 
 namespace {
 
+// A part of ship s leaves its cell, and the entry moved into its hole takes the slot (it may be
+// another part of s).
+[[gnu::always_inline]] inline void RemovePartOf(EnemyShip& s, Integer part) {
+  const GridRename<GridShipPart> moved = RemoveFromGrid(kShipParts, s.GridCells[part], s.GridSlots[part]);
+  if (moved.Slot != 0) EnemyShips[moved.Entry.Ship].GridSlots[moved.Entry.Part] = moved.Slot;
+}
+
+// A part of ship s, EnemyShips[ship], enters cell.
+[[gnu::always_inline]] inline void AddPartOf(EnemyShip& s, Integer ship, const D3DVECTOR& cell, Integer part) {
+  AddToGrid(kShipParts, cell, GridShipPart{part, ship}, s.GridCells[part], s.GridSlots[part]);
+}
+
 // RegisterShipInGrid for a moved ship outside its grid box: out of line, so that the usual cases
 // above it need no registers saved.
 [[gnu::noinline]] void RegisterMovedShip(EnemyShip& s, Integer ship) {
@@ -372,14 +384,12 @@ namespace {
     return;
   }
   // MoveShipPartInGrid's steps on the record at hand (its test of an unchanged cell is the one
-  // here): the part leaves its cell, the entry moved into its hole takes the slot (it may be another
-  // part of this ship: s is EnemyShips[ship]), and the part enters its new cell.
+  // here).
   for (Integer part = 1; part <= 4; ++part) {
     const D3DVECTOR& old = s.GridCells[part];
     if (old.x == cells[part].x && old.z == cells[part].z) continue;
-    const GridRename<GridShipPart> moved = RemoveFromGrid(kShipParts, s.GridCells[part], s.GridSlots[part]);
-    if (moved.Slot != 0) EnemyShips[moved.Entry.Ship].GridSlots[moved.Entry.Part] = moved.Slot;
-    AddToGrid(kShipParts, cells[part], GridShipPart{part, ship}, s.GridCells[part], s.GridSlots[part]);
+    RemovePartOf(s, part);
+    AddPartOf(s, ship, cells[part], part);
   }
   s.GridDirty = kFalse;
 }
@@ -407,15 +417,10 @@ void MoveShipPartInGrid(Integer ship, Integer part, const D3DVECTOR& newCell) {
 }
 
 void AddShipPartToGrid(Integer ship, const D3DVECTOR& cell, Integer part) {
-  EnemyShip& s = EnemyShips[ship];
-  AddToGrid(kShipParts, cell, GridShipPart{part, ship}, s.GridCells[part], s.GridSlots[part]);
+  AddPartOf(EnemyShips[ship], ship, cell, part);
 }
 
-void RemoveShipPartFromGrid(Integer ship, Integer part) {
-  EnemyShip& s = EnemyShips[ship];
-  const GridRename<GridShipPart> moved = RemoveFromGrid(kShipParts, s.GridCells[part], s.GridSlots[part]);
-  if (moved.Slot != 0) EnemyShips[moved.Entry.Ship].GridSlots[moved.Entry.Part] = moved.Slot;
-}
+void RemoveShipPartFromGrid(Integer ship, Integer part) { RemovePartOf(EnemyShips[ship], part); }
 
 void CountShipMassing(Integer ship) {
   EnemyShip& s = EnemyShips[ship];

@@ -117,12 +117,7 @@ namespace fast {
 [[gnu::always_inline]] inline D3DVECTOR TurnByStepInLine(const D3DVECTOR& dir, const D3DVECTOR& target, Single d,
                                                          const TurnStep& step) {
   if (step.degrees == 0) return dir;
-  D3DVECTOR axis{0, 1, 0};
-  if (d > -1) {
-    Single length;
-    axis = fast::VecNormalize(fast::VecCross(dir, target), length);
-  }
-  return TurnAboutAxisInLine(dir, axis, SinCos{step.sine, step.cosine});
+  return TurnAboutAxisInLine(dir, StepAxis(dir, target, d), SinCos{step.sine, step.cosine});
 }
 
 }  // namespace fast

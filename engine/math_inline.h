@@ -459,16 +459,17 @@ inline D3DVECTOR TurnAboutAxis(const D3DVECTOR& v, const D3DVECTOR& axis, SinCos
 
 // The turn by a step past TurnTowards' first two answers (already there, arriving this turn), d
 // the dot product of dir and target.
+// The axis such a turn takes, d the dot product of dir and target: about dir x target a positive
+// angle turns dir toward target; exactly opposite vectors turn about +y.
+[[gnu::always_inline]] inline D3DVECTOR StepAxis(const D3DVECTOR& dir, const D3DVECTOR& target, Single d) {
+  if (!(d > -1)) return D3DVECTOR{0, 1, 0};
+  Single length;
+  return fast::VecNormalize(fast::VecCross(dir, target), length);
+}
+
 inline D3DVECTOR TurnByStep(const D3DVECTOR& dir, const D3DVECTOR& target, Single d, const TurnStep& step) {
   if (step.degrees == 0) return dir;  // VecRotateAxis leaves v by an angle of exactly 0
-  // About dir x target a positive angle turns dir toward target; exactly opposite vectors turn
-  // about +y.
-  D3DVECTOR axis{0, 1, 0};
-  if (d > -1) {
-    Single length;
-    axis = fast::VecNormalize(fast::VecCross(dir, target), length);
-  }
-  return fast::TurnAboutAxis(dir, axis, SinCos{step.sine, step.cosine});
+  return fast::TurnAboutAxis(dir, StepAxis(dir, target, d), SinCos{step.sine, step.cosine});
 }
 
 // TurnTowards(dir, target, step), in line: the ships' steering and the turrets' barrels turn with
