@@ -518,11 +518,7 @@ template <size_t Offset>
 
 [[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one) {
   const __m128d wide = _mm_mul_pd(WidenPairAt<offsetof(EffectRec, Age)>(e), scale);
-  // AgeRate x ms moved down into a register of its own by one instruction that leaves wide as it
-  // is, and Age added to it: written out, as the compiler copies the register once more.
-  __m128d grown;
-  asm("pshufd $0xee, %1, %0\n\taddsd %1, %0" : "=&x"(grown) : "x"(wide));
-  e.Age = static_cast<Single>(_mm_cvtsd_f64(grown));
+  e.Age = static_cast<Single>(fast::SumOfLanes(fast::DoublePair(wide)));
   if (e.Age < one) return;
   FinishAgeCycle(e, one);
 }
@@ -896,20 +892,6 @@ fast::DoublePair Wide(fast::SinglePair p) { return __builtin_convertvector(p, fa
 
 fast::SinglePair Narrow(fast::DoublePair p) { return __builtin_convertvector(p, fast::SinglePair); }
 
-// Wide(Narrow(p)): each lane rounded to Single and widened back, without the clearing of the
-// upper half the 8-byte pair between takes.
-fast::DoublePair Rounded(fast::DoublePair p) {
-  return fast::DoublePair(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(p))));
-}
-
-// p[0] + p[1], as p[1] + p[0] (the same sum: addition is commutative), the upper lane moved down
-// by one instruction that leaves p as it is: the compiler's form copies p first.
-inline double SumOfLanes(fast::DoublePair p) {
-  __m128d sum;
-  asm("pshufd $0xee, %1, %0\n\taddsd %1, %0" : "=&x"(sum) : "x"(__m128d(p)));
-  return _mm_cvtsd_f64(sum);
-}
-
 // FlyProjectile for the shots most of a late battle's are (FastPaths.ShotFlights): an enemy's,
 // not a drone, in range, and not homing, or homing on a point of the station and flying straight
 // at it on a heading kept as a unit. Their flight is FlyProjectile's, step by step, with x and y
@@ -953,16 +935,16 @@ template <ThreatAppend Append>
     const fast::DoublePair wideXY = Wide(offXY);
     const double wideZ = offZ;
     const fast::DoublePair squares = wideXY * wideXY;
-    const Single length = static_cast<Single>(RootOfSquares(SumOfLanes(squares) + wideZ * wideZ));
+    const Single length = static_cast<Single>(RootOfSquares(fast::SumOfLanes(squares) + wideZ * wideZ));
     fast::DoublePair towardXY = {0, 0};
     double towardZ = 0;
     if (length > 1e-10f) {
       const double inverse = 1.0 / length;
-      towardXY = Rounded(wideXY * inverse);
+      towardXY = fast::RoundedPair(wideXY * inverse);
       towardZ = static_cast<Single>(wideZ * inverse);
     }
     const fast::DoublePair products = fast::DoublePair(WidenPairAt<offsetof(EffectRec, Direction)>(e)) * towardXY;
-    const Single dot = static_cast<Single>(SumOfLanes(products) + double(e.Direction.z) * towardZ);
+    const Single dot = static_cast<Single>(fast::SumOfLanes(products) + double(e.Direction.z) * towardZ);
     // A turn, or a heading not yet found a unit (KeepHeading's memo), takes the full flight.
     if (!(dot >= 1) || std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) != 0)
       return FlyAnyProjectile(i, e, station);
@@ -993,7 +975,7 @@ template <ThreatAppend Append>
   const fast::DoublePair apartXY = Wide(SinglesAt(&centre.x) - positionXY);
   const double apartZ = centre.z - positionZ;
   const fast::DoublePair apart = apartXY * apartXY;
-  const Single distance = static_cast<Single>(RootOfSquares(SumOfLanes(apart) + apartZ * apartZ));
+  const Single distance = static_cast<Single>(RootOfSquares(fast::SumOfLanes(apart) + apartZ * apartZ));
   if (bounds->Inner >= distance || !(bounds->Outer < distance)) return StrikeStation(i, station);
   // RegisterStationThreat, the entry written in place.
   if (IsThreatType(w.Type) && !(distance > Mission.Station.PointDefenceRange)) {

@@ -301,15 +301,6 @@ template <int rows>
 
 Single Sum(double product) { return static_cast<Single>(0.0 + product); }
 
-// Each lane rounded to Single and widened back: what storing it as a Single and reading it gives.
-inline fast::DoublePair RoundedPair(fast::DoublePair v) {
-#if defined(__SSE2__)
-  return fast::DoublePair(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(v))));
-#else
-  return __builtin_convertvector(__builtin_convertvector(v, fast::SinglePair), fast::DoublePair);
-#endif
-}
-
 // Rows 0 and 1 of a frame from the pairs of their columns 0, 1 and 2 (row 0 in the first lanes),
 // each entry rounded to Single, and the last column +0.
 inline void StoreFirstRows(D3DMATRIX& w, fast::DoublePair c0, fast::DoublePair c1, fast::DoublePair c2) {
@@ -341,6 +332,7 @@ template <int rows>
 [[gnu::always_inline]] inline void TurnScaleRows(D3DMATRIX& w, const EnemyShip& s, Single sx, Single sy, Single sz,
                                                  Single pitch, fast::SinCos r) {
   using fast::DoublePair;
+  using fast::RoundedPair;
   const double bankSin = r.s, bankCos = r.c, bankMinusSin = -r.s;
   const DoublePair zero = {0, 0}, scale = {sx, sy};
   // (x0, x1) and (y0, y1): the first two columns after the bank; (z0, z1) the third after the pitch.

@@ -340,21 +340,15 @@ FleetStationShare fleetStation;
 }
 
 // The held ship's share of the arc pre-test, once per ship update; out of line, as most of its
-// turrets' searches find it ready.
+// turrets' searches find it ready. Outside a fleet update the station's part is worked out afresh
+// for each ship.
 [[gnu::noinline]] void HeldArcReady(const EnemyShip& ship, Integer shipIndex) {
-  if (fleetStation.held) {
-    if (!fleetStation.ready) FleetStationReady();
-    held.extents = fleetStation.extents;
-    held.boxReady = true;
-    held.origin = fleetStation.origin;
-    held.arcRadius = fleetStation.radius * RememberedShipScale(shipIndex, ship.InverseWorld);
-    held.originIsCentre = fleetStation.originIsCentre;
-    held.arcReady = true;
-    return;
-  }
-  const double stationFactor = RememberedStationFrame(held.origin);
-  held.arcRadius = HullBoxRadius(HeldHullExtents()) * stationFactor * RememberedShipScale(shipIndex, ship.InverseWorld);
-  held.originIsCentre = SameVectorBits(held.origin, Station.Position);
+  if (!fleetStation.held || !fleetStation.ready) FleetStationReady();
+  held.extents = fleetStation.extents;
+  held.boxReady = true;
+  held.origin = fleetStation.origin;
+  held.arcRadius = fleetStation.radius * RememberedShipScale(shipIndex, ship.InverseWorld);
+  held.originIsCentre = fleetStation.originIsCentre;
   held.arcReady = true;
 }
 
@@ -516,11 +510,18 @@ struct AimTryFrame {
   double turn[3][3];
   double shift[3];
   double barrel[3];
+  double barrelLength;
   double error;
   double reachLimit;  // a double length beyond this (less error) is surely out of reach
   double arcCosine;   // the arc's cosine less the margins for the unit vector's rounding
   double arcError;    // error's share of the cosine, times the length
 };
+
+// The cosine's error from a point's error: error x |barrel| in the dot product and error x |cosine|
+// in the length it is compared against (a barrel not quite of unit length included).
+double ArcErrorOf(const AimTryFrame& f, double error) {
+  return error * (f.barrelLength + std::max(f.barrelLength, std::fabs(f.arcCosine)));
+}
 
 // The stages through the station's frame alone, for the box of those extents: the same for every
 // search until the station moves, so kept with the frame's and the extents' bits.
@@ -595,13 +596,11 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
   f.barrel[0] = w.BarrelDirection.x;
   f.barrel[1] = w.BarrelDirection.y;
   f.barrel[2] = w.BarrelDirection.z;
-  const double barrel = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
+  f.barrelLength = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
   f.reachLimit = double(reach) * (1 + 1e-6) + 1e-30;
   const Single cosine = TrigTable[ClampTableRow(double(arc) * 10, kTrigRows)].Cos;
-  f.arcCosine = double(cosine) - 1e-6 - 5 * kSingleRounding * barrel;
-  // The cosine's error from the point's: error x |barrel| in the dot product and error x |cosine|
-  // in the length it is compared against (a barrel not quite of unit length included).
-  f.arcError = f.error * (barrel + std::max(barrel, std::fabs(f.arcCosine)));
+  f.arcCosine = double(cosine) - 1e-6 - 5 * kSingleRounding * f.barrelLength;
+  f.arcError = ArcErrorOf(f, f.error);
   return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
 }
 
@@ -652,14 +651,6 @@ bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const doubl
   return !(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused);
 }
 
-// The whole box at once, before any halving. For C > 0 the largest value of b.l - C |l| over the
-// box is the least, over unit u, of the largest (b - C u).l (|l| being the largest u.l), and the
-// best u is the direction of the point where b.l - C |l| is largest: mostly a corner of the box or
-// a point of an edge. So u is first the centre's direction, then that of the corner where the last
-// u's bound is reached, and between two such corners that of the edge's point where b.l - C |l| is
-// largest (a quadratic's root; any u gives a valid bound, so its rounding does not matter). For
-// C <= 0, b.l - C |l| is convex and its largest value over the box a corner's: the eight corners
-// decide. The least length comes from |l| >= u.l for the centre's or an axis' direction.
 // The frame's axes and shift two to an SSE2 pair, by component: lanes {T0, T1} and {T2, shift}.
 // A vector's dot products with all four then take two pairs of products and sums, each lane's
 // those of Dot, in its order.
@@ -687,6 +678,14 @@ FramePairs PairFrame(const AimTryFrame& f) {
 [[gnu::always_inline]] inline double Low(__m128d v) { return _mm_cvtsd_f64(v); }
 [[gnu::always_inline]] inline double High(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 
+// The whole box at once, before any halving. For C > 0 the largest value of b.l - C |l| over the
+// box is the least, over unit u, of the largest (b - C u).l (|l| being the largest u.l), and the
+// best u is the direction of the point where b.l - C |l| is largest: mostly a corner of the box or
+// a point of an edge. So u is first the centre's direction, then that of the corner where the last
+// u's bound is reached, and between two such corners that of the edge's point where b.l - C |l| is
+// largest (a quadratic's root; any u gives a valid bound, so its rounding does not matter). For
+// C <= 0, b.l - C |l| is convex and its largest value over the box a corner's: the eight corners
+// decide. The least length comes from |l| >= u.l for the centre's or an axis' direction.
 struct WholeBox {
   const AimTryFrame& f;
   double half[3];
@@ -866,7 +865,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double barrelOnAxis[3] = {Low(barrelOnAxes), High(barrelOnAxes), Low(barrelOnOthers)};
   double size = shiftLength;
   for (int j = 0; j < 3; ++j) size += half[j] * axis[j];
-  const double barrel = arc_pretest::Root(Dot(f.barrel, f.barrel));
+  const double barrel = f.barrelLength;
   const double delta = 1e-9 * (barrel + std::fabs(cosine) + 1) * size + 1e-30;
   const double refused = -f.arcError - delta;  // a bound below this: refused by the arc
   const double nearest = f.error + 1e-9 + delta;  // a length bound above this: the arc test applies
@@ -1059,8 +1058,7 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   }
   magnitude += 6 * moved;
   const double error = f.error + 2 * (2 * kSingleRounding * moved + 1e-14 * magnitude) + 1e-37;
-  const double barrel = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
-  const double arcErrorBound = error * (barrel + std::max(barrel, std::fabs(f.arcCosine)));
+  const double arcErrorBound = ArcErrorOf(f, error);
   // A length beyond these is surely, less error, beyond the reach and away from the origin; the
   // part in 10^9 covers their own rounding and the length's.
   const double beyondLength = (f.reachLimit + error) * (1 + 1e-9);

@@ -128,6 +128,13 @@ TurnStep lastTurnStep;
   lastTurnStepBits = bits;
 }
 
+// TurnTowardsKept's last two answers on the last step kept, d (below 1) the dot product of c and
+// a: arriving this turn, or turned by the step.
+[[gnu::always_inline]] inline D3DVECTOR TurnByLastStep(const D3DVECTOR& c, const D3DVECTOR& a, Single d) {
+  if (lastTurnStep.limit < d) return a;
+  return fast::TurnByStepInLine(c, a, d, lastTurnStep);
+}
+
 // TurnTowardsKept's steps, with the last step before the fleet's memo.
 D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) {
   if (!FastPaths.TurretTurnSteps) return TurnTowards(c, a, turn);
@@ -135,8 +142,7 @@ D3DVECTOR TurnBarrelToward(const D3DVECTOR& c, const D3DVECTOR& a, Single turn) 
   if (d >= 1) return c;
   const uint32_t bits = std::bit_cast<uint32_t>(turn);
   if (!lastTurnStepKept || lastTurnStepBits != bits) KeepTurnStep(turn, bits);
-  if (lastTurnStep.limit < d) return a;
-  return fast::TurnByStepInLine(c, a, d, lastTurnStep);
+  return TurnByLastStep(c, a, d);
 }
 
 // The barrel turned toward a (mount frame) by at most turn degrees; returns the new aim relative
@@ -207,7 +213,7 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   // TurnBarrelToward from the aim direction, its step already kept.
   const D3DVECTOR from = w.AimDirection;
   const Single d = fast::VecDot(from, a);
-  const D3DVECTOR c = d >= 1 ? from : lastTurnStep.limit < d ? a : fast::TurnByStepInLine(from, a, d, lastTurnStep);
+  const D3DVECTOR c = d >= 1 ? from : TurnByLastStep(from, a, d);
   Single yaw, pitch;
   if (!fast::PairedAnglesOf(yaw, pitch, c)) return TurnBarrelAnew(w, a, turn);
   const Single aimYaw = yaw + w.RestAngles.y, aimPitch = pitch + w.RestAngles.x;
@@ -347,8 +353,8 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   // NextMuzzle names the first point again when the barrel has no point w.Barrel; at the first
   // point it changes nothing (the barrel has that point, or the name stays), and nothing below
   // moves the barrel or its model before a shot, so its look-ups wait until an interception or a
-  // shot wants the muzzle: a frame on the still aim that does not fire wants neither. Only its
-  // renaming is done now, and NextMuzzle then finds the muzzle named as it leaves it.
+  // shot wants the muzzle: a frame whose target left the reach wants neither. Only its renaming is
+  // done now, and NextMuzzle then finds the muzzle named as it leaves it.
   const Model* barrel = nullptr;
   D3DVECTOR muzzle{};
   auto lookUpMuzzle = [&w, &barrel, &muzzle] {
@@ -359,17 +365,16 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   KeepMuzzleNamed(w);
   const Single turn = TrackTurn(w);
   D3DVECTOR d, a;
-  const bool still = StillAimKept(s, w);
   const auto aimOf = [&](const D3DVECTOR&, Single) {
     lookUpMuzzle();
     Single length;
     return VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   };
-  if (!TrackedAim(s, w, ship, weapon, still, a, aimOf)) return ClearTarget(w);
+  // Only a turret tracking the station on its own way (TrackStationTarget) keeps a still aim: the
+  // targets that come here have none to use, and drop any taken under other flags.
+  if (!TrackedAim(s, w, ship, weapon, false, a, aimOf)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
-  // A turn from the still aim keeps its memo while the barrel stays held on the aim (the held
-  // aim's memo names that aim again if it was taken anew).
-  if (!still) KeepStillAim(s, w, false);
+  w.StillMemo = false;
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;

@@ -50,6 +50,28 @@ inline DoublePair WidePair(const Single* f) {
 #endif
 }
 
+// p[0] + p[1], taken as p[1] + p[0] (the same sum: addition is commutative): the upper lane moved
+// down by one instruction that leaves p as it is, where the compiler's form copies p first.
+[[gnu::always_inline]] inline double SumOfLanes(DoublePair p) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+  __m128d sum;
+  asm("pshufd $0xee, %1, %0\n\taddsd %1, %0" : "=&x"(sum) : "x"(__m128d(p)));
+  return _mm_cvtsd_f64(sum);
+#else
+  return p[0] + p[1];
+#endif
+}
+
+// Each lane rounded to Single and widened back: what storing it as a Single and reading it gives,
+// without the clearing of the upper half a pair of Singles between would take.
+[[gnu::always_inline]] inline DoublePair RoundedPair(DoublePair p) {
+#if defined(__SSE2__)
+  return DoublePair(_mm_cvtps_pd(_mm_cvtpd_ps(__m128d(p))));
+#else
+  return __builtin_convertvector(__builtin_convertvector(p, SinglePair), DoublePair);
+#endif
+}
+
 inline Bits4 RowBits(const D3DMATRIX& m, int r) {
   Bits4 b;
   std::memcpy(&b, m.m[r], sizeof b);

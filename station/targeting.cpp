@@ -446,24 +446,15 @@ fast::DoublePair DoublesAt(const double* d) {
   return p;
 }
 
-// The search's two steps in one instruction each where the compiler takes two or three: v's x and
-// y widened straight from memory, and p[0] + p[1] as p[1] + p[0] (the same sum, addition being
-// commutative) with the upper lane moved down without a copy of p.
+// v's x and y widened straight from memory, one instruction where the compiler takes two.
 #if defined(__GNUC__) && defined(__SSE2__)
 inline fast::DoublePair WideXY(const D3DVECTOR& v) {
   __m128d pair;
   asm("cvtps2pd %1, %0" : "=x"(pair) : "m"(*reinterpret_cast<const Single(*)[2]>(&v.x)));
   return fast::DoublePair(pair);
 }
-
-inline double SumOfLanes(fast::DoublePair p) {
-  __m128d sum;
-  asm("pshufd $0xee, %1, %0\n\taddsd %1, %0" : "=&x"(sum) : "x"(__m128d(p)));
-  return _mm_cvtsd_f64(sum);
-}
 #else
 inline fast::DoublePair WideXY(const D3DVECTOR& v) { return fast::WidePair(&v.x); }
-inline double SumOfLanes(fast::DoublePair p) { return p[0] + p[1]; }
 #endif
 
 // Whether the squared pre-tests drop the ship at world; never for a NaN anywhere. away2 is left
@@ -473,11 +464,11 @@ inline bool SquaresDrop(const ShipSquares& s, const ReachBound& r, const D3DVECT
   const fast::DoublePair dxy = WideXY(world) - DoublesAt(r.p);
   const double dz = world.z - r.p[2];
   const fast::DoublePair squares = dxy * dxy;
-  away2 = SumOfLanes(squares) + dz * dz;
+  away2 = fast::SumOfLanes(squares) + dz * dz;
   if (s.reach && away2 > s.reach2) return true;
   if (!s.arc || !(away2 > s.near2)) return false;
   const fast::DoublePair products = dxy * DoublesAt(r.u);
-  const double along = SumOfLanes(products) + dz * r.u[2] + s.offset;
+  const double along = fast::SumOfLanes(products) + dz * r.u[2] + s.offset;
   return along < 0 || along * along * (1 + 1e-9) < s.slope2 * away2;
 }
 
