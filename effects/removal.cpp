@@ -16,6 +16,7 @@
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects_internal.h"
+#include "effects/side_indexes.h"
 #include "enemies/enemies.h"
 
 namespace {
