@@ -42,23 +42,16 @@ struct EffectHolder {
   Integer A = 0;
   Integer B = 0;
 };
-// The records that aimed at a removal's removed record and at the list's last record (the two
-// may be one) when last seen; the references stay valid until the next index call.
+// The records that aimed at a removal's removed record and at the list's last record
+// (HoldersAimingAtRemovedAndLast, effects/side_indexes.h).
 struct AimLists {
   std::vector<EffectHolder>* AtRemoved = nullptr;
   std::vector<EffectHolder>* AtLast = nullptr;
 };
-AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last);
 // RemoveEffect moved a list holding weapon entries to slot `to`.
 void NoteWeaponEntriesMoved(Integer to);
 // Records were moved without the index (the literal RemoveEffect): the effects' entries are built
 // afresh when next used.
 void ForgetEffectEntries();
-// RemoveEffect shrank the list.
-void NoteEffectsShrunk();
-// RemoveEffect through the holders shrank the list and, when `removed` was not the last, moved the
-// last record there and renamed what aims at it: the indexes enter it there. One call for both,
-// as every removal of an effects update makes it.
-void NoteEffectRemoved(Integer removed, Integer last);
 // The effects walk's kept aim points on the station are dropped (the battle lists were re-created).
 void ForgetStationAims();

@@ -19,19 +19,12 @@
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects_internal.h"
+#include "effects/side_indexes.h"
 #include "enemies/enemies.h"
 
+EffectIndexRecord EffectIndexes;
+
 namespace {
-
-struct Index {
-  bool open = false;            // inside an update
-  bool built = false;
-  Long seen = 0;                // effects up to here are entered
-};
-
-Index aimIndex, shipIndex;
-std::vector<std::vector<EffectHolder>> aimedAt;    // by effect index
-std::vector<std::vector<Integer>> namingShip;      // by ship index: effects
 
 // The aim index in two parts. The effects' entries outlive the update: an effect takes another as
 // its target only when it is spawned (appended) and afterwards only lets go of it or is renamed
@@ -40,9 +33,7 @@ std::vector<std::vector<Integer>> namingShip;      // by ship index: effects
 // ship weapons) are entered afresh in every update, since their targets are chosen between
 // updates; the slots holding them are remembered so that the next update can take them out
 // without clearing every list.
-bool effectEntriesValid = false;
-Long effectEntriesSeen = 0;        // effects up to here are entered
-std::vector<Integer> weaponSlots;  // slots of aimedAt that may hold weapon entries
+std::vector<Integer> weaponSlots;  // slots of EffectIndexes.AimedAt that may hold weapon entries
 
 // The ship weapons that may aim at an effect (FastPaths.WeaponAimList): every ship weapon whose
 // target names an effect, and some that no longer do. A ship weapon takes an effect as its target
@@ -74,15 +65,19 @@ inline std::vector<T>& Slot(std::vector<std::vector<T>>& lists, Long at) {
   return lists[static_cast<size_t>(at)];
 }
 
+}  // namespace
+
 // A target beyond the list is entered too: an effect appended there later finds its holders.
 void EnterAim(Long effect) {
   const EffectRec& e = ActiveEffects[effect];
   if (e.TargetKind == ObjectEffect && e.TargetIndex > 0)
-    Slot(aimedAt, e.TargetIndex).push_back(EffectHolder{HolderEffect, static_cast<Integer>(effect), 0});
+    Slot(EffectIndexes.AimedAt, e.TargetIndex).push_back(EffectHolder{HolderEffect, static_cast<Integer>(effect), 0});
 }
 
+namespace {
+
 void EnterWeaponAim(Integer target, const EffectHolder& holder) {
-  Slot(aimedAt, target).push_back(holder);
+  Slot(EffectIndexes.AimedAt, target).push_back(holder);
   weaponSlots.push_back(target);
 }
 
@@ -148,14 +143,14 @@ void EnterWeaponAims(bool mayUseList) {
 
 // Literal form: every list cleared, then the weapons and every effect entered.
 void BuildAimIndex() {
-  for (std::vector<EffectHolder>& list : aimedAt) list.clear();
+  for (std::vector<EffectHolder>& list : EffectIndexes.AimedAt) list.clear();
   weaponSlots.clear();
   EnterWeaponAims(false);
   const Long upper = ActiveEffects.Upper();
   for (Long e = 1; e <= upper; ++e) EnterAim(e);
-  effectEntriesSeen = upper;
-  aimIndex.built = true;
-  effectEntriesValid = true;
+  EffectIndexes.EffectEntriesSeen = upper;
+  EffectIndexes.Aim.built = true;
+  EffectIndexes.EffectEntriesValid = true;
 }
 
 // Most removals in an effects update find a few effects appended since the last (explosions,
@@ -164,25 +159,27 @@ void BuildAimIndex() {
 void CatchUpAimIndex() {
   const Long upper = ActiveEffects.Upper();
   const EffectRec* const records = ActiveEffects.items.data();
-  for (Long e = effectEntriesSeen + 1; e <= upper; ++e)
+  for (Long e = EffectIndexes.EffectEntriesSeen + 1; e <= upper; ++e)
     if (records[e].TargetKind == ObjectEffect) [[unlikely]] EnterAim(e);
-  effectEntriesSeen = upper;
+  EffectIndexes.EffectEntriesSeen = upper;
 }
 
 // Inside an update, when the effects' entries carried over: the last update's weapon entries
 // taken out, this update's entered, and the effects appended since entered.
 void RefreshAimIndex() {
   for (Integer slot : weaponSlots) {
-    if (static_cast<size_t>(slot) >= aimedAt.size()) continue;
-    std::vector<EffectHolder>& list = aimedAt[static_cast<size_t>(slot)];
+    if (static_cast<size_t>(slot) >= EffectIndexes.AimedAt.size()) continue;
+    std::vector<EffectHolder>& list = EffectIndexes.AimedAt[static_cast<size_t>(slot)];
     list.erase(std::remove_if(list.begin(), list.end(), [](const EffectHolder& h) { return h.Kind != HolderEffect; }),
                list.end());
   }
   weaponSlots.clear();
   EnterWeaponAims(true);
   CatchUpAimIndex();
-  aimIndex.built = true;
+  EffectIndexes.Aim.built = true;
 }
+
+}  // namespace
 
 void EnterShipNames(Long effect) {
   const EffectRec& e = ActiveEffects[effect];
@@ -190,7 +187,7 @@ void EnterShipNames(Long effect) {
   Integer last = 0;  // one entry per ship and effect
   auto enter = [&last, i](Integer ship) {
     if (ship <= 0 || ship == last) return;
-    Slot(namingShip, ship).push_back(i);
+    Slot(EffectIndexes.NamingShip, ship).push_back(i);
     last = ship;
   };
   if (e.TargetKind == ObjectShip) enter(e.TargetIndex);
@@ -198,17 +195,19 @@ void EnterShipNames(Long effect) {
   if (e.LastHitKind == ObjectShip) enter(e.LastHitIndex);
 }
 
+namespace {
+
 void BuildShipIndex() {
-  for (std::vector<Integer>& list : namingShip) list.clear();
+  for (std::vector<Integer>& list : EffectIndexes.NamingShip) list.clear();
   const Long upper = ActiveEffects.Upper();
   for (Long e = 1; e <= upper; ++e) EnterShipNames(e);
-  shipIndex.seen = upper;
-  shipIndex.built = true;
+  EffectIndexes.Ship.seen = upper;
+  EffectIndexes.Ship.built = true;
 }
 
 // Built on first use in an update, afterwards caught up with the effects appended since.
 // Every list a caller may ask for exists afterwards, so that no later lookup moves the lists.
-void Refresh(Index& index, void (*build)(), void (*enter)(Long)) {
+void Refresh(SideIndex& index, void (*build)(), void (*enter)(Long)) {
   if (!index.open || !index.built) {
     build();
   } else {
@@ -216,20 +215,20 @@ void Refresh(Index& index, void (*build)(), void (*enter)(Long)) {
     for (Long e = index.seen + 1; e <= upper; ++e) enter(e);
     index.seen = upper;
   }
-  Slot(aimedAt, ActiveEffects.Upper());
-  Slot(namingShip, EnemyShips.Upper());
+  Slot(EffectIndexes.AimedAt, ActiveEffects.Upper());
+  Slot(EffectIndexes.NamingShip, EnemyShips.Upper());
 }
 
 // Outside an update the index is built afresh at every use, inside one on its first use (or, on
 // the lasting path, only its weapon entries are), then caught up with the effects appended since.
 // Every list a caller may ask for exists afterwards, so that no later lookup moves the lists.
 void BringAimIndexUpToDate() {
-  if (!aimIndex.open) BuildAimIndex();
-  else if (aimIndex.built) { if (effectEntriesSeen != ActiveEffects.Upper()) CatchUpAimIndex(); }
-  else if (effectEntriesValid && FastPaths.LastingAimIndex) RefreshAimIndex();
+  if (!EffectIndexes.Aim.open) BuildAimIndex();
+  else if (EffectIndexes.Aim.built) { if (EffectIndexes.EffectEntriesSeen != ActiveEffects.Upper()) CatchUpAimIndex(); }
+  else if (EffectIndexes.EffectEntriesValid && FastPaths.LastingAimIndex) RefreshAimIndex();
   else BuildAimIndex();
-  Slot(aimedAt, ActiveEffects.Upper());
-  Slot(namingShip, EnemyShips.Upper());
+  Slot(EffectIndexes.AimedAt, ActiveEffects.Upper());
+  Slot(EffectIndexes.NamingShip, EnemyShips.Upper());
 }
 
 const std::vector<Integer> kNoEffects;
@@ -237,73 +236,55 @@ const std::vector<Integer> kNoEffects;
 }  // namespace
 
 void OpenBattleIndexes() {
-  aimIndex = Index{};
-  shipIndex = Index{};
-  aimIndex.open = shipIndex.open = true;
+  EffectIndexes.Aim = SideIndex{};
+  EffectIndexes.Ship = SideIndex{};
+  EffectIndexes.Aim.open = EffectIndexes.Ship.open = true;
 }
 
 void OpenShipIndex() {
-  aimIndex = Index{};
-  shipIndex = Index{};
-  shipIndex.open = true;
+  EffectIndexes.Aim = SideIndex{};
+  EffectIndexes.Ship = SideIndex{};
+  EffectIndexes.Ship.open = true;
 }
 
 void CloseBattleIndexes() {
-  aimIndex = Index{};
-  shipIndex = Index{};
+  EffectIndexes.Aim = SideIndex{};
+  EffectIndexes.Ship = SideIndex{};
 }
 
 void ResetBattleIndexes() {
   CloseBattleIndexes();
   ResetWaypointGrid();
-  effectEntriesValid = false;
-  effectEntriesSeen = 0;
+  EffectIndexes.EffectEntriesValid = false;
+  EffectIndexes.EffectEntriesSeen = 0;
   weaponSlots.clear();
   effectAimers.clear();
   effectAimersValid = false;
-  aimedAt.clear();
-  aimedAt.shrink_to_fit();
-  namingShip.clear();
-  namingShip.shrink_to_fit();
+  EffectIndexes.AimedAt.clear();
+  EffectIndexes.AimedAt.shrink_to_fit();
+  EffectIndexes.NamingShip.clear();
+  EffectIndexes.NamingShip.shrink_to_fit();
   ForgetStationAims();
 }
-
-namespace {
 
 // HoldersAimingAtRemovedAndLast in full. The last record's list exists once the index is up to
 // date, so its lookup grows nothing and the removed record's list (looked up first) stays where it
 // is.
-[[gnu::noinline]] AimLists AimListsAfterUpdate(Integer removed, Integer last) {
+AimLists AimListsAfterUpdate(Integer removed, Integer last) {
   BringAimIndexUpToDate();
   // Both are effects of the list, whose lists exist now: no lookup grows the lists.
   if (removed < 1 || last > ActiveEffects.Upper() || removed > last) [[unlikely]] {
-    std::vector<EffectHolder>& atRemoved = Slot(aimedAt, removed);
-    return AimLists{&atRemoved, &Slot(aimedAt, last)};
+    std::vector<EffectHolder>& atRemoved = Slot(EffectIndexes.AimedAt, removed);
+    return AimLists{&atRemoved, &Slot(EffectIndexes.AimedAt, last)};
   }
-  std::vector<EffectHolder>* const lists = aimedAt.data();
+  std::vector<EffectHolder>* const lists = EffectIndexes.AimedAt.data();
   return AimLists{&lists[removed], &lists[last]};
-}
-
-}  // namespace
-
-// Most removals of an effects update find the index open, built and caught up, and both lists
-// there already: BringAimIndexUpToDate would do nothing and no lookup would grow a list, so the
-// two lists are returned at once. The rest take the full path.
-AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
-  const Long upper = ActiveEffects.Upper();
-  if (aimIndex.open && aimIndex.built && effectEntriesSeen == upper && removed >= 1 && removed <= last &&
-      last <= upper && static_cast<size_t>(upper) < aimedAt.size() &&
-      static_cast<size_t>(EnemyShips.Upper()) < namingShip.size()) [[likely]] {
-    std::vector<EffectHolder>* const lists = aimedAt.data();
-    return AimLists{&lists[removed], &lists[last]};
-  }
-  return AimListsAfterUpdate(removed, last);
 }
 
 void NoteWeaponEntriesMoved(Integer to) { weaponSlots.push_back(to); }
 
 void ForgetEffectEntries() {
-  effectEntriesValid = false;
+  EffectIndexes.EffectEntriesValid = false;
   effectAimersValid = false;  // the literal removal runs without ship moves noted
 }
 
@@ -318,37 +299,24 @@ void NoteShipWeaponAimsAtEffect(Integer ship, Integer weapon) {
 }
 
 const std::vector<Integer>& EffectsNamingShip(Integer ship) {
-  Refresh(shipIndex, BuildShipIndex, EnterShipNames);
+  Refresh(EffectIndexes.Ship, BuildShipIndex, EnterShipNames);
   if (ship <= 0) return kNoEffects;
-  return Slot(namingShip, ship);
-}
-
-void NoteEffectsShrunk() {
-  const Long upper = ActiveEffects.Upper();
-  if (effectEntriesSeen > upper) effectEntriesSeen = upper;
-  if (shipIndex.seen > upper) shipIndex.seen = upper;
-}
-
-void NoteEffectRemoved(Integer removed, Integer last) {
-  NoteEffectsShrunk();
-  if (removed >= last) return;
-  // The effects' entries are kept in step outside an update too, since the next update reuses them.
-  if (effectEntriesValid && ActiveEffects[removed].TargetKind == ObjectEffect) EnterAim(removed);
-  if (shipIndex.built && shipIndex.open) EnterShipNames(removed);
+  return Slot(EffectIndexes.NamingShip, ship);
 }
 
 void NoteShipContact(Integer effect, Integer ship) {
-  if (shipIndex.built && shipIndex.open && ship > 0) Slot(namingShip, ship).push_back(effect);
+  if (EffectIndexes.Ship.built && EffectIndexes.Ship.open && ship > 0)
+    Slot(EffectIndexes.NamingShip, ship).push_back(effect);
 }
 
 void NoteShipMoved(Integer from, Integer to) {
-  aimIndex.built = false;  // its ship-weapon entries name ships by index: entered again when next used
+  EffectIndexes.Aim.built = false;  // its ship-weapon entries name ships by index: entered again when next used
   for (WeaponRef& at : effectAimers)
     if (at.ship == from) at.ship = to;
-  if (!(shipIndex.built && shipIndex.open)) return;
-  Slot(namingShip, std::max(from, to));
-  std::vector<Integer>& source = namingShip[static_cast<size_t>(from)];
-  std::vector<Integer>& target = namingShip[static_cast<size_t>(to)];
+  if (!(EffectIndexes.Ship.built && EffectIndexes.Ship.open)) return;
+  Slot(EffectIndexes.NamingShip, std::max(from, to));
+  std::vector<Integer>& source = EffectIndexes.NamingShip[static_cast<size_t>(from)];
+  std::vector<Integer>& target = EffectIndexes.NamingShip[static_cast<size_t>(to)];
   target.swap(source);
   source.clear();
 }

@@ -16,6 +16,7 @@
 #include "core/mission.h"
 #include "core/references.h"
 #include "effects/effects_internal.h"
+#include "effects/side_indexes.h"
 #include "enemies/enemies.h"
 
 namespace {
@@ -92,6 +93,49 @@ void RewriteMovedGridEntry(Integer i) {
     AddEffectToGrid(i, moved.OwnerKind, moved.GridCell, moved.GridSlot);
 }
 
+// The fast removal's release of what aims at the removed record. Out of line, like the renaming
+// below: most removals find nothing aiming at either record, and without the loops in it the
+// removal keeps fewer registers to save and restore.
+[[gnu::noinline]] void ReleaseAimsAtRemoved(std::vector<EffectHolder>& atRemoved, Integer i) {
+  WorkCounts.RemovalHolders += static_cast<long long>(atRemoved.size());
+  for (const EffectHolder& h : atRemoved) {
+    if (h.Kind == HolderEffect) {
+      if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i)) ReleaseEffectTarget(ActiveEffects[h.A]);
+    } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == i) {
+      ReleaseTarget(*t);
+    }
+  }
+  atRemoved.clear();
+}
+
+// The fast removal's renaming of what aims at the record moved from last to i; its list becomes
+// the (emptied) list of i.
+[[gnu::noinline]] void RenameAimsAtLast(std::vector<EffectHolder>& atRemoved, std::vector<EffectHolder>& atLast,
+                                        Integer i, Integer last) {
+  WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
+  bool weaponEntries = false;
+  for (EffectHolder& h : atLast) {
+    if (h.Kind == HolderEffect) {
+      if (h.A == last) h.A = i;  // the moved record aiming at itself
+      if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], last)) ActiveEffects[h.A].TargetIndex = i;
+    } else {
+      weaponEntries = true;
+      if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last)
+        t->Index = i;
+    }
+  }
+  // The effects' entries last from update to update: the stale ones go here, so that a
+  // long-lived effect's list does not grow.
+  atLast.erase(std::remove_if(atLast.begin(), atLast.end(),
+                              [i](const EffectHolder& h) {
+                                return h.Kind == HolderEffect &&
+                                       !(ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i));
+                              }),
+               atLast.end());
+  atRemoved.swap(atLast);
+  if (weaponEntries) NoteWeaponEntriesMoved(i);
+}
+
 // The fast removal. Every release and renaming touches only the holder's own target, so the
 // holders may be visited in any order and twice; what aims at the removed record is released
 // before anything is renamed to its index, as the literal order does. An effect at the last
@@ -107,19 +151,7 @@ void RemoveEffectThroughHolders(Integer i) {
     if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed)) UnlinkOwnerAndHolder(removed, i);
   }
   const AimLists lists = HoldersAimingAtRemovedAndLast(i, last);
-  std::vector<EffectHolder>& atRemoved = *lists.AtRemoved;
-  std::vector<EffectHolder>& atLast = *lists.AtLast;
-  if (!atRemoved.empty()) {
-    WorkCounts.RemovalHolders += static_cast<long long>(atRemoved.size());
-    for (const EffectHolder& h : atRemoved) {
-      if (h.Kind == HolderEffect) {
-        if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i)) ReleaseEffectTarget(ActiveEffects[h.A]);
-      } else if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == i) {
-        ReleaseTarget(*t);
-      }
-    }
-    atRemoved.clear();
-  }
+  if (!lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
   if (records[static_cast<size_t>(i)].Kind == EffectProjectile) {
     const EffectRec& removed = records[static_cast<size_t>(i)];
     RemoveEffectFromGrid(i, removed.OwnerKind, removed.GridCell);
@@ -128,40 +160,16 @@ void RemoveEffectThroughHolders(Integer i) {
     EffectRec& moved = records[static_cast<size_t>(i)];
     moved = records[static_cast<size_t>(last)];
     if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved)) RelinkMoved(moved, i, last);
-    if (!atLast.empty()) {
-      WorkCounts.RemovalHolders += static_cast<long long>(atLast.size());
-      bool weaponEntries = false;
-      for (EffectHolder& h : atLast) {
-        if (h.Kind == HolderEffect) {
-          if (h.A == last) h.A = i;  // the moved record aiming at itself
-          if (ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], last)) ActiveEffects[h.A].TargetIndex = i;
-        } else {
-          weaponEntries = true;
-          if (TargetCandidate* t = HolderTarget(h); t != nullptr && t->Kind == ObjectEffect && t->Index == last)
-            t->Index = i;
-        }
-      }
-      // The effects' entries last from update to update: the stale ones go here, so that a
-      // long-lived effect's list does not grow.
-      atLast.erase(std::remove_if(atLast.begin(), atLast.end(),
-                                  [i](const EffectHolder& h) {
-                                    return h.Kind == HolderEffect &&
-                                           !(ActiveEffects.Valid(h.A) && AimsAt(ActiveEffects[h.A], i));
-                                  }),
-                   atLast.end());
-      atRemoved.swap(atLast);
-      if (weaponEntries) NoteWeaponEntriesMoved(i);
-    }
+    if (!lists.AtLast->empty()) RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
     if (moved.Kind == EffectProjectile && moved.GridSlot != 0) RewriteMovedGridEntry(i);
   }
   records.pop_back();
   NoteEffectRemoved(i, last);
 }
 
-}  // namespace
-
-void RemoveEffect(Integer index) {
-  if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
+// The literal removal: every hardpoint, ship weapon and effect is looked at. Out of line, so that
+// the fast removal beside it in RemoveEffect need not keep the registers of its loops.
+[[gnu::noinline]] void RemoveEffectLiterally(Integer index) {
   ForgetEffectEntries();  // this path moves records without the index
   const Integer i = index;
   UnlinkOwnerAndHolder(ActiveEffects[i], i);
@@ -195,4 +203,11 @@ void RemoveEffect(Integer index) {
       effect.TargetIndex = i;
     }
   }
+}
+
+}  // namespace
+
+void RemoveEffect(Integer index) {
+  if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
+  RemoveEffectLiterally(index);
 }

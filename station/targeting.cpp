@@ -348,25 +348,39 @@ bool threatTableOpen = false;
 bool threatTableFilled = false;
 constexpr Long kThreatLookAhead = 16;
 
+// IsLiveThreat for the copy, on the records through a plain pointer, upper their last index.
+[[gnu::always_inline]] inline bool IsLiveThreatIn(const EffectRec* records, Long upper, Integer index) {
+  if (!(index >= 1 && index <= upper)) return false;
+  const EffectRec& e = records[index];
+  const Integer type = e.Weapon.Type;
+  return IsTrue(e.Active) && e.Kind == EffectProjectile && e.OwnerKind == ObjectShip &&
+         (type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone);
+}
+
 const std::vector<ThreatCopy>& LiveThreats() {
   if (threatTableFilled) return threatTable;
   threatTable.clear();
-  const List<TargetCandidate>& threats = Station.IncomingThreats;
-  for (Long k = 1; k <= threats.Upper(); ++k) {
+  // Nothing here changes the threat list or the effects: both are read through plain pointers,
+  // their lengths once, with the bounds every entry was checked against before.
+  const TargetCandidate* const threats = Station.IncomingThreats.items.data();
+  const Long last = Station.IncomingThreats.Upper();
+  const EffectRec* const records = ActiveEffects.items.data();
+  const Long upper = ActiveEffects.Upper();
+  for (Long k = 1; k <= last; ++k) {
     // The records lie scattered over a list of tens of thousands: the parts of each that are read
     // are asked for a few entries ahead.
-    if (k + kThreatLookAhead <= threats.Upper()) {
+    if (k + kThreatLookAhead <= last) {
       const Integer ahead = threats[k + kThreatLookAhead].Index;
-      if (ActiveEffects.Valid(ahead)) {
-        const EffectRec& e = ActiveEffects[ahead];
+      if (ahead >= 1 && ahead <= upper) {
+        const EffectRec& e = records[ahead];
         __builtin_prefetch(&e.Position);
         __builtin_prefetch(&e.Weapon.Damage);
         __builtin_prefetch(&e.OwnerKind);
       }
     }
     const Integer i = threats[k].Index;
-    if (threats[k].Kind != ObjectEffect || !IsLiveThreat(i)) continue;
-    const EffectRec& e = ActiveEffects[i];
+    if (threats[k].Kind != ObjectEffect || !IsLiveThreatIn(records, upper, i)) continue;
+    const EffectRec& e = records[i];
     threatTable.push_back(ThreatCopy{e.Position, e.Weapon.Damage, i, e.Weapon.Type});
   }
   threatTableFilled = true;

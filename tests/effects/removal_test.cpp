@@ -63,6 +63,53 @@ TEST_F(RemovalTest, RemovingThreeOfTenRenamesTheLastAndReleasesTheRemoved) {
   EXPECT_TRUE(centre.PlayerShots.Empty()) << "the shot left its list";
 }
 
+TEST_F(RemovalTest, RemovalsInsideAnUpdateRenameAndReleaseAsOutsideOne) {
+  // Inside an update the first removal builds the aim index and the later ones find it ready;
+  // outside one every removal builds it afresh. Both leave the same records and targets. Records
+  // are told apart by their Age: 1 .. 6 and 8 animations, 7 a shot the first hardpoint aims at,
+  // and animation 2 aims at the last record.
+  struct Step {
+    Integer remove;
+    std::vector<int> ages;  // of records 1 .. upper after the removal
+    Integer hardpointTarget;
+    Integer secondAimsAt;   // the TargetIndex of the record of age 2, while it lives
+  };
+  const std::vector<Step> steps = {
+      {1, {8, 2, 3, 4, 5, 6, 7}, 7, 1},  // the last moves into the hole, its hunter renamed
+      {3, {8, 2, 7, 4, 5, 6}, 3, 1},     // the shot moves, the hardpoint's target with it
+      {2, {8, 6, 7, 4, 5}, 3, 0},        // a record that aims, nothing aiming at it
+      {3, {8, 6, 5, 4}, 0, 0},           // the shot goes: its hunter is released
+  };
+  for (bool inUpdate : {false, true}) {
+    ResetBattleIndexes();
+    ActiveEffects.Clear();
+    Station.Hardpoints[1].Target = TargetCandidate{};
+    for (int k = 1; k <= 6; ++k) Animation();
+    ASSERT_EQ(Fire(1, D3DVECTOR{0, 0, 0}, D3DVECTOR{1, 0, 0}, PlainWeapon(1, 1)), 7);
+    Animation();
+    for (Long k = 1; k <= 8; ++k) ActiveEffects[k].Age = static_cast<Single>(k);
+    Station.Hardpoints[1].Target = TargetCandidate{7, 10, 0, 0, kZero};
+    ActiveEffects[2].TargetKind = 10;
+    ActiveEffects[2].TargetIndex = 8;
+    if (inUpdate) OpenBattleIndexes();
+    for (const Step& step : steps) {
+      RemoveEffect(step.remove);
+      ASSERT_EQ(ActiveEffects.Upper(), static_cast<Long>(step.ages.size())) << "in update " << inUpdate;
+      for (size_t k = 0; k < step.ages.size(); ++k) {
+        const EffectRec& e = ActiveEffects[static_cast<Long>(k + 1)];
+        EXPECT_EQ(e.Age, static_cast<Single>(step.ages[k])) << "record " << k + 1 << ", in update " << inUpdate;
+        if (e.Age == 2) EXPECT_EQ(e.TargetIndex, step.secondAimsAt) << "in update " << inUpdate;
+        if (e.Age == 7) EXPECT_EQ(e.GridSlot, 1) << "the moved shot keeps its entry";
+      }
+      EXPECT_EQ(Station.Hardpoints[1].Target.Index, step.hardpointTarget) << "in update " << inUpdate;
+      EXPECT_EQ(Station.Hardpoints[1].Target.Kind, step.hardpointTarget != 0 ? 10 : 0);
+    }
+    if (inUpdate) CloseBattleIndexes();
+    const GridCell& centre = Scene.ProximityGrid[10][10];
+    EXPECT_TRUE(centre.PlayerShots.Empty()) << "the shot left its list";
+  }
+}
+
 TEST_F(RemovalTest, AMovedProjectileKeepsItsSlotWhichNowNamesItsNewIndex) {
   Fire(1, D3DVECTOR{0, 0, 0}, D3DVECTOR{1, 0, 0}, PlainWeapon(1, 1));
   Animation();
