@@ -146,9 +146,10 @@ void CountEmpRange(const EnemyShip& s) {
     // A large fleet overflows 16 bits: add in 32 bits, rounding each step, and saturate.
     station.TargetsInEmpRange = ClampToInteger(Long{station.TargetsInEmpRange} + 1);
     // A full sum stays full: 32767 plus a shield that is not negative nor NaN rounds to 32767 or
-    // more, which RoundInt saturates to 32767 (a large fleet fills it early in the walk).
+    // more, which RoundInt saturates to 32767 (a large fleet fills it early in the walk). RoundInt
+    // in line: its library call would make every ship's count keep its registers.
     if (!(station.ShieldsInEmpRange == INT16_MAX && s.Shield >= 0))
-      station.ShieldsInEmpRange = RoundInt(double(station.ShieldsInEmpRange) + s.Shield);
+      station.ShieldsInEmpRange = fast::RoundToInteger(double(station.ShieldsInEmpRange) + s.Shield);
   }
 }
 

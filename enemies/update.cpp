@@ -58,20 +58,24 @@ D3DVECTOR FlightOffset(Integer flight, Integer craft, Single spacing) {
 
 namespace {
 
-void DecayTimer(Single& timer) {
+// decay: FrameMs x kStatusDecay, the frame's fall of every timer.
+void DecayTimer(Single& timer, double decay) {
   if (timer > 0) {
-    timer = static_cast<Single>(double(timer) - FrameMs * kStatusDecay);
+    timer = static_cast<Single>(double(timer) - decay);
     if (timer < 0) timer = 0;
   }
 }
 
+double StatusDecay() { return FrameMs * kStatusDecay; }
+
 // In line in the fleet's walk. Most ships run none of the three timers: one test for all three.
-inline void DecayStatus(EnemyShip& s) {
+// The walk works out the frame's decay once (a late battle's ships mostly run two timers).
+inline void DecayStatus(EnemyShip& s, double decay) {
   ShipInfo& info = s.Info;
   if (!(info.EmpTimer > 0 || info.IonTimer > 0 || info.GravityTimer > 0)) return;
-  DecayTimer(info.EmpTimer);
-  DecayTimer(info.IonTimer);
-  DecayTimer(info.GravityTimer);
+  DecayTimer(info.EmpTimer, decay);
+  DecayTimer(info.IonTimer, decay);
+  DecayTimer(info.GravityTimer, decay);
 }
 
 inline void RegenShield(EnemyShip& s) {
@@ -91,9 +95,9 @@ inline void RegenShield(EnemyShip& s) {
 
 }  // namespace
 
-void DecayShipStatus(Integer ship) { DecayStatus(EnemyShips[ship]); }
+void DecayShipStatus(Integer ship) { DecayStatus(EnemyShips[ship], StatusDecay()); }
 
-void DecayShipStatus(EnemyShip& s) { DecayStatus(s); }
+void DecayShipStatus(EnemyShip& s) { DecayStatus(s, StatusDecay()); }
 
 void RegenShipShield(Integer ship) { RegenShield(EnemyShips[ship]); }
 
@@ -138,6 +142,7 @@ void UpdateEnemies() {
     Mission.Station.TargetsInEmpRange = 0;
     BeginFleetMassing();
   }
+  const double decay = StatusDecay();  // nothing in the walk changes FrameMs
   Long i = 1;
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
@@ -145,7 +150,7 @@ void UpdateEnemies() {
     if (i < EnemyShips.Upper()) PrefetchTurrets(EnemyShips.items[static_cast<size_t>(i) + 1]);
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
-      DecayStatus(s);
+      DecayStatus(s, decay);
       RegenShield(s);
       UpdateShipAI(s, ship);
       RegisterShipInGrid(s, ship);

@@ -286,6 +286,22 @@ inline D3DVECTOR VecRotateY(const D3DVECTOR& v, SinCos r) {
   return Store(double(v.x) * r.c - double(v.z) * r.s, v.y, double(v.x) * r.s + double(v.z) * r.c);
 }
 
+// RoundInt(x) to the bit without the library's nearbyint, a call that also makes its caller keep
+// its vector registers on the stack. Inside +-2^30 SSE2's conversion rounds in the rounding mode,
+// as nearbyint does, to the same whole number, and RoundInt's clamps take the whole number as
+// they take its double; NaN, the infinities and larger numbers go to RoundInt itself.
+[[gnu::noinline, gnu::cold]] inline Integer RoundIntOutOfLine(double x) { return ::RoundInt(x); }
+
+inline Integer RoundToInteger(double x) {
+#if defined(__SSE2__)
+  if (x > -1073741824.0 && x < 1073741824.0) {
+    const int whole = _mm_cvtsd_si32(_mm_set_sd(x));
+    return static_cast<Integer>(whole >= INT16_MAX ? INT16_MAX : whole <= INT16_MIN ? INT16_MIN : whole);
+  }
+#endif
+  return RoundIntOutOfLine(x);
+}
+
 // ClampTableRow: a table position (angle x 10, ratio x 10000) rounded half to even to a row and
 // clamped into 0 .. last (NaN gives 0).
 // RoundLong's nearbyint is a library call that also makes every caller keep its vector registers
