@@ -31,11 +31,21 @@ constexpr size_t kTurretLines[] = {0, 1, 3, 6, 7, 8};
 // next one, and a big battle's turrets do not stay in its caches from one frame to the next (the
 // drawing comes between): the next ship's turrets are asked for while this ship flies and shoots.
 // A prefetch changes no result.
+// GCC can take a loop of nothing but __builtin_prefetch for a loop without effects and drop it whole
+// (-ffinite-loops): on x86 the instruction is written out, which it must keep.
+inline void PrefetchLine(const char* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 void PrefetchTurrets(const EnemyShip& s) {
   const std::vector<ShipWeapon>& weapons = s.Weapons.items;
   const char* first = reinterpret_cast<const char*>(weapons.data());
   for (size_t w = 1; w < weapons.size(); ++w)
-    for (const size_t line : kTurretLines) __builtin_prefetch(first + w * sizeof(ShipWeapon) + line * 64);
+    for (const size_t line : kTurretLines) PrefetchLine(first + w * sizeof(ShipWeapon) + line * 64);
 }
 
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
