@@ -25,7 +25,7 @@ constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
 constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
 // The cache lines of a ShipWeapon the turret update reads (enemies.h lays the record out).
-constexpr size_t kTurretLines[] = {0, 1, 3, 6, 7, 8};
+constexpr size_t kTurretLines[6] = {0, 1, 3, 6, 7, 8};
 
 // Each ship's weapons lie in a block of memory of their own, where the processor cannot guess the
 // next one, and a big battle's turrets do not stay in its caches from one frame to the next (the
@@ -43,9 +43,17 @@ inline void PrefetchLine(const char* p) {
 
 void PrefetchTurrets(const EnemyShip& s) {
   const std::vector<ShipWeapon>& weapons = s.Weapons.items;
-  const char* first = reinterpret_cast<const char*>(weapons.data());
-  for (size_t w = 1; w < weapons.size(); ++w)
-    for (const size_t line : kTurretLines) PrefetchLine(first + w * sizeof(ShipWeapon) + line * 64);
+  if (weapons.size() < 2) return;
+  const char* t = reinterpret_cast<const char*>(weapons.data() + 1);
+  const char* end = reinterpret_cast<const char*>(weapons.data() + weapons.size());
+  for (; t != end; t += sizeof(ShipWeapon)) {
+    PrefetchLine(t + kTurretLines[0] * 64);
+    PrefetchLine(t + kTurretLines[1] * 64);
+    PrefetchLine(t + kTurretLines[2] * 64);
+    PrefetchLine(t + kTurretLines[3] * 64);
+    PrefetchLine(t + kTurretLines[4] * 64);
+    PrefetchLine(t + kTurretLines[5] * 64);
+  }
 }
 
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
