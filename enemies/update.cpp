@@ -56,6 +56,15 @@ void PrefetchTurrets(const EnemyShip& s) {
   }
 }
 
+// The ship records lie one after the other, yet the processor's own guesses fall behind a walk
+// that reads most lines of each: the ship after next is asked for whole.
+void PrefetchShip(const EnemyShip& s) {
+  const char* first = reinterpret_cast<const char*>(&s);
+  const char* last = first + sizeof(EnemyShip) - 1;
+  for (const char* line = first; line <= last; line += 64) PrefetchLine(line);
+  PrefetchLine(last);
+}
+
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
 // at the station once SpawnEnemy turns them into the bearing.
 constexpr Single kFlightOffsets[5][5][3] = {
@@ -161,6 +170,7 @@ void UpdateEnemies() {
     const Integer ship = static_cast<Integer>(i);
     EnemyShip& s = EnemyShips[i];
     if (i < EnemyShips.Upper()) PrefetchTurrets(EnemyShips.items[static_cast<size_t>(i) + 1]);
+    if (i + 1 < EnemyShips.Upper()) PrefetchShip(EnemyShips.items[static_cast<size_t>(i) + 2]);
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
       DecayStatus(s);
