@@ -25,17 +25,44 @@ constexpr double kShieldRegen = 0.00002;    // share of ShieldMax per ms
 constexpr Integer kFinished = 50;           // DeathStep of a ship to remove
 
 // The cache lines of a ShipWeapon the turret update reads (enemies.h lays the record out).
-constexpr size_t kTurretLines[] = {0, 1, 3, 6, 7, 8};
+constexpr size_t kTurretLines[6] = {0, 1, 3, 6, 7, 8};
 
 // Each ship's weapons lie in a block of memory of their own, where the processor cannot guess the
 // next one, and a big battle's turrets do not stay in its caches from one frame to the next (the
 // drawing comes between): the next ship's turrets are asked for while this ship flies and shoots.
 // A prefetch changes no result.
+// GCC can take a loop of nothing but __builtin_prefetch for a loop without effects and drop it whole
+// (-ffinite-loops): on x86 the instruction is written out, which it must keep.
+inline void PrefetchLine(const char* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 void PrefetchTurrets(const EnemyShip& s) {
   const std::vector<ShipWeapon>& weapons = s.Weapons.items;
-  const char* first = reinterpret_cast<const char*>(weapons.data());
-  for (size_t w = 1; w < weapons.size(); ++w)
-    for (const size_t line : kTurretLines) __builtin_prefetch(first + w * sizeof(ShipWeapon) + line * 64);
+  if (weapons.size() < 2) return;
+  const char* t = reinterpret_cast<const char*>(weapons.data() + 1);
+  const char* end = reinterpret_cast<const char*>(weapons.data() + weapons.size());
+  for (; t != end; t += sizeof(ShipWeapon)) {
+    PrefetchLine(t + kTurretLines[0] * 64);
+    PrefetchLine(t + kTurretLines[1] * 64);
+    PrefetchLine(t + kTurretLines[2] * 64);
+    PrefetchLine(t + kTurretLines[3] * 64);
+    PrefetchLine(t + kTurretLines[4] * 64);
+    PrefetchLine(t + kTurretLines[5] * 64);
+  }
+}
+
+// The ship records lie one after the other, yet the processor's own guesses fall behind a walk
+// that reads most lines of each: the ship after next is asked for whole.
+void PrefetchShip(const EnemyShip& s) {
+  const char* first = reinterpret_cast<const char*>(&s);
+  const char* last = first + sizeof(EnemyShip) - 1;
+  for (const char* line = first; line <= last; line += 64) PrefetchLine(line);
+  PrefetchLine(last);
 }
 
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
@@ -148,6 +175,7 @@ void UpdateEnemies() {
     const Integer ship = static_cast<Integer>(i);
     EnemyShip& s = EnemyShips[i];
     if (i < EnemyShips.Upper()) PrefetchTurrets(EnemyShips.items[static_cast<size_t>(i) + 1]);
+    if (i + 1 < EnemyShips.Upper()) PrefetchShip(EnemyShips.items[static_cast<size_t>(i) + 2]);
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
       DecayStatus(s, decay);
