@@ -8,6 +8,7 @@
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
 
 #include <cstring>
+#include <limits>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -30,7 +31,18 @@ constexpr Single kHoldAt = 0.4f;
 
 double IonFactor(const EnemyShip& ship) { return 10.0 / (10.0 + ship.Info.IonTimer); }
 
-void Reload(ShipWeapon& w, double ion) {
+// Whether a full charge stays full through Reload under ion this frame: with the frame's length
+// finite and not below 0 and ion finite and above 0, a rate of -10 or more adds no less than 0 and
+// no NaN (an overflow gives +infinity, never infinity times 0), so the sum is at least 1, which
+// Reload stores as 1: the charge it already holds. Worked out once per ship.
+bool FullChargeHolds(double ion) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  return FrameMs >= 0 && FrameMs <= kLargest && ion > 0 && ion <= kLargest;
+}
+
+// fullHolds is FullChargeHolds(ion). Most idle turrets are loaded, and stay so.
+void Reload(ShipWeapon& w, double ion, bool fullHolds) {
+  if (fullHolds && w.Charge == 1 && w.Rate >= -10) return;
   const double charge = w.Charge + 0.001 * (w.Rate + 10) / 10 * FrameMs * ion;
   w.Charge = charge >= 1 ? 1.0f : static_cast<Single>(charge);
 }
@@ -414,10 +426,10 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
 // loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
-// ion is IonFactor(s).
+// ion is IonFactor(s), fullHolds FullChargeHolds(ion).
 [[gnu::always_inline]] inline void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
-                                                          bool bolt, double ion) {
-  Reload(w, ion);
+                                                          bool bolt, double ion, bool fullHolds) {
+  Reload(w, ion, fullHolds);
   if (HasTarget(w)) {
     if (FastPaths.TurretStationAim && w.Target.Kind == ObjectStation) return TrackStationTarget(s, w, ship, weapon, bolt);
     return TrackProjectileTarget(s, w, ship, weapon, bolt);
@@ -476,12 +488,14 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
 
 void UpdateShipBoltWeapon(Integer ship, Integer weapon) {
   EnemyShip& s = EnemyShips[ship];
-  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, true, IonFactor(s));
+  const double ion = IonFactor(s);
+  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, true, ion, FullChargeHolds(ion));
 }
 
 void UpdateShipLauncher(Integer ship, Integer weapon) {
   EnemyShip& s = EnemyShips[ship];
-  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, false, IonFactor(s));
+  const double ion = IonFactor(s);
+  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, false, ion, FullChargeHolds(ion));
 }
 
 void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
@@ -499,7 +513,7 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
     return;
   }
   if (w.EffectLink == 0) {
-    Reload(w, ion);
+    Reload(w, ion, false);
   } else {
     // Ion makes beams shorter.
     const double charge = w.Charge - 0.00033 * (w.Rate + 10) / 10 / ion * FrameMs;
@@ -512,12 +526,13 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
 // The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
 // after spawning: the ship and its list are held across them, and the walk reads the list's
 // elements within its bounds without checking each index again.
-// Nothing a turret update does touches the ship's ion timer, so its reload factor is worked out
-// once for all of them; the projectile turrets, most of them, run in line.
+// Nothing a turret update does touches the ship's ion timer or the frame's length, so the reload
+// factor and whether a full charge holds are worked out once for all of them; the projectile turrets, most of them, run in line.
 void UpdateShipWeapons(EnemyShip& s, Integer ship) {
   if (s.AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
   const double ion = IonFactor(s);
+  const bool fullHolds = FullChargeHolds(ion);
   std::vector<ShipWeapon>& weapons = s.Weapons.items;
   const Long count = s.Weapons.Upper();
   for (Long w = 1; w <= count; ++w) {
@@ -526,7 +541,7 @@ void UpdateShipWeapons(EnemyShip& s, Integer ship) {
     switch (turret.Weapon.Type) {
       case WeaponEnergyBolt:
       case WeaponSingularity:
-        UpdateProjectileTurret(s, turret, ship, weapon, true, ion);
+        UpdateProjectileTurret(s, turret, ship, weapon, true, ion, fullHolds);
         break;
       case WeaponBeam:
         UpdateShipBeamWeapon(s, turret, ship, weapon);
@@ -534,7 +549,7 @@ void UpdateShipWeapons(EnemyShip& s, Integer ship) {
       case WeaponMissile:
       case WeaponTorpedo:
       case WeaponDrone:
-        UpdateProjectileTurret(s, turret, ship, weapon, false, ion);
+        UpdateProjectileTurret(s, turret, ship, weapon, false, ion, fullHolds);
         break;
       default:
         break;
