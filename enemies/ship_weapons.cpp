@@ -8,7 +8,6 @@
 // shrinks EnemyShips: spawning appends to ActiveEffects only, so the turret is held by reference.
 
 #include <cstring>
-#include <limits>
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
@@ -31,18 +30,7 @@ constexpr Single kHoldAt = 0.4f;
 
 double IonFactor(const EnemyShip& ship) { return 10.0 / (10.0 + ship.Info.IonTimer); }
 
-// Whether a full charge stays full through Reload under ion this frame: with the frame's length
-// finite and not below 0 and ion finite and above 0, a rate of -10 or more adds no less than 0 and
-// no NaN (an overflow gives +infinity, never infinity times 0), so the sum is at least 1, which
-// Reload stores as 1: the charge it already holds. Worked out once per ship.
-bool FullChargeHolds(double ion) {
-  constexpr double kLargest = std::numeric_limits<double>::max();
-  return FrameMs >= 0 && FrameMs <= kLargest && ion > 0 && ion <= kLargest;
-}
-
-// fullHolds is FullChargeHolds(ion). Most idle turrets are loaded, and stay so.
-void Reload(ShipWeapon& w, double ion, bool fullHolds) {
-  if (fullHolds && w.Charge == 1 && w.Rate >= -10) return;
+void Reload(ShipWeapon& w, double ion) {
   const double charge = w.Charge + 0.001 * (w.Rate + 10) / 10 * FrameMs * ion;
   w.Charge = charge >= 1 ? 1.0f : static_cast<Single>(charge);
 }
@@ -322,27 +310,27 @@ void NameStationFrame(ShipWeapon& w) {
   w.StillMemoStation = stillStationFrames;
 }
 
-// After the turn of a turret that worked its aim out, from the world point at (worldKnown: a
-// station point, Index 1 or more; worldKept: taken from the memo): the still aim when the barrel
-// is held on an aim at the station from a frame the rebuild counts (a count of 0: frames set by
-// hand), else the world point when RestMemoDirection is free. A kept world point stands as it is
-// when the turn left the barrel not held: only a held aim writes RestMemoDirection.
-[[gnu::always_inline]] inline void KeepStationMemo(const EnemyShip& s, ShipWeapon& w, bool worldKnown, bool worldKept,
-                                                   const D3DVECTOR& at) {
-  if (worldKept && !w.AimMemo) return;
-  if (!FastPaths.TurretStillAims) {
-    w.StillMemo = false;
-  } else if (w.AimMemo) {
-    w.StillMemo = s.FrameChanges != 0;
-    if (!w.StillMemo) return;
-    NameStationFrame(w);
-    w.StillMemoFrame = s.FrameChanges;
-  } else {
-    w.StillMemo = worldKnown && !w.RestMemo;
-    if (!w.StillMemo) return;
-    NameStationFrame(w);
+// After the turn of a turret that worked its aim out: the still aim when the barrel is held on an
+// aim at the station from a frame the rebuild counts (a count of 0: frames set by hand).
+[[gnu::always_inline]] inline void KeepStillAim(const EnemyShip& s, ShipWeapon& w) {
+  w.StillMemo = FastPaths.TurretStillAims && s.FrameChanges != 0;
+  if (!w.StillMemo) return;
+  NameStationFrame(w);
+  w.StillMemoFrame = s.FrameChanges;
+}
+
+// The target's world point worked out, and kept when RestMemoDirection is free (held): taken
+// before the turn, which reads that field only with AimMemo and writes it only when it sets
+// AimMemo, and then the still aim replaces the world point.
+[[gnu::noinline]] D3DVECTOR TakeWorldPoint(ShipWeapon& w, bool& held) {
+  const D3DVECTOR at = fast::VecTransform(w.Target.Point, Mission.Station.World);
+  held = FastPaths.TurretStillAims && !w.AimMemo && !w.RestMemo;
+  if (held) {
     w.RestMemoDirection = at;
+    w.StillMemo = true;
+    NameStationFrame(w);
   }
+  return at;
 }
 
 // The station point's place in the mount frame from its world point at: WorldToObject's
@@ -464,19 +452,17 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 [[gnu::noinline]] void TrackStationTarget(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon, bool bolt) {
   KeepMuzzleNamed(w);
   const Single turn = TrackTurn(w);
-  D3DVECTOR a, at;
+  D3DVECTOR a;
   const bool still = StillAimKept(s, w);
-  const bool worldKnown = !still && w.Target.Index >= 1;
-  bool worldKept = false;
+  bool worldHeld = false;  // RestMemoDirection holds the target's world point, StillMemo names it
   if (still) {
     a = w.RestMemoDirection;
   } else {
     D3DVECTOR local;
     Single reachLength;
-    if (worldKnown) {
-      worldKept = WorldPointKept(w);
-      at = worldKept ? w.RestMemoDirection : fast::VecTransform(w.Target.Point, Mission.Station.World);
-      local = StationPointInMount(s, w, at);
+    if (w.Target.Index >= 1) {
+      worldHeld = WorldPointKept(w);
+      local = StationPointInMount(s, w, worldHeld ? w.RestMemoDirection : TakeWorldPoint(w, worldHeld));
       if (!InReach(w, local, reachLength)) return ClearTarget(w);
     } else if (!TargetInReach(s, w, ship, weapon, local, reachLength)) {
       return ClearTarget(w);
@@ -488,8 +474,13 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
     if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   }
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
-  if (!still) KeepStationMemo(s, w, worldKnown, worldKept, at);
-  else if (!w.AimMemo) w.StillMemo = false;  // the turn left the held aim: RestMemoDirection is no world point
+  // A held barrel keeps the still aim in RestMemoDirection; without it, the world point stands
+  // where it was held, and nothing is kept where it was not.
+  if (w.AimMemo) {
+    if (!still) KeepStillAim(s, w);
+  } else if (!worldHeld) {
+    w.StillMemo = false;
+  }
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
@@ -498,10 +489,10 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
 
 // Bolt turrets (Types 3, 4) and launchers (Types 1, 2, 5): a launcher fires as soon as it is
 // loaded, whatever its barrel's alignment; a bolt turret waits until its barrel is on the aim.
-// ion is IonFactor(s), fullHolds FullChargeHolds(ion).
+// ion is IonFactor(s).
 [[gnu::always_inline]] inline void UpdateProjectileTurret(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
-                                                          bool bolt, double ion, bool fullHolds) {
-  Reload(w, ion, fullHolds);
+                                                          bool bolt, double ion) {
+  Reload(w, ion);
   if (HasTarget(w)) {
     if (FastPaths.TurretStationAim && w.Target.Kind == ObjectStation) return TrackStationTarget(s, w, ship, weapon, bolt);
     return TrackProjectileTarget(s, w, ship, weapon, bolt);
@@ -561,15 +552,13 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
 void UpdateShipBoltWeapon(Integer ship, Integer weapon) {
   ForgetStationFrameAnswer();
   EnemyShip& s = EnemyShips[ship];
-  const double ion = IonFactor(s);
-  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, true, ion, FullChargeHolds(ion));
+  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, true, IonFactor(s));
 }
 
 void UpdateShipLauncher(Integer ship, Integer weapon) {
   ForgetStationFrameAnswer();
   EnemyShip& s = EnemyShips[ship];
-  const double ion = IonFactor(s);
-  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, false, ion, FullChargeHolds(ion));
+  UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, false, IonFactor(s));
 }
 
 void UpdateShipBeamWeapon(Integer ship, Integer weapon) {
@@ -587,7 +576,7 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
     return;
   }
   if (w.EffectLink == 0) {
-    Reload(w, ion, false);
+    Reload(w, ion);
   } else {
     // Ion makes beams shorter.
     const double charge = w.Charge - 0.00033 * (w.Rate + 10) / 10 / ion * FrameMs;
@@ -600,14 +589,13 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
 // The turret updates spawn effects only, never ships, and a ship's weapon list is never resized
 // after spawning: the ship and its list are held across them, and the walk reads the list's
 // elements within its bounds without checking each index again.
-// Nothing a turret update does touches the ship's ion timer or the frame's length, so the reload
-// factor and whether a full charge holds are worked out once for all of them; the projectile turrets, most of them, run in line.
+// Nothing a turret update does touches the ship's ion timer, so its reload factor is worked out
+// once for all of them; the projectile turrets, most of them, run in line.
 void UpdateShipWeapons(EnemyShip& s, Integer ship) {
   if (s.AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
   ForgetStationFrameAnswer();
   const double ion = IonFactor(s);
-  const bool fullHolds = FullChargeHolds(ion);
   std::vector<ShipWeapon>& weapons = s.Weapons.items;
   const Long count = s.Weapons.Upper();
   for (Long w = 1; w <= count; ++w) {
@@ -616,7 +604,7 @@ void UpdateShipWeapons(EnemyShip& s, Integer ship) {
     switch (turret.Weapon.Type) {
       case WeaponEnergyBolt:
       case WeaponSingularity:
-        UpdateProjectileTurret(s, turret, ship, weapon, true, ion, fullHolds);
+        UpdateProjectileTurret(s, turret, ship, weapon, true, ion);
         break;
       case WeaponBeam:
         UpdateShipBeamWeapon(s, turret, ship, weapon);
@@ -624,7 +612,7 @@ void UpdateShipWeapons(EnemyShip& s, Integer ship) {
       case WeaponMissile:
       case WeaponTorpedo:
       case WeaponDrone:
-        UpdateProjectileTurret(s, turret, ship, weapon, false, ion, fullHolds);
+        UpdateProjectileTurret(s, turret, ship, weapon, false, ion);
         break;
       default:
         break;
