@@ -48,7 +48,8 @@ struct alignas(64) ShipWeapon {
   Integer Track = 0;
   // Not stored anywhere: the turret's last frame tracking the station left its barrel held on the
   // aim (AimMemo) under the ship's count of frame changes StillMemoFrame and the station frame
-  // StillMemoStation names; while both stand, its target lies on that aim again (ship_weapons.cpp).
+  // StillMemoStation names; while both stand, its target lies on that aim again. Without AimMemo:
+  // RestMemoDirection holds the target's world point under that station frame (ship_weapons.cpp).
   bool StillMemo = false;
   // Not stored anywhere: the last barrel turn set AimDirection from AimAngles on zero rest angles,
   // and nothing has moved either since, so AimDirection is where the next turn starts

@@ -250,6 +250,13 @@ D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
 // station does not move during the fleet's update). The aim itself is the held aim's: the memo is
 // taken when the turn left the barrel held on it (AimMemo, with the aim in RestMemoDirection), and
 // is of no use once that memo goes.
+//
+// The world point (with the same flag): a turret whose barrel is not held and that keeps no rest
+// memo has RestMemoDirection free, and keeps there the first of the three transforms, its target
+// point in the station's frame, which depends on that point and the station's frame alone (most
+// tracking ships move, so the other two change every frame). StillMemo without AimMemo names it,
+// under the station frame StillMemoStation names, as for the still aim. The target changes only
+// where StillMemo is dropped, and RestMemo is set only by a turret without a target.
 alignas(16) D3DMATRIX stillStationFrame;
 uint16_t stillStationFrames = 0;
 
@@ -266,23 +273,80 @@ bool SameFrameBits(const D3DMATRIX& frame, const D3DMATRIX& kept) {
 #endif
 }
 
-[[gnu::always_inline]] inline bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
-  return FastPaths.TurretStillAims && FastPaths.TurretStationAim && w.StillMemo && w.AimMemo &&
-         w.StillMemoFrame == s.FrameChanges && w.StillMemoStation == stillStationFrames &&
-         SameFrameBits(Mission.Station.World, stillStationFrame);
+// Whether the station's frame is stillStationFrame, compared once per update of a ship's turrets:
+// they do not move the station, and the one that keeps a new frame there says so. Each entry to
+// the turret updates forgets the answer (stationFrameAnswer -1: not asked yet).
+int8_t stationFrameAnswer = -1;
+
+void ForgetStationFrameAnswer() { stationFrameAnswer = -1; }
+
+[[gnu::noinline]] bool AskStationFrame() {
+  stationFrameAnswer = SameFrameBits(Mission.Station.World, stillStationFrame) ? 1 : 0;
+  return stationFrameAnswer != 0;
 }
 
-// After the turn of a turret that worked its aim out: the memo taken when the barrel is held on
-// an aim at the station from a frame the rebuild counts (a count of 0: frames set by hand).
-[[gnu::always_inline]] inline void KeepStillAim(const EnemyShip& s, ShipWeapon& w, bool aimAtStation) {
-  w.StillMemo = FastPaths.TurretStillAims && aimAtStation && w.AimMemo && s.FrameChanges != 0;
-  if (!w.StillMemo) return;
-  if (!SameFrameBits(Mission.Station.World, stillStationFrame)) {
+[[gnu::always_inline]] inline bool StationFrameKept() {
+  return stationFrameAnswer < 0 ? AskStationFrame() : stationFrameAnswer != 0;
+}
+
+[[gnu::always_inline]] inline bool StillAimKept(const EnemyShip& s, const ShipWeapon& w) {
+  return FastPaths.TurretStillAims && FastPaths.TurretStationAim && w.StillMemo && w.AimMemo &&
+         w.StillMemoFrame == s.FrameChanges && w.StillMemoStation == stillStationFrames && StationFrameKept();
+}
+
+// Whether RestMemoDirection holds the target's world point under the station's present frame.
+[[gnu::always_inline]] inline bool WorldPointKept(const ShipWeapon& w) {
+  return FastPaths.TurretStillAims && w.StillMemo && !w.AimMemo && !w.RestMemo &&
+         w.StillMemoStation == stillStationFrames && StationFrameKept();
+}
+
+// The station's frame named by the count the memos keep: a new frame is kept and counted.
+void NameStationFrame(ShipWeapon& w) {
+  if (!StationFrameKept()) {
     stillStationFrame = Mission.Station.World;
     ++stillStationFrames;
+    stationFrameAnswer = 1;
   }
-  w.StillMemoFrame = s.FrameChanges;
   w.StillMemoStation = stillStationFrames;
+}
+
+// After the turn of a turret that worked its aim out: the still aim when the barrel is held on an
+// aim at the station from a frame the rebuild counts (a count of 0: frames set by hand).
+[[gnu::always_inline]] inline void KeepStillAim(const EnemyShip& s, ShipWeapon& w) {
+  w.StillMemo = FastPaths.TurretStillAims && s.FrameChanges != 0;
+  if (!w.StillMemo) return;
+  NameStationFrame(w);
+  w.StillMemoFrame = s.FrameChanges;
+}
+
+// The target's world point worked out, and kept when RestMemoDirection is free (held): taken
+// before the turn, which reads that field only with AimMemo and writes it only when it sets
+// AimMemo, and then the still aim replaces the world point.
+[[gnu::noinline]] D3DVECTOR TakeWorldPoint(ShipWeapon& w, bool& held) {
+  const D3DVECTOR at = fast::VecTransform(w.Target.Point, Mission.Station.World);
+  held = FastPaths.TurretStillAims && !w.AimMemo && !w.RestMemo;
+  if (held) {
+    w.RestMemoDirection = at;
+    w.StillMemo = true;
+    NameStationFrame(w);
+  }
+  return at;
+}
+
+// The station point's place in the mount frame from its world point at: WorldToObject's
+// transforms after ObjectPosition's.
+[[gnu::always_inline]] inline D3DVECTOR StationPointInMount(const EnemyShip& s, const ShipWeapon& w,
+                                                            const D3DVECTOR& at) {
+  const D3DVECTOR inShip = fast::VecTransform(at, s.InverseWorld);
+  return fast::VecScale(fast::VecTransform(inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+}
+
+// Whether the place local in the mount frame is in the turret's reach; length is its length.
+// SpheresOverlap(origin, 0, local, reach) written out: its difference from the origin only turns
+// the signs of local's components, which its length squares away, and 0 + reach is reach.
+[[gnu::always_inline]] inline bool InReach(const ShipWeapon& w, const D3DVECTOR& local, Single& length) {
+  length = fast::VecLength(local);
+  return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= length;
 }
 
 // The target's place in the mount frame when it is in reach, and its length; s and w are ship's
@@ -293,27 +357,18 @@ bool SameFrameBits(const D3DMATRIX& frame, const D3DMATRIX& kept) {
                                                  Integer weapon, D3DVECTOR& local, Single& length) {
   const TargetCandidate& t = w.Target;
   if (t.Kind == ObjectStation && t.Index >= 1) {
-    const D3DVECTOR at = fast::VecTransform(t.Point, Mission.Station.World);
-    const D3DVECTOR inShip = fast::VecTransform(at, s.InverseWorld);
-    local = fast::VecScale(fast::VecTransform(inShip, w.InverseMount), static_cast<Single>(1.0 / w.Scale));
+    local = StationPointInMount(s, w, fast::VecTransform(t.Point, Mission.Station.World));
   } else {
     local = WorldToObject(ObjectPosition(t.Point, t.Kind, t.Index, 0), ObjectShipMount, ship, weapon);
   }
-  // SpheresOverlap(origin, 0, local, reach) written out: its difference from the origin only
-  // turns the signs of local's components, which its length squares away, and 0 + reach is reach.
-  length = fast::VecLength(local);
-  return static_cast<Single>(double(w.Weapon.Range) / w.Scale) >= length;
+  return InReach(w, local, length);
 }
 
-// A tracking turret's aim a: the still aim when it is kept, else aimOf(local, length) of the
-// target's place in the mount frame. False when the target left the reach or the arc.
+// A tracking turret's aim a: aimOf(local, length) of the target's place in the mount frame.
+// False when the target left the reach or the arc.
 template <typename AimOf>
 [[gnu::always_inline]] inline bool TrackedAim(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon,
-                                              bool still, D3DVECTOR& a, const AimOf& aimOf) {
-  if (still) {
-    a = w.RestMemoDirection;
-    return true;
-  }
+                                              D3DVECTOR& a, const AimOf& aimOf) {
   D3DVECTOR local;
   Single reachLength;
   if (!TargetInReach(s, w, ship, weapon, local, reachLength)) return false;
@@ -370,9 +425,9 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
     Single length;
     return VecNormalize(WorldToObject(Intercept(w, muzzle, ship, weapon, d), ObjectShipMount, ship, weapon), length);
   };
-  // Only a turret tracking the station on its own way (TrackStationTarget) keeps a still aim: the
-  // targets that come here have none to use, and drop any taken under other flags.
-  if (!TrackedAim(s, w, ship, weapon, false, a, aimOf)) return ClearTarget(w);
+  // Only a turret tracking the station on its own way (TrackStationTarget) keeps a still aim or a
+  // world point: the targets that come here have none to use, and drop any taken under other flags.
+  if (!TrackedAim(s, w, ship, weapon, a, aimOf)) return ClearTarget(w);
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
   w.StillMemo = false;
 
@@ -399,13 +454,33 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   const Single turn = TrackTurn(w);
   D3DVECTOR a;
   const bool still = StillAimKept(s, w);
-  // The station never moves, so its interception point is the very world point the reach test
-  // turned into the mount frame: the aim is that point's direction, and the launch direction is
-  // wanted only for a shot.
-  const auto aimOf = [](const D3DVECTOR& local, Single reachLength) { return fast::UnitOfLength(local, reachLength); };
-  if (!TrackedAim(s, w, ship, weapon, still, a, aimOf)) return ClearTarget(w);
+  bool worldHeld = false;  // RestMemoDirection holds the target's world point, StillMemo names it
+  if (still) {
+    a = w.RestMemoDirection;
+  } else {
+    D3DVECTOR local;
+    Single reachLength;
+    if (w.Target.Index >= 1) {
+      worldHeld = WorldPointKept(w);
+      local = StationPointInMount(s, w, worldHeld ? w.RestMemoDirection : TakeWorldPoint(w, worldHeld));
+      if (!InReach(w, local, reachLength)) return ClearTarget(w);
+    } else if (!TargetInReach(s, w, ship, weapon, local, reachLength)) {
+      return ClearTarget(w);
+    }
+    // The station never moves, so its interception point is the very world point the reach test
+    // turned into the mount frame: the aim is that point's direction, and the launch direction is
+    // wanted only for a shot.
+    a = fast::UnitOfLength(local, reachLength);
+    if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
+  }
   const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
-  if (!still) KeepStillAim(s, w, true);
+  // A held barrel keeps the still aim in RestMemoDirection; without it, the world point stands
+  // where it was held, and nothing is kept where it was not.
+  if (w.AimMemo) {
+    if (!still) KeepStillAim(s, w);
+  } else if (!worldHeld) {
+    w.StillMemo = false;
+  }
 
   if (w.Charge != 1) return;
   if (bolt && !fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return;
@@ -475,11 +550,13 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
 }  // namespace
 
 void UpdateShipBoltWeapon(Integer ship, Integer weapon) {
+  ForgetStationFrameAnswer();
   EnemyShip& s = EnemyShips[ship];
   UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, true, IonFactor(s));
 }
 
 void UpdateShipLauncher(Integer ship, Integer weapon) {
+  ForgetStationFrameAnswer();
   EnemyShip& s = EnemyShips[ship];
   UpdateProjectileTurret(s, s.Weapons[weapon], ship, weapon, false, IonFactor(s));
 }
@@ -517,6 +594,7 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
 void UpdateShipWeapons(EnemyShip& s, Integer ship) {
   if (s.AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
+  ForgetStationFrameAnswer();
   const double ion = IonFactor(s);
   std::vector<ShipWeapon>& weapons = s.Weapons.items;
   const Long count = s.Weapons.Upper();

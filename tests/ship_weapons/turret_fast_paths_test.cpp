@@ -281,8 +281,10 @@ class TurretBattleTest : public ShipWeaponsTest {
   // With a frame number (from 0), two ships in three stand still through each stretch of eight
   // frames, a different two each stretch. A ship that moves counts a change of its frames, as
   // the frame rebuild does. stillAims counts the turrets that enter their update with a still aim
-  // kept under their ship's frames as they stand.
-  static void PlayFrame(std::vector<Drift>& drifts, int holdFrame = -1, int* stillAims = nullptr) {
+  // kept under their ship's frames as they stand, worldPoints those that enter it with their
+  // target's world point kept.
+  static void PlayFrame(std::vector<Drift>& drifts, int holdFrame = -1, int* stillAims = nullptr,
+                        int* worldPoints = nullptr) {
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       if (holdFrame >= 0 && (holdFrame / 8 + i) % 3 != 0) continue;
       EnemyShip& s = EnemyShips[i];
@@ -300,6 +302,7 @@ class TurretBattleTest : public ShipWeaponsTest {
         for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
           const ShipWeapon& w = EnemyShips[i].Weapons[t];
           *stillAims += w.StillMemo && w.AimMemo && w.StillMemoFrame == EnemyShips[i].FrameChanges;
+          if (worldPoints != nullptr) *worldPoints += w.StillMemo && !w.AimMemo;
         }
     }
     RunTurrets();
@@ -325,7 +328,7 @@ class TurretBattleTest : public ShipWeaponsTest {
 
   struct Run {
     std::vector<BattleDigest> digests;
-    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0, stillAims = 0, startAims = 0;
+    int stationShots = 0, tracking = 0, idle = 0, heldAims = 0, stillAims = 0, startAims = 0, worldPoints = 0;
   };
 
   // Whether a fast run gave the literal run's digest at every frame; names the first that differs.
@@ -358,7 +361,7 @@ class TurretBattleTest : public ShipWeaponsTest {
         Station.Rotation = firstRotation;
         Station.InverseWorld = firstInverse;
       }
-      PlayFrame(drifts, holds ? f : -1, &run.stillAims);
+      PlayFrame(drifts, holds ? f : -1, &run.stillAims, &run.worldPoints);
       run.digests.push_back(DigestBattle());
       for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
         for (Long t = 1; t <= EnemyShips[i].Weapons.Upper(); ++t) {
@@ -423,7 +426,8 @@ TEST_F(TurretBattleTest, TheHeldAimPlaysTheTurretsAsTheLiteralTurn) {
 }
 
 // Ships standing still for stretches keep their turrets' aims at the station, and a turret held on
-// its aim takes it again without turning the station's point through the three frames; the
+// its aim takes it again without turning the station's point through the three frames; a turret
+// not held keeps its target's world point, the first of the three, on moving and still ships; the
 // station turns away mid-battle and back to its first frame, under turrets whose ships stand still
 // throughout. The still aim alone (on the paths it needs) and with every fast path, and every
 // fast path but it, against the literal forms: the same digest every frame.
@@ -439,8 +443,13 @@ TEST_F(TurretBattleTest, TheStillAimPlaysTheTurretsAsTheLiteralForms) {
     EXPECT_GT(literal.tracking, 1000) << "seed " << seed;
     for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 160, fastForms[form], true, true);
-      if (form == 1) EXPECT_EQ(fast.stillAims, 0) << "seed " << seed;
-      else EXPECT_GT(fast.stillAims, 200) << "seed " << seed << ", fast form " << form << ": aims kept on still ships";
+      if (form == 1) {
+        EXPECT_EQ(fast.stillAims, 0) << "seed " << seed;
+        EXPECT_EQ(fast.worldPoints, 0) << "seed " << seed;
+      } else {
+        EXPECT_GT(fast.stillAims, 200) << "seed " << seed << ", fast form " << form << ": aims kept on still ships";
+        EXPECT_GT(fast.worldPoints, 300) << "seed " << seed << ", fast form " << form << ": world points kept";
+      }
       ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }
   }

@@ -1,6 +1,10 @@
 // The ship turrets one frame at a time: reloading, turning and firing of bolt turrets and
 // launchers, the muzzles in turn, the beam's charge, burn and release, ion, and the silence of
 // the menu's backdrop battle.
+#include <cstring>
+#include <limits>
+
+#include "enemies/enemies_internal.h"
 #include "ship_weapons_test_support.h"
 
 namespace {
@@ -71,6 +75,46 @@ TEST_F(WeaponsTest, ReloadingTakesASecondAtRateZeroTwoUnderIonAndStopsAtExactlyO
       EXPECT_EQ(Turret(ship).Charge, 1.0f) << "capped at exactly 1";
     }
   }
+}
+
+// A loaded turret through one reload, alone and in its ship's update, at rates, ion timers and
+// frame lengths on both sides of where the sum can fall below 1 or turn NaN (a rate below -10, an
+// ion factor that is infinite or negative, a frame of infinite or no length): the charge's bits
+// as the reload's own sum and rounding leave them.
+TEST_F(WeaponsTest, AFullChargeStaysAsTheReloadsSumLeavesIt) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const Integer rates[] = {-30, -11, -10, -9, 0, 200};
+  const Single ionTimers[] = {0, 5, -10, -15, -9.999f, std::numeric_limits<float>::quiet_NaN()};
+  const double frames[] = {20, 0, 50, inf, -20, std::numeric_limits<double>::quiet_NaN()};
+  Station.Exists = kFalse;  // nothing to aim at: the turrets only reload
+  int full = 0, below = 0;
+  for (Integer rate : rates) {
+    for (Single ionTimer : ionTimers) {
+      for (double frame : frames) {
+        for (int form = 0; form < 2; ++form) {
+          TurretSetup setup;
+          setup.rate = rate;
+          const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
+          EnemyShips[ship].Info.IonTimer = ionTimer;
+          Turret(ship).Charge = 1;
+          FrameMs = frame;
+          const double ion = 10.0 / (10.0 + ionTimer);
+          const double sum = 1.0f + 0.001 * (rate + 10) / 10 * frame * ion;
+          const Single expected = sum >= 1 ? 1.0f : static_cast<Single>(sum);
+          if (form == 0) UpdateShipBoltWeapon(ship, 1);
+          else UpdateShipWeapons(EnemyShips[ship], ship);
+          FrameMs = 20;
+          const Single charge = Turret(ship).Charge;
+          EXPECT_EQ(std::memcmp(&charge, &expected, sizeof charge), 0)
+              << "rate " << rate << ", ion timer " << ionTimer << ", frame " << frame << ", form " << form << ": "
+              << charge << " against " << expected;
+          (expected == 1 ? full : below) += 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(full, 100) << "most cases stay full";
+  EXPECT_GT(below, 50) << "the others fall short of 1 or turn NaN";
 }
 
 TEST_F(WeaponsTest, ABoltTurretKeepsItsTargetWhileTurningAndFiresOnTheFirstFrameWithinFiveDegrees) {
