@@ -10,6 +10,12 @@
 // reusing it (a signed zero or a NaN payload counts as different).
 inline bool SameBits(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 inline bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// a against the three Singles x, y, z, one by one: a vector just put together from them on the
+// stack and compared as 12 bytes is read back wider than it was written, and the processor waits
+// for those stores to land before it can answer.
+inline bool SameBits(const D3DVECTOR& a, Single x, Single y, Single z) {
+  return SameBits(a.x, x) & SameBits(a.y, y) & SameBits(a.z, z);
+}
 
 // The fleet update's steps on a record it already holds: s is EnemyShips[ship], and neither step
 // resizes EnemyShips. UpdateShipAI(ship) and RegisterShipInGrid(ship) look the record up and call

@@ -479,11 +479,11 @@ void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
     DirectionToAngles(yaw, pitch, s.Facing);
     sameAngles = memo && FastPaths.ShipTurnAngles && SameBits(yaw, s.TurnMemoYaw) && SameBits(pitch, s.TurnMemoPitch);
   }
-  if (sameAngles && SameBits(s.TurnMemoScale, scale) && SameBits(s.TurnMemoRoll, roll)) {
+  if (sameAngles && SameBits(s.TurnMemoScale, sx, sy, sz) && SameBits(s.TurnMemoRoll, roll)) {
     // BuildWorldMatrix sets the position last, over a turn that depends on nothing else.
     s.Angles.y = s.TurnMemoYaw;
     s.Angles.x = s.TurnMemoPitch;
-    const bool still = SameBits(D3DVECTOR{s.World.m[3][0], s.World.m[3][1], s.World.m[3][2]}, s.Position);
+    const bool still = SameBits(s.Position, s.World.m[3][0], s.World.m[3][1], s.World.m[3][2]);
     if (!still) ++s.FrameChanges;  // a still frame is the last rebuild's to the bit (its m[3][3] is 1 too)
     s.World = s.TurnMemoWorld;
     s.World.m[3][0] = s.Position.x;
@@ -503,7 +503,7 @@ void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
     if (sines && sameAngles && s.TurnMemoSines) {
       // Only the scale or the bank changed: the facing's angles and their sines stand, and after
       // a bank alone the third row of the frame too (see BuildTurnedWorld).
-      if (SameBits(s.TurnMemoScale, scale) && sz != 0 && fast::IsFinite(s.TurnMemoRoll)) thirdRow = &s.TurnMemoWorld;
+      if (SameBits(s.TurnMemoScale, sx, sy, sz) && sz != 0 && fast::IsFinite(s.TurnMemoRoll)) thirdRow = &s.TurnMemoWorld;
     } else if (sines) {
       KeepTurnSines(s, pitch, yaw, memo && FastPaths.ShipTurnAngles && s.TurnMemoSines);
     }
