@@ -1003,53 +1003,157 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   return TargetCandidate{};
 }
 
-// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs. The six draws of a
-// pair are taken in the scalar order; the first try's outcome is acted on first, its literal test
-// given the generator state after its own three draws, and a hit ends the search there, as the
-// scalar loop's.
-// The refusals skip the Single points: a draw's top bits k give the point q = lo + k span 2^-24 of
-// the box, which the Single point p lies within 2^-23 of the extent of (its rounding, or the step
-// below hi); so the double point is taken straight from the bits, through the frame's axes scaled
-// by the steps, and the error grows by twice what those distances and the double sums' rounding
-// can move it. The refusals stay sound as the scalar try's are, on the larger error; a try they let
-// through has its Single point worked out and takes the literal test.
-static_assert(kAimPointTries % 2 == 0, "the tries go in pairs");
+// The tries of RunAimTries<true> on the draws' bits. The refusals skip the Single points: a draw's
+// top bits k give the point q = lo + k span 2^-24 of the box, which the Single point p lies within
+// 2^-23 of the extent of (its rounding, or the step below hi); so the double point is taken
+// straight from the bits, l = base + kx A0 + ky A1 + kz A2 (A_a the frame's axis a times its
+// step), and the error grows by twice what those distances and the double sums' rounding can move
+// it. The refusals stay sound as the scalar try's are, on the larger error; a try they let through
+// has its Single point worked out and takes the literal test, given the generator state after its
+// own three draws, and a hit ends the search there, as the scalar loop's.
+//
+// Most tries fall outside the arc, and a try is first refused from the draws one at a time
+// (TryStages): the generator's state after each draw is the search's first state plus a multiple
+// of its step, so any draw of a try can be mixed first, and a try refused by its first draw or two
+// leaves the others unmixed. The state still moves on by every draw.
+static_assert(kAimPointTries > 0, "a search tries some point");
 
-TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
-                               const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
+// A linear bound of the arc's refusal over the try's double point l (see PrepareTryStages): the
+// try is refused when third + k_o0 g_o0 + k_o1 g_o1 + k_o2 g_o2 < 0, its draws' bits k_a taken in
+// the order o. With only some draws made, the others are bounded by their largest term: from the
+// first draw alone the refused bits are one range of integers, from the first two second + k_o0
+// g_o0 + k_o1 g_o1 < 0.
+struct TryStages {
+  int order[3];
+  uint32_t refusedFrom;  // the first draw's bits refused: refusedFrom .. refusedFrom + refusedSpan
+  uint32_t refusedSpan;
+  double second, third;
+  double slope[3];  // g by stage
+};
+
+constexpr uint32_t kTopBitsEnd = 1u << 24;  // a draw's top bits lie below this
+
+// Nothing refused before the try's whole point is measured.
+void NoTryStages(TryStages& s) {
+  for (int i = 0; i < 3; ++i) {
+    s.order[i] = i;
+    s.slope[i] = 0;
+  }
+  s.refusedFrom = kTopBitsEnd;  // no bits reach it
+  s.refusedSpan = 0;
+  s.second = s.third = std::numeric_limits<double>::infinity();
+}
+
+// The bound. With u a unit vector, |l| >= u.l, so for C > 0 (C the arc's cosine less its margins)
+// b.l - C |l| <= v.l with v = b - C u; u is the direction of a point between the box's centre and
+// the corner where the centre's bound is largest, near where the box comes closest to the arc.
+// For C <= 0, u is the centre's direction and |l| - u.l = |l_perp|^2 / (|l| + u.l) is at most D
+// = (sum h_j |T_j perp|)^2 / (2 least) over the box, least the box's least u.l, so b.l - C |l| <=
+// v.l - C D. A try is refused when l is away from the mount and b.l < C |l| - arcError; v.l - C D
+// below -max(arcError, |v| away) less delta gives both, |l| being then above -v.l / |v|. delta, a
+// part in 10^9 of the magnitudes, covers the rounding of the bound's terms and sums, of the
+// integer ranges and of the try's own double arithmetic. The first draw is the axis whose bits the
+// first stage refuses most of.
+void PrepareTryStages(const AimTryFrame& f, const double half[3], const double axis[3], const double along[3][3],
+                      const double base[3], double arcErrorBound, double awayLength, TryStages& s) {
+  NoTryStages(s);
+  const double cosine = f.arcCosine;
+  const double shiftLength = std::sqrt(Dot(f.shift, f.shift));
+  if (!(shiftLength > 0)) return;
+  double u[3] = {f.shift[0] / shiftLength, f.shift[1] / shiftLength, f.shift[2] / shiftLength};
+  double size = shiftLength, widening = 0;
+  for (int j = 0; j < 3; ++j) size += half[j] * axis[j];
+  if (cosine > 0) {
+    double point[3] = {f.shift[0], f.shift[1], f.shift[2]};
+    for (int j = 0; j < 3; ++j) {
+      const double side = (Dot(f.barrel, f.turn[j]) - cosine * Dot(u, f.turn[j]) >= 0 ? 0.3 : -0.3) * half[j];
+      for (int i = 0; i < 3; ++i) point[i] += side * f.turn[j][i];
+    }
+    const double length = std::sqrt(Dot(point, point));
+    if (length > 0)
+      for (int i = 0; i < 3; ++i) u[i] = point[i] / length;
+  } else {
+    double least = shiftLength, perp = 0;
+    for (int j = 0; j < 3; ++j) {
+      const double onAxis = Dot(u, f.turn[j]);
+      const double rest[3] = {f.turn[j][0] - onAxis * u[0], f.turn[j][1] - onAxis * u[1], f.turn[j][2] - onAxis * u[2]};
+      least -= half[j] * std::fabs(onAxis);
+      perp += half[j] * std::sqrt(Dot(rest, rest));
+    }
+    perp = perp * (1 + 1e-9) + 1e-12 * size;
+    if (!(least > 1e-6 * size)) return;
+    widening = perp * perp / (2 * least) * (1 + 1e-9);
+  }
+  const double v[3] = {f.barrel[0] - cosine * u[0], f.barrel[1] - cosine * u[1], f.barrel[2] - cosine * u[2]};
+  const double vLength = std::sqrt(Dot(v, v)) * (1 + 1e-9);
+  const double delta = 1e-9 * ((f.barrelLength + std::fabs(cosine) + 1) * size - cosine * widening) + 1e-30;
+  const double refused = -std::max(arcErrorBound, vLength * awayLength) - delta;
+  const double bound = Dot(v, base) - cosine * widening - refused;  // v.l - C D - refused at k = 0
+  double g[3], most[3];
+  for (int a = 0; a < 3; ++a) {
+    g[a] = Dot(v, along[a]);
+    most[a] = std::max(g[a], 0.0) * double(kTopBitsEnd);
+  }
+  if (!std::isfinite(bound) || !std::isfinite(most[0] + most[1] + most[2]) || !std::isfinite(g[0] + g[1] + g[2]) ||
+      !std::isfinite(delta))
+    return;
+  // The share of its bits each axis' draw alone refuses; the largest first.
+  double share[3];
+  for (int a = 0; a < 3; ++a) {
+    const double rest = bound + (most[0] + most[1] + most[2] - most[a]);
+    const double edge = g[a] != 0 ? -rest / g[a] / double(kTopBitsEnd) : 0;
+    share[a] = g[a] > 0 ? std::clamp(edge, 0.0, 1.0) : g[a] < 0 ? 1 - std::clamp(edge, 0.0, 1.0) : rest < 0;
+  }
+  int* o = s.order;
+  if (share[o[1]] > share[o[0]]) std::swap(o[0], o[1]);
+  if (share[o[2]] > share[o[1]]) std::swap(o[1], o[2]);
+  if (share[o[1]] > share[o[0]]) std::swap(o[0], o[1]);
+  for (int i = 0; i < 3; ++i) s.slope[i] = g[o[i]];
+  s.third = bound;
+  s.second = bound + most[o[2]];
+  // The first draw's bits k are refused where rest + k g < 0: below t = -rest / g for g > 0,
+  // above it for g < 0. A whole integer off t covers the quotient's rounding.
+  const double rest = s.second + most[o[1]], slope = s.slope[0];
+  const double last = double(kTopBitsEnd - 1);
+  if (slope == 0) {
+    if (rest < 0) s.refusedFrom = 0, s.refusedSpan = kTopBitsEnd - 1;
+    return;
+  }
+  const double t = -rest / slope;
+  if (slope > 0) {
+    if (!(t >= 1)) return;
+    const double top = std::min(std::floor(t) - 1, last);
+    s.refusedFrom = 0;
+    s.refusedSpan = static_cast<uint32_t>(top);
+  } else {
+    if (!(t < last - 1)) return;
+    const double from = std::max(std::floor(t) + 2, 0.0);
+    s.refusedFrom = static_cast<uint32_t>(from);
+    s.refusedSpan = kTopBitsEnd - 1 - s.refusedFrom;
+  }
+}
+
+TargetCandidate RunAimTryStages(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                                const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
   const Single hi[3] = {extents.x, extents.y, extents.z};
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   // Rnd's value is its top 24 bits k times 2^-24, exact in Single and in double alike, and so is
   // span x 2^-24: (k 2^-24) span and k (span 2^-24) are the one exact product, rounded once.
   double step[3];
-  __m128d low[3], steps[3];
-  __m128 top[3];
-  for (int a = 0; a < 3; ++a) {
-    step[a] = (double(hi[a]) - lo[a]) * (1.0 / 16777216.0);
-    low[a] = _mm_set1_pd(double(lo[a]));
-    steps[a] = _mm_set1_pd(step[a]);
-    top[a] = _mm_set1_ps(hi[a]);
-  }
-  // RangedSingle's value for the two tries' draws of one axis, rounded to Single and kept below hi.
-  auto drawn = [&](uint32_t first, uint32_t second, int a) {
-    const __m128d k = _mm_set_pd(double(second), double(first));
-    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, steps[a]), low[a]));
-    if (__builtin_expect(_mm_movemask_ps(_mm_cmpge_ps(value, top[a])) & 3, 0)) {
-      alignas(16) Single lanes[4];
-      _mm_store_ps(lanes, value);
-      for (int lane = 0; lane < 2; ++lane)
-        if (lanes[lane] >= hi[a] && lo[a] < hi[a]) lanes[lane] = std::nextafter(hi[a], lo[a]);
-      value = _mm_load_ps(lanes);
-    }
+  for (int a = 0; a < 3; ++a) step[a] = (double(hi[a]) - lo[a]) * (1.0 / 16777216.0);
+  // RangedSingle's value for a draw's bits of one axis, rounded to Single and kept below hi.
+  auto drawn = [&](uint32_t bits, int a) {
+    Single value = static_cast<Single>(double(bits) * step[a] + double(lo[a]));
+    if (value >= hi[a] && lo[a] < hi[a]) value = std::nextafter(hi[a], lo[a]);
     return value;
   };
   // The point from the bits: base + kx A0 + ky A1 + kz A2, A_a the frame's axis a times its step.
-  double along[3][3], base[3];
+  double along[3][3], base[3], axis[3], half[3];
   double moved = 0, magnitude = 0;
   for (int a = 0; a < 3; ++a) {
-    const double axis =
-        std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
-    moved += std::fabs(double(hi[a])) * axis;
+    axis[a] = std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
+    half[a] = std::fabs(double(hi[a]));
+    moved += half[a] * axis[a];
     for (int c = 0; c < 3; ++c) along[a][c] = step[a] * f.turn[a][c];
   }
   for (int c = 0; c < 3; ++c) {
@@ -1063,42 +1167,44 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   // part in 10^9 covers their own rounding and the length's.
   const double beyondLength = (f.reachLimit + error) * (1 + 1e-9);
   const double awayLength = (error + 1e-9) * (1 + 1e-9);
-  const __m128d a00 = _mm_set1_pd(along[0][0]), a01 = _mm_set1_pd(along[0][1]), a02 = _mm_set1_pd(along[0][2]);
-  const __m128d a10 = _mm_set1_pd(along[1][0]), a11 = _mm_set1_pd(along[1][1]), a12 = _mm_set1_pd(along[1][2]);
-  const __m128d a20 = _mm_set1_pd(along[2][0]), a21 = _mm_set1_pd(along[2][1]), a22 = _mm_set1_pd(along[2][2]);
-  const __m128d c0 = _mm_set1_pd(base[0]), c1 = _mm_set1_pd(base[1]), c2 = _mm_set1_pd(base[2]);
-  const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
-  const __m128d beyond = _mm_set1_pd(beyondLength), away = _mm_set1_pd(awayLength);
-  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(arcErrorBound);
-  for (int k = 0; k < kAimPointTries; k += 2) {
-    const uint32_t x0 = fast::NextTopBits(state), y0 = fast::NextTopBits(state), z0 = fast::NextTopBits(state);
-    const uint64_t afterFirst = state;
-    const uint32_t x1 = fast::NextTopBits(state), y1 = fast::NextTopBits(state), z1 = fast::NextTopBits(state);
-    const __m128d x = _mm_set_pd(double(x1), double(x0)), y = _mm_set_pd(double(y1), double(y0)),
-                  z = _mm_set_pd(double(z1), double(z0));
-    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a00), _mm_mul_pd(y, a10)), _mm_mul_pd(z, a20)), c0);
-    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a01), _mm_mul_pd(y, a11)), _mm_mul_pd(z, a21)), c1);
-    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a02), _mm_mul_pd(y, a12)), _mm_mul_pd(z, a22)), c2);
-    const __m128d length =
-        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, l0), _mm_mul_pd(l1, l1)), _mm_mul_pd(l2, l2)));
-    const __m128d onBarrel = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
-    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(length, away),
-                                       _mm_cmplt_pd(onBarrel, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
-    const int refused = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(length, beyond), outside));
-    if (__builtin_expect(refused == 3, 1)) continue;
-    alignas(16) Single point[3][4];
-    _mm_store_ps(point[0], drawn(x0, x1, 0));
-    _mm_store_ps(point[1], drawn(y0, y1, 1));
-    _mm_store_ps(point[2], drawn(z0, z1, 2));
-    for (int lane = 0; lane < 2; ++lane) {
-      if (refused & (1 << lane)) continue;
-      SeedRandom(lane == 0 ? afterFirst : state);
-      ++WorkCounts.AimPointsTested;
-      const D3DVECTOR q{point[0][lane], point[1][lane], point[2][lane]};
-      Single distance;
-      if (InReachAndArc(ObjectPosition(q, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
-        return StationPointFound(q, distance);
-    }
+  TryStages stages;
+  PrepareTryStages(f, half, axis, along, base, arcErrorBound, awayLength, stages);
+  const int o0 = stages.order[0], o1 = stages.order[1], o2 = stages.order[2];
+  const uint64_t offset0 = uint64_t(o0) * fast::kRandomStep, offset1 = uint64_t(o1) * fast::kRandomStep,
+                 offset2 = uint64_t(o2) * fast::kRandomStep;
+  const uint32_t refusedFrom = stages.refusedFrom, refusedSpan = stages.refusedSpan;
+  const double second = stages.second, third = stages.third;
+  const double g0 = stages.slope[0], g1 = stages.slope[1], g2 = stages.slope[2];
+  for (int k = 0; k < kAimPointTries; ++k) {
+    const uint64_t before = state;  // the state before the try's draws; state after them
+    state += 3 * fast::kRandomStep;
+    uint64_t at = before + offset0;
+    const uint32_t first = fast::NextTopBits(at);
+    if (__builtin_expect(uint32_t(first - refusedFrom) <= refusedSpan, 1)) continue;
+    at = before + offset1;
+    const uint32_t next = fast::NextTopBits(at);
+    const double lead = double(first) * g0 + double(next) * g1;
+    if (second + lead < 0) continue;
+    at = before + offset2;
+    const uint32_t last = fast::NextTopBits(at);
+    if (third + lead + double(last) * g2 < 0) continue;
+    uint32_t bits[3];
+    bits[o0] = first;
+    bits[o1] = next;
+    bits[o2] = last;
+    const double x = bits[0], y = bits[1], z = bits[2];
+    double l[3];
+    for (int c = 0; c < 3; ++c) l[c] = x * along[0][c] + y * along[1][c] + z * along[2][c] + base[c];
+    const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    const double onBarrel = l[0] * f.barrel[0] + l[1] * f.barrel[1] + l[2] * f.barrel[2];
+    if (length > beyondLength) continue;
+    if (length > awayLength && onBarrel < f.arcCosine * length - arcErrorBound) continue;
+    SeedRandom(state);
+    ++WorkCounts.AimPointsTested;
+    const D3DVECTOR q{drawn(bits[0], 0), drawn(bits[1], 1), drawn(bits[2], 2)};
+    Single distance;
+    if (InReachAndArc(ObjectPosition(q, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
+      return StationPointFound(q, distance);
   }
   SeedRandom(state);
   return TargetCandidate{};
@@ -1116,7 +1222,7 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
     ++WorkCounts.AimSearchesSkipped;
     return TargetCandidate{};
   }
-  if (draws[0] && draws[1] && draws[2]) return RunAimTryPairs(ship, weapon, arc, reach, w, extents, f, state);
+  if (draws[0] && draws[1] && draws[2]) return RunAimTryStages(ship, weapon, arc, reach, w, extents, f, state);
   return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 
