@@ -1052,8 +1052,7 @@ void NoTryStages(TryStages& s) {
 // v.l - C D. A try is refused when l is away from the mount and b.l < C |l| - arcError; v.l - C D
 // below -max(arcError, |v| away) less delta gives both, |l| being then above -v.l / |v|. delta, a
 // part in 10^9 of the magnitudes, covers the rounding of the bound's terms and sums, of the
-// integer ranges and of the try's own double arithmetic. The first draw is the axis whose bits the
-// first stage refuses most of.
+// integer ranges and of the try's own double arithmetic.
 void PrepareTryStages(const AimTryFrame& f, const double half[3], const double axis[3], const double along[3][3],
                       const double base[3], double arcErrorBound, double awayLength, TryStages& s) {
   NoTryStages(s);
@@ -1094,25 +1093,21 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
     g[a] = Dot(v, along[a]);
     most[a] = std::max(g[a], 0.0) * double(kTopBitsEnd);
   }
-  if (!std::isfinite(bound) || !std::isfinite(most[0] + most[1] + most[2]) || !std::isfinite(g[0] + g[1] + g[2]) ||
-      !std::isfinite(delta))
-    return;
-  // The share of its bits each axis' draw alone refuses; the largest first.
-  double share[3];
-  for (int a = 0; a < 3; ++a) {
-    const double rest = bound + (most[0] + most[1] + most[2] - most[a]);
-    const double edge = g[a] != 0 ? -rest / g[a] / double(kTopBitsEnd) : 0;
-    share[a] = g[a] > 0 ? std::clamp(edge, 0.0, 1.0) : g[a] < 0 ? 1 - std::clamp(edge, 0.0, 1.0) : rest < 0;
-  }
+  // A sum off every finite number when any term is (or when the sum overflows): then no stages.
+  if (!std::isfinite(bound + delta + (most[0] + most[1] + most[2]) + (g[0] + g[1] + g[2]))) return;
+  // From one draw alone the bound runs over [top - |g_a| 2^24, top], top the same for every axis:
+  // the share of its bits refused grows with |g_a|, so the largest |g_a| goes first.
+  const double sizes[3] = {std::fabs(g[0]), std::fabs(g[1]), std::fabs(g[2])};
   int* o = s.order;
-  if (share[o[1]] > share[o[0]]) std::swap(o[0], o[1]);
-  if (share[o[2]] > share[o[1]]) std::swap(o[1], o[2]);
-  if (share[o[1]] > share[o[0]]) std::swap(o[0], o[1]);
+  if (sizes[o[1]] > sizes[o[0]]) std::swap(o[0], o[1]);
+  if (sizes[o[2]] > sizes[o[1]]) std::swap(o[1], o[2]);
+  if (sizes[o[1]] > sizes[o[0]]) std::swap(o[0], o[1]);
   for (int i = 0; i < 3; ++i) s.slope[i] = g[o[i]];
   s.third = bound;
   s.second = bound + most[o[2]];
   // The first draw's bits k are refused where rest + k g < 0: below t = -rest / g for g > 0,
-  // above it for g < 0. A whole integer off t covers the quotient's rounding.
+  // above it for g < 0. A whole integer off t covers the quotient's rounding; the conversions
+  // truncate values of at least 0, which is their floor.
   const double rest = s.second + most[o[1]], slope = s.slope[0];
   const double last = double(kTopBitsEnd - 1);
   if (slope == 0) {
@@ -1122,13 +1117,11 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
   const double t = -rest / slope;
   if (slope > 0) {
     if (!(t >= 1)) return;
-    const double top = std::min(std::floor(t) - 1, last);
     s.refusedFrom = 0;
-    s.refusedSpan = static_cast<uint32_t>(top);
+    s.refusedSpan = static_cast<uint32_t>(std::min(t, last + 1)) - 1;  // floor(t) - 1, or every k
   } else {
-    if (!(t < last - 1)) return;
-    const double from = std::max(std::floor(t) + 2, 0.0);
-    s.refusedFrom = static_cast<uint32_t>(from);
+    if (!(t < last - 3)) return;
+    s.refusedFrom = static_cast<uint32_t>(std::max(t + 3, 0.0));  // past t by more than 2, or every k
     s.refusedSpan = kTopBitsEnd - 1 - s.refusedFrom;
   }
 }
