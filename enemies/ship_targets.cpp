@@ -616,7 +616,9 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
 // were examined or one piece's centre is itself not refused (the tries then run). The bounds are
 // asked to beat the refusal by delta, a part in 10^9 of the points' magnitude: far beyond the
 // rounding of a try's own double arithmetic, of the bounds' and of the pieces' centres.
-constexpr int kBoxPieces = 48;
+// Few pieces: a proof that needs many costs more than the tries, whose first draws mostly refuse
+// them at once.
+constexpr int kBoxPieces = 12;
 
 struct BoxPiece {
   double centre[3];
