@@ -604,54 +604,7 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
   return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
 }
 
-// Whether every point of the hull box lies outside the arc by more than a try's refusal asks
-// (FastPaths.AimTrySkips): then every try of the search is refused and only its draws remain.
-// A try's point is the double l = shift + x T0 + y T1 + z T2 with |x|, |y|, |z| within the
-// extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
-// the arc's cosine less its margins). Over a piece of the box with centre c and half-sides h:
-// for C > 0 and u = c / |c|, |l| >= u.l, so b.l - C |l| <= (b - C u).l, a linear bound whose
-// largest value is b.c - C |c| + sum h_j |b.T_j - C u.T_j|, and |l| >= |c| - sum h_j |u.T_j|;
-// for C <= 0, |l| <= |c| + sum h_j |T_j| bounds -C |l|. A piece that the bound does not refuse is
-// halved along its longest side, the half nearer the arc examined first, until kBoxPieces pieces
-// were examined or one piece's centre is itself not refused (the tries then run). The bounds are
-// asked to beat the refusal by delta, a part in 10^9 of the points' magnitude: far beyond the
-// rounding of a try's own double arithmetic, of the bounds' and of the pieces' centres.
-// Few pieces: a proof that needs many costs more than the tries, whose first draws mostly refuse
-// them at once.
-constexpr int kBoxPieces = 12;
-
-struct BoxPiece {
-  double centre[3];
-  double half[3];
-  double length;  // |centre|
-  double along;   // b.centre
-};
-
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
-  piece.length = std::sqrt(Dot(piece.centre, piece.centre));
-  piece.along = Dot(f.barrel, piece.centre);
-}
-
-// Whether the corner of the box farthest along the bound's direction b - C u (u the direction of
-// the box's centre) is not refused: then no piece holding it can be refused everywhere, the proof
-// cannot succeed, and the search gives up at once instead of after halving the box many times.
-// Giving up is always safe (the tries run as they would); the corner only decides how soon. It
-// catches most searches whose box reaches into the arc off its centre.
-bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const double half[3],
-                        const double barrelOnAxis[3], double refused) {
-  const double cosine = f.arcCosine;
-  if (!(whole.length > 0)) return false;
-  const double inverse = 1 / whole.length;
-  double corner[3] = {whole.centre[0], whole.centre[1], whole.centre[2]};
-  for (int j = 0; j < 3; ++j) {
-    const double slope = barrelOnAxis[j] - cosine * (Dot(whole.centre, f.turn[j]) * inverse);
-    const double step = slope >= 0 ? half[j] : -half[j];
-    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
-  }
-  return !(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused);
-}
 
 // The frame's axes and shift two to an SSE2 pair, by component: lanes {T0, T1} and {T2, shift}.
 // A vector's dot products with all four then take two pairs of products and sums, each lane's
@@ -680,7 +633,7 @@ FramePairs PairFrame(const AimTryFrame& f) {
 [[gnu::always_inline]] inline double Low(__m128d v) { return _mm_cvtsd_f64(v); }
 [[gnu::always_inline]] inline double High(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 
-// The whole box at once, before any halving. For C > 0 the largest value of b.l - C |l| over the
+// The whole box at once. For C > 0 the largest value of b.l - C |l| over the
 // box is the least, over unit u, of the largest (b - C u).l (|l| being the largest u.l), and the
 // best u is the direction of the point where b.l - C |l| is largest: mostly a corner of the box or
 // a point of an edge. So u is first the centre's direction, then that of the corner where the last
@@ -845,6 +798,15 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
   return 0;
 }
 
+// Whether every point of the hull box lies outside the arc by more than a try's refusal asks
+// (FastPaths.AimTrySkips): then every try of the search is refused and only its draws remain.
+// A try's point is the double l = shift + x T0 + y T1 + z T2 with |x|, |y|, |z| within the
+// extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
+// the arc's cosine less its margins). The whole box's bounds decide (WholeBoxOutsideArc); where they
+// do not, the tries run, their first draws refusing most of them at once, which costs less than
+// halving the box into pieces until their bounds decide. The bounds are asked to beat the refusal
+// by delta, a part in 10^9 of the points' magnitude: far beyond the rounding of a try's own
+// double arithmetic and of the bounds'.
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
   // The centre first, against the arc's refusal without the margin below (so it gives up only
@@ -864,7 +826,6 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double shiftLength = High(others);
   __m128d barrelOnAxes, barrelOnOthers;
   DotPairs(pairs, f.barrel, barrelOnAxes, barrelOnOthers);
-  const double barrelOnAxis[3] = {Low(barrelOnAxes), High(barrelOnAxes), Low(barrelOnOthers)};
   double size = shiftLength;
   for (int j = 0; j < 3; ++j) size += half[j] * axis[j];
   const double barrel = f.barrelLength;
@@ -884,77 +845,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
                      barrelOnOthers,
                      _mm_set_pd(half[1], half[0]),
                      _mm_set_pd(0, half[2])};
-  const int wholeBox = WholeBoxOutsideArc(box, shiftLength, axis);
-  if (wholeBox != 0) return wholeBox > 0;
-  BoxPiece stack[kBoxPieces + 2];
-  BoxPiece& whole = stack[0];
-  for (int j = 0; j < 3; ++j) {
-    whole.centre[j] = f.shift[j];
-    whole.half[j] = half[j];
-  }
-  MeasurePiece(f, whole);
-  if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
-  int top = 1;
-  for (int examined = 0; top > 0; ++examined) {
-    BoxPiece& piece = stack[--top];
-    const double outside = piece.along - cosine * piece.length;  // b.c - C |c|
-    if (examined == kBoxPieces || !(outside < refused)) return false;
-    const double* c = piece.centre;
-    const double* h = piece.half;
-    double bound, least;
-    if (cosine > 0) {
-      const double inverse = 1 / piece.length;
-      // u.T_j, with u = c / |c|: each the dot product times the inverse, as the plain loop's.
-      __m128d onAxes, onOthers;
-      DotPairs(pairs, c, onAxes, onOthers);
-      const __m128d inverses = _mm_set1_pd(inverse), cosines = _mm_set1_pd(cosine);
-      const __m128d unitOnAxes = _mm_mul_pd(onAxes, inverses);
-      const double unitOnLast = Low(onOthers) * inverse;
-      const __m128d halves = _mm_loadu_pd(h);
-      const __m128d terms =
-          _mm_mul_pd(halves, fast::AbsPair(_mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosines, unitOnAxes))));
-      const __m128d losses = _mm_mul_pd(halves, fast::AbsPair(unitOnAxes));
-      bound = outside;
-      bound += Low(terms);
-      bound += High(terms);
-      bound += h[2] * std::fabs(barrelOnAxis[2] - cosine * unitOnLast);
-      least = piece.length;
-      least -= Low(losses);
-      least -= High(losses);
-      least -= h[2] * std::fabs(unitOnLast);
-    } else {
-      double reach = 0;
-      bound = piece.along;
-      for (int j = 0; j < 3; ++j) {
-        reach += h[j] * axis[j];
-        bound += h[j] * std::fabs(barrelOnAxis[j]);
-      }
-      bound -= cosine * (piece.length + reach);
-      least = piece.length - reach;
-    }
-    if (bound < refused && least > nearest) continue;
-    int longest = 0;
-    for (int j = 1; j < 3; ++j)
-      if (h[j] * axis[j] > h[longest] * axis[longest]) longest = j;
-    // The two halves over this piece's slot and the next, the nearer one on top.
-    BoxPiece& first = stack[top];
-    BoxPiece& second = stack[top + 1];
-    second = piece;
-    second.half[longest] = h[longest] / 2;
-    first.half[0] = second.half[0];
-    first.half[1] = second.half[1];
-    first.half[2] = second.half[2];
-    for (int i = 0; i < 3; ++i) {
-      const double step = second.half[longest] * f.turn[longest][i];
-      first.centre[i] = second.centre[i] + step;
-      second.centre[i] -= step;
-    }
-    MeasurePiece(f, first);
-    MeasurePiece(f, second);
-    if (first.along - cosine * first.length > second.along - cosine * second.length) std::swap(first, second);
-    top += 2;
-  }
-  return true;
+  return WholeBoxOutsideArc(box, shiftLength, axis) > 0;
 }
 
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
