@@ -604,52 +604,7 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
   return std::isfinite(f.error) && std::isfinite(f.arcError) && std::isfinite(f.arcCosine);
 }
 
-// Whether every point of the hull box lies outside the arc by more than a try's refusal asks
-// (FastPaths.AimTrySkips): then every try of the search is refused and only its draws remain.
-// A try's point is the double l = shift + x T0 + y T1 + z T2 with |x|, |y|, |z| within the
-// extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
-// the arc's cosine less its margins). Over a piece of the box with centre c and half-sides h:
-// for C > 0 and u = c / |c|, |l| >= u.l, so b.l - C |l| <= (b - C u).l, a linear bound whose
-// largest value is b.c - C |c| + sum h_j |b.T_j - C u.T_j|, and |l| >= |c| - sum h_j |u.T_j|;
-// for C <= 0, |l| <= |c| + sum h_j |T_j| bounds -C |l|. A piece that the bound does not refuse is
-// halved along its longest side, the half nearer the arc examined first, until kBoxPieces pieces
-// were examined or one piece's centre is itself not refused (the tries then run). The bounds are
-// asked to beat the refusal by delta, a part in 10^9 of the points' magnitude: far beyond the
-// rounding of a try's own double arithmetic, of the bounds' and of the pieces' centres.
-constexpr int kBoxPieces = 48;
-
-struct BoxPiece {
-  double centre[3];
-  double half[3];
-  double length;  // |centre|
-  double along;   // b.centre
-};
-
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void MeasurePiece(const AimTryFrame& f, BoxPiece& piece) {
-  piece.length = std::sqrt(Dot(piece.centre, piece.centre));
-  piece.along = Dot(f.barrel, piece.centre);
-}
-
-// Whether the corner of the box farthest along the bound's direction b - C u (u the direction of
-// the box's centre) is not refused: then no piece holding it can be refused everywhere, the proof
-// cannot succeed, and the search gives up at once instead of after halving the box many times.
-// Giving up is always safe (the tries run as they would); the corner only decides how soon. It
-// catches most searches whose box reaches into the arc off its centre.
-bool ArcAdmitsBoxCorner(const AimTryFrame& f, const BoxPiece& whole, const double half[3],
-                        const double barrelOnAxis[3], double refused) {
-  const double cosine = f.arcCosine;
-  if (!(whole.length > 0)) return false;
-  const double inverse = 1 / whole.length;
-  double corner[3] = {whole.centre[0], whole.centre[1], whole.centre[2]};
-  for (int j = 0; j < 3; ++j) {
-    const double slope = barrelOnAxis[j] - cosine * (Dot(whole.centre, f.turn[j]) * inverse);
-    const double step = slope >= 0 ? half[j] : -half[j];
-    for (int i = 0; i < 3; ++i) corner[i] += step * f.turn[j][i];
-  }
-  return !(Dot(f.barrel, corner) - cosine * std::sqrt(Dot(corner, corner)) < refused);
-}
 
 // The frame's axes and shift two to an SSE2 pair, by component: lanes {T0, T1} and {T2, shift}.
 // A vector's dot products with all four then take two pairs of products and sums, each lane's
@@ -678,7 +633,7 @@ FramePairs PairFrame(const AimTryFrame& f) {
 [[gnu::always_inline]] inline double Low(__m128d v) { return _mm_cvtsd_f64(v); }
 [[gnu::always_inline]] inline double High(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 
-// The whole box at once, before any halving. For C > 0 the largest value of b.l - C |l| over the
+// The whole box at once. For C > 0 the largest value of b.l - C |l| over the
 // box is the least, over unit u, of the largest (b - C u).l (|l| being the largest u.l), and the
 // best u is the direction of the point where b.l - C |l| is largest: mostly a corner of the box or
 // a point of an edge. So u is first the centre's direction, then that of the corner where the last
@@ -843,6 +798,15 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
   return 0;
 }
 
+// Whether every point of the hull box lies outside the arc by more than a try's refusal asks
+// (FastPaths.AimTrySkips): then every try of the search is refused and only its draws remain.
+// A try's point is the double l = shift + x T0 + y T1 + z T2 with |x|, |y|, |z| within the
+// extents, and it is refused when b.l < C |l| - arcError with |l| - error > 1e-9 (b the barrel, C
+// the arc's cosine less its margins). The whole box's bounds decide (WholeBoxOutsideArc); where they
+// do not, the tries run, their first draws refusing most of them at once, which costs less than
+// halving the box into pieces until their bounds decide. The bounds are asked to beat the refusal
+// by delta, a part in 10^9 of the points' magnitude: far beyond the rounding of a try's own
+// double arithmetic and of the bounds'.
 bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
   // The centre first, against the arc's refusal without the margin below (so it gives up only
@@ -862,7 +826,6 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double shiftLength = High(others);
   __m128d barrelOnAxes, barrelOnOthers;
   DotPairs(pairs, f.barrel, barrelOnAxes, barrelOnOthers);
-  const double barrelOnAxis[3] = {Low(barrelOnAxes), High(barrelOnAxes), Low(barrelOnOthers)};
   double size = shiftLength;
   for (int j = 0; j < 3; ++j) size += half[j] * axis[j];
   const double barrel = f.barrelLength;
@@ -882,77 +845,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
                      barrelOnOthers,
                      _mm_set_pd(half[1], half[0]),
                      _mm_set_pd(0, half[2])};
-  const int wholeBox = WholeBoxOutsideArc(box, shiftLength, axis);
-  if (wholeBox != 0) return wholeBox > 0;
-  BoxPiece stack[kBoxPieces + 2];
-  BoxPiece& whole = stack[0];
-  for (int j = 0; j < 3; ++j) {
-    whole.centre[j] = f.shift[j];
-    whole.half[j] = half[j];
-  }
-  MeasurePiece(f, whole);
-  if (ArcAdmitsBoxCorner(f, whole, half, barrelOnAxis, refused)) return false;
-  int top = 1;
-  for (int examined = 0; top > 0; ++examined) {
-    BoxPiece& piece = stack[--top];
-    const double outside = piece.along - cosine * piece.length;  // b.c - C |c|
-    if (examined == kBoxPieces || !(outside < refused)) return false;
-    const double* c = piece.centre;
-    const double* h = piece.half;
-    double bound, least;
-    if (cosine > 0) {
-      const double inverse = 1 / piece.length;
-      // u.T_j, with u = c / |c|: each the dot product times the inverse, as the plain loop's.
-      __m128d onAxes, onOthers;
-      DotPairs(pairs, c, onAxes, onOthers);
-      const __m128d inverses = _mm_set1_pd(inverse), cosines = _mm_set1_pd(cosine);
-      const __m128d unitOnAxes = _mm_mul_pd(onAxes, inverses);
-      const double unitOnLast = Low(onOthers) * inverse;
-      const __m128d halves = _mm_loadu_pd(h);
-      const __m128d terms =
-          _mm_mul_pd(halves, fast::AbsPair(_mm_sub_pd(box.barrelOnAxes, _mm_mul_pd(cosines, unitOnAxes))));
-      const __m128d losses = _mm_mul_pd(halves, fast::AbsPair(unitOnAxes));
-      bound = outside;
-      bound += Low(terms);
-      bound += High(terms);
-      bound += h[2] * std::fabs(barrelOnAxis[2] - cosine * unitOnLast);
-      least = piece.length;
-      least -= Low(losses);
-      least -= High(losses);
-      least -= h[2] * std::fabs(unitOnLast);
-    } else {
-      double reach = 0;
-      bound = piece.along;
-      for (int j = 0; j < 3; ++j) {
-        reach += h[j] * axis[j];
-        bound += h[j] * std::fabs(barrelOnAxis[j]);
-      }
-      bound -= cosine * (piece.length + reach);
-      least = piece.length - reach;
-    }
-    if (bound < refused && least > nearest) continue;
-    int longest = 0;
-    for (int j = 1; j < 3; ++j)
-      if (h[j] * axis[j] > h[longest] * axis[longest]) longest = j;
-    // The two halves over this piece's slot and the next, the nearer one on top.
-    BoxPiece& first = stack[top];
-    BoxPiece& second = stack[top + 1];
-    second = piece;
-    second.half[longest] = h[longest] / 2;
-    first.half[0] = second.half[0];
-    first.half[1] = second.half[1];
-    first.half[2] = second.half[2];
-    for (int i = 0; i < 3; ++i) {
-      const double step = second.half[longest] * f.turn[longest][i];
-      first.centre[i] = second.centre[i] + step;
-      second.centre[i] -= step;
-    }
-    MeasurePiece(f, first);
-    MeasurePiece(f, second);
-    if (first.along - cosine * first.length > second.along - cosine * second.length) std::swap(first, second);
-    top += 2;
-  }
-  return true;
+  return WholeBoxOutsideArc(box, shiftLength, axis) > 0;
 }
 
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
@@ -1003,53 +896,150 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
   return TargetCandidate{};
 }
 
-// The tries of RunAimTries<true> two at a time, one in each lane of SSE2 pairs. The six draws of a
-// pair are taken in the scalar order; the first try's outcome is acted on first, its literal test
-// given the generator state after its own three draws, and a hit ends the search there, as the
-// scalar loop's.
-// The refusals skip the Single points: a draw's top bits k give the point q = lo + k span 2^-24 of
-// the box, which the Single point p lies within 2^-23 of the extent of (its rounding, or the step
-// below hi); so the double point is taken straight from the bits, through the frame's axes scaled
-// by the steps, and the error grows by twice what those distances and the double sums' rounding
-// can move it. The refusals stay sound as the scalar try's are, on the larger error; a try they let
-// through has its Single point worked out and takes the literal test.
-static_assert(kAimPointTries % 2 == 0, "the tries go in pairs");
+// The tries of RunAimTries<true> on the draws' bits. The refusals skip the Single points: a draw's
+// top bits k give the point q = lo + k span 2^-24 of the box, which the Single point p lies within
+// 2^-23 of the extent of (its rounding, or the step below hi); so the double point is taken
+// straight from the bits, l = base + kx A0 + ky A1 + kz A2 (A_a the frame's axis a times its
+// step), and the error grows by twice what those distances and the double sums' rounding can move
+// it. The refusals stay sound as the scalar try's are, on the larger error; a try they let through
+// has its Single point worked out and takes the literal test, given the generator state after its
+// own three draws, and a hit ends the search there, as the scalar loop's.
+//
+// Most tries fall outside the arc, and a try is first refused from the draws one at a time
+// (TryStages): the generator's state after each draw is the search's first state plus a multiple
+// of its step, so any draw of a try can be mixed first, and a try refused by its first draw or two
+// leaves the others unmixed. The state still moves on by every draw.
+static_assert(kAimPointTries > 0, "a search tries some point");
 
-TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
-                               const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
+// A linear bound of the arc's refusal over the try's double point l (see PrepareTryStages): the
+// try is refused when third + k_o0 g_o0 + k_o1 g_o1 + k_o2 g_o2 < 0, its draws' bits k_a taken in
+// the order o. With only some draws made, the others are bounded by their largest term: from the
+// first draw alone the refused bits are one range of integers, from the first two second + k_o0
+// g_o0 + k_o1 g_o1 < 0.
+struct TryStages {
+  int order[3];
+  uint32_t refusedFrom;  // the first draw's bits refused: refusedFrom .. refusedFrom + refusedSpan
+  uint32_t refusedSpan;
+  double second, third;
+  double slope[3];  // g by stage
+};
+
+constexpr uint32_t kTopBitsEnd = 1u << 24;  // a draw's top bits lie below this
+
+// Nothing refused before the try's whole point is measured.
+void NoTryStages(TryStages& s) {
+  for (int i = 0; i < 3; ++i) {
+    s.order[i] = i;
+    s.slope[i] = 0;
+  }
+  s.refusedFrom = kTopBitsEnd;  // no bits reach it
+  s.refusedSpan = 0;
+  s.second = s.third = std::numeric_limits<double>::infinity();
+}
+
+// The bound. With u a unit vector, |l| >= u.l, so for C > 0 (C the arc's cosine less its margins)
+// b.l - C |l| <= v.l with v = b - C u; u is the direction of a point between the box's centre and
+// the corner where the centre's bound is largest, near where the box comes closest to the arc.
+// For C <= 0, u is the centre's direction and |l| - u.l = |l_perp|^2 / (|l| + u.l) is at most D
+// = (sum h_j |T_j perp|)^2 / (2 least) over the box, least the box's least u.l, so b.l - C |l| <=
+// v.l - C D. A try is refused when l is away from the mount and b.l < C |l| - arcError; v.l - C D
+// below -max(arcError, |v| away) less delta gives both, |l| being then above -v.l / |v|. delta, a
+// part in 10^9 of the magnitudes, covers the rounding of the bound's terms and sums, of the
+// integer ranges and of the try's own double arithmetic.
+void PrepareTryStages(const AimTryFrame& f, const double half[3], const double axis[3], const double along[3][3],
+                      const double base[3], double arcErrorBound, double awayLength, TryStages& s) {
+  NoTryStages(s);
+  const double cosine = f.arcCosine;
+  const double shiftLength = std::sqrt(Dot(f.shift, f.shift));
+  if (!(shiftLength > 0)) return;
+  double u[3] = {f.shift[0] / shiftLength, f.shift[1] / shiftLength, f.shift[2] / shiftLength};
+  double size = shiftLength, widening = 0;
+  for (int j = 0; j < 3; ++j) size += half[j] * axis[j];
+  if (cosine > 0) {
+    double point[3] = {f.shift[0], f.shift[1], f.shift[2]};
+    for (int j = 0; j < 3; ++j) {
+      const double side = (Dot(f.barrel, f.turn[j]) - cosine * Dot(u, f.turn[j]) >= 0 ? 0.3 : -0.3) * half[j];
+      for (int i = 0; i < 3; ++i) point[i] += side * f.turn[j][i];
+    }
+    const double length = std::sqrt(Dot(point, point));
+    if (length > 0)
+      for (int i = 0; i < 3; ++i) u[i] = point[i] / length;
+  } else {
+    double least = shiftLength, perp = 0;
+    for (int j = 0; j < 3; ++j) {
+      const double onAxis = Dot(u, f.turn[j]);
+      const double rest[3] = {f.turn[j][0] - onAxis * u[0], f.turn[j][1] - onAxis * u[1], f.turn[j][2] - onAxis * u[2]};
+      least -= half[j] * std::fabs(onAxis);
+      perp += half[j] * std::sqrt(Dot(rest, rest));
+    }
+    perp = perp * (1 + 1e-9) + 1e-12 * size;
+    if (!(least > 1e-6 * size)) return;
+    widening = perp * perp / (2 * least) * (1 + 1e-9);
+  }
+  const double v[3] = {f.barrel[0] - cosine * u[0], f.barrel[1] - cosine * u[1], f.barrel[2] - cosine * u[2]};
+  const double vLength = std::sqrt(Dot(v, v)) * (1 + 1e-9);
+  const double delta = 1e-9 * ((f.barrelLength + std::fabs(cosine) + 1) * size - cosine * widening) + 1e-30;
+  const double refused = -std::max(arcErrorBound, vLength * awayLength) - delta;
+  const double bound = Dot(v, base) - cosine * widening - refused;  // v.l - C D - refused at k = 0
+  double g[3], most[3];
+  for (int a = 0; a < 3; ++a) {
+    g[a] = Dot(v, along[a]);
+    most[a] = std::max(g[a], 0.0) * double(kTopBitsEnd);
+  }
+  // A sum off every finite number when any term is (or when the sum overflows): then no stages.
+  if (!std::isfinite(bound + delta + (most[0] + most[1] + most[2]) + (g[0] + g[1] + g[2]))) return;
+  // From one draw alone the bound runs over [top - |g_a| 2^24, top], top the same for every axis:
+  // the share of its bits refused grows with |g_a|, so the largest |g_a| goes first.
+  const double sizes[3] = {std::fabs(g[0]), std::fabs(g[1]), std::fabs(g[2])};
+  int* o = s.order;
+  if (sizes[o[1]] > sizes[o[0]]) std::swap(o[0], o[1]);
+  if (sizes[o[2]] > sizes[o[1]]) std::swap(o[1], o[2]);
+  if (sizes[o[1]] > sizes[o[0]]) std::swap(o[0], o[1]);
+  for (int i = 0; i < 3; ++i) s.slope[i] = g[o[i]];
+  s.third = bound;
+  s.second = bound + most[o[2]];
+  // The first draw's bits k are refused where rest + k g < 0: below t = -rest / g for g > 0,
+  // above it for g < 0. A whole integer off t covers the quotient's rounding; the conversions
+  // truncate values of at least 0, which is their floor.
+  const double rest = s.second + most[o[1]], slope = s.slope[0];
+  const double last = double(kTopBitsEnd - 1);
+  if (slope == 0) {
+    if (rest < 0) s.refusedFrom = 0, s.refusedSpan = kTopBitsEnd - 1;
+    return;
+  }
+  const double t = -rest / slope;
+  if (slope > 0) {
+    if (!(t >= 1)) return;
+    s.refusedFrom = 0;
+    s.refusedSpan = static_cast<uint32_t>(std::min(t, last + 1)) - 1;  // floor(t) - 1, or every k
+  } else {
+    if (!(t < last - 3)) return;
+    s.refusedFrom = static_cast<uint32_t>(std::max(t + 3, 0.0));  // past t by more than 2, or every k
+    s.refusedSpan = kTopBitsEnd - 1 - s.refusedFrom;
+  }
+}
+
+TargetCandidate RunAimTryStages(Integer ship, Integer weapon, Integer arc, Single reach, const ShipWeapon& w,
+                                const D3DVECTOR& extents, const AimTryFrame& f, uint64_t state) {
   const Single hi[3] = {extents.x, extents.y, extents.z};
   const Single lo[3] = {-extents.x, -extents.y, -extents.z};
   // Rnd's value is its top 24 bits k times 2^-24, exact in Single and in double alike, and so is
   // span x 2^-24: (k 2^-24) span and k (span 2^-24) are the one exact product, rounded once.
   double step[3];
-  __m128d low[3], steps[3];
-  __m128 top[3];
-  for (int a = 0; a < 3; ++a) {
-    step[a] = (double(hi[a]) - lo[a]) * (1.0 / 16777216.0);
-    low[a] = _mm_set1_pd(double(lo[a]));
-    steps[a] = _mm_set1_pd(step[a]);
-    top[a] = _mm_set1_ps(hi[a]);
-  }
-  // RangedSingle's value for the two tries' draws of one axis, rounded to Single and kept below hi.
-  auto drawn = [&](uint32_t first, uint32_t second, int a) {
-    const __m128d k = _mm_set_pd(double(second), double(first));
-    __m128 value = _mm_cvtpd_ps(_mm_add_pd(_mm_mul_pd(k, steps[a]), low[a]));
-    if (__builtin_expect(_mm_movemask_ps(_mm_cmpge_ps(value, top[a])) & 3, 0)) {
-      alignas(16) Single lanes[4];
-      _mm_store_ps(lanes, value);
-      for (int lane = 0; lane < 2; ++lane)
-        if (lanes[lane] >= hi[a] && lo[a] < hi[a]) lanes[lane] = std::nextafter(hi[a], lo[a]);
-      value = _mm_load_ps(lanes);
-    }
+  for (int a = 0; a < 3; ++a) step[a] = (double(hi[a]) - lo[a]) * (1.0 / 16777216.0);
+  // RangedSingle's value for a draw's bits of one axis, rounded to Single and kept below hi.
+  auto drawn = [&](uint32_t bits, int a) {
+    Single value = static_cast<Single>(double(bits) * step[a] + double(lo[a]));
+    if (value >= hi[a] && lo[a] < hi[a]) value = std::nextafter(hi[a], lo[a]);
     return value;
   };
   // The point from the bits: base + kx A0 + ky A1 + kz A2, A_a the frame's axis a times its step.
-  double along[3][3], base[3];
+  double along[3][3], base[3], axis[3], half[3];
   double moved = 0, magnitude = 0;
   for (int a = 0; a < 3; ++a) {
-    const double axis =
-        std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
-    moved += std::fabs(double(hi[a])) * axis;
+    axis[a] = std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
+    half[a] = std::fabs(double(hi[a]));
+    moved += half[a] * axis[a];
     for (int c = 0; c < 3; ++c) along[a][c] = step[a] * f.turn[a][c];
   }
   for (int c = 0; c < 3; ++c) {
@@ -1063,42 +1053,44 @@ TargetCandidate RunAimTryPairs(Integer ship, Integer weapon, Integer arc, Single
   // part in 10^9 covers their own rounding and the length's.
   const double beyondLength = (f.reachLimit + error) * (1 + 1e-9);
   const double awayLength = (error + 1e-9) * (1 + 1e-9);
-  const __m128d a00 = _mm_set1_pd(along[0][0]), a01 = _mm_set1_pd(along[0][1]), a02 = _mm_set1_pd(along[0][2]);
-  const __m128d a10 = _mm_set1_pd(along[1][0]), a11 = _mm_set1_pd(along[1][1]), a12 = _mm_set1_pd(along[1][2]);
-  const __m128d a20 = _mm_set1_pd(along[2][0]), a21 = _mm_set1_pd(along[2][1]), a22 = _mm_set1_pd(along[2][2]);
-  const __m128d c0 = _mm_set1_pd(base[0]), c1 = _mm_set1_pd(base[1]), c2 = _mm_set1_pd(base[2]);
-  const __m128d b0 = _mm_set1_pd(f.barrel[0]), b1 = _mm_set1_pd(f.barrel[1]), b2 = _mm_set1_pd(f.barrel[2]);
-  const __m128d beyond = _mm_set1_pd(beyondLength), away = _mm_set1_pd(awayLength);
-  const __m128d arcCosine = _mm_set1_pd(f.arcCosine), arcError = _mm_set1_pd(arcErrorBound);
-  for (int k = 0; k < kAimPointTries; k += 2) {
-    const uint32_t x0 = fast::NextTopBits(state), y0 = fast::NextTopBits(state), z0 = fast::NextTopBits(state);
-    const uint64_t afterFirst = state;
-    const uint32_t x1 = fast::NextTopBits(state), y1 = fast::NextTopBits(state), z1 = fast::NextTopBits(state);
-    const __m128d x = _mm_set_pd(double(x1), double(x0)), y = _mm_set_pd(double(y1), double(y0)),
-                  z = _mm_set_pd(double(z1), double(z0));
-    const __m128d l0 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a00), _mm_mul_pd(y, a10)), _mm_mul_pd(z, a20)), c0);
-    const __m128d l1 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a01), _mm_mul_pd(y, a11)), _mm_mul_pd(z, a21)), c1);
-    const __m128d l2 = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, a02), _mm_mul_pd(y, a12)), _mm_mul_pd(z, a22)), c2);
-    const __m128d length =
-        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, l0), _mm_mul_pd(l1, l1)), _mm_mul_pd(l2, l2)));
-    const __m128d onBarrel = _mm_add_pd(_mm_add_pd(_mm_mul_pd(l0, b0), _mm_mul_pd(l1, b1)), _mm_mul_pd(l2, b2));
-    const __m128d outside = _mm_and_pd(_mm_cmpgt_pd(length, away),
-                                       _mm_cmplt_pd(onBarrel, _mm_sub_pd(_mm_mul_pd(arcCosine, length), arcError)));
-    const int refused = _mm_movemask_pd(_mm_or_pd(_mm_cmpgt_pd(length, beyond), outside));
-    if (__builtin_expect(refused == 3, 1)) continue;
-    alignas(16) Single point[3][4];
-    _mm_store_ps(point[0], drawn(x0, x1, 0));
-    _mm_store_ps(point[1], drawn(y0, y1, 1));
-    _mm_store_ps(point[2], drawn(z0, z1, 2));
-    for (int lane = 0; lane < 2; ++lane) {
-      if (refused & (1 << lane)) continue;
-      SeedRandom(lane == 0 ? afterFirst : state);
-      ++WorkCounts.AimPointsTested;
-      const D3DVECTOR q{point[0][lane], point[1][lane], point[2][lane]};
-      Single distance;
-      if (InReachAndArc(ObjectPosition(q, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
-        return StationPointFound(q, distance);
-    }
+  TryStages stages;
+  PrepareTryStages(f, half, axis, along, base, arcErrorBound, awayLength, stages);
+  const int o0 = stages.order[0], o1 = stages.order[1], o2 = stages.order[2];
+  const uint64_t offset0 = uint64_t(o0) * fast::kRandomStep, offset1 = uint64_t(o1) * fast::kRandomStep,
+                 offset2 = uint64_t(o2) * fast::kRandomStep;
+  const uint32_t refusedFrom = stages.refusedFrom, refusedSpan = stages.refusedSpan;
+  const double second = stages.second, third = stages.third;
+  const double g0 = stages.slope[0], g1 = stages.slope[1], g2 = stages.slope[2];
+  for (int k = 0; k < kAimPointTries; ++k) {
+    const uint64_t before = state;  // the state before the try's draws; state after them
+    state += 3 * fast::kRandomStep;
+    uint64_t at = before + offset0;
+    const uint32_t first = fast::NextTopBits(at);
+    if (__builtin_expect(uint32_t(first - refusedFrom) <= refusedSpan, 1)) continue;
+    at = before + offset1;
+    const uint32_t next = fast::NextTopBits(at);
+    const double lead = double(first) * g0 + double(next) * g1;
+    if (second + lead < 0) continue;
+    at = before + offset2;
+    const uint32_t last = fast::NextTopBits(at);
+    if (third + lead + double(last) * g2 < 0) continue;
+    uint32_t bits[3];
+    bits[o0] = first;
+    bits[o1] = next;
+    bits[o2] = last;
+    const double x = bits[0], y = bits[1], z = bits[2];
+    double l[3];
+    for (int c = 0; c < 3; ++c) l[c] = x * along[0][c] + y * along[1][c] + z * along[2][c] + base[c];
+    const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    const double onBarrel = l[0] * f.barrel[0] + l[1] * f.barrel[1] + l[2] * f.barrel[2];
+    if (length > beyondLength) continue;
+    if (length > awayLength && onBarrel < f.arcCosine * length - arcErrorBound) continue;
+    SeedRandom(state);
+    ++WorkCounts.AimPointsTested;
+    const D3DVECTOR q{drawn(bits[0], 0), drawn(bits[1], 1), drawn(bits[2], 2)};
+    Single distance;
+    if (InReachAndArc(ObjectPosition(q, ObjectStation, 1, 0), ship, weapon, w, reach, arc, distance))
+      return StationPointFound(q, distance);
   }
   SeedRandom(state);
   return TargetCandidate{};
@@ -1116,7 +1108,7 @@ TargetCandidate FastAimTries(Integer ship, Integer weapon, Integer arc, Single r
     ++WorkCounts.AimSearchesSkipped;
     return TargetCandidate{};
   }
-  if (draws[0] && draws[1] && draws[2]) return RunAimTryPairs(ship, weapon, arc, reach, w, extents, f, state);
+  if (draws[0] && draws[1] && draws[2]) return RunAimTryStages(ship, weapon, arc, reach, w, extents, f, state);
   return RunAimTries<false>(ship, weapon, arc, reach, w, extents, f, state);
 }
 

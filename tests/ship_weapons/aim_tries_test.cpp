@@ -249,6 +249,40 @@ bool LiteralTestTakesAny(Integer ship, const std::vector<D3DVECTOR>& points) {
   return false;
 }
 
+// A barrel turned by phi from the station centre's direction c toward a random direction square to
+// it, and the angle out at which the hull box's grid just leaves the arc (found by halving).
+struct GrazingBarrel {
+  D3DVECTOR c, t;
+  double out = 3.14159;
+
+  void Turn(ShipWeapon& w, double phi) const {
+    w.BarrelDirection = D3DVECTOR{static_cast<Single>(c.x * std::cos(phi) + t.x * std::sin(phi)),
+                                  static_cast<Single>(c.y * std::cos(phi) + t.y * std::sin(phi)),
+                                  static_cast<Single>(c.z * std::cos(phi) + t.z * std::sin(phi))};
+  }
+};
+
+// False when the turret sits among the box's points, so that no barrel leaves them all outside.
+bool FindGrazingBarrel(Integer ship, std::mt19937& poses, const std::vector<D3DVECTOR>& grid, GrazingBarrel& g) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  ShipWeapon& w = EnemyShips[ship].Weapons[1];
+  Single length;
+  g.c = VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, 1), length);
+  const D3DVECTOR any = AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
+  const D3DVECTOR s = VecNormalize(VecCross(g.c, any), length);
+  g.t = VecCross(s, g.c);
+  double in = 0;
+  g.out = 3.14159;
+  g.Turn(w, g.out);
+  if (LiteralTestTakesAny(ship, grid)) return false;
+  for (int step = 0; step < 60; ++step) {
+    const double mid = (in + g.out) / 2;
+    g.Turn(w, mid);
+    (LiteralTestTakesAny(ship, grid) ? in : g.out) = mid;
+  }
+  return true;
+}
+
 // The barrel turned away from the station's centre until the hull box's grid just leaves the arc,
 // then a hair to either side of that edge: every search the fast form skips is one where no point
 // of the box, on the grid or drawn at random, passes the literal test.
@@ -265,25 +299,8 @@ TEST_F(AimTriesTest, HullBoxesGrazingTheArcSkipOnlyWhatNoPointPasses) {
     const Integer ship = AddRandomlyPosedTurret(poses, arc);
     ShipWeapon& w = Turret(ship);
     w.Weapon.Range = 1e6f;
-    // The barrel at angle phi from the centre's direction c toward a direction s square to it.
-    Single length;
-    const D3DVECTOR c = VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, 1), length);
-    const D3DVECTOR any = AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
-    const D3DVECTOR s = VecNormalize(VecCross(c, any), length);
-    const D3DVECTOR t = VecCross(s, c);
-    auto turn = [&](double phi) {
-      w.BarrelDirection = D3DVECTOR{static_cast<Single>(c.x * std::cos(phi) + t.x * std::sin(phi)),
-                                    static_cast<Single>(c.y * std::cos(phi) + t.y * std::sin(phi)),
-                                    static_cast<Single>(c.z * std::cos(phi) + t.z * std::sin(phi))};
-    };
-    double in = 0, out = 3.14159;
-    turn(out);
-    if (LiteralTestTakesAny(ship, grid)) continue;  // the turret sits among the box's points
-    for (int step = 0; step < 60; ++step) {
-      const double mid = (in + out) / 2;
-      turn(mid);
-      (LiteralTestTakesAny(ship, grid) ? in : out) = mid;
-    }
+    GrazingBarrel barrel;
+    if (!FindGrazingBarrel(ship, poses, grid, barrel)) continue;
     ++grazed;
     std::vector<D3DVECTOR> points = grid;
     const D3DVECTOR e = GeometryModel(GeomStationModel).HullExtents;
@@ -291,7 +308,7 @@ TEST_F(AimTriesTest, HullBoxesGrazingTheArcSkipOnlyWhatNoPointPasses) {
       points.push_back(D3DVECTOR{static_cast<Single>(e.x * (2 * unit(poses) - 1)), static_cast<Single>(e.y * (2 * unit(poses) - 1)),
                                  static_cast<Single>(e.z * (2 * unit(poses) - 1))});
     for (const double offset : offsets) {
-      turn(out + offset);
+      barrel.Turn(w, barrel.out + offset);
       for (uint64_t seed = 0; seed < 3; ++seed) {
         const std::string where = "pose " + std::to_string(pose) + ", arc " + std::to_string(arc) + ", offset " +
                                   std::to_string(offset) + ", seed " + std::to_string(seed);
@@ -307,6 +324,42 @@ TEST_F(AimTriesTest, HullBoxesGrazingTheArcSkipOnlyWhatNoPointPasses) {
   EXPECT_GT(grazed, 40) << "most poses graze";
   EXPECT_GT(tally.skipped, 100) << "searches skipped beside the edge";
   EXPECT_GT(skippedNearEdge, 50) << "searches skipped within a thousandth of a radian of the edge";
+}
+
+// The barrel turned so that the hull box reaches only a little way into the arc, narrow and wide:
+// most tries fall outside it and are refused from their first draws, and the few that land inside
+// must still be found. Many seeds a pose, so that some searches find the box's sliver late.
+TEST_F(AimTriesTest, HullBoxesReachingALittleIntoTheArcChooseAsTheLiteralTries) {
+  std::mt19937 poses(8282);
+  const Integer arcs[] = {0, 2, 15, 45, 80, 89, 90, 100, 135, 170, 179};
+  const double depths[] = {1e-3, 1e-2, 5e-2, 2e-1};
+  const std::vector<D3DVECTOR> grid = BoxGrid();
+  Tally tally;
+  int grazed = 0, foundLate = 0;
+  for (int pose = 0; pose < 44; ++pose) {
+    const Integer arc = arcs[pose % std::size(arcs)];
+    const Integer ship = AddRandomlyPosedTurret(poses, arc);
+    ShipWeapon& w = Turret(ship);
+    w.Weapon.Range = 1e6f;
+    GrazingBarrel barrel;
+    if (!FindGrazingBarrel(ship, poses, grid, barrel)) continue;
+    ++grazed;
+    for (const double depth : depths) {
+      barrel.Turn(w, barrel.out - depth);
+      for (uint64_t seed = 0; seed < 40; ++seed) {
+        const std::string where = "pose " + std::to_string(pose) + ", arc " + std::to_string(arc) + ", depth " +
+                                  std::to_string(depth) + ", seed " + std::to_string(seed);
+        const long long before = tally.literalTests;
+        const TargetCandidate chosen = ExpectSameSearch(ship, 9000 + 41 * static_cast<uint64_t>(pose) + seed, tally, where);
+        foundLate += chosen.Kind != 0 && tally.literalTests - before > 10;
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(grazed, 25) << "most poses graze";
+  EXPECT_GT(tally.found, 500) << "the tries reach into the arc";
+  EXPECT_LT(tally.found, tally.cases - 500) << "the tries miss the sliver as well";
+  EXPECT_GT(foundLate, 100) << "points found after many refused tries";
 }
 
 // Frames, scales, extents and barrels off every finite number or at the ends of the Single
