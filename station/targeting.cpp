@@ -36,13 +36,16 @@ constexpr Integer kInterceptor = 2;  // the ordnance that prefers incoming proje
 
 Single SlotRange(double range) { return static_cast<Single>(range / kSlotScale); }
 
-// In line: the first threat search of a station update asks it of every entry of the threat list.
-[[gnu::always_inline]] inline bool IsLiveThreat(Integer index) {
-  if (!ActiveEffects.Valid(index)) return false;
-  const EffectRec& e = ActiveEffects[index];
+// A live enemy missile, torpedo or drone.
+[[gnu::always_inline]] inline bool IsThreatRecord(const EffectRec& e) {
   const Integer type = e.Weapon.Type;
   return IsTrue(e.Active) && e.Kind == EffectProjectile && e.OwnerKind == ObjectShip &&
          (type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone);
+}
+
+// In line: the first threat search of a station update asks it of every entry of the threat list.
+[[gnu::always_inline]] inline bool IsLiveThreat(Integer index) {
+  return ActiveEffects.Valid(index) && IsThreatRecord(ActiveEffects[index]);
 }
 
 // NearCount's neighbourhood for a blast radius: rounded, within 1 .. 10.
@@ -350,11 +353,7 @@ constexpr Long kThreatLookAhead = 16;
 
 // IsLiveThreat for the copy, on the records through a plain pointer, upper their last index.
 [[gnu::always_inline]] inline bool IsLiveThreatIn(const EffectRec* records, Long upper, Integer index) {
-  if (!(index >= 1 && index <= upper)) return false;
-  const EffectRec& e = records[index];
-  const Integer type = e.Weapon.Type;
-  return IsTrue(e.Active) && e.Kind == EffectProjectile && e.OwnerKind == ObjectShip &&
-         (type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone);
+  return index >= 1 && index <= upper && IsThreatRecord(records[index]);
 }
 
 const std::vector<ThreatCopy>& LiveThreats() {

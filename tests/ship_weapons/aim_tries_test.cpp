@@ -262,10 +262,12 @@ struct GrazingBarrel {
   }
 };
 
-// False when the turret sits among the box's points, so that no barrel leaves them all outside.
+// The turret's reach taken out of the way and its grazing barrel found. False when the turret sits
+// among the box's points, so that no barrel leaves them all outside.
 bool FindGrazingBarrel(Integer ship, std::mt19937& poses, const std::vector<D3DVECTOR>& grid, GrazingBarrel& g) {
   std::uniform_real_distribution<double> unit(0, 1);
   ShipWeapon& w = EnemyShips[ship].Weapons[1];
+  w.Weapon.Range = 1e6f;
   Single length;
   g.c = VecNormalize(WorldToObject(Station.Position, ObjectShipMount, ship, 1), length);
   const D3DVECTOR any = AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
@@ -298,7 +300,6 @@ TEST_F(AimTriesTest, HullBoxesGrazingTheArcSkipOnlyWhatNoPointPasses) {
     const Integer arc = arcs[pose % std::size(arcs)];
     const Integer ship = AddRandomlyPosedTurret(poses, arc);
     ShipWeapon& w = Turret(ship);
-    w.Weapon.Range = 1e6f;
     GrazingBarrel barrel;
     if (!FindGrazingBarrel(ship, poses, grid, barrel)) continue;
     ++grazed;
@@ -340,7 +341,6 @@ TEST_F(AimTriesTest, HullBoxesReachingALittleIntoTheArcChooseAsTheLiteralTries) 
     const Integer arc = arcs[pose % std::size(arcs)];
     const Integer ship = AddRandomlyPosedTurret(poses, arc);
     ShipWeapon& w = Turret(ship);
-    w.Weapon.Range = 1e6f;
     GrazingBarrel barrel;
     if (!FindGrazingBarrel(ship, poses, grid, barrel)) continue;
     ++grazed;
