@@ -1,7 +1,9 @@
 // What the enemy fleet's files share and no other module needs.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "enemies/enemies.h"
@@ -14,7 +16,8 @@ inline bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) 
 // stack and compared as 12 bytes is read back wider than it was written, and the processor waits
 // for those stores to land before it can answer.
 inline bool SameBits(const D3DVECTOR& a, Single x, Single y, Single z) {
-  return SameBits(a.x, x) & SameBits(a.y, y) & SameBits(a.z, z);
+  const auto bits = [](Single v) { return std::bit_cast<uint32_t>(v); };
+  return (bits(a.x) == bits(x)) & (bits(a.y) == bits(y)) & (bits(a.z) == bits(z));
 }
 
 // The fleet update's steps on a record it already holds: s is EnemyShips[ship], and neither step

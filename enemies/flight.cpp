@@ -485,11 +485,15 @@ void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
     s.Angles.x = s.TurnMemoPitch;
     const bool still = SameBits(s.Position, s.World.m[3][0], s.World.m[3][1], s.World.m[3][2]);
     if (!still) ++s.FrameChanges;  // a still frame is the last rebuild's to the bit (its m[3][3] is 1 too)
-    s.World = s.TurnMemoWorld;
-    s.World.m[3][0] = s.Position.x;
-    s.World.m[3][1] = s.Position.y;
-    s.World.m[3][2] = s.Position.z;
-    s.World.m[3][3] = 1;
+    // The memo's turn, and the last row (the position and 1) in one store: the inverse reads the
+    // row whole right after, and would wait for four stores to land.
+    std::memcpy(s.World.m, s.TurnMemoWorld.m, sizeof s.World.m[0] * 3);
+#if defined(__SSE2__)
+    _mm_storeu_ps(s.World.m[3], _mm_setr_ps(s.Position.x, s.Position.y, s.Position.z, 1.0f));
+#else
+    const Single lastRow[4] = {s.Position.x, s.Position.y, s.Position.z, 1};
+    std::memcpy(s.World.m[3], lastRow, sizeof lastRow);
+#endif
     if (FastPaths.ShipInverses) InvertMovedShip(s, ship, still);
     else s.InverseWorld = InvertMatrix(s.World, determinant);
     if (!sameFacing) {
