@@ -741,12 +741,13 @@ bool AnyCornerAdmitted(const WholeBox& box) {
   return length;
 }
 
-// 1: every point is refused; -1: a corner is not, so no bound can refuse the box; 0: undecided.
+// Whether every point is refused: false as soon as a corner is not (then no bound can refuse the
+// box), and false when undecided.
 // length is the shift's length, axis the axes'.
-int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3]) {
+bool WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3]) {
   const AimTryFrame& f = box.f;
   const double cosine = f.arcCosine;
-  if (!(length > 0)) return 0;
+  if (!(length > 0)) return false;
   const double inverse = 1 / length;
   double u[3] = {f.shift[0] * inverse, f.shift[1] * inverse, f.shift[2] * inverse};
   __m128d uAxes, uOthers;
@@ -758,17 +759,17 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
     DotPairs(box.pairs, unit, onAxes, onOthers);
     least = std::max(least, LeastOverBox(box, std::fabs(High(onOthers)), onAxes, onOthers));
   }
-  if (!(least > box.nearest)) return 0;
+  if (!(least > box.nearest)) return false;
   double corner[3], cornerLength;
-  if (cosine <= 0) return AnyCornerAdmitted(box) ? -1 : 1;
+  if (cosine <= 0) return !AnyCornerAdmitted(box);
   double last[3] = {};
   for (int round = 0; round < 3; ++round) {
     int signs;
     // The first round's u is the shift's direction, whose dot products the least length took.
     if (round > 0) DotPairs(box.pairs, u, uAxes, uOthers);
-    if (BoundAlong(box, uAxes, uOthers, signs) < box.refused) return 1;
+    if (BoundAlong(box, uAxes, uOthers, signs) < box.refused) return true;
     BoxCorner(box, signs, corner);
-    if (CornerAdmitted(box, corner, cornerLength)) return -1;
+    if (CornerAdmitted(box, corner, cornerLength)) return false;
     if (round > 0) {
       // On the segment p = last + t d: (last.d + t d.d) / |p| = b.d / C where b.l - C |l| is largest.
       const double d[3] = {corner[0] - last[0], corner[1] - last[1], corner[2] - last[2]};
@@ -787,7 +788,7 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
       const double pInverse = 1 / std::sqrt(Dot(p, p));
       const double edge[3] = {p[0] * pInverse, p[1] * pInverse, p[2] * pInverse};
       int edgeSigns;
-      if (BoundAlong(box, edge, edgeSigns) < box.refused) return 1;
+      if (BoundAlong(box, edge, edgeSigns) < box.refused) return true;
     }
     const double cornerInverse = 1 / cornerLength;
     for (int i = 0; i < 3; ++i) {
@@ -795,7 +796,7 @@ int WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3])
       last[i] = corner[i];
     }
   }
-  return 0;
+  return false;
 }
 
 // Whether every point of the hull box lies outside the arc by more than a try's refusal asks
@@ -845,7 +846,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
                      barrelOnOthers,
                      _mm_set_pd(half[1], half[0]),
                      _mm_set_pd(0, half[2])};
-  return WholeBoxOutsideArc(box, shiftLength, axis) > 0;
+  return WholeBoxOutsideArc(box, shiftLength, axis);
 }
 
 // The tries on the fast form: the draws of RandomSingle in line, from the generator's state held
