@@ -141,6 +141,7 @@ TEST_F(MathTables, WithoutTheSmallTablesTheBigOnesAreRead) {
     fast::DirectionToAnglesPaired(yaw, pitch, D3DVECTOR{1, 1, -1});  // yaw from (1, 1)
     EXPECT_EQ(yaw, c.angle) << c.summed;
   }
+  InitTrigTables();  // the tables and flags as start-up leaves them
 }
 
 TEST_F(MathTables, TableRowsAreRoundedAndClamped) {
