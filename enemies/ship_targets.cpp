@@ -105,8 +105,10 @@ struct TurnRowsKey {
   fast::Bits4 rows[3];
 };
 
-// Whether key already holds the bits of these rows (a frame's first three); if not, it takes them.
-[[gnu::always_inline]] inline bool KeyHoldsTurnRows(TurnRowsKey& key, const fast::Bits4& r0, const fast::Bits4& r1,
+// Whether key (a record with valid and rows) already holds the bits of these rows (a frame's
+// first three); if not, it takes them.
+template <typename Key>
+[[gnu::always_inline]] inline bool KeyHoldsTurnRows(Key& key, const fast::Bits4& r0, const fast::Bits4& r1,
                                                     const fast::Bits4& r2) {
   if (key.valid && !fast::AnyLane((key.rows[0] != r0) | (key.rows[1] != r1) | (key.rows[2] != r2))) return true;
   key.valid = true;
@@ -144,10 +146,14 @@ const MountScaleSlot& RememberedMountScale(const D3DMATRIX& m) {
 // LargestAxisScale of a ship's inverse frame (FastPaths.AimTries), kept per ship slot with the bits
 // of the frame's first three rows, which alone it reads: a ship that only moved since its last
 // search keeps them. A slot whose ship was replaced holds other bits and is worked out again.
-struct ShipScaleSlot {
-  TurnRowsKey key;
+// A slot fills one cache line: the slots do not stay in the caches from one frame to the next,
+// and the walk asks for the next ship's line ahead (HoldStationInShipFrame).
+struct alignas(64) ShipScaleSlot {
+  fast::Bits4 rows[3];
   double scale = 0;
+  bool valid = false;
 };
+static_assert(sizeof(ShipScaleSlot) == 64);
 std::vector<ShipScaleSlot> shipScales;
 
 double RememberedShipScale(Integer ship, const D3DMATRIX& m) {
@@ -156,7 +162,7 @@ double RememberedShipScale(Integer ship, const D3DMATRIX& m) {
   if (index >= shipScales.size()) shipScales.resize(index + 1);
   ShipScaleSlot& slot = shipScales[index];
   const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
-  if (!KeyHoldsTurnRows(slot.key, r0, r1, r2)) slot.scale = LargestAxisScale(m);
+  if (!KeyHoldsTurnRows(slot, r0, r1, r2)) slot.scale = LargestAxisScale(m);
   return slot.scale;
 }
 
@@ -1275,6 +1281,10 @@ TargetCandidate SelectShipTarget(const EnemyShip& s, ShipWeapon& w, Integer ship
 void HoldStationInShipFrame(Integer ship) {
   held.ship = EnemyShips.Valid(ship) ? ship : 0;
   held.pointReady = held.boxReady = held.arcReady = held.stagesReady = false;
+  // The walk holds the ships in index order: the next one's scale slot is asked for a whole ship
+  // update before its turrets' arc pre-test reads it. A prefetch changes no result.
+  const size_t next = static_cast<size_t>(ship) + 1;
+  if (next < shipScales.size()) __builtin_prefetch(&shipScales[next]);
 }
 
 void ReleaseStationInShipFrame() { held.ship = 0; }

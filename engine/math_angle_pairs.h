@@ -39,6 +39,41 @@ namespace fast {
   firstRow = _mm_cvtsi128_si32(rows);
   secondRow = _mm_cvtsi128_si32(_mm_shuffle_epi32(rows, 1));
 }
+
+// WorkedOutFirstQuadrant of two rows, one per lane, each lane its row's operations in their order.
+[[gnu::always_inline]] inline __m128 WorkedOutFirstQuadrants(Long first, Long second) {
+  const __m128d q = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(first, second, 0, 0)), _mm_set1_pd(1e-4));
+  // The Singles a and b, widened back (exactly).
+  const __m128d a = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(_mm_set1_pd(1.0), q)));
+  const __m128d b = _mm_cvtps_pd(_mm_cvtpd_ps(q));
+  const __m128d k0 = _mm_load_pd(&AngleAnchors[static_cast<uint32_t>(first) / kAngleAnchorRows].ratio);
+  const __m128d k1 = _mm_load_pd(&AngleAnchors[static_cast<uint32_t>(second) / kAngleAnchorRows].ratio);
+  const __m128d ratio = _mm_unpacklo_pd(k0, k1), angle = _mm_unpackhi_pd(k0, k1);
+  const __m128d u = _mm_div_pd(_mm_sub_pd(b, _mm_mul_pd(a, ratio)), _mm_add_pd(a, _mm_mul_pd(b, ratio)));
+  const __m128d u2 = _mm_mul_pd(u, u);
+  __m128d series = _mm_sub_pd(_mm_set1_pd(1.0 / 5), _mm_mul_pd(u2, _mm_set1_pd(1.0 / 7)));
+  series = _mm_add_pd(_mm_set1_pd(-1.0 / 3), _mm_mul_pd(u2, series));
+  series = _mm_add_pd(u, _mm_mul_pd(_mm_mul_pd(u, u2), series));
+  return _mm_cvtpd_ps(_mm_mul_pd(_mm_add_pd(angle, series), _mm_set1_pd(double(kRadToDeg))));
+}
+
+// AngleOnRow of two angles, their first quadrant's entries side by side.
+[[gnu::always_inline]] inline void PairedAnglesOnRows(Single x0, Single y0, Long row0, Single x1, Single y1, Long row1,
+                                                      Single& angle0, Single& angle1) {
+  const int quadrant0 = QuadrantOf(x0, y0), quadrant1 = QuadrantOf(x1, y1);
+  const Long at0 = QuadrantRow(quadrant0, row0), at1 = QuadrantRow(quadrant1, row1);
+  Single first0, first1;
+  if (AngleRowsWorkedOut) {
+    const __m128 both = WorkedOutFirstQuadrants(at0, at1);
+    first0 = _mm_cvtss_f32(both);
+    first1 = _mm_cvtss_f32(_mm_shuffle_ps(both, both, 1));
+  } else {
+    first0 = AngleFirstQuadrant[at0];
+    first1 = AngleFirstQuadrant[at1];
+  }
+  angle0 = AngleInQuadrant(quadrant0, first0);
+  angle1 = AngleInQuadrant(quadrant1, first1);
+}
 #endif
 
 // DirectionToAngles(yaw, pitch, dir): the yaw's and the pitch's AngleFromXY side by side, for any
@@ -61,8 +96,7 @@ namespace fast {
   const __m128d position = _mm_mul_pd(_mm_div_pd(ay, _mm_add_pd(ax, ay)), _mm_set1_pd(double(kAngleRows)));
   Long yawRow, pitchRow;
   TableRows(position, kAngleRows, yawRow, pitchRow);
-  yaw = AngleOnRow(yawX, dir.x, yawRow);
-  pitch = AngleOnRow(across, dir.y, pitchRow);
+  PairedAnglesOnRows(yawX, dir.x, yawRow, across, dir.y, pitchRow, yaw, pitch);
   return true;
 #else
   if ((dir.x == 0 && dir.z == 0) || (fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}) == 0 && dir.y == 0)) return false;
@@ -82,7 +116,7 @@ namespace fast {
 #if defined(__SSE2__)
   Long yawRow, pitchRow;
   TableRows(_mm_mul_pd(WidePair(yaw, pitch), _mm_set1_pd(10.0)), kTrigRows, yawRow, pitchRow);
-  return DirectionOfRows(TrigTable[yawRow], TrigTable[pitchRow], length);
+  return DirectionOfRows(TrigRowAt(yawRow), TrigRowAt(pitchRow), length);
 #else
   return fast::AnglesToDirection(yaw, pitch, length);
 #endif

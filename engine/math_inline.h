@@ -26,6 +26,33 @@
 // AngleFromXY works them out instead of reading a table that seldom stays in the cache.
 extern Single AngleFirstQuadrant[kAngleRows + 1];
 
+// The tables' entries worked out from two small tables each, for the angle procedures below: a
+// read of a big table at a random row waits for memory whenever the drawing between frames has
+// pushed the table out of the caches, while these few lines stay in them. Start-up compares every
+// row worked out with the table's own and uses the small tables only when all agree to the bit
+// (the flags below); otherwise the big tables are read, so the bits are the tables' either way.
+//
+// TrigTable's sine and cosine of row 64 q + r are those of the sum of the angles of rows 64 q and
+// r, by the sum's rules in double, each rounded to Single.
+struct alignas(16) TrigParts {
+  double cos, sin;
+};
+constexpr Long kTrigPartRows = 64;
+extern TrigParts TrigCoarseParts[kTrigRows / kTrigPartRows + 1];  // rows 64 q
+extern TrigParts TrigFineParts[kTrigPartRows];                    // rows 0 .. 63
+extern bool TrigRowsSummed;
+// AngleFirstQuadrant's row i is the angle of (a, b) = the Singles of 1 - i / 10000 and i / 10000
+// (taken as 1 - q and q for q = i x 1e-4, the same Singles for every row): the arctangent of the
+// anchor's ratio t near it plus that of (b - a t) / (a + b t) (below 0.0065 in size), the latter
+// by its series up to the seventh power, the sum in degrees rounded to Single. The anchors sit in
+// the middle of each 64 rows; the series' next term is below 2^-60 of its first.
+struct alignas(16) AngleAnchor {
+  double ratio, angle;  // t and its arctangent in radians
+};
+constexpr Long kAngleAnchorRows = 64;
+extern AngleAnchor AngleAnchors[kAngleRows / kAngleAnchorRows + 1];
+extern bool AngleRowsWorkedOut;
+
 namespace fast {
 
 // Two doubles and two Singles side by side (the compiler's vector extension: one SSE2 register on
@@ -315,12 +342,45 @@ inline Long TableRow(double position, Long last) {
   return static_cast<Long>((position + kNoFraction) - kNoFraction);
 }
 
+// AngleFirstQuadrant's row (0 .. kAngleRows) worked out from its anchor (see AngleAnchor).
+[[gnu::always_inline]] inline Single WorkedOutFirstQuadrant(Long row) {
+  const double q = double(row) * 1e-4;
+  const double a = static_cast<Single>(1.0 - q), b = static_cast<Single>(q);
+  const AngleAnchor& k = AngleAnchors[static_cast<uint32_t>(row) / kAngleAnchorRows];
+  const double u = (b - a * k.ratio) / (a + b * k.ratio);
+  const double u2 = u * u;
+  const double series = u + u * u2 * (-1.0 / 3 + u2 * (1.0 / 5 - u2 * (1.0 / 7)));
+  return static_cast<Single>((k.angle + series) * double(kRadToDeg));
+}
+
+// AngleFirstQuadrant[row], worked out where start-up found that the same.
+[[gnu::always_inline]] inline Single FirstQuadrantAt(Long row) {
+  return AngleRowsWorkedOut ? WorkedOutFirstQuadrant(row) : AngleFirstQuadrant[row];
+}
+
+// AngleFromXY's quadrant of (x, y) by the signs: 2 for x < 0 <= y, 3 for both below 0, 4 for y < 0
+// <= x, else 1. Quadrants 2 and 4 read the first quadrant's mirrored row.
+[[gnu::always_inline]] inline int QuadrantOf(Single x, Single y) {
+  if (x < 0 && y >= 0) return 2;
+  if (x < 0 && y < 0) return 3;
+  if (x >= 0 && y < 0) return 4;
+  return 1;
+}
+[[gnu::always_inline]] inline Long QuadrantRow(int quadrant, Long row) {
+  return quadrant == 2 || quadrant == 4 ? kAngleRows - row : row;
+}
+// The first quadrant's entry plus the quadrant's base, rounded as InitTrigTables fills the columns.
+[[gnu::always_inline]] inline Single AngleInQuadrant(int quadrant, Single first) {
+  if (quadrant == 2) return static_cast<Single>(double(first) + 90);
+  if (quadrant == 3) return static_cast<Single>(double(first) + 180);
+  if (quadrant == 4) return static_cast<Single>(double(first) + 270);
+  return first;
+}
+
 // AngleFromXY's full-circle angle of (x, y) on a row already found: the quadrant by the signs.
 [[gnu::always_inline]] inline Single AngleOnRow(Single x, Single y, Long row) {
-  if (x < 0 && y >= 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 90);
-  if (x < 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[row]) + 180);
-  if (x >= 0 && y < 0) return static_cast<Single>(double(AngleFirstQuadrant[kAngleRows - row]) + 270);
-  return AngleFirstQuadrant[row];
+  const int quadrant = QuadrantOf(x, y);
+  return AngleInQuadrant(quadrant, FirstQuadrantAt(QuadrantRow(quadrant, row)));
 }
 
 // The angle from +x toward +y through AngleTable's first column (AngleFirstQuadrant), the other
@@ -329,7 +389,7 @@ inline Single AngleFromXY(Single x, Single y, bool fullCircle) {
   if (x == 0 && y == 0) return -1;
   double ax = std::fabs(double(x)), ay = std::fabs(double(y));
   const Long row = TableRow(ay / (ax + ay) * kAngleRows, kAngleRows);
-  return fullCircle ? AngleOnRow(x, y, row) : AngleFirstQuadrant[row];
+  return fullCircle ? AngleOnRow(x, y, row) : FirstQuadrantAt(row);
 }
 
 inline void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) {
@@ -349,8 +409,37 @@ inline void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) 
   pitch = fast::AngleFromXY(fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}), dir.y, true);
 }
 
+// A TrigTable row's sine and cosine.
+struct TrigRow {
+  Single Sin, Cos;
+};
+
+// TrigTable's sine and cosine of a row (0 .. kTrigRows) by the sum of its parts' angles.
+[[gnu::always_inline]] inline TrigRow SummedTrigRow(Long row) {
+  const TrigParts& a = TrigCoarseParts[static_cast<uint32_t>(row) / kTrigPartRows];
+  const TrigParts& b = TrigFineParts[static_cast<uint32_t>(row) % kTrigPartRows];
+#if defined(__SSE2__)
+  const __m128d coarse = _mm_load_pd(&a.cos);                // {cos A, sin A}
+  const __m128d turned = _mm_shuffle_pd(coarse, coarse, 1);  // {sin A, cos A}
+  // {cos A cos B - sin A sin B, sin A cos B + cos A sin B}; the difference taken as the sum with
+  // the negated product, which is the same operation.
+  const __m128d sums = _mm_add_pd(_mm_mul_pd(coarse, _mm_set1_pd(b.cos)),
+                                  _mm_xor_pd(_mm_mul_pd(turned, _mm_set1_pd(b.sin)), _mm_set_sd(-0.0)));
+  const __m128 both = _mm_cvtpd_ps(sums);
+  return TrigRow{_mm_cvtss_f32(_mm_shuffle_ps(both, both, 1)), _mm_cvtss_f32(both)};
+#else
+  return TrigRow{static_cast<Single>(a.sin * b.cos + a.cos * b.sin), static_cast<Single>(a.cos * b.cos - a.sin * b.sin)};
+#endif
+}
+
+// TrigTable[row]'s sine and cosine, summed where start-up found that the same.
+[[gnu::always_inline]] inline TrigRow TrigRowAt(Long row) {
+  if (TrigRowsSummed) return SummedTrigRow(row);
+  return TrigRow{TrigTable[row].Sin, TrigTable[row].Cos};
+}
+
 // The direction of the yaw's and the pitch's TrigTable rows, times length.
-[[gnu::always_inline]] inline D3DVECTOR DirectionOfRows(const TrigEntry& y, const TrigEntry& p, Single length) {
+[[gnu::always_inline]] inline D3DVECTOR DirectionOfRows(TrigRow y, TrigRow p, Single length) {
   return D3DVECTOR{static_cast<Single>(double(y.Sin) * p.Cos * length), static_cast<Single>(double(p.Sin) * length),
                    static_cast<Single>(-double(y.Cos) * p.Cos * length)};
 }
@@ -360,8 +449,8 @@ inline void DirectionToAngles(Single& yaw, Single& pitch, const D3DVECTOR& dir) 
 inline D3DVECTOR AnglesToDirection(Single yaw, Single pitch, Single length) {
   if (!(yaw >= 0 && yaw < 360)) WrapAngle(yaw);
   if (!(pitch >= 0 && pitch < 360)) WrapAngle(pitch);
-  return DirectionOfRows(TrigTable[fast::TableRow(double(yaw) * 10, kTrigRows)],
-                         TrigTable[fast::TableRow(double(pitch) * 10, kTrigRows)], length);
+  return DirectionOfRows(TrigRowAt(fast::TableRow(double(yaw) * 10, kTrigRows)),
+                         TrigRowAt(fast::TableRow(double(pitch) * 10, kTrigRows)), length);
 }
 
 // True when the angle between a and b is at most degrees (TrigTable's cosine of that row).

@@ -33,6 +33,7 @@ constexpr double kSlotScale = 0.2;
 constexpr int kAimPointTries = 50;
 constexpr Integer kLargeShipClass = 3;
 constexpr Integer kInterceptor = 2;  // the ordnance that prefers incoming projectiles over ships
+constexpr Long kShipLookAhead = 8;   // how many ships ahead the fleet walk asks for records
 
 Single SlotRange(double range) { return static_cast<Single>(range / kSlotScale); }
 
@@ -584,6 +585,15 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
     const Long ships = EnemyShips.Upper();
     const bool reach = FastPaths.StationReach, arc = FastPaths.StationArc, best = FastPaths.StationBest;
     for (Long i = 1; i <= ships; ++i) {
+      // The records do not stay in the caches from one frame to the next: the lines the ships'
+      // tests and scores read (class, state and timers, position, shield) are asked for a few
+      // ships ahead, so their waits overlap. A prefetch changes no result.
+      if (i + kShipLookAhead <= ships) {
+        const EnemyShip& ahead = fleet[i + kShipLookAhead];
+        __builtin_prefetch(&ahead.Info);
+        __builtin_prefetch(&ahead.Position.z);
+        __builtin_prefetch(&ahead.Shield);
+      }
       const EnemyShip& ship = fleet[i];
       const ShipInfo& info = ship.Info;
       if (info.Class < 1 || info.Class > 6 || !IsTrue(prefs.TargetClass[info.Class]) || !IsTrue(info.Alive)) continue;

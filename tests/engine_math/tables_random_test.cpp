@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/math_angle_pairs.h"
 #include "engine/math_inline.h"
 #include "tests/engine_math/math_test_support.h"
 #include "tests/support/scripted_random.h"
@@ -92,6 +93,55 @@ TEST_F(MathTables, AngleFromXYGivesTheWholeTablesEntry) {
     if (k % 15 == 0) y = wild[k / 15 % 8];
     ASSERT_TRUE(same(AngleFromXY(x, y, k % 2 == 0), tableEntry(x, y, k % 2 == 0))) << x << ", " << y;
   }
+}
+
+// The angle procedures work TrigTable's sine and cosine and AngleFirstQuadrant out from small
+// tables instead of reading them; start-up allows that only when every row comes out the same.
+TEST_F(MathTables, TheSmallTablesGiveEveryRowToTheBit) {
+  auto same = [](Single a, Single b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  ASSERT_TRUE(TrigRowsSummed);
+  ASSERT_TRUE(AngleRowsWorkedOut);
+  for (Long i = 0; i <= kTrigRows; ++i) {
+    const fast::TrigRow row = fast::SummedTrigRow(i);
+    ASSERT_TRUE(same(row.Sin, TrigTable[i].Sin)) << i;
+    ASSERT_TRUE(same(row.Cos, TrigTable[i].Cos)) << i;
+  }
+  for (Long i = 0; i <= kAngleRows; ++i) {
+    ASSERT_TRUE(same(fast::WorkedOutFirstQuadrant(i), AngleFirstQuadrant[i])) << i;
+    ASSERT_TRUE(same(AngleFirstQuadrant[i], AngleTable[i][1])) << i;
+    // Two rows side by side, each row in either lane.
+    const Long other = kAngleRows - (i * 7919) % (kAngleRows + 1);
+    Single pair[4];
+    _mm_storeu_ps(pair, fast::WorkedOutFirstQuadrants(i, other));
+    ASSERT_TRUE(same(pair[0], AngleFirstQuadrant[i]) && same(pair[1], AngleFirstQuadrant[other])) << i;
+    _mm_storeu_ps(pair, fast::WorkedOutFirstQuadrants(other, i));
+    ASSERT_TRUE(same(pair[0], AngleFirstQuadrant[other]) && same(pair[1], AngleFirstQuadrant[i])) << i;
+  }
+}
+
+// Where start-up found a row worked out otherwise, the procedures read the big tables: a row
+// changed in a table shows in their answers then, and not while the small tables serve.
+TEST_F(MathTables, WithoutTheSmallTablesTheBigOnesAreRead) {
+  TrigTable[300].Sin = 0.25f;    // yaw 30
+  TrigTable[0].Cos = 0.5f;       // pitch 0
+  AngleFirstQuadrant[5000] = 7;  // (1, 1)
+  struct Case {
+    bool summed;
+    D3DVECTOR direction;
+    Single angle;
+  } cases[] = {{true, {0.5f, 0, -0.8660254f}, 45}, {false, {0.125f, 0, -0.4330127f}, 7}};
+  for (const Case& c : cases) {
+    TrigRowsSummed = AngleRowsWorkedOut = c.summed;
+    for (const D3DVECTOR& d : {fast::AnglesToDirection(30, 0, 1), fast::AnglesToDirectionPaired(30, 0, 1)}) {
+      EXPECT_NEAR(d.x, c.direction.x, 1e-6) << c.summed;
+      EXPECT_NEAR(d.z, c.direction.z, 1e-6) << c.summed;
+    }
+    EXPECT_EQ(fast::AngleFromXY(1, 1, true), c.angle) << c.summed;
+    Single yaw, pitch;
+    fast::DirectionToAnglesPaired(yaw, pitch, D3DVECTOR{1, 1, -1});  // yaw from (1, 1)
+    EXPECT_EQ(yaw, c.angle) << c.summed;
+  }
+  InitTrigTables();  // the tables and flags as start-up leaves them
 }
 
 TEST_F(MathTables, TableRowsAreRoundedAndClamped) {
