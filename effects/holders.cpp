@@ -274,7 +274,6 @@ void ResetBattleIndexes() {
   ForgetAimMarks();
   EffectIndexes.NamingShip.clear();
   EffectIndexes.NamingShip.shrink_to_fit();
-  ForgetStationAims();
 }
 
 // HoldersAimingAtRemovedAndLast in full. The last record's list exists once the index is up to
