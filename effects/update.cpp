@@ -517,6 +517,16 @@ void MoveParticle(EffectRec& e, Single ms) {
 #endif
 
 
+// The four lines of a record.
+[[gnu::always_inline]] inline void AskForRecord(const EffectRec* r) {
+  static_assert(sizeof(EffectRec) == 4 * 64);
+  const char* p = reinterpret_cast<const char*>(r);
+  __builtin_prefetch(p, 1);
+  __builtin_prefetch(p + 64, 1);
+  __builtin_prefetch(p + 128, 1);
+  __builtin_prefetch(p + 192, 1);
+}
+
 }  // namespace
 
 // fast::VecScale is VecScale in line, the same bits.
@@ -594,9 +604,11 @@ void UpdateEffects() {
     const Integer index = static_cast<Integer>(i);
     EffectRec& e = *at;
     if (!IsTrue(e.Active)) {
-      // The last record moves into the hole and is examined next.
+      // The last record moves into the hole and is examined next. The next removal moves the new
+      // last record, whose lines are asked for now, a few dozen records ahead of their use.
       RemoveEffect(index);
       reread(i);
+      AskForRecord(end - 1);
       continue;
     }
     // Projectiles, most of the records a run stops at, are found by one comparison before the
