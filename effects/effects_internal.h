@@ -53,5 +53,3 @@ void NoteWeaponEntriesMoved(Integer to);
 // Records were moved without the index (the literal RemoveEffect): the effects' entries are built
 // afresh when next used.
 void ForgetEffectEntries();
-// The effects walk's kept aim points on the station are dropped (the battle lists were re-created).
-void ForgetStationAims();

@@ -13,6 +13,7 @@
 // The one exception (FastPaths.LastingAimIndex): the aim index's entries for effects aiming at
 // effects carry over from update to update, see below.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/fast_paths.h"
@@ -34,6 +35,9 @@ namespace {
 // updates; the slots holding them are remembered so that the next update can take them out
 // without clearing every list.
 std::vector<Integer> weaponSlots;  // slots of EffectIndexes.AimedAt that may hold weapon entries
+
+// Every aim list emptied: no list is marked.
+void ForgetAimMarks() { std::fill(std::begin(EffectIndexes.AimMarks), std::end(EffectIndexes.AimMarks), 0); }
 
 // The ship weapons that may aim at an effect (FastPaths.WeaponAimList): every ship weapon whose
 // target names an effect, and some that no longer do. A ship weapon takes an effect as its target
@@ -70,14 +74,17 @@ inline std::vector<T>& Slot(std::vector<std::vector<T>>& lists, Long at) {
 // A target beyond the list is entered too: an effect appended there later finds its holders.
 void EnterAim(Long effect) {
   const EffectRec& e = ActiveEffects[effect];
-  if (e.TargetKind == ObjectEffect && e.TargetIndex > 0)
+  if (e.TargetKind == ObjectEffect && e.TargetIndex > 0) {
     Slot(EffectIndexes.AimedAt, e.TargetIndex).push_back(EffectHolder{HolderEffect, static_cast<Integer>(effect), 0});
+    MarkAimList(e.TargetIndex);
+  }
 }
 
 namespace {
 
 void EnterWeaponAim(Integer target, const EffectHolder& holder) {
   Slot(EffectIndexes.AimedAt, target).push_back(holder);
+  MarkAimList(target);
   weaponSlots.push_back(target);
 }
 
@@ -144,6 +151,7 @@ void EnterWeaponAims(bool mayUseList) {
 // Literal form: every list cleared, then the weapons and every effect entered.
 void BuildAimIndex() {
   for (std::vector<EffectHolder>& list : EffectIndexes.AimedAt) list.clear();
+  ForgetAimMarks();
   weaponSlots.clear();
   EnterWeaponAims(false);
   const Long upper = ActiveEffects.Upper();
@@ -172,6 +180,7 @@ void RefreshAimIndex() {
     std::vector<EffectHolder>& list = EffectIndexes.AimedAt[static_cast<size_t>(slot)];
     list.erase(std::remove_if(list.begin(), list.end(), [](const EffectHolder& h) { return h.Kind != HolderEffect; }),
                list.end());
+    if (list.empty()) UnmarkAimList(slot);
   }
   weaponSlots.clear();
   EnterWeaponAims(true);
@@ -262,9 +271,9 @@ void ResetBattleIndexes() {
   effectAimersValid = false;
   EffectIndexes.AimedAt.clear();
   EffectIndexes.AimedAt.shrink_to_fit();
+  ForgetAimMarks();
   EffectIndexes.NamingShip.clear();
   EffectIndexes.NamingShip.shrink_to_fit();
-  ForgetStationAims();
 }
 
 // HoldersAimingAtRemovedAndLast in full. The last record's list exists once the index is up to

@@ -106,6 +106,7 @@ void RewriteMovedGridEntry(Integer i) {
     }
   }
   atRemoved.clear();
+  UnmarkAimList(i);
 }
 
 // The fast removal's renaming of what aims at the record moved from last to i; its list becomes
@@ -133,6 +134,10 @@ void RewriteMovedGridEntry(Integer i) {
                               }),
                atLast.end());
   atRemoved.swap(atLast);
+  if (atRemoved.empty()) UnmarkAimList(i);
+  else MarkAimList(i);
+  if (atLast.empty()) UnmarkAimList(last);
+  else MarkAimList(last);
   if (weaponEntries) NoteWeaponEntriesMoved(i);
 }
 
@@ -141,8 +146,9 @@ void RewriteMovedGridEntry(Integer i) {
 // before anything is renamed to its index, as the literal order does. An effect at the last
 // index that aims at the removed record is released before it moves, which is what the literal
 // walk does to it after the move. Most removals in a big battle are of explosions and particles
-// that nothing aims at: the owner, holder and grid steps are tested inline, and the index is
-// looked at once for both records.
+// that nothing aims at: the owner, holder and grid steps are tested inline, the index is looked at
+// once for both records, and their lists only where the index's marks say they may hold entries
+// (the lists of a big battle's removals lie a cache line apart, each a wait on memory).
 void RemoveEffectThroughHolders(Integer i) {
   std::vector<EffectRec>& records = ActiveEffects.items;
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
@@ -151,7 +157,7 @@ void RemoveEffectThroughHolders(Integer i) {
     if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed)) UnlinkOwnerAndHolder(removed, i);
   }
   const AimLists lists = HoldersAimingAtRemovedAndLast(i, last);
-  if (!lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
+  if (MayBeAimedAt(i) && !lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
   if (records[static_cast<size_t>(i)].Kind == EffectProjectile) {
     const EffectRec& removed = records[static_cast<size_t>(i)];
     RemoveEffectFromGrid(i, removed.OwnerKind, removed.GridCell);
@@ -160,7 +166,7 @@ void RemoveEffectThroughHolders(Integer i) {
     EffectRec& moved = records[static_cast<size_t>(i)];
     moved = records[static_cast<size_t>(last)];
     if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved)) RelinkMoved(moved, i, last);
-    if (!lists.AtLast->empty()) RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
+    if (MayBeAimedAt(last) && !lists.AtLast->empty()) RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
     if (moved.Kind == EffectProjectile && moved.GridSlot != 0) RewriteMovedGridEntry(i);
   }
   records.pop_back();

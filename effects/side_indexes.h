@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "effects/effects_internal.h"
@@ -24,8 +25,27 @@ struct EffectIndexRecord {
   Long EffectEntriesSeen = 0;                     // effects up to here are entered
   std::vector<std::vector<EffectHolder>> AimedAt;  // by effect index
   std::vector<std::vector<Integer>> NamingShip;    // by ship index: effects
+  // Bit k is set whenever AimedAt[k] may hold entries; clear, the list holds none. A removal
+  // tests the bits of its two records instead of reading their lists, which lie a cache line
+  // apart for most removals, in a table the size of the battle's; the bits of a whole battle
+  // fill 4 kB.
+  uint64_t AimMarks[(kMaxEffects + 64) / 64] = {};
 };
 extern EffectIndexRecord EffectIndexes;
+
+// AimedAt[k] may hold entries now (k an effect index, 1 .. kMaxEffects; others are not marked).
+inline void MarkAimList(Long k) {
+  if (k >= 0 && k <= kMaxEffects) EffectIndexes.AimMarks[k >> 6] |= uint64_t{1} << (k & 63);
+}
+// AimedAt[k] holds no entries now.
+inline void UnmarkAimList(Long k) {
+  if (k >= 0 && k <= kMaxEffects) EffectIndexes.AimMarks[k >> 6] &= ~(uint64_t{1} << (k & 63));
+}
+// Whether AimedAt[k] may hold entries: false only for a list that surely holds none.
+inline bool MayBeAimedAt(Long k) {
+  if (k < 0 || k > kMaxEffects) return true;
+  return (EffectIndexes.AimMarks[k >> 6] >> (k & 63) & 1) != 0;
+}
 
 // The effect's entries: what it aims at, and the ships it names.
 void EnterAim(Long effect);

@@ -161,8 +161,6 @@ struct SphereBounds {
 // the frame's twelve numbers at every call, and every homing enemy missile transforms its aim
 // point by that frame each frame. Widening is exact, so StationTransform, in VecTransform's order
 // of operations, gives the same point.
-struct StationAim;
-
 struct StationShape {
   D3DVECTOR Shield;
   D3DVECTOR Hull;
@@ -170,63 +168,7 @@ struct StationShape {
   SphereBounds HullBounds;
   fast::DoublePair FrameXY[4];  // the rows' x and y
   double FrameZ[4];             // the rows' z
-  // The kept aim points of the walk (see StationAim); none outside it.
-  StationAim* Aims = nullptr;
-  size_t AimCount = 0;
-  uint64_t AimFrameHigh = 0;  // the frame's number, shifted as in StationAim::PointZFrame
 };
-
-// The aim point a shot homing on the station last had, kept by effect index from walk to walk:
-// the frame's transform of the TargetPoint it was worked out from. An entry serves only that very
-// TargetPoint under that very frame: each walk compares the frame with the last walk's, and a
-// frame changed in any bit gets a new number, which no entry carries. So a record moved into the
-// slot, retargeted or loaded meets either a stale entry or one of its own point, whose transform
-// the same sums would give again. A homing shot keeps its point for its whole flight.
-struct StationAim {
-  uint64_t PointXY = 0;      // the bits of the TargetPoint's x and y
-  uint64_t PointZFrame = 0;  // the bits of its z, and above them the frame's number (0 none)
-  fast::SinglePair XY = {0, 0};
-  Single Z = 0;
-  Single Spare = 0;
-};
-static_assert(sizeof(StationAim) == 32);
-
-// The words of an entry for a TargetPoint, frameHigh the frame's number shifted above z's bits.
-uint64_t PointXYBits(const D3DVECTOR& point) {
-  uint64_t bits;
-  std::memcpy(&bits, &point.x, sizeof bits);
-  return bits;
-}
-uint64_t PointZFrameBits(const D3DVECTOR& point, uint64_t frameHigh) {
-  uint32_t bits;
-  std::memcpy(&bits, &point.z, sizeof bits);
-  return bits | frameHigh;
-}
-
-std::vector<StationAim> stationAims;
-uint32_t stationAimFrame = 0;  // the number of keptFrameXY and keptFrameZ; 0 none kept
-fast::DoublePair keptFrameXY[4];
-double keptFrameZ[4];
-
-// The walk's station shape with its kept aim points: the last walk's, unless the station's frame
-// changed since. Records spawned past `records` have none in this walk.
-StationShape OpenStationAims(StationShape shape, size_t records) {
-  if (stationAimFrame == 0 || std::memcmp(keptFrameXY, shape.FrameXY, sizeof keptFrameXY) != 0 ||
-      std::memcmp(keptFrameZ, shape.FrameZ, sizeof keptFrameZ) != 0) {
-    if (++stationAimFrame == 0) {
-      // After four billion frames the numbers start again, with every entry forgotten.
-      stationAims.assign(stationAims.size(), StationAim{});
-      stationAimFrame = 1;
-    }
-    std::memcpy(keptFrameXY, shape.FrameXY, sizeof keptFrameXY);
-    std::memcpy(keptFrameZ, shape.FrameZ, sizeof keptFrameZ);
-  }
-  if (stationAims.size() < records) stationAims.resize(records);
-  shape.Aims = stationAims.data();
-  shape.AimCount = stationAims.size();
-  shape.AimFrameHigh = uint64_t{stationAimFrame} << 32;
-  return shape;
-}
 
 D3DVECTOR StationTransform(const D3DVECTOR& v, const StationShape& shape) {
   const double x = v.x, y = v.y, z = v.z;
@@ -575,6 +517,16 @@ void MoveParticle(EffectRec& e, Single ms) {
 #endif
 
 
+// The four lines of a record.
+[[gnu::always_inline]] inline void AskForRecord(const EffectRec* r) {
+  static_assert(sizeof(EffectRec) == 4 * 64);
+  const char* p = reinterpret_cast<const char*>(r);
+  __builtin_prefetch(p, 1);
+  __builtin_prefetch(p + 64, 1);
+  __builtin_prefetch(p + 128, 1);
+  __builtin_prefetch(p + 192, 1);
+}
+
 }  // namespace
 
 // fast::VecScale is VecScale in line, the same bits.
@@ -590,7 +542,7 @@ void UpdateEffects() {
   // once, they are the same values.
   const double ms = FrameMs;
   const ParticleScale particleMs = MakeParticleScale(static_cast<Single>(ms));
-  const StationShape station = OpenStationAims(CurrentStationShape(), ActiveEffects.items.capacity());
+  const StationShape station = CurrentStationShape();
   // The records are reached directly, through a pointer rather than a 16-bit counter (a full list
   // of 32767 records would overflow one). Animations and particles call nothing, so a run of
   // them, most of the list in a big battle, goes with the list's place and size read once; every
@@ -652,9 +604,11 @@ void UpdateEffects() {
     const Integer index = static_cast<Integer>(i);
     EffectRec& e = *at;
     if (!IsTrue(e.Active)) {
-      // The last record moves into the hole and is examined next.
+      // The last record moves into the hole and is examined next. The next removal moves the new
+      // last record, whose lines are asked for now, a few dozen records ahead of their use.
       RemoveEffect(index);
       reread(i);
+      AskForRecord(end - 1);
       continue;
     }
     // Projectiles, most of the records a run stops at, are found by one comparison before the
@@ -689,12 +643,6 @@ void UpdateEffects() {
     ++at;
   }
   CloseBattleIndexes();
-}
-
-void ForgetStationAims() {
-  stationAims.clear();
-  stationAims.shrink_to_fit();
-  stationAimFrame = 0;
 }
 
 void UpdateProjectile(Integer index) {
@@ -911,24 +859,13 @@ template <ThreatAppend Append>
   Single aimZ = 0;
   if (homing) {
     if (!(e.TargetKind == ObjectStation && e.TargetIndex >= 1)) return FlyAnyProjectile(i, e, station);
-    // 3. StationTransform, its x and y left side by side, or the point kept from the last walk.
-    StationAim* kept = static_cast<size_t>(i) < station.AimCount ? &station.Aims[i] : nullptr;
-    if (kept != nullptr && kept->PointXY == PointXYBits(e.TargetPoint) &&
-        kept->PointZFrame == PointZFrameBits(e.TargetPoint, station.AimFrameHigh)) {
-      aimXY = kept->XY;
-      aimZ = kept->Z;
-    } else {
-      const double x = e.TargetPoint.x, y = e.TargetPoint.y, z = e.TargetPoint.z;
-      aimXY = Narrow(x * station.FrameXY[0] + y * station.FrameXY[1] + z * station.FrameXY[2] + station.FrameXY[3]);
-      aimZ = static_cast<Single>(x * station.FrameZ[0] + y * station.FrameZ[1] + z * station.FrameZ[2] +
-                                 station.FrameZ[3]);
-      if (kept != nullptr) {
-        kept->PointXY = PointXYBits(e.TargetPoint);
-        kept->PointZFrame = PointZFrameBits(e.TargetPoint, station.AimFrameHigh);
-        kept->XY = aimXY;
-        kept->Z = aimZ;
-      }
-    }
+    // 3. StationTransform, its x and y left side by side. Worked out afresh: a point kept from
+    // the last walk would cost a cache line of its own for every homing shot, which the walk
+    // waits on longer than the sums take.
+    const double x = e.TargetPoint.x, y = e.TargetPoint.y, z = e.TargetPoint.z;
+    aimXY = Narrow(x * station.FrameXY[0] + y * station.FrameXY[1] + z * station.FrameXY[2] + station.FrameXY[3]);
+    aimZ = static_cast<Single>(x * station.FrameZ[0] + y * station.FrameZ[1] + z * station.FrameZ[2] +
+                               station.FrameZ[3]);
     // toward = VecNormalize(AimPoint - Position), then its dot product with the heading.
     const fast::SinglePair offXY = aimXY - SinglesAt(&e.Position.x);
     const Single offZ = aimZ - e.Position.z;

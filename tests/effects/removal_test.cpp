@@ -138,6 +138,48 @@ TEST_F(RemovalTest, AMovedProjectileOutsideTheGridStaysOutOfEveryList) {
   EXPECT_EQ(ActiveEffects[1].GridSlot, 0);
 }
 
+TEST_F(RemovalTest, AnAimKeptFromUpdateToUpdateFollowsItsTargetAndIsReleasedWithIt) {
+  // The aim index keeps the effects' entries from one update to the next, and a removal looks at
+  // the entries of its two records only where its marks say some may be. Records are told apart
+  // by their Age; the record of age 2 aims at the one of age 6, which moves twice, in different
+  // updates, before it goes. The hardpoint aims at the record of age 4.
+  struct Step {
+    bool newUpdate;  // the removal opens an update of its own
+    Integer remove;
+    std::vector<int> ages;  // of records 1 .. upper after the removal
+    Integer aimedAt;        // the TargetIndex of the record of age 2
+    Integer hardpointTarget;
+  };
+  const std::vector<Step> steps = {
+      {true, 3, {1, 2, 6, 4, 5}, 3, 4},   // the target moves into the hole
+      {false, 5, {1, 2, 6, 4}, 3, 4},     // the last goes; nothing moves
+      {true, 1, {4, 2, 6}, 3, 1},         // the hardpoint's target moves; the aim stays
+      {true, 2, {4, 6}, 0, 1},            // the aimer goes; its target moves into its hole
+      {true, 2, {4}, 0, 1},               // the target goes, nothing aiming at it
+      {true, 1, {}, 0, 0},                // the hardpoint's target goes: released
+  };
+  for (int k = 1; k <= 6; ++k) ActiveEffects[Animation()].Age = static_cast<Single>(k);
+  ActiveEffects[2].TargetKind = 10;
+  ActiveEffects[2].TargetIndex = 6;
+  Station.Hardpoints[1].Target = TargetCandidate{4, 10, 0, 0, kZero};
+  OpenBattleIndexes();
+  for (const Step& step : steps) {
+    if (step.newUpdate) {
+      CloseBattleIndexes();
+      OpenBattleIndexes();
+    }
+    RemoveEffect(step.remove);
+    ASSERT_EQ(ActiveEffects.Upper(), static_cast<Long>(step.ages.size()));
+    for (size_t k = 0; k < step.ages.size(); ++k) {
+      const EffectRec& e = ActiveEffects[static_cast<Long>(k + 1)];
+      EXPECT_EQ(e.Age, static_cast<Single>(step.ages[k])) << "record " << k + 1 << " after removing " << step.remove;
+      if (e.Age == 2) EXPECT_EQ(e.TargetIndex, step.aimedAt) << "after removing " << step.remove;
+    }
+    EXPECT_EQ(Station.Hardpoints[1].Target.Index, step.hardpointTarget) << "after removing " << step.remove;
+  }
+  CloseBattleIndexes();
+}
+
 TEST_F(RemovalTest, RemovingTheLastOrTheOnlyRecordStillReleasesItsHunters) {
   Animation();
   Animation();

@@ -180,9 +180,9 @@ TEST_F(ShotFlightsOracle, TheShotsFlightsLeaveTheBattleOfTheLiteralFlight) {
   EXPECT_GT(total.gone, 20);
 }
 
-// The aim points kept from frame to frame: a run of frames on the fast flights against the same
-// run on the literal flight, each from the same start, with the station turned between some of
-// the frames, so that the points kept under its old frame must not serve.
+// A run of frames on the fast flights against the same run on the literal flight, each from the
+// same start, with the station turned between some of the frames: the homing shots' aim points
+// follow its frame.
 TEST_F(ShotFlightsOracle, ARunOfFramesFliesTheLiteralFlightsAsTheStationTurns) {
   struct Frames {
     std::vector<std::vector<uint32_t>> bits;
