@@ -39,7 +39,7 @@ KALVYN_STORED_RECORD(StationRec, 704);
 KALVYN_STORED_RECORD(ShipInfo, 72);
 KALVYN_STORED_RECORD(HangarBay, 16);
 KALVYN_STORED_RECORD(ShipWeapon, 576);  // the return-to-rest and held-aim memos (reset by the load), the reach bounds (keyed on their frame); 568 bytes padded to whole cache lines
-KALVYN_STORED_RECORD(EnemyShip, 960);  // the turn memo with its inverse and sines: reset by the load; a loaded ship owes no massing count; 944 bytes padded to whole cache lines
+KALVYN_STORED_RECORD(EnemyShip, 944);  // the turn memo with its inverse and sines: reset by the load; a loaded ship owes no massing count
 KALVYN_STORED_RECORD(EffectRec, 256);  // 244 bytes of fields, padded to whole cache lines for the effects walk
 KALVYN_STORED_RECORD(JumpPoint, 52);
 KALVYN_STORED_RECORD(Comet, 104);

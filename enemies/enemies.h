@@ -37,10 +37,9 @@ struct ShipInfo {
 // One weapon mount of a ship.
 // The fields lie by who reads them, in whole cache lines (the record is aligned to one): the turret
 // update reads lines 0, 1 (mount, angles and directions, the return-to-rest memo), 3 (the inverse
-// mount frame), 6 and 7 (weapon, charge, target, the still aim's count, the reach bounds) and, a
-// turret without a target, 8 (the frame the reach memo was worked out for); lines 2, 4 and 5 hold
-// the frames only a shot and the drawing use. The stored fields keep their relative order; the
-// wave snapshot stores them by name, in its own order.
+// mount frame) and 6 to 8 (weapon, charge, target, the reach memo); lines 2, 4 and 5 hold the
+// frames only a shot and the drawing use. The stored fields keep their relative order; the wave
+// snapshot stores them by name, in its own order.
 struct alignas(64) ShipWeapon {
   D3DVECTOR Position;       // mount position in the ship's model space
   Single Scale = 0;         // model scale of the mount
@@ -69,7 +68,7 @@ struct alignas(64) ShipWeapon {
   bool RestSettled = false;
   // Not stored anywhere either: bounds of the mount's inverse frame for the quick refusal of a
   // station out of reach (ship_targets.cpp), with the frame and scale they were worked out for
-  // (the last bounds lie after Defend, where the line has room, and the frame last).
+  // (the frame and the last bound lie after Defend, where the line has room).
   bool ReachMemo = false;
   // Not stored anywhere: the barrel's last turn toward a target ended where it began, on the
   // target's direction, so another toward that direction by the same turn would too. The target's
@@ -98,17 +97,15 @@ struct alignas(64) ShipWeapon {
   // naming Barrel again needs no look-ups while Barrel stays it; 0 none. The mount's model row is
   // fixed at spawning, and the model tables while the battle lasts (ship_weapons.cpp).
   Integer MuzzleKept = 0;
+  D3DMATRIX ReachMemoFrame;
   uint32_t StillMemoFrame = 0;  // with StillMemo
   double ReachStretch = 0;
   double ReachMountScale = 0;  // the largest axis scale of the memo's frame, for the arc pre-test
-  // Last, in a line of its own: only a turret without a target compares it, to its InverseMount.
-  D3DMATRIX ReachMemoFrame;
 };
-// The lines as laid out above: the three frames the update leaves alone fill lines 2, 4 and 5,
-// and the reach memo's frame line 8.
+// The lines as laid out above: the three frames the update leaves alone fill lines 2, 4 and 5.
 static_assert(offsetof(ShipWeapon, MountMatrix) == 2 * 64 && offsetof(ShipWeapon, InverseMount) == 3 * 64 &&
               offsetof(ShipWeapon, AimMatrix) == 4 * 64 && offsetof(ShipWeapon, EffectLink) == 6 * 64 &&
-              offsetof(ShipWeapon, ReachMemoFrame) == 8 * 64 && sizeof(ShipWeapon) == 9 * 64);
+              sizeof(ShipWeapon) == 9 * 64);
 
 // One hangar bay of a carrier.
 struct HangarBay {
@@ -121,13 +118,7 @@ struct HangarBay {
 };
 
 // One live enemy ship.
-// The fleet's walk reads the record from memory every frame, a line at a time. The stored fields
-// keep their relative order (FleetRecordsTest), so the cold ones among them (the name, Spare, the
-// hull figures) stay where they lie. The record is aligned to a line, so that it shares none with
-// its neighbours, and its last line holds only the turn and determinant of the inverse's memo and
-// padding, which only a new memo and the comparing form of a moved inverse touch: the walk asks
-// for the other fourteen alone.
-struct alignas(64) EnemyShip {
+struct EnemyShip {
   ShipInfo Info;
   D3DVECTOR Position;                     // world position of the centre
   std::array<D3DVECTOR, 5> GridCells = {};  // 1 .. 4: the grid cell of each registered part
@@ -144,6 +135,10 @@ struct alignas(64) EnemyShip {
   D3DMATRIX World;                        // model to world
   D3DMATRIX Rotation;                     // World without its translation
   D3DMATRIX InverseWorld;
+  // Not stored anywhere: the frame rebuilds that changed the frames, counted (wrapping); while the
+  // count stands, World and InverseWorld keep the bits the last rebuild gave them. 0: frames not
+  // counted (set by hand, or loaded), which the turrets key nothing on.
+  uint32_t FrameChanges = 0;
   List<ShipWeapon> Weapons;               // built at spawning, never resized afterwards
   List<TargetCandidate> Candidates;       // incoming player projectiles near the ship
   Single Hull = 0;
@@ -175,31 +170,13 @@ struct alignas(64) EnemyShip {
   Single TurnMemoRoll = 0, TurnMemoYaw = 0, TurnMemoPitch = 0;
   Single TurnMemoPitchSin = 0, TurnMemoPitchCos = 0, TurnMemoYawSin = 0, TurnMemoYawCos = 0;
   D3DMATRIX TurnMemoWorld;
+  InverseMemo TurnMemoInverse;
   // Not stored anywhere: while the last massing count is still owed to the ship (counted on demand),
   // its entry (from 1) in that count's frozen hash and the count's number; NearCount then holds what
   // the count adds to. 0: NearCount is the whole count. A moved record carries it along.
   Long MassOwed = 0;
   Long MassCountNumber = 0;
-  // Not stored anywhere: the frame rebuilds that changed the frames, counted (wrapping); while the
-  // count stands, World and InverseWorld keep the bits the last rebuild gave them. 0: frames not
-  // counted (set by hand, or loaded), which the turrets key nothing on.
-  uint32_t FrameChanges = 0;
-  // Last: its turn and determinant, which come last in it, fill the record's last line with the
-  // padding, and the rest of it ends where that line begins.
-  InverseMemo TurnMemoInverse;
 };
-// The lines as laid out above: fifteen, the last holding nothing but the memo's turn and
-// determinant (PrefetchShip asks for the others). The record holds a string and lists, whose
-// offsets GCC answers all the same.
-constexpr size_t kShipLines = 15, kShipHotLines = 14;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(alignof(EnemyShip) == 64 && sizeof(EnemyShip) == kShipLines * 64 &&
-              offsetof(EnemyShip, TurnMemoInverse) + offsetof(InverseMemo, Turn) == kShipHotLines * 64 &&
-              offsetof(InverseMemo, Determinant) == offsetof(InverseMemo, Turn) + sizeof(InverseMemo::Turn) &&
-              sizeof(InverseMemo) - offsetof(InverseMemo, Determinant) <= 8 &&
-              offsetof(EnemyShip, TurnMemoInverse) + sizeof(InverseMemo) + 64 > sizeof(EnemyShip));
-#pragma GCC diagnostic pop
 
 // The live enemy ships, used from index 1; removal moves the last ship into the hole. Ship
 // indexes are 16-bit wherever they are held (grid entries, selection, targets, effects,

@@ -57,10 +57,11 @@ void PrefetchTurrets(const EnemyShip& s) {
 }
 
 // The ship records lie one after the other, yet the processor's own guesses fall behind a walk
-// that reads most lines of each: the ship after next is asked for, but for its last line, which the
-// walk leaves alone (enemies.h). Written out: a loop cost more than the prefetches themselves.
+// that reads most lines of each: the ship after next is asked for whole. Written out, the fifteen
+// lines from its start and the one its last byte lies in (a record is not aligned to a line): a
+// loop cost more than the prefetches themselves.
 void PrefetchShip(const EnemyShip& s) {
-  static_assert(kShipHotLines == 14);
+  static_assert(sizeof(EnemyShip) > 14 * 64 && sizeof(EnemyShip) <= 15 * 64);
   const char* p = reinterpret_cast<const char*>(&s);
   PrefetchLine(p);
   PrefetchLine(p + 1 * 64);
@@ -76,6 +77,8 @@ void PrefetchShip(const EnemyShip& s) {
   PrefetchLine(p + 11 * 64);
   PrefetchLine(p + 12 * 64);
   PrefetchLine(p + 13 * 64);
+  PrefetchLine(p + 14 * 64);
+  PrefetchLine(p + sizeof(EnemyShip) - 1);
 }
 
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points

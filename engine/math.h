@@ -76,20 +76,17 @@ D3DMATRIX InvertMatrix(const D3DMATRIX& m, Single& determinant);
 D3DMATRIX InvertMatrixByElements(const D3DMATRIX& m, Single& determinant);
 // What InvertMatrixKept keeps of an inverse for the same matrix moved elsewhere: its first three
 // rows, the inverse and the parts of the work that do not depend on the translation row.
-// The fields lie by use: a frame that has only moved (fast::InvertTurnMovedInto, every moving ship
-// every frame) reads those before Turn; Turn and Determinant, last, only the comparing form and a
-// new memo touch (a ship's record keeps them in a line of their own).
 struct InverseMemo {
   bool Usable = false;  // the matrix was finite, not singular, with last column (0, 0, 0, 1)
+  Single Turn[3][4] = {};
+  D3DMATRIX Inverse;
+  Single Determinant = 0;
+  double S[6] = {};     // the minors of the first two rows
+  double K = 0;         // 1 / the determinant
   uint16_t Zeros = 0;   // bit 4 r + c: entry (r, c) of the first three rows and columns is a zero
   // The turn's entries the translation row of a moved inverse takes, paired as fast::InvertTurnMovedInto
   // reads them: (-a10, a00), (a11, -a01), (-a12, a02), (a21, a20), then a22.
   Single Moved[10] = {};
-  double K = 0;         // 1 / the determinant
-  double S[6] = {};     // the minors of the first two rows
-  D3DMATRIX Inverse;
-  Single Turn[3][4] = {};
-  Single Determinant = 0;
 };
 // InvertMatrix(m, determinant), keeping in memo what InvertMovedMatrix needs.
 D3DMATRIX InvertMatrixKept(const D3DMATRIX& m, Single& determinant, InverseMemo& memo);
