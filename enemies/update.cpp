@@ -57,12 +57,28 @@ void PrefetchTurrets(const EnemyShip& s) {
 }
 
 // The ship records lie one after the other, yet the processor's own guesses fall behind a walk
-// that reads most lines of each: the ship after next is asked for whole.
+// that reads most lines of each: the ship after next is asked for whole. Written out, the fifteen
+// lines from its start and the one its last byte lies in (a record is not aligned to a line): a
+// loop cost more than the prefetches themselves.
 void PrefetchShip(const EnemyShip& s) {
-  const char* first = reinterpret_cast<const char*>(&s);
-  const char* last = first + sizeof(EnemyShip) - 1;
-  for (const char* line = first; line <= last; line += 64) PrefetchLine(line);
-  PrefetchLine(last);
+  static_assert(sizeof(EnemyShip) > 14 * 64 && sizeof(EnemyShip) <= 15 * 64);
+  const char* p = reinterpret_cast<const char*>(&s);
+  PrefetchLine(p);
+  PrefetchLine(p + 1 * 64);
+  PrefetchLine(p + 2 * 64);
+  PrefetchLine(p + 3 * 64);
+  PrefetchLine(p + 4 * 64);
+  PrefetchLine(p + 5 * 64);
+  PrefetchLine(p + 6 * 64);
+  PrefetchLine(p + 7 * 64);
+  PrefetchLine(p + 8 * 64);
+  PrefetchLine(p + 9 * 64);
+  PrefetchLine(p + 10 * 64);
+  PrefetchLine(p + 11 * 64);
+  PrefetchLine(p + 12 * 64);
+  PrefetchLine(p + 13 * 64);
+  PrefetchLine(p + 14 * 64);
+  PrefetchLine(p + sizeof(EnemyShip) - 1);
 }
 
 // Launch offsets in units of the craft spacing, by flight size 1 .. 4 and craft 1 .. 4; -z points
