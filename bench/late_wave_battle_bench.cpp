@@ -1,7 +1,8 @@
 // A wave-100 battle: the five simulation updates of a Very Hard mission in sector 4 with the soak's
 // fully built station, EffectsDetail 3 and ShowTracks on, the station refilled every frame so
-// that the battle keeps its size. The wave's groups are launched again until at least 500 ships
-// live and 20 000 effects are in the list; then 3000 frames of 16.67 ms are measured, each drawn
+// that the battle keeps its size. The battle builds up until at least 500 ships live and 20 000
+// effects are in the list; the wave is launched again only if, all its groups out, too few of its
+// ships live. Then 3000 frames of 16.67 ms are measured, each drawn
 // through the 3D recorder between the updates (untimed, nothing reaches GL), so that the battle
 // evolves as in the game.
 //
@@ -25,10 +26,6 @@
 
 namespace {
 
-constexpr Long kShipsWanted = 500;
-constexpr Long kEffectsWanted = 20000;
-constexpr int kWarmUpLimit = 20000;  // frames; the build-up gives up beyond this
-constexpr int kRelaunchEvery = 120;  // frames between extra launches of the wave while it builds up
 constexpr int kMeasuredFrames = 3000;
 
 struct Percentiles {
@@ -83,16 +80,8 @@ void RunLateWaveBattle(benchmark::State& state, bool fast) {
 
   // The wave-start frame, then the build-up to the battle's full size.
   const FrameTimes waveStart = StepLateWaveBattle(*battle);
-  int warmUp = 1;
-  Long peakShips = 0;
-  for (; warmUp < kWarmUpLimit; ++warmUp) {
-    const Long ships = LiveShipCount();
-    peakShips = std::max(peakShips, ships);
-    if (ships >= kShipsWanted && ActiveEffects.Upper() >= kEffectsWanted) break;
-    if (warmUp % kRelaunchEvery == 0 && ships < kShipsWanted) RelaunchCurrentWave();
-    StepLateWaveBattle(*battle);
-  }
-  const bool fullSize = warmUp < kWarmUpLimit;
+  const int warmUp = BuildUpLateWaveBattle(*battle);
+  const bool fullSize = warmUp < kBuildUpLimit;
 
   std::vector<double> total, terrain, station, enemies, effects, waves;
   for (std::vector<double>* v : {&total, &terrain, &station, &enemies, &effects, &waves}) v->reserve(kMeasuredFrames);

@@ -40,24 +40,6 @@
 
 namespace {
 
-// The benchmark's build-up: the wave launched again until the battle reaches its full size.
-constexpr Long kShipsWanted = 500;
-constexpr Long kEffectsWanted = 20000;
-constexpr int kWarmUpLimit = 20000;
-constexpr int kRelaunchEvery = 120;
-
-int BuildUp(LateWaveBattle& battle) {
-  int frame = 1;
-  StepLateWaveBattle(battle);  // the wave-start frame
-  for (; frame < kWarmUpLimit; ++frame) {
-    const Long ships = LiveShipCount();
-    if (ships >= kShipsWanted && ActiveEffects.Upper() >= kEffectsWanted) break;
-    if (frame % kRelaunchEvery == 0 && ships < kShipsWanted) RelaunchCurrentWave();
-    StepLateWaveBattle(battle);
-  }
-  return frame;
-}
-
 // Kept out of line: the profiler's toggle names it.
 [[gnu::noinline]] FrameTimes MeasuredWaveStart(LateWaveBattle& battle) { return StepLateWaveBattle(battle); }
 
@@ -134,7 +116,8 @@ int main(int argc, char** argv) {
     EndLateWaveBattle(battle);
     return 0;
   }
-  const int warmUp = BuildUp(*battle);
+  StepLateWaveBattle(*battle);  // the wave-start frame
+  const int warmUp = BuildUpLateWaveBattle(*battle);
   std::printf("built up in %d frames: %ld ships, %ld effects\n", warmUp, static_cast<long>(LiveShipCount()),
               static_cast<long>(ActiveEffects.Upper()));
   if (skip > 0) {

@@ -130,6 +130,34 @@ void RelaunchCurrentWave() {
   for (Long g = 1; g <= groups.Upper(); ++g) groups[g].Pending = kTrue;
 }
 
+namespace {
+
+// Whether a group of the current wave still waits for the scheduler.
+bool WaveStillLaunching() {
+  const WaveState& waves = Mission.WaveState;
+  if (!waves.Waves.Valid(waves.CurrentWave)) return false;
+  const List<WaveGroup>& groups = waves.Waves[waves.CurrentWave].Groups;
+  for (Long g = 1; g <= groups.Upper(); ++g)
+    if (IsTrue(groups[g].Pending)) return true;
+  return false;
+}
+
+}  // namespace
+
+int BuildUpLateWaveBattle(LateWaveBattle& battle) {
+  constexpr Long kShipsWanted = 500;
+  constexpr Long kEffectsWanted = 20000;
+  constexpr int kRelaunchEvery = 120;
+  int frame = 1;
+  for (; frame < kBuildUpLimit; ++frame) {
+    const Long ships = LiveShipCount();
+    if (ships >= kShipsWanted && ActiveEffects.Upper() >= kEffectsWanted) break;
+    if (frame % kRelaunchEvery == 0 && ships < kShipsWanted && !WaveStillLaunching()) RelaunchCurrentWave();
+    StepLateWaveBattle(battle);
+  }
+  return frame;
+}
+
 Long LiveShipCount() {
   Long n = 0;
   for (Long i = 1; i <= EnemyShips.Upper(); ++i) n += IsTrue(EnemyShips[i].Info.Alive);

@@ -46,6 +46,13 @@ std::unique_ptr<LateWaveBattle> StartOracleBattle(uint64_t seed);
 FrameTimes StepLateWaveBattle(LateWaveBattle& battle);
 // Marks the current wave's groups pending again, so that the scheduler launches them once more.
 void RelaunchCurrentWave();
+// The benchmark's build-up, after the wave-start frame: frames run until at least 500 ships live
+// and 20 000 effects are in the list. The wave is launched again (every 120 frames) only once all
+// its groups have been launched and fewer than 500 of the ships are still alive, so the battle is
+// the wave's own unless the content yields too few ships. Returns the frames run, the wave-start
+// frame counted; kBuildUpLimit means the size was not reached.
+constexpr int kBuildUpLimit = 20000;
+int BuildUpLateWaveBattle(LateWaveBattle& battle);
 // Ships alive, and effects in the list.
 Long LiveShipCount();
 // Ends the run: the game state reset and the folder removed.
