@@ -83,10 +83,13 @@ double RememberedAxisScale(AxisScaleMemo& memo, const D3DMATRIX& m) {
   return memo.scale;
 }
 
-// Frobenius norm of the turn of a frame: FrameNorms' turn.
+// Frobenius norm of the turn of a frame: FrameNorms' turn. Unrolled: the compiler leaves the
+// loops rolled, and every aim search asks for its mount's.
 double TurnNorm(const D3DMATRIX& m) {
   double turn = 0;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
   return std::sqrt(turn);
 }
@@ -94,6 +97,7 @@ double TurnNorm(const D3DMATRIX& m) {
 // Length of the shift of a frame: FrameNorms' shift.
 double ShiftNorm(const D3DMATRIX& m) {
   double shift = 0;
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) shift += double(m.m[3][i]) * m.m[3][i];
   return std::sqrt(shift);
 }

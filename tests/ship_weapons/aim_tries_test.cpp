@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/fast_paths.h"
+#include "engine/math_random_inline.h"
 #include "enemies/enemies_internal.h"
 #include "ship_weapons_test_support.h"
 
@@ -129,6 +130,39 @@ TEST_F(AimTriesTest, RandomPosesOfEveryArcChooseAsTheLiteralTries) {
   EXPECT_LT(tally.found, tally.cases - 150) << "the poses miss as well";
   EXPECT_LT(tally.fastTests * 3, tally.literalTests) << "the fast form refuses most tries before the literal test";
   EXPECT_GT(tally.skipped, 5) << "whole searches skipped";
+}
+
+// Searches whose hit comes on any try of the fifty: narrow arcs, the barrel a little off the
+// station, so that most tries miss, most of them refused by the fast tries from a draw or two,
+// before a late try hits. The try a search ended on is read from the generator state it leaves:
+// three draws a try.
+TEST_F(AimTriesTest, HitsOnAnyTryChooseAsTheLiteralTries) {
+  std::mt19937 poses(6161);
+  std::uniform_real_distribution<double> unit(0, 1);
+  Tally tally;
+  int hitsInRun[5] = {};  // by ten tries
+  for (int pose = 0; pose < 600; ++pose) {
+    const Integer arc = static_cast<Integer>(20 * unit(poses));
+    const Integer ship = AddRandomlyPosedTurret(poses, arc);
+    ShipWeapon& w = Turret(ship);
+    const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
+    Single length;
+    const D3DVECTOR toward = VecNormalize(centre, length);
+    const D3DVECTOR anywhere =
+        AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
+    const Single mix = static_cast<Single>(0.5 * unit(poses));
+    w.BarrelDirection = VecNormalize(VecAdd(VecScale(toward, 1 - mix), VecScale(anywhere, mix)), length);
+    const uint64_t seed = 6000 + static_cast<uint64_t>(pose);
+    const TargetCandidate chosen = ExpectSameSearch(ship, seed, tally, "pose " + std::to_string(pose));
+    if (HasFailure()) return;
+    if (chosen.Kind == 0) continue;
+    const uint64_t state = RandomGeneratorState();
+    for (int k = 0; k < 50; ++k)
+      if (state == seed + 3 * static_cast<uint64_t>(k + 1) * fast::kRandomStep) ++hitsInRun[k / 10];
+  }
+  EXPECT_LT(tally.found, tally.cases - 150) << "the poses miss as well";
+  for (int run = 0; run < 5; ++run) EXPECT_GE(hitsInRun[run], 3) << "hits on tries " << 10 * run << " to " << 10 * run + 9;
+  EXPECT_GT(hitsInRun[1] + hitsInRun[2] + hitsInRun[3] + hitsInRun[4], 25) << "hits after the first run";
 }
 
 // The first try's point a few ulps inside or outside the reach, under scaled, turned and
