@@ -231,11 +231,11 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   w.AimAngles.y = aimYaw;
   w.AimAngles.x = aimPitch;
   w.AimDirection = fast::CircleAnglesToDirection(aimYaw, aimPitch, 1);
-  w.StartMemo = w.RestAngles.y == 0 && w.RestAngles.x == 0;
-  if (w.StartMemo) w.RestMemo = false;
+  // StartMemo stands as TurnBarrelFrom would set it: it is set only on zero rest angles, which
+  // never change after spawning. So RestMemo drops.
+  w.RestMemo = false;
   w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(aimYaw, yaw0) && SameBits(aimPitch, pitch0);
   if (w.AimMemo) {
-    w.RestMemo = false;
     w.RestMemoDirection = a;
     w.RestMemoYaw = turn;
   }
