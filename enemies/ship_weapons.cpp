@@ -79,17 +79,24 @@ void Acquire(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
 // Whether the turret rests on its rest direction as the memo found it settled: TurnTowards from a
 // vector to itself whose dot product reaches 1 returns it at any turn, and the memo holds its
 // angles.
-bool SettledAtRest(const ShipWeapon& w) {
+[[gnu::always_inline]] inline bool SettledAtRest(const ShipWeapon& w) {
   return FastPaths.TurretSettled && FastPaths.TurretRest && w.RestMemo && w.RestSettled &&
          SameBits(w.AimDirection, w.RestMemoDirection) && SameBits(w.RestDirection, w.RestMemoDirection);
 }
 
+// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps.
+fast::TurnStepMemo turretTurnSteps;
+
 // The return to rest of a turret not settled there (kept apart so that the settled turrets, most
-// of those resting, take their short way in line).
+// of those resting, take their short way in line). The turn toward rest takes the fleet's kept
+// turn steps (not the last step the barrel turns toward targets keep, which it would only push
+// out), and its angles the paired form: the same bits.
 [[gnu::noinline]] void TurnToRest(ShipWeapon& w) {
   w.AimMemo = false;  // the aim angles move: the barrel leaves where its last turn toward a target left it
   w.StartMemo = false;
-  w.AimDirection = TurnTowards(w.AimDirection, w.RestDirection, TrackTurn(w));
+  const Single turn = TrackTurn(w);
+  w.AimDirection = FastPaths.TurretTurnSteps ? fast::TurnTowardsKept(turretTurnSteps, w.AimDirection, w.RestDirection, turn)
+                                             : TurnTowards(w.AimDirection, w.RestDirection, turn);
   if (!FastPaths.TurretRest) {
     DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
   } else if (w.RestMemo && SameBits(w.AimDirection, w.RestMemoDirection)) {
@@ -97,7 +104,7 @@ bool SettledAtRest(const ShipWeapon& w) {
     w.AimAngles.y = w.RestMemoYaw;
     w.AimAngles.x = w.RestMemoPitch;
   } else {
-    DirectionToAngles(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
+    fast::DirectionToAnglesPaired(w.AimAngles.y, w.AimAngles.x, w.AimDirection);
     w.RestMemo = true;
     w.RestMemoDirection = w.AimDirection;
     w.RestMemoYaw = w.AimAngles.y;
@@ -107,17 +114,18 @@ bool SettledAtRest(const ShipWeapon& w) {
   w.Barrel = 1;
 }
 
-void ReturnToRest(ShipWeapon& w) {
+// In line in the turret walk: most turrets without a target rest settled, and the call's own
+// steps were about a third of their short way.
+[[gnu::always_inline]] inline void ReturnToRest(ShipWeapon& w) {
   if (!SettledAtRest(w)) return TurnToRest(w);
   w.AimAngles.y = w.RestMemoYaw;
   w.AimAngles.x = w.RestMemoPitch;
   w.Barrel = 1;
 }
 
-// A fleet's turrets share a handful of turn rates; FastPaths.TurretTurnSteps. The step of the
-// last rate met is kept apart as well: the turrets of a ship, and the ships of a group, mostly
-// turn at one rate one after the other. MakeTurnStep depends on its degrees alone.
-fast::TurnStepMemo turretTurnSteps;
+// The step of the last rate a barrel turn toward a target met is kept apart from the fleet's
+// steps: the turrets of a ship, and the ships of a group, mostly turn at one rate one after the
+// other. MakeTurnStep depends on its degrees alone.
 bool lastTurnStepKept = false;
 uint32_t lastTurnStepBits = 0;
 TurnStep lastTurnStep;
@@ -223,11 +231,11 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   w.AimAngles.y = aimYaw;
   w.AimAngles.x = aimPitch;
   w.AimDirection = fast::CircleAnglesToDirection(aimYaw, aimPitch, 1);
-  w.StartMemo = w.RestAngles.y == 0 && w.RestAngles.x == 0;
-  if (w.StartMemo) w.RestMemo = false;
+  // StartMemo stands as TurnBarrelFrom would set it: it is set only on zero rest angles, which
+  // never change after spawning. So RestMemo drops.
+  w.RestMemo = false;
   w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(aimYaw, yaw0) && SameBits(aimPitch, pitch0);
   if (w.AimMemo) {
-    w.RestMemo = false;
     w.RestMemoDirection = a;
     w.RestMemoYaw = turn;
   }

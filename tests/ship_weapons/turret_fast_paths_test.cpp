@@ -1,6 +1,6 @@
 // The ship turrets' fast paths against their literal forms, over fixed seeds: a turret's return
-// to rest reusing the angles of an unmoved aim (FastPaths.TurretRest) and skipping the turn of a
-// turret settled at rest (FastPaths.TurretSettled), the barrel turn reusing the cosine and sine of
+// to rest reusing the angles of an unmoved aim (FastPaths.TurretRest), turning by the kept steps
+// and skipping the turn of a turret settled at rest (FastPaths.TurretSettled), the barrel turn reusing the cosine and sine of
 // a turn rate met before (FastPaths.TurretTurnSteps), the barrel turn keeping a barrel its last
 // turn left on the same aim (FastPaths.TurretHeldAim), the attack turret's aim
 // search taking the station's centre in the ship's frame from the point held for the ship's
@@ -53,8 +53,10 @@ std::vector<RestFrame> RestFrames(Integer ship, const ShipWeapon& start, FastPat
 }
 
 TEST_F(TurretFastPathsTest, TheReturnToRestReusesAnglesOnlyWhereTheLiteralFormGivesTheSame) {
+  // The literal return to rest turns with TurnTowards and DirectionToAngles themselves; the fast
+  // forms take the kept turn steps and the paired angles.
   FastPathFlags literalRest, anglesOnly;
-  literalRest.TurretRest = literalRest.TurretSettled = false;
+  literalRest.TurretRest = literalRest.TurretSettled = literalRest.TurretTurnSteps = false;
   anglesOnly.TurretSettled = false;
   const FastPathFlags fastForms[] = {anglesOnly, FastPathFlags{}};
   std::mt19937 poses(3131);
