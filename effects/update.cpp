@@ -39,8 +39,9 @@ constexpr Single kSingularityRadiusShip = 0.5f;
 constexpr Single kShotRadiusStation = 0.2f;
 constexpr Single kShotRadiusShot = 0.3f;
 // How many records ahead the effects walk asks for the next records' memory. A record takes the
-// walk a few ns and its memory far longer: with the stop list below, 48 ran the walk faster than 24.
-constexpr size_t kWalkPrefetch = 48;
+// walk a few ns and its memory far longer: with the stop list below, 96 ran the walk faster than
+// 24 or 48.
+constexpr size_t kWalkPrefetch = 96;
 // What the walk reads of an animation or particle fills the first cache line of its record.
 static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) == 256);
 static_assert(offsetof(EffectRec, Drift) + sizeof(D3DVECTOR) <= 64 && offsetof(EffectRec, Loops) < 64);
