@@ -38,8 +38,10 @@ constexpr Single kShotRadiusShip = 0.1f;
 constexpr Single kSingularityRadiusShip = 0.5f;
 constexpr Single kShotRadiusStation = 0.2f;
 constexpr Single kShotRadiusShot = 0.3f;
-// How many records ahead the effects walk asks for the next records' memory.
-constexpr size_t kWalkPrefetch = 24;
+// How many records ahead the effects walk asks for the next records' memory. A record takes the
+// walk a few ns and its memory far longer: with the stop list below, 96 ran the walk faster than
+// 24 or 48.
+constexpr size_t kWalkPrefetch = 96;
 // What the walk reads of an animation or particle fills the first cache line of its record.
 static_assert(alignof(EffectRec) == 64 && sizeof(EffectRec) == 256);
 static_assert(offsetof(EffectRec, Drift) + sizeof(D3DVECTOR) <= 64 && offsetof(EffectRec, Loops) < 64);
@@ -439,6 +441,32 @@ void KeepHeading(EffectRec& e) {
   }
 }
 
+// The records of a walk whose four lines the next walk reads, by index in ascending order: those
+// it stopped at to update in full (projectiles, area effects, beams) and those whose age rule
+// ended them, which the next walk removes (the removal reads the hole's third line and writes all
+// four). The walk's look-ahead asks only for the first line of each record, not knowing what it
+// is before it arrives. The next walk finds most of the listed records at the same index (a
+// removal moves only the last record, a spawn appends), so it asks for their other lines a few
+// dozen records ahead. The walk reads the last walk's list and writes its own. A list that is
+// out of date costs only memory asked for in vain: it decides nothing, and nothing needs to reset
+// it.
+std::vector<int32_t> lastWalkStops, walkStops;
+
+// The last three lines of the record at index of the list at data; a prefetch never faults, so
+// an index past the list's end is not tested for.
+[[gnu::always_inline]] inline void AskForRecordTail(const EffectRec* data, size_t index) {
+  const uintptr_t p = reinterpret_cast<uintptr_t>(data) + index * sizeof(EffectRec);
+  __builtin_prefetch(reinterpret_cast<const void*>(p + 64), 1);
+  __builtin_prefetch(reinterpret_cast<const void*>(p + 128), 1);
+  __builtin_prefetch(reinterpret_cast<const void*>(p + 192), 1);
+}
+
+// Lists an animation or particle of the walk that its age rule ended: out of line, as few records
+// end in a frame.
+[[gnu::noinline]] void NoteWalkEnd(const EffectRec& e) {
+  walkStops.push_back(static_cast<int32_t>(&e - ActiveEffects.items.data()));
+}
+
 // AgeEffect for the walk's runs. Age and AgeRate lie side by side in the record and are widened
 // together; the pair times (1, ms) is (Age, AgeRate x ms), a double times 1 being itself, and the
 // two summed are AgeEffect's sum. scale is (1, ms). Elsewhere than with GCC and SSE2, AgeEffect
@@ -458,17 +486,32 @@ template <size_t Offset>
   return pair;
 }
 
+// With NoteEnd, for an active animation or particle, a record its age rule ends is noted for the
+// next walk.
+template <bool NoteEnd = false>
 [[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one) {
   const __m128d wide = _mm_mul_pd(WidenPairAt<offsetof(EffectRec, Age)>(e), scale);
   e.Age = static_cast<Single>(fast::SumOfLanes(fast::DoublePair(wide)));
   if (e.Age < one) return;
   FinishAgeCycle(e, one);
+  if (NoteEnd && e.Active == kFalse) NoteWalkEnd(e);
 }
 #else
 using AgeScale = double;
 AgeScale MakeAgeScale(double ms) { return ms; }
-inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) { AgeEffect(e, ms, one); }
+template <bool NoteEnd = false>
+inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) {
+  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * ms);
+  if (e.Age < one) return;
+  FinishAgeCycle(e, one);
+  if (NoteEnd && e.Active == kFalse) NoteWalkEnd(e);
+}
 #endif
+
+// AgeInWalk for an active animation or particle, listing it if it ends.
+[[gnu::always_inline]] inline void AgeInRun(EffectRec& e, AgeScale scale, Single one) {
+  AgeInWalk<true>(e, scale, one);
+}
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
 // because it runs for every particle every frame. Each lane does its component's own operations
@@ -565,7 +608,17 @@ void UpdateEffects() {
   asm("" : "+x"(one));
 #endif
   const AgeScale ageScale = MakeAgeScale(ms);
+  walkStops.clear();
+  const int32_t* stopHint = lastWalkStops.data();
+  const int32_t* const stopHintsEnd = stopHint + lastWalkStops.size();
   while (at < end) {
+    // The listed records up to as far ahead as the look-ahead below have their other lines asked
+    // for.
+    {
+      const size_t horizon = static_cast<size_t>(at - data) + kWalkPrefetch;
+      for (; stopHint < stopHintsEnd && static_cast<size_t>(*stopHint) <= horizon; ++stopHint)
+        AskForRecordTail(data, static_cast<size_t>(*stopHint));
+    }
     // The run stops at the list's last record whatever it is, so that it need not test for the
     // end at every record: the record's Kind is set to one no record has for the run, and put
     // back before anything else looks at it.
@@ -585,14 +638,14 @@ void UpdateEffects() {
       uint32_t head;
       std::memcpy(&head, &e, sizeof head);
       if (head == kActiveAnimationHead) {
-        AgeInWalk(e, ageScale, one);
+        AgeInRun(e, ageScale, one);
         continue;
       }
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
-        AgeInWalk(e, ageScale, one);
+        AgeInRun(e, ageScale, one);
       } else if (e.Kind == EffectParticle) {
-        AgeInWalk(e, ageScale, one);
+        AgeInRun(e, ageScale, one);
         MoveParticle(e, particleMs);
       } else {
         break;
@@ -614,6 +667,7 @@ void UpdateEffects() {
     // Projectiles, most of the records a run stops at, are found by one comparison before the
     // table of the other kinds.
     if (e.Kind == EffectProjectile) [[likely]] {
+      walkStops.push_back(static_cast<int32_t>(i));
       AgeInWalk(e, ageScale, one);
       FlyProjectile(index, e, station);
       reread(i);
@@ -622,17 +676,19 @@ void UpdateEffects() {
     }
     switch (e.Kind) {
       case EffectAnimation:  // the last record, where every run stops
-        AgeInWalk(e, ageScale, one);
+        AgeInRun(e, ageScale, one);
         break;
       case EffectParticle:
-        AgeInWalk(e, ageScale, one);
+        AgeInRun(e, ageScale, one);
         MoveParticle(e, particleMs);
         break;
       case EffectArea:
+        walkStops.push_back(static_cast<int32_t>(i));
         UpdateAreaEffect(index);
         reread(i);
         break;
       case EffectBeam:
+        walkStops.push_back(static_cast<int32_t>(i));
         UpdateBeam(index);
         AgeEffect(ActiveEffects[index], ms);
         reread(i);
@@ -642,6 +698,7 @@ void UpdateEffects() {
     }
     ++at;
   }
+  lastWalkStops.swap(walkStops);
   CloseBattleIndexes();
 }
 

@@ -8,6 +8,7 @@
 // threat list and the whole battle must match.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -220,6 +221,64 @@ TEST_F(ShotFlightsOracle, ARunOfFramesFliesTheLiteralFlightsAsTheStationTurns) {
     }
     ResetAllState();
     SetUp();
+  }
+}
+
+// The walk asks ahead for the memory of the records the walk before it updated in full or ended,
+// by their index then, whatever list that walk saw. A frame must not depend on it: the same
+// battle is run for a few frames after a walk of an empty list, after a walk of a longer list of
+// animations that all end, and after a walk of its own first frame, and must come out the same.
+TEST_F(ShotFlightsOracle, AWalkUpdatesTheSameWhateverListTheWalkBeforeItSaw) {
+  Build(7, 40.0f);
+  // Animations among the shots that end this frame, for the next frame to remove.
+  for (int n = 0; n < 60; ++n) {
+    EffectRec a;
+    a.Kind = EffectAnimation;
+    a.Active = kTrue;
+    a.Age = 0.999f;
+    a.AgeRate = 0.01f;
+    a.Gfx = 9;
+    ActiveEffects.Append(a);
+  }
+  ASSERT_GT(ActiveEffects.Upper(), 300) << "the shots were spawned";
+  const BattleCopy start = CopyBattle();
+  const auto walkEmpty = [] { ActiveEffects.Clear(); };
+  const auto walkEndingAnimations = [] {
+    ActiveEffects.Clear();
+    for (int n = 0; n < 3000; ++n) {
+      EffectRec a;
+      a.Kind = EffectAnimation;
+      a.Active = kTrue;
+      a.Age = 0.999f;
+      a.AgeRate = 0.01f;
+      ActiveEffects.Append(a);
+    }
+  };
+  const auto walkItself = [] {};
+  struct Frames {
+    std::vector<std::vector<uint32_t>> bits;
+    std::vector<BattleDigest> digests;
+  };
+  std::vector<Frames> runs;
+  for (const auto& before : {std::function<void()>(walkEmpty), std::function<void()>(walkEndingAnimations),
+                             std::function<void()>(walkItself)}) {
+    RestoreBattle(start);
+    before();
+    UpdateEffects();
+    RestoreBattle(start);
+    Frames frames;
+    for (int frame = 1; frame <= 4; ++frame) {
+      UpdateEffects();
+      frames.bits.push_back(FlightBits());
+      frames.digests.push_back(DigestBattle());
+    }
+    runs.push_back(frames);
+  }
+  for (size_t r = 1; r < runs.size(); ++r) {
+    for (size_t k = 0; k < runs[0].bits.size(); ++k) {
+      ASSERT_EQ(runs[r].bits[k], runs[0].bits[k]) << "run " << r << ", frame " << k + 1;
+      ASSERT_EQ(runs[r].digests[k], runs[0].digests[k]) << "run " << r << ", frame " << k + 1;
+    }
   }
 }
 
