@@ -33,7 +33,7 @@ constexpr double kSlotScale = 0.2;
 constexpr int kAimPointTries = 50;
 constexpr Integer kLargeShipClass = 3;
 constexpr Integer kInterceptor = 2;  // the ordnance that prefers incoming projectiles over ships
-constexpr Long kShipLookAhead = 8;   // how many ships ahead the fleet walk asks for records
+constexpr Long kShipLookAhead = 16;  // how many ships ahead the fleet walk asks for records
 
 Single SlotRange(double range) { return static_cast<Single>(range / kSlotScale); }
 
@@ -587,10 +587,13 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
     for (Long i = 1; i <= ships; ++i) {
       // The records do not stay in the caches from one frame to the next: the lines the ships'
       // tests and scores read (class, state and timers, position, shield) are asked for a few
-      // ships ahead, so their waits overlap. A prefetch changes no result.
+      // ships ahead, so their waits overlap. A prefetch changes no result. The records are 944
+      // bytes: on the list's 16-byte aligned storage one ship in four has its position straddle
+      // two lines (its timers on the first), so both ends of the position are asked for.
       if (i + kShipLookAhead <= ships) {
         const EnemyShip& ahead = fleet[i + kShipLookAhead];
         __builtin_prefetch(&ahead.Info);
+        __builtin_prefetch(&ahead.Position.x);
         __builtin_prefetch(&ahead.Position.z);
         __builtin_prefetch(&ahead.Shield);
       }
