@@ -205,7 +205,10 @@ void UpdateEnemies() {
       // A launch may have moved the list: the record is looked up again. Without bays s stands.
       EnemyShip& current = bays ? EnemyShips[i] : s;
       UpdateShipWeapons(current, ship);
-      current.Candidates.Clear();
+      // A list holding element 0 alone is empty already, its element 0 the one the last Clear
+      // reset (nothing writes element 0): Clear would bring the list's own block into the cache
+      // only to write the same element over it. Most ships have no threats near.
+      if (current.Candidates.items.size() != 1) current.Candidates.Clear();
       if (owing) OweShipMassing(current, ship);
       ++i;
     } else if (s.DeathStep == kFinished) {
