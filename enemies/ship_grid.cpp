@@ -52,7 +52,8 @@ struct MassEntry {
 using MassBins = std::array<Long, 12>;
 
 // Kept between frames: the fleet's frames allocate nothing. massNext: the on-demand count's
-// entries gathered while the ships still read their owed counts from massHash.
+// entries (its first massGathered, below) gathered while the ships still read their owed counts
+// from massHash.
 std::vector<MassEntry> massHash;
 std::vector<MassEntry> massNext;
 std::vector<MassBins> massBins;
@@ -440,23 +441,39 @@ Integer ShipNearCount(const EnemyShip& ship, Integer radius) {
   return static_cast<Integer>(ship.NearCount[radius] + OwedCount(ship)[radius]);
 }
 
+namespace {
+
+// The entries of massNext gathered so far in the on-demand count; those past them are room, left
+// from earlier counts. The walk writes each entry into its place, field by field (a push_back of
+// an entry put together on the stack stored it piece by piece and copied it on in wider loads,
+// which wait for those stores to land), and the list grows out of line, so that the walk keeps
+// few registers. EndFleetMassing cuts the list to the entries gathered.
+size_t massGathered = 0;
+
+[[gnu::noinline]] void GrowMassNext() { massNext.resize(std::max<size_t>(64, 2 * massNext.size())); }
+
+}  // namespace
+
 void BeginFleetMassing() {
   massOwing = massFrozen;
-  massNext.clear();
+  massGathered = 0;
 }
 
 void OweShipMassing(EnemyShip& s, Integer ship) {
   if (massOwing && s.MassOwed != 0) SettleShip(s);
   if (!IsTrue(s.Info.Alive)) return;
   if (Finite(s.Position)) {
-    massNext.push_back(MassEntry{0, s.Position.x, s.Position.y, s.Position.z, ship, static_cast<Long>(massNext.size())});
-    s.MassOwed = static_cast<Long>(massNext.size());
+    const Long gathered = static_cast<Long>(massGathered);
+    if (massGathered == massNext.size()) GrowMassNext();
+    massNext[massGathered++] = MassEntry{0, s.Position.x, s.Position.y, s.Position.z, ship, gathered};
+    s.MassOwed = gathered + 1;
     s.MassCountNumber = massCount + 1;
   }
   CountEmpRange(s);
 }
 
 void EndFleetMassing() {
+  massNext.resize(massGathered);
   massHash.swap(massNext);
   ++massCount;
   massFrozen = !massHash.empty();
