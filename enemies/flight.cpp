@@ -146,13 +146,19 @@ bool FlyShip(EnemyShip& s, Integer ship) {
   // is the one its test took, a steered facing's the one its bank took.
   Single alignment = 0;
   const bool steady = s.AIState != AIStateJumpEmerging && KeepsSteadyFacing(s, alignment);
+  // The facing as it comes out of the steering, kept at hand for the copies below (see there).
+  D3DVECTOR facing = s.Facing;
   if (s.AIState != AIStateJumpEmerging && !steady) {
     const D3DVECTOR old = s.Facing;
     Single length;
     const D3DVECTOR steered = SteerToward(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs));
-    s.Facing = fast::VecNormalize(steered, length);
-    // The memo's facing normalised to itself: kept for the frames it stays on its heading.
-    if (FastPaths.ShipSteadyFacing && SameBits(steered, s.Facing) && SameBits(steered, s.TurnMemoFacing))
+    facing = fast::VecNormalize(steered, length);
+    s.Facing = facing;
+    // The memo's facing normalised to itself: kept for the frames it stays on its heading. Compared
+    // lane by lane from the registers: the facing just stored, read back as wider words, would wait
+    // for its stores to land.
+    if (FastPaths.ShipSteadyFacing && SameBits(steered, facing.x, facing.y, facing.z) &&
+        SameBits(s.TurnMemoFacing, steered.x, steered.y, steered.z))
       s.TurnMemoUnit = true;
     // Bank into the turn, the harder the farther the heading still lies off.
     alignment = fast::VecDot(s.Facing, s.Heading);
@@ -162,7 +168,7 @@ bool FlyShip(EnemyShip& s, Integer ship) {
     if (side > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - bank, -double(kMaxBank)));
     else if (side < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + bank, double(kMaxBank)));
   }
-  s.WarpFacing = s.Facing;
+  s.WarpFacing = facing;
 
   if (s.AIState == AIStateJumpEmerging) alignment = fast::VecDot(s.Facing, s.Heading);
   if (alignment >= 0.9f && s.AIState == AIStateExitTurn) s.AIState = AIStateExitCharge;
