@@ -418,11 +418,13 @@ template <bool unit>
 // with the frame it inverts: InvertMatrix is a function of its matrix's bits alone, so an entry
 // serves whichever ship's frame has those bits, whatever moved in the list since. Only frames that
 // stood still are entered: a moving frame is never met again. Kept between frames.
-struct HeldFrame {
+// An entry fills two cache lines of its own (aligned to them).
+struct alignas(64) HeldFrame {
   D3DMATRIX World;
   D3DMATRIX Inverse;
 };
 std::vector<HeldFrame> heldFrames;
+static_assert(sizeof(HeldFrame) == 2 * 64);
 
 bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -549,6 +551,14 @@ void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
 }
 
 }  // namespace
+
+void PrefetchHeldFrame(Integer ship) {
+  if (!(FastPaths.ShipTurns && FastPaths.ShipInverses && FastPaths.ShipHeldFrames)) return;
+  if (ship < 1 || static_cast<size_t>(ship) >= heldFrames.size()) return;
+  const char* entry = reinterpret_cast<const char*>(&heldFrames[static_cast<size_t>(ship)]);
+  PrefetchLine(entry);
+  PrefetchLine(entry + 64);
+}
 
 void UpdateShipAI(Integer ship) {
   if (EnemyShips.Valid(ship)) UpdateShipAI(EnemyShips[ship], ship);

@@ -262,11 +262,21 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 // whatever moved in the list since. The cells are compared as the registration compares them, by
 // value: a ship entered in cell +0 from one side of the centre line and flying on the other side,
 // where its cell comes out as -0, keeps its entry. Kept between frames.
-struct GridBox {
+// An entry fills one cache line of its own (aligned to it): the registration reads it whole.
+struct alignas(64) GridBox {
   Single XLow, XHigh, ZLow, ZHigh;
   fast::SingleQuad Cells[3];  // GridCells 1 .. 4 as they follow from the box's positions, all finite
 };
 std::vector<GridBox> gridBoxes;
+static_assert(sizeof(GridBox) == 64);
+
+// The fleet's walk registers the ships in index order, and the boxes lie in a block of their own
+// that the drawing between frames has evicted: the box of the ship after next is asked for while
+// this one is registered. A prefetch changes no result.
+inline void PrefetchGridBox(Integer ship) {
+  const size_t ahead = static_cast<size_t>(ship) + 2;
+  if (ship >= 1 && ahead < gridBoxes.size()) PrefetchLine(&gridBoxes[ahead]);
+}
 
 // std::nextafter(x, up ? HUGE_VALF : -HUGE_VALF) for an x that is not NaN, without the library's
 // call: the neighbouring Single is the one whose bits lie one further from zero when x lies on
@@ -401,6 +411,7 @@ namespace {
 void RegisterShipInGrid(EnemyShip& s, Integer ship) {
   s.NearCount = {};
   s.MassOwed = 0;
+  if (FastPaths.ShipGridBoxes) PrefetchGridBox(ship);
   if (!IsTrue(s.GridDirty)) return;
   if (FastPaths.ShipGridBoxes && InsideGridBox(s, ship)) {
     ++WorkCounts.GridBoxesKept;
