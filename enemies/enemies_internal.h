@@ -20,12 +20,31 @@ inline bool SameBits(const D3DVECTOR& a, Single x, Single y, Single z) {
   return (bits(a.x) == bits(x)) & (bits(a.y) == bits(y)) & (bits(a.z) == bits(z));
 }
 
+// Asks for the cache line holding p; changes no result. GCC takes a procedure whose only work is
+// __builtin_prefetch for one without effects and drops its calls (and a loop of them whole, with
+// -ffinite-loops): on x86 the instruction is written out, which it must keep.
+inline void PrefetchLine(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // The fleet update's steps on a record it already holds: s is EnemyShips[ship], and neither step
 // resizes EnemyShips. UpdateShipAI(ship) and RegisterShipInGrid(ship) look the record up and call
 // these.
 void DecayShipStatus(EnemyShip& s);
 void RegenShipShield(EnemyShip& s);
 void UpdateShipAI(EnemyShip& s, Integer ship);
+// Asks ahead for what a still ship's frame rebuild reads of its own beside the record (the held
+// frame of ship, in a block of its own); changes no result. A ship stands still while its state
+// keeps it where it is (StandsStill).
+void PrefetchHeldFrame(Integer ship);
+inline bool StandsStill(Integer aiState) {
+  return aiState == AIStateHold || aiState == AIStateExitTurn || aiState == AIStateWarpFade ||
+         aiState == AIStateExitCharge;
+}
 void RegisterShipInGrid(EnemyShip& s, Integer ship);
 // The on-demand massing count (FastPaths.Massing and MassingOnDemand) taken ship by ship, the EMP
 // counters zeroed before: OweShipMassing takes each ship of the fleet once, in index order, as the

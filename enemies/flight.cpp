@@ -146,13 +146,19 @@ bool FlyShip(EnemyShip& s, Integer ship) {
   // is the one its test took, a steered facing's the one its bank took.
   Single alignment = 0;
   const bool steady = s.AIState != AIStateJumpEmerging && KeepsSteadyFacing(s, alignment);
+  // The facing as it comes out of the steering, kept at hand for the copies below (see there).
+  D3DVECTOR facing = s.Facing;
   if (s.AIState != AIStateJumpEmerging && !steady) {
     const D3DVECTOR old = s.Facing;
     Single length;
     const D3DVECTOR steered = SteerToward(s.Facing, s.Heading, static_cast<Single>(s.RotSpeed * FrameMs));
-    s.Facing = fast::VecNormalize(steered, length);
-    // The memo's facing normalised to itself: kept for the frames it stays on its heading.
-    if (FastPaths.ShipSteadyFacing && SameBits(steered, s.Facing) && SameBits(steered, s.TurnMemoFacing))
+    facing = fast::VecNormalize(steered, length);
+    s.Facing = facing;
+    // The memo's facing normalised to itself: kept for the frames it stays on its heading. Compared
+    // lane by lane from the registers: the facing just stored, read back as wider words, would wait
+    // for its stores to land.
+    if (FastPaths.ShipSteadyFacing && SameBits(steered, facing.x, facing.y, facing.z) &&
+        SameBits(s.TurnMemoFacing, steered.x, steered.y, steered.z))
       s.TurnMemoUnit = true;
     // Bank into the turn, the harder the farther the heading still lies off.
     alignment = fast::VecDot(s.Facing, s.Heading);
@@ -162,7 +168,7 @@ bool FlyShip(EnemyShip& s, Integer ship) {
     if (side > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - bank, -double(kMaxBank)));
     else if (side < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + bank, double(kMaxBank)));
   }
-  s.WarpFacing = s.Facing;
+  s.WarpFacing = facing;
 
   if (s.AIState == AIStateJumpEmerging) alignment = fast::VecDot(s.Facing, s.Heading);
   if (alignment >= 0.9f && s.AIState == AIStateExitTurn) s.AIState = AIStateExitCharge;
@@ -412,11 +418,13 @@ template <bool unit>
 // with the frame it inverts: InvertMatrix is a function of its matrix's bits alone, so an entry
 // serves whichever ship's frame has those bits, whatever moved in the list since. Only frames that
 // stood still are entered: a moving frame is never met again. Kept between frames.
-struct HeldFrame {
+// An entry fills two cache lines of its own (aligned to them).
+struct alignas(64) HeldFrame {
   D3DMATRIX World;
   D3DMATRIX Inverse;
 };
 std::vector<HeldFrame> heldFrames;
+static_assert(sizeof(HeldFrame) == 2 * 64);
 
 bool SameFrameBits(const D3DMATRIX& a, const D3DMATRIX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -543,6 +551,14 @@ void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
 }
 
 }  // namespace
+
+void PrefetchHeldFrame(Integer ship) {
+  if (!(FastPaths.ShipTurns && FastPaths.ShipInverses && FastPaths.ShipHeldFrames)) return;
+  if (ship < 1 || static_cast<size_t>(ship) >= heldFrames.size()) return;
+  const char* entry = reinterpret_cast<const char*>(&heldFrames[static_cast<size_t>(ship)]);
+  PrefetchLine(entry);
+  PrefetchLine(entry + 64);
+}
 
 void UpdateShipAI(Integer ship) {
   if (EnemyShips.Valid(ship)) UpdateShipAI(EnemyShips[ship], ship);

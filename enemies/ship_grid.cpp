@@ -52,7 +52,8 @@ struct MassEntry {
 using MassBins = std::array<Long, 12>;
 
 // Kept between frames: the fleet's frames allocate nothing. massNext: the on-demand count's
-// entries gathered while the ships still read their owed counts from massHash.
+// entries (its first massGathered, below) gathered while the ships still read their owed counts
+// from massHash.
 std::vector<MassEntry> massHash;
 std::vector<MassEntry> massNext;
 std::vector<MassBins> massBins;
@@ -261,11 +262,21 @@ Single SideOf(Single value, Single centre) { return value > centre ? 1.0f : (val
 // whatever moved in the list since. The cells are compared as the registration compares them, by
 // value: a ship entered in cell +0 from one side of the centre line and flying on the other side,
 // where its cell comes out as -0, keeps its entry. Kept between frames.
-struct GridBox {
+// An entry fills one cache line of its own (aligned to it): the registration reads it whole.
+struct alignas(64) GridBox {
   Single XLow, XHigh, ZLow, ZHigh;
   fast::SingleQuad Cells[3];  // GridCells 1 .. 4 as they follow from the box's positions, all finite
 };
 std::vector<GridBox> gridBoxes;
+static_assert(sizeof(GridBox) == 64);
+
+// The fleet's walk registers the ships in index order, and the boxes lie in a block of their own
+// that the drawing between frames has evicted: the box of the ship after next is asked for while
+// this one is registered. A prefetch changes no result.
+inline void PrefetchGridBox(Integer ship) {
+  const size_t ahead = static_cast<size_t>(ship) + 2;
+  if (ship >= 1 && ahead < gridBoxes.size()) PrefetchLine(&gridBoxes[ahead]);
+}
 
 // std::nextafter(x, up ? HUGE_VALF : -HUGE_VALF) for an x that is not NaN, without the library's
 // call: the neighbouring Single is the one whose bits lie one further from zero when x lies on
@@ -400,6 +411,7 @@ namespace {
 void RegisterShipInGrid(EnemyShip& s, Integer ship) {
   s.NearCount = {};
   s.MassOwed = 0;
+  if (FastPaths.ShipGridBoxes) PrefetchGridBox(ship);
   if (!IsTrue(s.GridDirty)) return;
   if (FastPaths.ShipGridBoxes && InsideGridBox(s, ship)) {
     ++WorkCounts.GridBoxesKept;
@@ -440,23 +452,39 @@ Integer ShipNearCount(const EnemyShip& ship, Integer radius) {
   return static_cast<Integer>(ship.NearCount[radius] + OwedCount(ship)[radius]);
 }
 
+namespace {
+
+// The entries of massNext gathered so far in the on-demand count; those past them are room, left
+// from earlier counts. The walk writes each entry into its place, field by field (a push_back of
+// an entry put together on the stack stored it piece by piece and copied it on in wider loads,
+// which wait for those stores to land), and the list grows out of line, so that the walk keeps
+// few registers. EndFleetMassing cuts the list to the entries gathered.
+size_t massGathered = 0;
+
+[[gnu::noinline]] void GrowMassNext() { massNext.resize(std::max<size_t>(64, 2 * massNext.size())); }
+
+}  // namespace
+
 void BeginFleetMassing() {
   massOwing = massFrozen;
-  massNext.clear();
+  massGathered = 0;
 }
 
 void OweShipMassing(EnemyShip& s, Integer ship) {
   if (massOwing && s.MassOwed != 0) SettleShip(s);
   if (!IsTrue(s.Info.Alive)) return;
   if (Finite(s.Position)) {
-    massNext.push_back(MassEntry{0, s.Position.x, s.Position.y, s.Position.z, ship, static_cast<Long>(massNext.size())});
-    s.MassOwed = static_cast<Long>(massNext.size());
+    const Long gathered = static_cast<Long>(massGathered);
+    if (massGathered == massNext.size()) GrowMassNext();
+    massNext[massGathered++] = MassEntry{0, s.Position.x, s.Position.y, s.Position.z, ship, gathered};
+    s.MassOwed = gathered + 1;
     s.MassCountNumber = massCount + 1;
   }
   CountEmpRange(s);
 }
 
 void EndFleetMassing() {
+  massNext.resize(massGathered);
   massHash.swap(massNext);
   ++massCount;
   massFrozen = !massHash.empty();

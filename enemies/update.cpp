@@ -31,15 +31,6 @@ constexpr size_t kTurretLines[6] = {0, 1, 3, 6, 7, 8};
 // next one, and a big battle's turrets do not stay in its caches from one frame to the next (the
 // drawing comes between): the next ship's turrets are asked for while this ship flies and shoots.
 // A prefetch changes no result.
-// GCC can take a loop of nothing but __builtin_prefetch for a loop without effects and drop it whole
-// (-ffinite-loops): on x86 the instruction is written out, which it must keep.
-inline void PrefetchLine(const char* p) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*p));
-#else
-  __builtin_prefetch(p);
-#endif
-}
 
 void PrefetchTurrets(const EnemyShip& s) {
   const std::vector<ShipWeapon>& weapons = s.Weapons.items;
@@ -190,7 +181,13 @@ void UpdateEnemies() {
   while (i <= EnemyShips.Upper()) {
     const Integer ship = static_cast<Integer>(i);
     EnemyShip& s = EnemyShips[i];
-    if (i < EnemyShips.Upper()) PrefetchTurrets(EnemyShips.items[static_cast<size_t>(i) + 1]);
+    if (i < EnemyShips.Upper()) {
+      // The next ship's turrets, and its held frame when it will stand still (its record was asked
+      // for a ship ago): both lie in blocks of their own that the drawing between frames evicts.
+      const EnemyShip& next = EnemyShips.items[static_cast<size_t>(i) + 1];
+      PrefetchTurrets(next);
+      if (StandsStill(next.AIState)) PrefetchHeldFrame(static_cast<Integer>(i + 1));
+    }
     if (i + 1 < EnemyShips.Upper()) PrefetchShip(EnemyShips.items[static_cast<size_t>(i) + 2]);
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
@@ -205,7 +202,10 @@ void UpdateEnemies() {
       // A launch may have moved the list: the record is looked up again. Without bays s stands.
       EnemyShip& current = bays ? EnemyShips[i] : s;
       UpdateShipWeapons(current, ship);
-      current.Candidates.Clear();
+      // A list holding element 0 alone is empty already, its element 0 the one the last Clear
+      // reset (nothing writes element 0): Clear would bring the list's own block into the cache
+      // only to write the same element over it. Most ships have no threats near.
+      if (current.Candidates.items.size() != 1) current.Candidates.Clear();
       if (owing) OweShipMassing(current, ship);
       ++i;
     } else if (s.DeathStep == kFinished) {

@@ -3,7 +3,9 @@
 #include "tests/enemies/fleet_test_support.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "core/fast_paths.h"
 #include "core/references.h"
@@ -40,6 +42,44 @@ TEST_F(UpdateTest, ARemovalMidWalkUpdatesTheMovedShipOnceAtItsNewIndex) {
   for (Long i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(EnemyShips[i].Weapons[1].Charge, kOneReload) << "updated once: " << i;
   for (Long i = 1; i <= 3; ++i) EXPECT_TRUE(EnemyShips[i].Candidates.Empty()) << i;
   EXPECT_TRUE(BattleReferencesHold());
+}
+
+TEST_F(UpdateTest, TheWalkLeavesEveryShipsCandidatesAsAFreshList) {
+  // The walk empties a list holding threats and leaves an empty one alone: either way the list
+  // ends as a fresh one, its element 0 the default entry, frame after frame.
+  struct Case {
+    const char* name;
+    int threats;
+    bool clearedBefore;
+  };
+  const Case cases[] = {{"none", 0, false}, {"one", 1, false}, {"three", 3, false}, {"cleared before", 2, true}};
+  std::vector<Integer> ships;
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    const Integer ship = HoldingShip(D3DVECTOR{Single(-20 + 10 * int(c)), 0, -30}, {WeaponEnergyBolt});
+    for (int k = 1; k <= cases[c].threats; ++k) {
+      TargetCandidate threat;
+      threat.Kind = 10;
+      threat.Index = static_cast<Integer>(k);
+      threat.Distance = Single(k);
+      EnemyShips[ship].Candidates.Append(threat);
+    }
+    if (cases[c].clearedBefore) EnemyShips[ship].Candidates.Clear();
+    ships.push_back(ship);
+  }
+  const TargetCandidate fresh{};
+  for (int frame = 1; frame <= 3; ++frame) {
+    UpdateEnemies();
+    for (size_t c = 0; c < std::size(cases); ++c) {
+      const List<TargetCandidate>& list = EnemyShips[ships[c]].Candidates;
+      ASSERT_EQ(list.items.size(), 1u) << cases[c].name << " frame " << frame;
+      const TargetCandidate& first = list.items[0];
+      EXPECT_EQ(first.Index, fresh.Index) << cases[c].name;
+      EXPECT_EQ(first.Kind, fresh.Kind) << cases[c].name;
+      EXPECT_EQ(std::memcmp(&first.Distance, &fresh.Distance, sizeof fresh.Distance), 0) << cases[c].name;
+      EXPECT_EQ(std::memcmp(&first.Score, &fresh.Score, sizeof fresh.Score), 0) << cases[c].name;
+      EXPECT_EQ(std::memcmp(&first.Point, &fresh.Point, sizeof fresh.Point), 0) << cases[c].name;
+    }
+  }
 }
 
 TEST_F(UpdateTest, WeaponsRunByTypeExceptDuringTheWarpFlash) {
