@@ -224,6 +224,17 @@ TEST_F(ShotFlightsOracle, ARunOfFramesFliesTheLiteralFlightsAsTheStationTurns) {
   }
 }
 
+// An animation of the graphic that its age rule ends in the next walk.
+EffectRec EndingAnimation(Integer gfx) {
+  EffectRec a;
+  a.Kind = EffectAnimation;
+  a.Active = kTrue;
+  a.Age = 0.999f;
+  a.AgeRate = 0.01f;
+  a.Gfx = gfx;
+  return a;
+}
+
 // The walk asks ahead for the memory of the records the walk before it updated in full or ended,
 // by their index then, whatever list that walk saw. A frame must not depend on it: the same
 // battle is run for a few frames after a walk of an empty list, after a walk of a longer list of
@@ -231,28 +242,13 @@ TEST_F(ShotFlightsOracle, ARunOfFramesFliesTheLiteralFlightsAsTheStationTurns) {
 TEST_F(ShotFlightsOracle, AWalkUpdatesTheSameWhateverListTheWalkBeforeItSaw) {
   Build(7, 40.0f);
   // Animations among the shots that end this frame, for the next frame to remove.
-  for (int n = 0; n < 60; ++n) {
-    EffectRec a;
-    a.Kind = EffectAnimation;
-    a.Active = kTrue;
-    a.Age = 0.999f;
-    a.AgeRate = 0.01f;
-    a.Gfx = 9;
-    ActiveEffects.Append(a);
-  }
+  for (int n = 0; n < 60; ++n) ActiveEffects.Append(EndingAnimation(9));
   ASSERT_GT(ActiveEffects.Upper(), 300) << "the shots were spawned";
   const BattleCopy start = CopyBattle();
   const auto walkEmpty = [] { ActiveEffects.Clear(); };
   const auto walkEndingAnimations = [] {
     ActiveEffects.Clear();
-    for (int n = 0; n < 3000; ++n) {
-      EffectRec a;
-      a.Kind = EffectAnimation;
-      a.Active = kTrue;
-      a.Age = 0.999f;
-      a.AgeRate = 0.01f;
-      ActiveEffects.Append(a);
-    }
+    for (int n = 0; n < 3000; ++n) ActiveEffects.Append(EndingAnimation(0));
   };
   const auto walkItself = [] {};
   struct Frames {

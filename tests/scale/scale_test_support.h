@@ -38,6 +38,26 @@ inline TargetCandidate Target(Integer kind, Integer index) {
   return t;
 }
 
+// An enemy projectile alive at a world point, of the weapon type and damage given.
+inline EffectRec Threat(Integer type, Single damage, const D3DVECTOR& at) {
+  EffectRec e;
+  e.Kind = EffectProjectile;
+  e.Active = kTrue;
+  e.OwnerKind = ObjectShip;
+  e.Weapon.Type = type;
+  e.Weapon.Damage = damage;
+  e.Position = at;
+  return e;
+}
+
+// An entry of the station's incoming threats naming the index of the kind.
+inline void ListThreat(Long index, Integer kind = ObjectEffect) {
+  TargetCandidate entry;
+  entry.Index = static_cast<Integer>(index);
+  entry.Kind = kind;
+  Station.IncomingThreats.Append(entry);
+}
+
 // A battle of `ships` ships with three weapons each, `slots` hardpoints and `effects` effects
 // naming them and each other at random.
 inline void BuildBattle(uint64_t seed, int ships, int slots, int effects) {

@@ -162,24 +162,6 @@ void ExpectSameChoices(const char* fleet, int frame, bool defending) {
 // Enemy missiles, torpedoes and drones all around the station, near and far, in pairs of equal
 // damage at the same point, and entries that name nothing alive: an ended missile, a station shot,
 // an index past the list, a ship, points off every finite point.
-EffectRec Threat(Integer type, Single damage, const D3DVECTOR& at) {
-  EffectRec e;
-  e.Kind = EffectProjectile;
-  e.Active = kTrue;
-  e.OwnerKind = ObjectShip;
-  e.Weapon.Type = type;
-  e.Weapon.Damage = damage;
-  e.Position = at;
-  return e;
-}
-
-void ListThreat(Long index, Integer kind = ObjectEffect) {
-  TargetCandidate entry;
-  entry.Index = static_cast<Integer>(index);
-  entry.Kind = kind;
-  Station.IncomingThreats.Append(entry);
-}
-
 void AddThreats(int frame) {
   for (int k = 0; k < 120; ++k) {
     const Integer type = k % 5 == 0 ? WeaponTorpedo : (k % 7 == 0 ? WeaponDrone : WeaponMissile);
@@ -239,12 +221,7 @@ TEST(StationChoiceOracle, TheFastChoiceMatchesTheLiteralOneOverHarderFleets) {
 }
 
 TEST(StationChoiceOracle, AShipChangedBetweenTwoUpdatesIsChosenAsTheLiteralChoiceChoosesIt) {
-  LateWaveOptions options;
-  options.seed = 94;
-  options.waveShips = 60;
-  options.draw = false;
-  double missionStart = 0;
-  std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
+  std::unique_ptr<LateWaveBattle> battle = StartOracleBattle(94, 60);
   ASSERT_TRUE(battle) << "the built content loads";
   for (int frame = 1; frame <= 60; ++frame) StepLateWaveBattle(*battle);
   Station.IncomingThreats.Clear();

@@ -53,26 +53,8 @@ TargetCandidate Choose(Integer hp, Integer arc, Single range, Integer weaponType
   return chosen;
 }
 
-EffectRec Threat(Integer type, Single damage, const D3DVECTOR& at) {
-  EffectRec e;
-  e.Kind = EffectProjectile;
-  e.Active = kTrue;
-  e.OwnerKind = ObjectShip;
-  e.Weapon.Type = type;
-  e.Weapon.Damage = damage;
-  e.Position = at;
-  return e;
-}
-
 Integer AddMissile(const D3DVECTOR& at) {
   return static_cast<Integer>(ActiveEffects.Append(Threat(WeaponMissile, 5, at)));
-}
-
-void ListThreat(Integer index, Integer kind = ObjectEffect) {
-  TargetCandidate entry;
-  entry.Index = index;
-  entry.Kind = kind;
-  Station.IncomingThreats.Append(entry);
 }
 
 // Enemy missiles, torpedoes and drones all around the station, near and far, some in pairs of
@@ -161,12 +143,7 @@ TEST(StationThreatsOracle, TheCopiedThreatsAreChosenAsTheListIsInTheLateWaveBatt
 }
 
 TEST(StationThreatsOracle, EveryStationUpdateCopiesTheThreatsAgain) {
-  LateWaveOptions options;
-  options.seed = 92;
-  options.waveShips = 60;
-  options.draw = false;
-  double missionStart = 0;
-  std::unique_ptr<LateWaveBattle> battle = StartLateWaveBattle(options, missionStart);
+  std::unique_ptr<LateWaveBattle> battle = StartOracleBattle(92, 60);
   ASSERT_TRUE(battle) << "the built content loads";
   for (int frame = 1; frame <= 60; ++frame) StepLateWaveBattle(*battle);
   const Integer hp = 1;

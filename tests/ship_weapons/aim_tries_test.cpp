@@ -98,6 +98,21 @@ Single RangeForReach(Single reach, Single scale) {
   return range;
 }
 
+// A direction drawn at random from poses.
+D3DVECTOR AnyDirection(std::mt19937& poses) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  return AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
+}
+
+// The ship's first turret's barrel toward the station, turned by mix (0 .. 1) toward anywhere.
+void PointBarrelNearStation(Integer ship, const D3DVECTOR& anywhere, Single mix) {
+  const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
+  Single length;
+  const D3DVECTOR toward = VecNormalize(centre, length);
+  EnemyShips[ship].Weapons[1].BarrelDirection =
+      VecNormalize(VecAdd(VecScale(toward, 1 - mix), VecScale(anywhere, mix)), length);
+}
+
 Single Ulps(Single x, int n) {
   const Single toward = n < 0 ? -std::numeric_limits<Single>::infinity() : std::numeric_limits<Single>::infinity();
   for (int i = 0; i < std::abs(n); ++i) x = std::nextafter(x, toward);
@@ -114,13 +129,8 @@ TEST_F(AimTriesTest, RandomPosesOfEveryArcChooseAsTheLiteralTries) {
     const Integer ship = AddRandomlyPosedTurret(poses, arc);
     ShipWeapon& w = Turret(ship);
     // Toward the station give or take a few degrees, or anywhere.
-    const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
-    Single length;
-    const D3DVECTOR toward = VecNormalize(centre, length);
-    const D3DVECTOR anywhere =
-        AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
-    const Single mix = static_cast<Single>(pose % 2 == 0 ? 0.3 * unit(poses) : 1);
-    w.BarrelDirection = VecNormalize(VecAdd(VecScale(toward, 1 - mix), VecScale(anywhere, mix)), length);
+    const D3DVECTOR anywhere = AnyDirection(poses);
+    PointBarrelNearStation(ship, anywhere, static_cast<Single>(pose % 2 == 0 ? 0.3 * unit(poses) : 1));
     if (pose % 7 == 0) w.Weapon.Range = static_cast<Single>(w.Weapon.Range * 3);
     if (pose % 11 == 0) w.Scale = static_cast<Single>(pose % 22 == 0 ? 1e-3 : 40);
     ExpectSameSearch(ship, 1000 + static_cast<uint64_t>(pose), tally, "pose " + std::to_string(pose));
@@ -144,14 +154,8 @@ TEST_F(AimTriesTest, HitsOnAnyTryChooseAsTheLiteralTries) {
   for (int pose = 0; pose < 600; ++pose) {
     const Integer arc = static_cast<Integer>(20 * unit(poses));
     const Integer ship = AddRandomlyPosedTurret(poses, arc);
-    ShipWeapon& w = Turret(ship);
-    const D3DVECTOR centre = WorldToObject(Station.Position, ObjectShipMount, ship, 1);
-    Single length;
-    const D3DVECTOR toward = VecNormalize(centre, length);
-    const D3DVECTOR anywhere =
-        AnglesToDirection(static_cast<Single>(360 * unit(poses)), static_cast<Single>(180 * unit(poses) - 90), 1);
-    const Single mix = static_cast<Single>(0.5 * unit(poses));
-    w.BarrelDirection = VecNormalize(VecAdd(VecScale(toward, 1 - mix), VecScale(anywhere, mix)), length);
+    const D3DVECTOR anywhere = AnyDirection(poses);
+    PointBarrelNearStation(ship, anywhere, static_cast<Single>(0.5 * unit(poses)));
     const uint64_t seed = 6000 + static_cast<uint64_t>(pose);
     const TargetCandidate chosen = ExpectSameSearch(ship, seed, tally, "pose " + std::to_string(pose));
     if (HasFailure()) return;

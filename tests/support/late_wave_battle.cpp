@@ -171,10 +171,10 @@ void EndLateWaveBattle(std::unique_ptr<LateWaveBattle>& battle) {
   battle.reset();
 }
 
-std::unique_ptr<LateWaveBattle> StartOracleBattle(uint64_t seed) {
+std::unique_ptr<LateWaveBattle> StartOracleBattle(uint64_t seed, Long waveShips) {
   LateWaveOptions options;  // sector 4, Very Hard, wave 100
   options.seed = seed;
-  options.waveShips = 150;
+  options.waveShips = waveShips;
   options.draw = false;
   double missionStart = 0;
   return StartLateWaveBattle(options, missionStart);

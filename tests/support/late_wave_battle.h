@@ -40,8 +40,8 @@ struct LateWaveBattle {
 // Resets the game, loads the built content into a fresh temporary game folder and starts the
 // mission (its time in missionStartSeconds). Nothing is simulated yet.
 std::unique_ptr<LateWaveBattle> StartLateWaveBattle(const LateWaveOptions& options, double& missionStartSeconds);
-// The battle the oracle tests walk through: wave 100 cut to 150 ships a wave, not drawn.
-std::unique_ptr<LateWaveBattle> StartOracleBattle(uint64_t seed);
+// The battle the oracle tests walk through: wave 100 cut to waveShips ships, not drawn.
+std::unique_ptr<LateWaveBattle> StartOracleBattle(uint64_t seed, Long waveShips = 150);
 // One frame: the station refilled, the five updates, the drawing. Returns the updates' times.
 FrameTimes StepLateWaveBattle(LateWaveBattle& battle);
 // Marks the current wave's groups pending again, so that the scheduler launches them once more.
