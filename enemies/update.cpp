@@ -31,7 +31,6 @@ constexpr size_t kTurretLines[6] = {0, 1, 3, 6, 7, 8};
 // next one, and a big battle's turrets do not stay in its caches from one frame to the next (the
 // drawing comes between): the next ship's turrets are asked for while this ship flies and shoots.
 // A prefetch changes no result.
-
 void PrefetchTurrets(const EnemyShip& s) {
   const std::vector<ShipWeapon>& weapons = s.Weapons.items;
   if (weapons.size() < 2) return;
