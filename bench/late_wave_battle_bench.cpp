@@ -2,9 +2,8 @@
 // fully built station, EffectsDetail 3 and ShowTracks on, the station refilled every frame so
 // that the battle keeps its size. The battle builds up until at least 500 ships live and 20 000
 // effects are in the list; the wave is launched again only if, all its groups out, too few of its
-// ships live. Then 3000 frames of 16.67 ms are measured, each drawn
-// through the 3D recorder between the updates (untimed, nothing reaches GL), so that the battle
-// evolves as in the game.
+// ships live. Then 3000 frames of 16.67 ms are measured, each drawn through the 3D recorder
+// between the updates (untimed, nothing reaches GL), so that the battle evolves as in the game.
 //
 // Google Benchmark's time is the five updates together per frame. The summary printout gives p50,
 // p99 and the maximum of the five together and of each update, the live counts, the wave-start

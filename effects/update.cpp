@@ -452,10 +452,9 @@ void KeepHeading(EffectRec& e) {
 // it.
 std::vector<int32_t> lastWalkStops, walkStops;
 
-// The last three lines of the record at index of the list at data; a prefetch never faults, so
-// an index past the list's end is not tested for.
-[[gnu::always_inline]] inline void AskForRecordTail(const EffectRec* data, size_t index) {
-  const uintptr_t p = reinterpret_cast<uintptr_t>(data) + index * sizeof(EffectRec);
+// The last three lines of the record at address p; a prefetch never faults, so an address past
+// the list's end is not tested for.
+[[gnu::always_inline]] inline void AskForRecordTail(uintptr_t p) {
   __builtin_prefetch(reinterpret_cast<const void*>(p + 64), 1);
   __builtin_prefetch(reinterpret_cast<const void*>(p + 128), 1);
   __builtin_prefetch(reinterpret_cast<const void*>(p + 192), 1);
@@ -501,9 +500,7 @@ using AgeScale = double;
 AgeScale MakeAgeScale(double ms) { return ms; }
 template <bool NoteEnd = false>
 inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) {
-  e.Age = static_cast<Single>(e.Age + double(e.AgeRate) * ms);
-  if (e.Age < one) return;
-  FinishAgeCycle(e, one);
+  AgeEffect(e, ms, one);
   if (NoteEnd && e.Active == kFalse) NoteWalkEnd(e);
 }
 #endif
@@ -562,12 +559,8 @@ void MoveParticle(EffectRec& e, Single ms) {
 
 // The four lines of a record.
 [[gnu::always_inline]] inline void AskForRecord(const EffectRec* r) {
-  static_assert(sizeof(EffectRec) == 4 * 64);
-  const char* p = reinterpret_cast<const char*>(r);
-  __builtin_prefetch(p, 1);
-  __builtin_prefetch(p + 64, 1);
-  __builtin_prefetch(p + 128, 1);
-  __builtin_prefetch(p + 192, 1);
+  __builtin_prefetch(r, 1);
+  AskForRecordTail(reinterpret_cast<uintptr_t>(r));
 }
 
 }  // namespace
@@ -617,7 +610,7 @@ void UpdateEffects() {
     {
       const size_t horizon = static_cast<size_t>(at - data) + kWalkPrefetch;
       for (; stopHint < stopHintsEnd && static_cast<size_t>(*stopHint) <= horizon; ++stopHint)
-        AskForRecordTail(data, static_cast<size_t>(*stopHint));
+        AskForRecordTail(reinterpret_cast<uintptr_t>(data) + static_cast<size_t>(*stopHint) * sizeof(EffectRec));
     }
     // The run stops at the list's last record whatever it is, so that it need not test for the
     // end at every record: the record's Kind is set to one no record has for the run, and put
