@@ -285,8 +285,8 @@ struct HeldStationPoint {
 };
 HeldStationPoint held;
 
-void HeldStationReady() {
-  if (held.pointReady) return;
+// The held point worked out: in line where the first searching turret of a ship asks for it.
+[[gnu::always_inline]] inline void WorkOutHeldPoint() {
   // WorldToObject(Station.Position, ObjectShip, ship, 0) for a listed ship, without its look-ups;
   // a held ship is listed (HoldStationInShipFrame), so without the list's second range check too.
   held.inShip = fast::VecTransform(Station.Position, EnemyShips.items[static_cast<size_t>(held.ship)].InverseWorld);
@@ -296,6 +296,10 @@ void HeldStationReady() {
   held.widened[1] = fast::DoublePair{double(p.y), double(p.y)};
   held.widened[2] = fast::DoublePair{double(p.z), double(p.z)};
   held.pointReady = true;
+}
+
+void HeldStationReady() {
+  if (!held.pointReady) WorkOutHeldPoint();
 }
 
 // fast::VecTransform(held.inShip, m) from the widened components: the same products and sums.
@@ -475,14 +479,6 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   const double rounding = 1e-12 * (w.ReachStretch * held.length + w.ReachShift);
   const double least = (w.ReachShrink * held.length - w.ReachShift - rounding) * (1 - 1e-6);
   return least > double(reach) * (1 + 1e-6) + 1e-30;  // the absolute term: Single subnormals round coarser
-}
-
-// Leaves the reach memo serving the turret's present frame and scale.
-[[gnu::always_inline]] inline bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
-  if (!ReachMemoServes(w)) MemoReachBounds(w);
-  if (w.ReachShrink == 0) return false;
-  HeldStationReady();
-  return HeldPointBeyondReach(w, reach);
 }
 
 // WorldToObject(Station.Position, ObjectShipMount, ship, weapon), the ship's step taken from the
@@ -1255,11 +1251,14 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 }
 
 // The held ship's attack search with the quick refusal's slower steps: its reach memo worked out
-// again, or the held point first asked for. Both are then ready for SelectReadyAimPoint.
+// again, or the held point first asked for. Both are then ready for SelectReadyAimPoint. The point
+// is worked out in line: the first searching turret of every ship comes this way, and with no
+// call before SelectReadyAimPoint's but the memo's (rare) the frame stays small.
 [[gnu::noinline]] TargetCandidate SelectHeldAimPoint(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
                                                      Integer arc, Single reach) {
-  if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  HeldStationReady();
+  if (!ReachMemoServes(w)) MemoReachBounds(w);
+  if (!held.pointReady) WorkOutHeldPoint();
+  if (HeldPointBeyondReach(w, reach)) return TargetCandidate{};
   return SelectReadyAimPoint(s, w, ship, weapon, arc, reach);
 }
 
