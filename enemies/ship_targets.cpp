@@ -165,10 +165,14 @@ struct alignas(64) ShipScaleSlot {
 static_assert(sizeof(ShipScaleSlot) == 64);
 std::vector<ShipScaleSlot> shipScales;
 
+// Out of line: the list grows only as far as the fleet's largest index, and the vector's growth in
+// line had the caller save every register for it.
+[[gnu::noinline, gnu::cold]] void GrowShipScales(size_t index) { shipScales.resize(index + 1); }
+
 double RememberedShipScale(Integer ship, const D3DMATRIX& m) {
   using fast::RowBits;
   const size_t index = static_cast<size_t>(ship);
-  if (index >= shipScales.size()) shipScales.resize(index + 1);
+  if (index >= shipScales.size()) GrowShipScales(index);
   ShipScaleSlot& slot = shipScales[index];
   const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
   if (!KeyHoldsTurnRows(slot, r0, r1, r2)) slot.scale = LargestAxisScale(m);
@@ -1224,14 +1228,16 @@ bool IsIncomingThreat(const TargetCandidate& entry) {
          (type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone);
 }
 
-TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single reach, Integer type) {
+// s is EnemyShips[ship] and w its Weapons[weapon], as held by the caller; the list's entries are
+// read within its bounds without a second range check.
+TargetCandidate SelectThreat(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
+                             Single reach, Integer type) {
   // Torpedoes, singularities and drones cannot hit a projectile.
   if (type == WeaponTorpedo || type == WeaponSingularity || type == WeaponDrone) return TargetCandidate{};
-  const EnemyShip& s = EnemyShips[ship];
-  const ShipWeapon& w = s.Weapons[weapon];
   TargetCandidate best;
-  for (Long k = 1; k <= s.Candidates.Upper(); ++k) {
-    const TargetCandidate& entry = s.Candidates[k];
+  const Long last = s.Candidates.Upper();
+  for (Long k = 1; k <= last; ++k) {
+    const TargetCandidate& entry = s.Candidates.items[static_cast<size_t>(k)];
     if (!IsIncomingThreat(entry)) continue;
     const EffectRec& threat = ActiveEffects[entry.Index];
     // A missile meets every kind of threat; anything else only missiles.
@@ -1271,7 +1277,11 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
                                                                Integer weapon, Integer arc, Single range,
                                                                Integer type, VBool defend) {
   const Single reach = static_cast<Single>(double(range) / w.Scale);
-  if (IsTrue(defend)) return SelectThreat(ship, weapon, arc, reach, type);
+  if (IsTrue(defend)) {
+    // Most ships have no incoming projectile near them: an empty list chooses nothing, without the call.
+    if (s.Candidates.Upper() < 1) return TargetCandidate{};
+    return SelectThreat(s, w, ship, weapon, arc, reach, type);
+  }
   if (FastPaths.TurretReach && held.ship == ship) {
     if (!held.pointReady || !ReachMemoServes(w)) return SelectHeldAimPoint(s, w, ship, weapon, arc, reach);
     if (HeldPointBeyondReach(w, reach)) return TargetCandidate{};
