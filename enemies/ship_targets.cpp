@@ -610,10 +610,14 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
   const double factor = std::fabs(double(scale));
   drift = drift * factor + 2 * kSingleRounding * (size + drift) * factor + 1e-37;
   size *= factor;
-  for (int c = 0; c < 3; ++c) {
-    for (int i = 0; i < 3; ++i) f.turn[i][c] = turn[i][c] * scale;
-    f.shift[c] = shift[c] * scale;
-  }
+  // Each number of the composite times the scale, a row's first two as an SSE2 pair.
+  const __m128d scales = _mm_set1_pd(double(scale));
+  auto scaleRow = [&](const double from[3], double to[3]) {
+    _mm_storeu_pd(to, _mm_mul_pd(_mm_loadu_pd(from), scales));
+    to[2] = from[2] * scale;
+  };
+  for (int i = 0; i < 3; ++i) scaleRow(turn[i], f.turn[i]);
+  scaleRow(shift, f.shift);
   f.error = (drift + 1e-14 * size) * (1 + 1e-6) + 1e-37;
   f.barrel[0] = w.BarrelDirection.x;
   f.barrel[1] = w.BarrelDirection.y;
