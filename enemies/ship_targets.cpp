@@ -271,19 +271,20 @@ void AddAimStage(const AimStages& a, const D3DMATRIX& m, AimStages& out) {
 // turrets shares, each worked out when first asked, from the same frames with the same arithmetic:
 // the hull box, the arc pre-test radius' products up to the ship's factor, and the aim tries'
 // stages through the station's and the ship's frames.
+// The four flags of what is ready lie together: every ship's hold clears them in one store.
 struct HeldStationPoint {
   Integer ship = 0;
   bool pointReady = false;
+  bool boxReady = false;
+  bool arcReady = false;
+  bool stagesReady = false;
   D3DVECTOR inShip;
   fast::DoublePair widened[3];  // inShip's components widened, each in both lanes
   double length = 0;
-  bool boxReady = false;
   D3DVECTOR extents;
-  bool arcReady = false;
   double arcRadius = 0;  // box radius x station factor x ship factor
   D3DVECTOR origin;      // the station frame's origin
   bool originIsCentre = false;
-  bool stagesReady = false;
   bool stagesFinite = false;
   AimStages stages;
 };
