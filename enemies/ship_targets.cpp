@@ -34,6 +34,11 @@ namespace {
 
 constexpr int kAimPointTries = 50;
 
+// std::sqrt's root as the one instruction, without the test and the call kept for a negative
+// argument's error report: every root taken here is of a sum of squares or of a number first
+// checked not to be negative. (The search's root of its mount's norm had been the library's call.)
+using arc_pretest::Root;
+
 // The largest factor by which the matrix stretches a length, read from its rows and columns (the
 // two agree for a scaled turn and for its inverse, the only frames the battle builds). A correctly
 // rounded square root keeps the order of its arguments, so the root of the largest square is the
@@ -49,7 +54,7 @@ double LargestAxisScale(const D3DMATRIX& m) {
   largest = std::max(largest, std::max(s00 + s01 + s02, s00 + s10 + s20));
   largest = std::max(largest, std::max(s10 + s11 + s12, s01 + s11 + s21));
   largest = std::max(largest, std::max(s20 + s21 + s22, s02 + s12 + s22));
-  return std::sqrt(largest);
+  return Root(largest);
 }
 
 // Whether two frames are the same to the bit: memcmp's answer, without its call (asked for every
@@ -91,7 +96,7 @@ double TurnNorm(const D3DMATRIX& m) {
   for (int i = 0; i < 3; ++i)
 #pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
-  return std::sqrt(turn);
+  return Root(turn);
 }
 
 // Length of the shift of a frame: FrameNorms' shift.
@@ -99,7 +104,7 @@ double ShiftNorm(const D3DMATRIX& m) {
   double shift = 0;
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) shift += double(m.m[3][i]) * m.m[3][i];
-  return std::sqrt(shift);
+  return Root(shift);
 }
 
 // The bits of a frame's first three rows, which its turn's scales alone read: the key of the
@@ -160,10 +165,14 @@ struct alignas(64) ShipScaleSlot {
 static_assert(sizeof(ShipScaleSlot) == 64);
 std::vector<ShipScaleSlot> shipScales;
 
+// Out of line: the list grows only as far as the fleet's largest index, and the vector's growth in
+// line had the caller save every register for it.
+[[gnu::noinline, gnu::cold]] void GrowShipScales(size_t index) { shipScales.resize(index + 1); }
+
 double RememberedShipScale(Integer ship, const D3DMATRIX& m) {
   using fast::RowBits;
   const size_t index = static_cast<size_t>(ship);
-  if (index >= shipScales.size()) shipScales.resize(index + 1);
+  if (index >= shipScales.size()) GrowShipScales(index);
   ShipScaleSlot& slot = shipScales[index];
   const fast::Bits4 r0 = RowBits(m, 0), r1 = RowBits(m, 1), r2 = RowBits(m, 2);
   if (!KeyHoldsTurnRows(slot, r0, r1, r2)) slot.scale = LargestAxisScale(m);
@@ -212,43 +221,49 @@ void StartAimStages(const D3DVECTOR& extents, AimStages& a) {
     for (int j = 0; j < 3; ++j) a.turn[i][j] = i == j ? 1 : 0;
     a.shift[i] = 0;
   }
-  a.size = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
+  a.size = Root(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
   a.drift = 0;
 }
 
-// The stage of frame m, whose norms (FrameNorms') are norm and offset. Each entry of the composite
-// is a.turn[i][0] m[0][c] + a.turn[i][1] m[1][c] + a.turn[i][2] m[2][c] (the shift's plus m[3][c]),
-// summed in that order; columns 0 and 1 go in the lanes of SSE2 pairs, each lane's products and
-// sums those of the plain form, column 2 on its own.
-void AddAimStage(const D3DMATRIX& m, double norm, double offset, AimStages& a) {
-  __m128d rows[4];  // columns 0 and 1 of each row of m, widened exactly to double
-  for (int k = 0; k < 4; ++k)
-    rows[k] = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m.m[k]))));
-  auto pairOf = [&](const double v[3]) {
-    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(v[0]), rows[0]), _mm_mul_pd(_mm_set1_pd(v[1]), rows[1])),
-                      _mm_mul_pd(_mm_set1_pd(v[2]), rows[2]));
+// The stages a, then the stage of frame m, whose norms (FrameNorms') are norm and offset, into out
+// (which may be a itself). Each entry of the composite is a.turn[i][0] m[0][c] + a.turn[i][1]
+// m[1][c] + a.turn[i][2] m[2][c] (the shift's plus m[3][c]), summed in that order; columns 0 and 1
+// go in the lanes of SSE2 pairs, each lane's products and sums those of the plain form, column 2 on
+// its own. Every number of a is read before out is written, so a search's stages need no copy.
+void AddAimStage(const AimStages& a, const D3DMATRIX& m, double norm, double offset, AimStages& out) {
+  auto pairOfRow = [&](int k) {  // columns 0 and 1 of row k of m, widened exactly to double
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m.m[k]))));
   };
-  auto lastOf = [&](const double v[3]) { return v[0] * m.m[0][2] + v[1] * m.m[1][2] + v[2] * m.m[2][2]; };
+  const __m128d row0 = pairOfRow(0), row1 = pairOfRow(1), row2 = pairOfRow(2), row3 = pairOfRow(3);
+  const double c0 = m.m[0][2], c1 = m.m[1][2], c2 = m.m[2][2], c3 = m.m[3][2];
+  auto pairOf = [&](const double v[3]) {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(v[0]), row0), _mm_mul_pd(_mm_set1_pd(v[1]), row1)),
+                      _mm_mul_pd(_mm_set1_pd(v[2]), row2));
+  };
+  auto lastOf = [&](const double v[3]) { return v[0] * c0 + v[1] * c1 + v[2] * c2; };
   const __m128d turn0 = pairOf(a.turn[0]), turn1 = pairOf(a.turn[1]), turn2 = pairOf(a.turn[2]);
   const double last0 = lastOf(a.turn[0]), last1 = lastOf(a.turn[1]), last2 = lastOf(a.turn[2]);
-  const __m128d shift = _mm_add_pd(pairOf(a.shift), rows[3]);
-  const double lastShift = lastOf(a.shift) + m.m[3][2];
-  _mm_storeu_pd(a.turn[0], turn0);
-  _mm_storeu_pd(a.turn[1], turn1);
-  _mm_storeu_pd(a.turn[2], turn2);
-  a.turn[0][2] = last0;
-  a.turn[1][2] = last1;
-  a.turn[2][2] = last2;
-  _mm_storeu_pd(a.shift, shift);
-  a.shift[2] = lastShift;
+  const __m128d shift = _mm_add_pd(pairOf(a.shift), row3);
+  const double lastShift = lastOf(a.shift) + c3;
+  const double size = a.size, drift = a.drift;
+  _mm_storeu_pd(out.turn[0], turn0);
+  _mm_storeu_pd(out.turn[1], turn1);
+  _mm_storeu_pd(out.turn[2], turn2);
+  out.turn[0][2] = last0;
+  out.turn[1][2] = last1;
+  out.turn[2][2] = last2;
+  _mm_storeu_pd(out.shift, shift);
+  out.shift[2] = lastShift;
   // The stage's own rounding: a part in 2^24 of its result (twice that here, for the double
   // sums) plus a Single subnormal's spacing.
-  const double rounding = 2 * kSingleRounding * ((a.size + a.drift) * norm + offset) + 1e-37;
-  a.drift = a.drift * norm + rounding;
-  a.size = a.size * norm + offset;
+  const double rounding = 2 * kSingleRounding * ((size + drift) * norm + offset) + 1e-37;
+  out.drift = drift * norm + rounding;
+  out.size = size * norm + offset;
 }
 
-void AddAimStage(const D3DMATRIX& m, AimStages& a) { AddAimStage(m, TurnNorm(m), ShiftNorm(m), a); }
+void AddAimStage(const AimStages& a, const D3DMATRIX& m, AimStages& out) {
+  AddAimStage(a, m, TurnNorm(m), ShiftNorm(m), out);
+}
 
 // The station's centre in one ship's frame, held while that ship's turrets are updated, with its
 // length; worked out when a turret of the ship first asks, since most held ships have no turret
@@ -256,34 +271,40 @@ void AddAimStage(const D3DMATRIX& m, AimStages& a) { AddAimStage(m, TurnNorm(m),
 // turrets shares, each worked out when first asked, from the same frames with the same arithmetic:
 // the hull box, the arc pre-test radius' products up to the ship's factor, and the aim tries'
 // stages through the station's and the ship's frames.
+// The four flags of what is ready lie together: every ship's hold clears them in one store.
 struct HeldStationPoint {
   Integer ship = 0;
   bool pointReady = false;
+  bool boxReady = false;
+  bool arcReady = false;
+  bool stagesReady = false;
   D3DVECTOR inShip;
   fast::DoublePair widened[3];  // inShip's components widened, each in both lanes
   double length = 0;
-  bool boxReady = false;
   D3DVECTOR extents;
-  bool arcReady = false;
   double arcRadius = 0;  // box radius x station factor x ship factor
   D3DVECTOR origin;      // the station frame's origin
   bool originIsCentre = false;
-  bool stagesReady = false;
   bool stagesFinite = false;
   AimStages stages;
 };
 HeldStationPoint held;
 
-void HeldStationReady() {
-  if (held.pointReady) return;
-  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a listed ship, without its look-ups.
-  held.inShip = fast::VecTransform(Station.Position, EnemyShips[held.ship].InverseWorld);
+// The held point worked out: in line where the first searching turret of a ship asks for it.
+[[gnu::always_inline]] inline void WorkOutHeldPoint() {
+  // WorldToObject(Station.Position, ObjectShip, ship, 0) for a listed ship, without its look-ups;
+  // a held ship is listed (HoldStationInShipFrame), so without the list's second range check too.
+  held.inShip = fast::VecTransform(Station.Position, EnemyShips.items[static_cast<size_t>(held.ship)].InverseWorld);
   const D3DVECTOR& p = held.inShip;
-  held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+  held.length = Root(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
   held.widened[0] = fast::DoublePair{double(p.x), double(p.x)};
   held.widened[1] = fast::DoublePair{double(p.y), double(p.y)};
   held.widened[2] = fast::DoublePair{double(p.z), double(p.z)};
   held.pointReady = true;
+}
+
+void HeldStationReady() {
+  if (!held.pointReady) WorkOutHeldPoint();
 }
 
 // fast::VecTransform(held.inShip, m) from the widened components: the same products and sums.
@@ -324,7 +345,7 @@ bool SameVectorBits(const D3DVECTOR& a, const D3DVECTOR& b) {
 }
 
 double HullBoxRadius(const D3DVECTOR& extents) {
-  return std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
+  return Root(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
 }
 
 // The station's part of HeldArcReady, held for a whole fleet update (HoldStationForFleet) and
@@ -447,7 +468,7 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   }
   least -= 1e-14 * stretch * stretch;
   if (!(least > 0)) return;
-  w.ReachShrink = std::sqrt(least) * s;
+  w.ReachShrink = Root(least) * s;
   w.ReachShift = shift * s;
   w.ReachStretch = stretch * s;
 }
@@ -463,14 +484,6 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   const double rounding = 1e-12 * (w.ReachStretch * held.length + w.ReachShift);
   const double least = (w.ReachShrink * held.length - w.ReachShift - rounding) * (1 - 1e-6);
   return least > double(reach) * (1 + 1e-6) + 1e-30;  // the absolute term: Single subnormals round coarser
-}
-
-// Leaves the reach memo serving the turret's present frame and scale.
-[[gnu::always_inline]] inline bool StationSurelyBeyondReach(ShipWeapon& w, Single reach) {
-  if (!ReachMemoServes(w)) MemoReachBounds(w);
-  if (w.ReachShrink == 0) return false;
-  HeldStationReady();
-  return HeldPointBeyondReach(w, reach);
 }
 
 // WorldToObject(Station.Position, ObjectShipMount, ship, weapon), the ship's step taken from the
@@ -554,7 +567,7 @@ const StationStagesMemo& RememberedStationStages(const D3DVECTOR& extents) {
                   fast::IsFinite(extents.z);
     if (memo.finite) {
       StartAimStages(extents, memo.stages);
-      AddAimStage(Station.World, memo.stages);
+      AddAimStage(memo.stages, Station.World, memo.stages);
     }
   }
   return memo;
@@ -565,8 +578,7 @@ const StationStagesMemo& RememberedStationStages(const D3DVECTOR& extents) {
 bool ShipAimStages(const EnemyShip& s, const D3DVECTOR& extents, AimStages& a) {
   const StationStagesMemo& station = RememberedStationStages(extents);
   if (!station.finite || !fast::FiniteMatrix(s.InverseWorld)) return false;
-  a = station.stages;
-  AddAimStage(s.InverseWorld, a);
+  AddAimStage(station.stages, s.InverseWorld, a);
   return true;
 }
 
@@ -580,33 +592,38 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
     return false;
   // The composite, stage by stage, with the bounds of the literal chain's magnitude and error.
   AimStages stages;
+  const AimStages* through = &stages;  // the stages through the station's and the ship's frames
   if (SharesHeld(ship)) {
     if (!held.stagesReady) {
       held.stagesFinite = ShipAimStages(s, extents, held.stages);
       held.stagesReady = true;
     }
     if (!held.stagesFinite) return false;
-    stages = held.stages;
+    through = &held.stages;
   } else if (!ShipAimStages(s, extents, stages)) {
     return false;
   }
   const double turnNorm = std::isnan(mount.turnNorm) ? TurnNorm(w.InverseMount) : mount.turnNorm;
-  AddAimStage(w.InverseMount, turnNorm, ShiftNorm(w.InverseMount), stages);
+  AddAimStage(*through, w.InverseMount, turnNorm, ShiftNorm(w.InverseMount), stages);
   const auto& turn = stages.turn;
   const auto& shift = stages.shift;
   double size = stages.size, drift = stages.drift;
   const double factor = std::fabs(double(scale));
   drift = drift * factor + 2 * kSingleRounding * (size + drift) * factor + 1e-37;
   size *= factor;
-  for (int c = 0; c < 3; ++c) {
-    for (int i = 0; i < 3; ++i) f.turn[i][c] = turn[i][c] * scale;
-    f.shift[c] = shift[c] * scale;
-  }
+  // Each number of the composite times the scale, a row's first two as an SSE2 pair.
+  const __m128d scales = _mm_set1_pd(double(scale));
+  auto scaleRow = [&](const double from[3], double to[3]) {
+    _mm_storeu_pd(to, _mm_mul_pd(_mm_loadu_pd(from), scales));
+    to[2] = from[2] * scale;
+  };
+  for (int i = 0; i < 3; ++i) scaleRow(turn[i], f.turn[i]);
+  scaleRow(shift, f.shift);
   f.error = (drift + 1e-14 * size) * (1 + 1e-6) + 1e-37;
   f.barrel[0] = w.BarrelDirection.x;
   f.barrel[1] = w.BarrelDirection.y;
   f.barrel[2] = w.BarrelDirection.z;
-  f.barrelLength = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
+  f.barrelLength = Root(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
   f.reachLimit = double(reach) * (1 + 1e-6) + 1e-30;
   const Single cosine = TrigTable[ClampTableRow(double(arc) * 10, kTrigRows)].Cos;
   f.arcCosine = double(cosine) - 1e-6 - 5 * kSingleRounding * f.barrelLength;
@@ -704,7 +721,7 @@ void BoxCorner(const WholeBox& box, int signs, double corner[3]) {
 
 // Whether b.l - C |l| at the corner is not below the refusal: then no bound can refuse the box.
 bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length) {
-  length = std::sqrt(Dot(corner, corner));
+  length = Root(Dot(corner, corner));
   return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
 }
 
@@ -789,13 +806,13 @@ bool WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3]
       double t = 0.5;
       const double discriminant = b * b - 4 * a * c;
       if (a != 0 && discriminant >= 0) {
-        const double root = std::sqrt(discriminant);
+        const double root = Root(discriminant);
         const double t1 = (-b + root) / (2 * a);
         t = (ld + t1 * dd) * m >= 0 ? t1 : (-b - root) / (2 * a);
       }
       t = std::clamp(t, 0.0, 1.0);
       const double p[3] = {last[0] + t * d[0], last[1] + t * d[1], last[2] + t * d[2]};
-      const double pInverse = 1 / std::sqrt(Dot(p, p));
+      const double pInverse = 1 / Root(Dot(p, p));
       const double edge[3] = {p[0] * pInverse, p[1] * pInverse, p[2] * pInverse};
       int edgeSigns;
       if (BoundAlong(box, edge, edgeSigns) < box.refused) return true;
@@ -892,7 +909,7 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
     const double l0 = x * t00 + y * t10 + z * t20 + s0;
     const double l1 = x * t01 + y * t11 + z * t21 + s1;
     const double l2 = x * t02 + y * t12 + z * t22 + s2;
-    const double length = std::sqrt(l0 * l0 + l1 * l1 + l2 * l2);
+    const double length = Root(l0 * l0 + l1 * l1 + l2 * l2);
     const double least = length - error;
     if (least * (1 - 1e-9) > reachLimit) continue;
     const double along = l0 * b0 + l1 * b1 + l2 * b2;
@@ -961,7 +978,7 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
                       const double base[3], double arcErrorBound, double awayLength, TryStages& s) {
   NoTryStages(s);
   const double cosine = f.arcCosine;
-  const double shiftLength = std::sqrt(Dot(f.shift, f.shift));
+  const double shiftLength = Root(Dot(f.shift, f.shift));
   if (!(shiftLength > 0)) return;
   double u[3] = {f.shift[0] / shiftLength, f.shift[1] / shiftLength, f.shift[2] / shiftLength};
   double size = shiftLength, widening = 0;
@@ -972,7 +989,7 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
       const double side = (Dot(f.barrel, f.turn[j]) - cosine * Dot(u, f.turn[j]) >= 0 ? 0.3 : -0.3) * half[j];
       for (int i = 0; i < 3; ++i) point[i] += side * f.turn[j][i];
     }
-    const double length = std::sqrt(Dot(point, point));
+    const double length = Root(Dot(point, point));
     if (length > 0)
       for (int i = 0; i < 3; ++i) u[i] = point[i] / length;
   } else {
@@ -981,14 +998,14 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
       const double onAxis = Dot(u, f.turn[j]);
       const double rest[3] = {f.turn[j][0] - onAxis * u[0], f.turn[j][1] - onAxis * u[1], f.turn[j][2] - onAxis * u[2]};
       least -= half[j] * std::fabs(onAxis);
-      perp += half[j] * std::sqrt(Dot(rest, rest));
+      perp += half[j] * Root(Dot(rest, rest));
     }
     perp = perp * (1 + 1e-9) + 1e-12 * size;
     if (!(least > 1e-6 * size)) return;
     widening = perp * perp / (2 * least) * (1 + 1e-9);
   }
   const double v[3] = {f.barrel[0] - cosine * u[0], f.barrel[1] - cosine * u[1], f.barrel[2] - cosine * u[2]};
-  const double vLength = std::sqrt(Dot(v, v)) * (1 + 1e-9);
+  const double vLength = Root(Dot(v, v)) * (1 + 1e-9);
   const double delta = 1e-9 * ((f.barrelLength + std::fabs(cosine) + 1) * size - cosine * widening) + 1e-30;
   const double refused = -std::max(arcErrorBound, vLength * awayLength) - delta;
   const double bound = Dot(v, base) - cosine * widening - refused;  // v.l - C D - refused at k = 0
@@ -1048,7 +1065,7 @@ TargetCandidate RunAimTryStages(Integer ship, Integer weapon, Integer arc, Singl
   double along[3][3], base[3], axis[3], half[3];
   double moved = 0, magnitude = 0;
   for (int a = 0; a < 3; ++a) {
-    axis[a] = std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
+    axis[a] = Root(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
     half[a] = std::fabs(double(hi[a]));
     moved += half[a] * axis[a];
     for (int c = 0; c < 3; ++c) along[a][c] = step[a] * f.turn[a][c];
@@ -1092,7 +1109,7 @@ TargetCandidate RunAimTryStages(Integer ship, Integer weapon, Integer arc, Singl
     const double x = bits[0], y = bits[1], z = bits[2];
     double l[3];
     for (int c = 0; c < 3; ++c) l[c] = x * along[0][c] + y * along[1][c] + z * along[2][c] + base[c];
-    const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    const double length = Root(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
     const double onBarrel = l[0] * f.barrel[0] + l[1] * f.barrel[1] + l[2] * f.barrel[2];
     if (length > beyondLength) continue;
     if (length > awayLength && onBarrel < f.arcCosine * length - arcErrorBound) continue;
@@ -1216,14 +1233,16 @@ bool IsIncomingThreat(const TargetCandidate& entry) {
          (type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone);
 }
 
-TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single reach, Integer type) {
+// s is EnemyShips[ship] and w its Weapons[weapon], as held by the caller; the list's entries are
+// read within its bounds without a second range check.
+TargetCandidate SelectThreat(const EnemyShip& s, const ShipWeapon& w, Integer ship, Integer weapon, Integer arc,
+                             Single reach, Integer type) {
   // Torpedoes, singularities and drones cannot hit a projectile.
   if (type == WeaponTorpedo || type == WeaponSingularity || type == WeaponDrone) return TargetCandidate{};
-  const EnemyShip& s = EnemyShips[ship];
-  const ShipWeapon& w = s.Weapons[weapon];
   TargetCandidate best;
-  for (Long k = 1; k <= s.Candidates.Upper(); ++k) {
-    const TargetCandidate& entry = s.Candidates[k];
+  const Long last = s.Candidates.Upper();
+  for (Long k = 1; k <= last; ++k) {
+    const TargetCandidate& entry = s.Candidates.items[static_cast<size_t>(k)];
     if (!IsIncomingThreat(entry)) continue;
     const EffectRec& threat = ActiveEffects[entry.Index];
     // A missile meets every kind of threat; anything else only missiles.
@@ -1243,11 +1262,14 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
 }
 
 // The held ship's attack search with the quick refusal's slower steps: its reach memo worked out
-// again, or the held point first asked for. Both are then ready for SelectReadyAimPoint.
+// again, or the held point first asked for. Both are then ready for SelectReadyAimPoint. The point
+// is worked out in line: the first searching turret of every ship comes this way, and with no
+// call before SelectReadyAimPoint's but the memo's (rare) the frame stays small.
 [[gnu::noinline]] TargetCandidate SelectHeldAimPoint(const EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon,
                                                      Integer arc, Single reach) {
-  if (StationSurelyBeyondReach(w, reach)) return TargetCandidate{};
-  HeldStationReady();
+  if (!ReachMemoServes(w)) MemoReachBounds(w);
+  if (!held.pointReady) WorkOutHeldPoint();
+  if (HeldPointBeyondReach(w, reach)) return TargetCandidate{};
   return SelectReadyAimPoint(s, w, ship, weapon, arc, reach);
 }
 
@@ -1260,7 +1282,11 @@ TargetCandidate SelectThreat(Integer ship, Integer weapon, Integer arc, Single r
                                                                Integer weapon, Integer arc, Single range,
                                                                Integer type, VBool defend) {
   const Single reach = static_cast<Single>(double(range) / w.Scale);
-  if (IsTrue(defend)) return SelectThreat(ship, weapon, arc, reach, type);
+  if (IsTrue(defend)) {
+    // Most ships have no incoming projectile near them: an empty list chooses nothing, without the call.
+    if (s.Candidates.Upper() < 1) return TargetCandidate{};
+    return SelectThreat(s, w, ship, weapon, arc, reach, type);
+  }
   if (FastPaths.TurretReach && held.ship == ship) {
     if (!held.pointReady || !ReachMemoServes(w)) return SelectHeldAimPoint(s, w, ship, weapon, arc, reach);
     if (HeldPointBeyondReach(w, reach)) return TargetCandidate{};

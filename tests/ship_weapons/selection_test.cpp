@@ -153,6 +153,26 @@ TEST_F(SelectionTest, DefensiveTurretsTakeTheThreatsTheirWeaponCanMeet) {
   }
 }
 
+TEST_F(SelectionTest, ADefensiveTurretWithNoThreatListedTakesNothing) {
+  const Integer types[] = {WeaponEnergyBolt, WeaponMissile, WeaponBeam, WeaponTorpedo};
+  for (const Integer type : types) {
+    for (const bool emptied : {false, true}) {
+      SCOPED_TRACE("turret " + std::to_string(type) + (emptied ? " emptied" : " cleared"));
+      SetUp();
+      TurretSetup setup;
+      setup.type = type;
+      setup.defend = true;
+      const Integer ship = AddShip(D3DVECTOR{0, 0, 20}, setup);
+      // A list cleared keeps its element 0; one whose storage was emptied has none at all.
+      if (emptied) EnemyShips[ship].Candidates.items.clear();
+      else EnemyShips[ship].Candidates.Clear();
+      ScriptedDraws draws;
+      EXPECT_TRUE(IsEmpty(Select(ship)));
+      EXPECT_EQ(draws.drawn, 0);
+    }
+  }
+}
+
 TEST_F(SelectionTest, TheMostDamagingThreatWinsThenTheNearerInMountUnitsThenTheEarlier) {
   struct Threat { D3DVECTOR at; Single damage; };
   struct Case {
