@@ -146,8 +146,8 @@ void RewriteMovedGridEntry(Integer i) {
 // before anything is renamed to its index, as the literal order does. An effect at the last
 // index that aims at the removed record is released before it moves, which is what the literal
 // walk does to it after the move. Most removals in a big battle are of explosions and particles
-// that nothing aims at: the owner, holder and grid steps are tested inline, the index is looked at
-// once for both records, and their lists only where the index's marks say they may hold entries
+// that nothing aims at: the owner, holder and grid steps are tested inline, the index's marks are
+// looked at first for both records, and their lists only where the marks say they may hold entries
 // (the lists of a big battle's removals lie a cache line apart, each a wait on memory).
 void RemoveEffectThroughHolders(Integer i) {
   std::vector<EffectRec>& records = ActiveEffects.items;
@@ -156,8 +156,10 @@ void RemoveEffectThroughHolders(Integer i) {
     const EffectRec& removed = ActiveEffects[i];
     if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed)) UnlinkOwnerAndHolder(removed, i);
   }
-  const AimLists lists = HoldersAimingAtRemovedAndLast(i, last);
-  if (MayBeAimedAt(i) && !lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
+  // Mostly nothing aims at either record, and the index says so at once.
+  const bool aimedAt = !SurelyNotAimedAt(i, last);
+  const AimLists lists = aimedAt ? HoldersAimingAtRemovedAndLast(i, last) : AimLists{};
+  if (aimedAt && MayBeAimedAt(i) && !lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
   if (records[static_cast<size_t>(i)].Kind == EffectProjectile) {
     const EffectRec& removed = records[static_cast<size_t>(i)];
     RemoveEffectFromGrid(i, removed.OwnerKind, removed.GridCell);
@@ -166,7 +168,8 @@ void RemoveEffectThroughHolders(Integer i) {
     EffectRec& moved = records[static_cast<size_t>(i)];
     moved = records[static_cast<size_t>(last)];
     if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved)) RelinkMoved(moved, i, last);
-    if (MayBeAimedAt(last) && !lists.AtLast->empty()) RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
+    if (aimedAt && MayBeAimedAt(last) && !lists.AtLast->empty())
+      RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
     if (moved.Kind == EffectProjectile && moved.GridSlot != 0) RewriteMovedGridEntry(i);
   }
   records.pop_back();
