@@ -149,7 +149,7 @@ void RewriteMovedGridEntry(Integer i) {
 // that nothing aims at: the owner, holder and grid steps are tested inline, the index's marks are
 // looked at first for both records, and their lists only where the marks say they may hold entries
 // (the lists of a big battle's removals lie a cache line apart, each a wait on memory).
-void RemoveEffectThroughHolders(Integer i) {
+[[gnu::noinline]] void RemoveEffectThroughHolders(Integer i) {
   std::vector<EffectRec>& records = ActiveEffects.items;
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
   {
@@ -174,6 +174,33 @@ void RemoveEffectThroughHolders(Integer i) {
   }
   records.pop_back();
   NoteEffectRemoved(i, last);
+}
+
+// The removal most of a big battle's are: of an explosion or particle that nothing names, with the
+// list's last record one too: no owner or holder link, no grid entry, neither aimed at, and nothing
+// the indexes would enter for the moved record. RemoveEffectThroughHolders does nothing else to
+// them than the move and the shrink; its tests are made here first, on the same fields, and any
+// other removal is left to it (false). Without calls, the common removal saves and restores no
+// registers.
+bool RemoveUnnamedEffect(Integer i) {
+  std::vector<EffectRec>& records = ActiveEffects.items;
+  const size_t count = records.size();
+  if (i < 1 || static_cast<size_t>(i) >= count) return false;
+  const Integer last = static_cast<Integer>(count - 1);
+  EffectRec* const data = records.data();
+  const EffectRec& removed = data[i];
+  if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed) || removed.Kind == EffectProjectile) return false;
+  if (!SurelyNotAimedAt(i, last)) return false;
+  if (i < last) {
+    const EffectRec& moved = data[last];
+    if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved) || moved.Kind == EffectProjectile) return false;
+    if (EffectIndexes.EffectEntriesValid && moved.TargetKind == ObjectEffect) return false;
+    if (EffectIndexes.Ship.built && EffectIndexes.Ship.open) return false;
+    data[i] = moved;
+  }
+  records.pop_back();
+  NoteEffectsShrunk();
+  return true;
 }
 
 // The literal removal: every hardpoint, ship weapon and effect is looked at. Out of line, so that
@@ -217,6 +244,9 @@ void RemoveEffectThroughHolders(Integer i) {
 }  // namespace
 
 void RemoveEffect(Integer index) {
-  if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
+  if (FastPaths.Removals) {
+    if (RemoveUnnamedEffect(index)) return;
+    return RemoveEffectThroughHolders(index);
+  }
   RemoveEffectLiterally(index);
 }
