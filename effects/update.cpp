@@ -453,12 +453,16 @@ void KeepHeading(EffectRec& e) {
 // out of date costs only memory asked for in vain: it decides nothing, and nothing needs to reset
 // it. Each list keeps its room from walk to walk and counts its entries apart: the walk writes
 // through a pointer of its own into room made sure of beforehand (see UpdateEffects), so that a
-// stop costs a store and an ended record no call.
+// stop costs a store and an ended record no call. A written list ends with kNoMoreStops after
+// its entries, an index beyond any walk's reach, so that its reader need not test for the end.
 struct WalkStops {
   std::vector<int32_t> Room;
   size_t Count = 0;
 };
 WalkStops lastWalkStops, walkStops;
+constexpr int32_t kNoMoreStops = INT32_MAX;
+// The list of a walk never made, ended.
+constexpr int32_t kNoStops[1] = {kNoMoreStops};
 
 // Room in walkStops for `need` more entries after those up to `out`; returns out in the new room.
 [[gnu::noinline]] int32_t* GrowWalkStops(int32_t* out, size_t need) {
@@ -616,31 +620,31 @@ void UpdateEffects() {
 #endif
   const AgeScale ageScale = MakeAgeScale(ms);
   // The walk lists at most one entry for each record it reaches, so the room left for entries
-  // never falls below the records left to walk, once it is so: a record walked takes at most the
-  // entry it frees, and a removal takes none. Only a spawn adds records to walk: after every call
-  // that can spawn, the list's length is held against the most records the room was made for.
+  // never falls below the records left to walk (and the end mark), once it is so: a record walked
+  // takes at most the entry it frees, and a removal takes none. Only a spawn adds records to walk:
+  // after every call that can spawn, the list's length is held against the most records the room
+  // was made for.
   int32_t* stopNext = walkStops.Room.data();
   size_t stopRecordsLimit = 0;  // the list's length up to which the room suffices
   const auto makeStopRoom = [&]() {
-    const size_t left = static_cast<size_t>(end - at);
-    if (walkStops.Room.size() - static_cast<size_t>(stopNext - walkStops.Room.data()) < left)
-      stopNext = GrowWalkStops(stopNext, left);
+    const size_t need = static_cast<size_t>(end - at) + 1;
+    if (walkStops.Room.size() - static_cast<size_t>(stopNext - walkStops.Room.data()) < need)
+      stopNext = GrowWalkStops(stopNext, need);
     stopRecordsLimit = static_cast<size_t>(at - data) + walkStops.Room.size() -
-                       static_cast<size_t>(stopNext - walkStops.Room.data());
+                       static_cast<size_t>(stopNext - walkStops.Room.data()) - 1;
   };
   makeStopRoom();
   const auto keepStopRoom = [&]() {
     if (records.size() > stopRecordsLimit) [[unlikely]] makeStopRoom();
   };
-  const int32_t* stopHint = lastWalkStops.Room.data();
-  const int32_t* const stopHintsEnd = stopHint + lastWalkStops.Count;
+  const int32_t* stopHint = lastWalkStops.Room.empty() ? kNoStops : lastWalkStops.Room.data();
   while (at < end) {
     const StopOut stops{stopNext, data};
     // The listed records up to as far ahead as the look-ahead below have their other lines asked
     // for.
     {
       const size_t horizon = static_cast<size_t>(at - data) + kWalkPrefetch;
-      for (; stopHint < stopHintsEnd && static_cast<size_t>(*stopHint) <= horizon; ++stopHint)
+      for (; static_cast<size_t>(*stopHint) <= horizon; ++stopHint)
         AskForRecordTail(reinterpret_cast<uintptr_t>(data) + static_cast<size_t>(*stopHint) * sizeof(EffectRec));
     }
     // The run stops at the list's last record whatever it is, so that it need not test for the
@@ -726,6 +730,7 @@ void UpdateEffects() {
     ++at;
   }
   walkStops.Count = static_cast<size_t>(stopNext - walkStops.Room.data());
+  *stopNext = kNoMoreStops;
   std::swap(lastWalkStops, walkStops);
   CloseBattleIndexes();
 }
