@@ -146,18 +146,20 @@ void RewriteMovedGridEntry(Integer i) {
 // before anything is renamed to its index, as the literal order does. An effect at the last
 // index that aims at the removed record is released before it moves, which is what the literal
 // walk does to it after the move. Most removals in a big battle are of explosions and particles
-// that nothing aims at: the owner, holder and grid steps are tested inline, the index is looked at
-// once for both records, and their lists only where the index's marks say they may hold entries
+// that nothing aims at: the owner, holder and grid steps are tested inline, the index's marks are
+// looked at first for both records, and their lists only where the marks say they may hold entries
 // (the lists of a big battle's removals lie a cache line apart, each a wait on memory).
-void RemoveEffectThroughHolders(Integer i) {
+[[gnu::noinline]] void RemoveEffectThroughHolders(Integer i) {
   std::vector<EffectRec>& records = ActiveEffects.items;
   const Integer last = static_cast<Integer>(ActiveEffects.Upper());
   {
     const EffectRec& removed = ActiveEffects[i];
     if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed)) UnlinkOwnerAndHolder(removed, i);
   }
-  const AimLists lists = HoldersAimingAtRemovedAndLast(i, last);
-  if (MayBeAimedAt(i) && !lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
+  // Mostly nothing aims at either record, and the index says so at once.
+  const bool aimedAt = !SurelyNotAimedAt(i, last);
+  const AimLists lists = aimedAt ? HoldersAimingAtRemovedAndLast(i, last) : AimLists{};
+  if (aimedAt && MayBeAimedAt(i) && !lists.AtRemoved->empty()) ReleaseAimsAtRemoved(*lists.AtRemoved, i);
   if (records[static_cast<size_t>(i)].Kind == EffectProjectile) {
     const EffectRec& removed = records[static_cast<size_t>(i)];
     RemoveEffectFromGrid(i, removed.OwnerKind, removed.GridCell);
@@ -166,11 +168,39 @@ void RemoveEffectThroughHolders(Integer i) {
     EffectRec& moved = records[static_cast<size_t>(i)];
     moved = records[static_cast<size_t>(last)];
     if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved)) RelinkMoved(moved, i, last);
-    if (MayBeAimedAt(last) && !lists.AtLast->empty()) RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
+    if (aimedAt && MayBeAimedAt(last) && !lists.AtLast->empty())
+      RenameAimsAtLast(*lists.AtRemoved, *lists.AtLast, i, last);
     if (moved.Kind == EffectProjectile && moved.GridSlot != 0) RewriteMovedGridEntry(i);
   }
   records.pop_back();
   NoteEffectRemoved(i, last);
+}
+
+// The removal most of a big battle's are: of an explosion or particle that nothing names, with the
+// list's last record one too: no owner or holder link, no grid entry, neither aimed at, and nothing
+// the indexes would enter for the moved record. RemoveEffectThroughHolders does nothing else to
+// them than the move and the shrink; its tests are made here first, on the same fields, and any
+// other removal is left to it (false). Without calls, the common removal saves and restores no
+// registers.
+bool RemoveUnnamedEffect(Integer i) {
+  std::vector<EffectRec>& records = ActiveEffects.items;
+  const size_t count = records.size();
+  if (i < 1 || static_cast<size_t>(i) >= count) return false;
+  const Integer last = static_cast<Integer>(count - 1);
+  EffectRec* const data = records.data();
+  const EffectRec& removed = data[i];
+  if (MayHaveOwnerLink(removed) || MayHaveHolderLink(removed) || removed.Kind == EffectProjectile) return false;
+  if (!SurelyNotAimedAt(i, last)) return false;
+  if (i < last) {
+    const EffectRec& moved = data[last];
+    if (MayHaveOwnerLink(moved) || MayHaveHolderLink(moved) || moved.Kind == EffectProjectile) return false;
+    if (EffectIndexes.EffectEntriesValid && moved.TargetKind == ObjectEffect) return false;
+    if (EffectIndexes.Ship.built && EffectIndexes.Ship.open) return false;
+    data[i] = moved;
+  }
+  records.pop_back();
+  NoteEffectsShrunk();
+  return true;
 }
 
 // The literal removal: every hardpoint, ship weapon and effect is looked at. Out of line, so that
@@ -214,6 +244,9 @@ void RemoveEffectThroughHolders(Integer i) {
 }  // namespace
 
 void RemoveEffect(Integer index) {
-  if (FastPaths.Removals) return RemoveEffectThroughHolders(index);
+  if (FastPaths.Removals) {
+    if (RemoveUnnamedEffect(index)) return;
+    return RemoveEffectThroughHolders(index);
+  }
   RemoveEffectLiterally(index);
 }

@@ -70,6 +70,15 @@ inline AimLists HoldersAimingAtRemovedAndLast(Integer removed, Integer last) {
   return AimListsAfterUpdate(removed, last);
 }
 
+// Whether the index, caught up inside an update, marks neither the removed nor the last record as
+// aimed at: then neither list holds entries, and a removal need not look them up. False when the
+// index would have to be brought up to date first, whose marks are not yet to be trusted.
+inline bool SurelyNotAimedAt(Integer removed, Integer last) {
+  const EffectIndexRecord& x = EffectIndexes;
+  return x.Aim.open && x.Aim.built && x.EffectEntriesSeen == ActiveEffects.Upper() && !MayBeAimedAt(removed) &&
+         !MayBeAimedAt(last);
+}
+
 // RemoveEffect shrank the list.
 inline void NoteEffectsShrunk() {
   const Long upper = ActiveEffects.Upper();

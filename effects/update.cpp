@@ -9,11 +9,13 @@
 // Collision shapes: a ship's shield bubble and hull are ellipsoids about its Position turned by its
 // Angles, the station's the same about Station.Position, unturned. A projectile is a sphere of 0.1
 // against ships (0.5 for a singularity), 0.2 against the station and 0.3 against a projectile.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -449,8 +451,25 @@ void KeepHeading(EffectRec& e) {
 // removal moves only the last record, a spawn appends), so it asks for their other lines a few
 // dozen records ahead. The walk reads the last walk's list and writes its own. A list that is
 // out of date costs only memory asked for in vain: it decides nothing, and nothing needs to reset
-// it.
-std::vector<int32_t> lastWalkStops, walkStops;
+// it. Each list keeps its room from walk to walk and counts its entries apart: the walk writes
+// through a pointer of its own into room made sure of beforehand (see UpdateEffects), so that a
+// stop costs a store and an ended record no call. A written list ends with kNoMoreStops after
+// its entries, an index beyond any walk's reach, so that its reader need not test for the end.
+struct WalkStops {
+  std::vector<int32_t> Room;
+  size_t Count = 0;
+};
+WalkStops lastWalkStops, walkStops;
+constexpr int32_t kNoMoreStops = INT32_MAX;
+// The list of a walk never made, ended.
+constexpr int32_t kNoStops[1] = {kNoMoreStops};
+
+// Room in walkStops for `need` more entries after those up to `out`; returns out in the new room.
+[[gnu::noinline]] int32_t* GrowWalkStops(int32_t* out, size_t need) {
+  const size_t used = static_cast<size_t>(out - walkStops.Room.data());
+  walkStops.Room.resize(std::max(used + need, 2 * walkStops.Room.size()));
+  return walkStops.Room.data() + used;
+}
 
 // The last three lines of the record at address p; a prefetch never faults, so an address past
 // the list's end is not tested for.
@@ -460,11 +479,12 @@ std::vector<int32_t> lastWalkStops, walkStops;
   __builtin_prefetch(reinterpret_cast<const void*>(p + 192), 1);
 }
 
-// Lists an animation or particle of the walk that its age rule ended: out of line, as few records
-// end in a frame.
-[[gnu::noinline]] void NoteWalkEnd(const EffectRec& e) {
-  walkStops.push_back(static_cast<int32_t>(&e - ActiveEffects.items.data()));
-}
+// Where the walk lists the records it stops at and those whose age rule ended them: the list's
+// next entry, and the list's records, whose index an entry is.
+struct StopOut {
+  int32_t*& Next;
+  const EffectRec* Records;
+};
 
 // AgeEffect for the walk's runs. Age and AgeRate lie side by side in the record and are widened
 // together; the pair times (1, ms) is (Age, AgeRate x ms), a double times 1 being itself, and the
@@ -485,29 +505,27 @@ template <size_t Offset>
   return pair;
 }
 
-// With NoteEnd, for an active animation or particle, a record its age rule ends is noted for the
+// With an out, for an active animation or particle, a record its age rule ends is listed for the
 // next walk.
-template <bool NoteEnd = false>
-[[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one) {
+[[gnu::always_inline]] inline void AgeInWalk(EffectRec& e, AgeScale scale, Single one, const StopOut* out = nullptr) {
   const __m128d wide = _mm_mul_pd(WidenPairAt<offsetof(EffectRec, Age)>(e), scale);
   e.Age = static_cast<Single>(fast::SumOfLanes(fast::DoublePair(wide)));
   if (e.Age < one) return;
   FinishAgeCycle(e, one);
-  if (NoteEnd && e.Active == kFalse) NoteWalkEnd(e);
+  if (out != nullptr && e.Active == kFalse) *out->Next++ = static_cast<int32_t>(&e - out->Records);
 }
 #else
 using AgeScale = double;
 AgeScale MakeAgeScale(double ms) { return ms; }
-template <bool NoteEnd = false>
-inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one) {
+inline void AgeInWalk(EffectRec& e, AgeScale ms, Single one, const StopOut* out = nullptr) {
   AgeEffect(e, ms, one);
-  if (NoteEnd && e.Active == kFalse) NoteWalkEnd(e);
+  if (out != nullptr && e.Active == kFalse) *out->Next++ = static_cast<int32_t>(&e - out->Records);
 }
 #endif
 
 // AgeInWalk for an active animation or particle, listing it if it ends.
-[[gnu::always_inline]] inline void AgeInRun(EffectRec& e, AgeScale scale, Single one) {
-  AgeInWalk<true>(e, scale, one);
+[[gnu::always_inline]] inline void AgeInRun(EffectRec& e, AgeScale scale, Single one, const StopOut& out) {
+  AgeInWalk(e, scale, one, &out);
 }
 
 // Velocity += Drift x ms, then Position += Velocity x ms, in the owner's frame; written out
@@ -601,15 +619,32 @@ void UpdateEffects() {
   asm("" : "+x"(one));
 #endif
   const AgeScale ageScale = MakeAgeScale(ms);
-  walkStops.clear();
-  const int32_t* stopHint = lastWalkStops.data();
-  const int32_t* const stopHintsEnd = stopHint + lastWalkStops.size();
+  // The walk lists at most one entry for each record it reaches, so the room left for entries
+  // never falls below the records left to walk (and the end mark), once it is so: a record walked
+  // takes at most the entry it frees, and a removal takes none. Only a spawn adds records to walk:
+  // after every call that can spawn, the list's length is held against the most records the room
+  // was made for.
+  int32_t* stopNext = walkStops.Room.data();
+  size_t stopRecordsLimit = 0;  // the list's length up to which the room suffices
+  const auto makeStopRoom = [&]() {
+    const size_t need = static_cast<size_t>(end - at) + 1;
+    if (walkStops.Room.size() - static_cast<size_t>(stopNext - walkStops.Room.data()) < need)
+      stopNext = GrowWalkStops(stopNext, need);
+    stopRecordsLimit = static_cast<size_t>(at - data) + walkStops.Room.size() -
+                       static_cast<size_t>(stopNext - walkStops.Room.data()) - 1;
+  };
+  makeStopRoom();
+  const auto keepStopRoom = [&]() {
+    if (records.size() > stopRecordsLimit) [[unlikely]] makeStopRoom();
+  };
+  const int32_t* stopHint = lastWalkStops.Room.empty() ? kNoStops : lastWalkStops.Room.data();
   while (at < end) {
+    const StopOut stops{stopNext, data};
     // The listed records up to as far ahead as the look-ahead below have their other lines asked
     // for.
     {
       const size_t horizon = static_cast<size_t>(at - data) + kWalkPrefetch;
-      for (; stopHint < stopHintsEnd && static_cast<size_t>(*stopHint) <= horizon; ++stopHint)
+      for (; static_cast<size_t>(*stopHint) <= horizon; ++stopHint)
         AskForRecordTail(reinterpret_cast<uintptr_t>(data) + static_cast<size_t>(*stopHint) * sizeof(EffectRec));
     }
     // The run stops at the list's last record whatever it is, so that it need not test for the
@@ -631,14 +666,14 @@ void UpdateEffects() {
       uint32_t head;
       std::memcpy(&head, &e, sizeof head);
       if (head == kActiveAnimationHead) {
-        AgeInRun(e, ageScale, one);
+        AgeInRun(e, ageScale, one, stops);
         continue;
       }
       if (!IsTrue(e.Active)) break;
       if (e.Kind == EffectAnimation) {
-        AgeInRun(e, ageScale, one);
+        AgeInRun(e, ageScale, one, stops);
       } else if (e.Kind == EffectParticle) {
-        AgeInRun(e, ageScale, one);
+        AgeInRun(e, ageScale, one, stops);
         MoveParticle(e, particleMs);
       } else {
         break;
@@ -660,38 +695,43 @@ void UpdateEffects() {
     // Projectiles, most of the records a run stops at, are found by one comparison before the
     // table of the other kinds.
     if (e.Kind == EffectProjectile) [[likely]] {
-      walkStops.push_back(static_cast<int32_t>(i));
+      *stopNext++ = static_cast<int32_t>(i);
       AgeInWalk(e, ageScale, one);
       FlyProjectile(index, e, station);
       reread(i);
+      keepStopRoom();
       ++at;
       continue;
     }
     switch (e.Kind) {
       case EffectAnimation:  // the last record, where every run stops
-        AgeInRun(e, ageScale, one);
+        AgeInRun(e, ageScale, one, stops);
         break;
       case EffectParticle:
-        AgeInRun(e, ageScale, one);
+        AgeInRun(e, ageScale, one, stops);
         MoveParticle(e, particleMs);
         break;
       case EffectArea:
-        walkStops.push_back(static_cast<int32_t>(i));
+        *stopNext++ = static_cast<int32_t>(i);
         UpdateAreaEffect(index);
         reread(i);
+        keepStopRoom();
         break;
       case EffectBeam:
-        walkStops.push_back(static_cast<int32_t>(i));
+        *stopNext++ = static_cast<int32_t>(i);
         UpdateBeam(index);
         AgeEffect(ActiveEffects[index], ms);
         reread(i);
+        keepStopRoom();
         break;
       default:
         break;
     }
     ++at;
   }
-  lastWalkStops.swap(walkStops);
+  walkStops.Count = static_cast<size_t>(stopNext - walkStops.Room.data());
+  *stopNext = kNoMoreStops;
+  std::swap(lastWalkStops, walkStops);
   CloseBattleIndexes();
 }
 
