@@ -136,8 +136,6 @@ bool KeepsSteadyFacing(const EnemyShip& s, Single& alignment) {
 // changes either (only the arrival out of a jump point sets a facing, and such a ship never keeps
 // its facing this way).
 bool FlyShip(EnemyShip& s, Integer ship) {
-  const double gravity = 10.0 / (5.0 * s.Info.GravityTimer + 10);
-
   Single distance = 0;
   if (s.AIState != AIStateHold && s.AIState != AIStateExitTurn)
     s.Heading = fast::VecNormalize(fast::VecSubtract(s.Waypoint, s.Position), distance);
@@ -211,7 +209,10 @@ bool FlyShip(EnemyShip& s, Integer ship) {
   } else if (s.AIState == AIStateHold || s.AIState == AIStateExitTurn) {
     step = 0;
   } else {
-    step = static_cast<Single>(step * gravity);
+    // Outside a gravity well (a timer of zero, of either sign) the slowing is 10 / 10, exactly 1,
+    // and the step times 1 rounds to the step itself: only a ship in a well works it out.
+    const Single well = s.Info.GravityTimer;
+    if (well != 0) step = static_cast<Single>(step * (10.0 / (5.0 * well + 10)));
     move = fast::VecScale(s.Facing, step);
   }
   if (step > 0) s.GridDirty = kTrue;
@@ -462,9 +463,12 @@ void InvertMovedShip(EnemyShip& s, Integer ship, bool still) {
 // the kept angles, and reuses the turn as the kept facing would (FastPaths.ShipTurnAngles).
 // steady: the flight kept the facing as the memo's (FlyShip), which needs no comparing again.
 void RebuildFrames(EnemyShip& s, Integer ship, bool steady) {
-  const double relax = s.RotSpeed * FrameMs * 0.1;
-  if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
-  else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
+  // Most ships fly level: the easing is worked out only for a bank.
+  if (s.Angles.z != 0) {
+    const double relax = s.RotSpeed * FrameMs * 0.1;
+    if (s.Angles.z < 0) s.Angles.z = static_cast<Single>(std::min(s.Angles.z + relax, 0.0));
+    else if (s.Angles.z > 0) s.Angles.z = static_cast<Single>(std::max(s.Angles.z - relax, 0.0));
+  }
 
   Single sx = 1, sy = 1, sz = 1;
   bool unitScale = true;

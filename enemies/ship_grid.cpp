@@ -372,6 +372,51 @@ namespace {
   AddToGrid(kShipParts, cell, GridShipPart{part, ship}, s.GridCells[part], s.GridSlots[part]);
 }
 
+// The cell lists a moved ship's parts leave and enter lie all over the grid, which the drawing
+// between frames evicts: each part's move would wait for its old cell's list, then for the entries
+// it moves, one part after the other. Asked for together first, the lists (PrefetchPartLists) and
+// then their entries (PrefetchPartEntries: the part's own, the last one that fills its hole, the
+// end a new part is appended at), the waits overlap. Only the parts whose cell changes (moved).
+// A prefetch changes no result.
+struct PartLists {
+  const List<GridShipPart>* Leaving[5] = {};
+  const List<GridShipPart>* Entering[5] = {};
+};
+
+// The ship list of a cell to ask for, nullptr outside the grid (NaN included). A cell is a whole
+// number, so truncation finds it; its address only steers a prefetch.
+const List<GridShipPart>* ListToAsk(const D3DVECTOR& cell) {
+  if (!(cell.x >= kGridLow && cell.x <= kGridHigh && cell.z >= kGridLow && cell.z <= kGridHigh)) return nullptr;
+  const size_t x = static_cast<size_t>(static_cast<int>(cell.x) - kGridLow);
+  const size_t z = static_cast<size_t>(static_cast<int>(cell.z) - kGridLow);
+  return &(Scene.ProximityGrid[x][z].*kShipParts);
+}
+
+void PrefetchPartLists(const EnemyShip& s, const D3DVECTOR (&cells)[5], const bool (&moved)[5], PartLists& lists) {
+  for (int part = 1; part <= 4; ++part) {
+    if (!moved[part]) continue;
+    if (s.GridSlots[part] != 0) lists.Leaving[part] = ListToAsk(s.GridCells[part]);
+    lists.Entering[part] = ListToAsk(cells[part]);
+    if (lists.Leaving[part] != nullptr) PrefetchLine(lists.Leaving[part]);
+    if (lists.Entering[part] != nullptr) PrefetchLine(lists.Entering[part]);
+  }
+}
+
+void PrefetchPartEntries(const EnemyShip& s, const PartLists& lists) {
+  for (int part = 1; part <= 4; ++part) {
+    if (const List<GridShipPart>* list = lists.Leaving[part]) {
+      const std::vector<GridShipPart>& items = list->items;
+      const size_t slot = static_cast<size_t>(s.GridSlots[part]);
+      if (slot < items.size()) PrefetchLine(items.data() + slot);
+      if (!items.empty()) PrefetchLine(items.data() + (items.size() - 1));
+    }
+    if (const List<GridShipPart>* list = lists.Entering[part]) {
+      const std::vector<GridShipPart>& items = list->items;
+      if (!items.empty()) PrefetchLine(items.data() + (items.size() - 1));
+    }
+  }
+}
+
 // RegisterShipInGrid for a moved ship outside its grid box: out of line, so that the usual cases
 // above it need no registers saved.
 [[gnu::noinline]] void RegisterMovedShip(EnemyShip& s, Integer ship) {
@@ -386,22 +431,25 @@ namespace {
       {}, c, D3DVECTOR{c.x + dx, 0, c.z}, D3DVECTOR{c.x, 0, c.z + dz}, D3DVECTOR{c.x + dx, 0, c.z + dz}};
   // MoveShipPartInGrid's own test of an unchanged cell, taken before the call: most moving ships
   // keep all four cells, and are done with one test of the four. A move renames slots only, never
-  // another part's cell.
-  // The box needs only the position and the cells it names (the moves below change neither).
-  if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
+  // another part's cell, so the parts to move stand through the moves.
   const std::array<D3DVECTOR, 5>& entered = s.GridCells;
   auto kept = [&](int part) { return entered[part].x == cells[part].x && entered[part].z == cells[part].z; };
-  if (kept(1) && kept(2) && kept(3) && kept(4)) {
-    s.GridDirty = kFalse;
-    return;
-  }
+  const bool moved[5] = {false, !kept(1), !kept(2), !kept(3), !kept(4)};
+  const bool any = moved[1] || moved[2] || moved[3] || moved[4];
+  // The lists are asked for before the box is worked out, so that their waits overlap its work.
+  PartLists lists;
+  if (any) PrefetchPartLists(s, cells, moved, lists);
+  // The box needs only the position and the cells it names (the moves below change neither).
+  if (FastPaths.ShipGridBoxes) KeepGridBox(s, ship, c, cx, cz, dx, dz, cells);
   // MoveShipPartInGrid's steps on the record at hand (its test of an unchanged cell is the one
-  // here).
-  for (Integer part = 1; part <= 4; ++part) {
-    const D3DVECTOR& old = s.GridCells[part];
-    if (old.x == cells[part].x && old.z == cells[part].z) continue;
-    RemovePartOf(s, part);
-    AddPartOf(s, ship, cells[part], part);
+  // above).
+  if (any) {
+    PrefetchPartEntries(s, lists);
+    for (Integer part = 1; part <= 4; ++part) {
+      if (!moved[part]) continue;
+      RemovePartOf(s, part);
+      AddPartOf(s, ship, cells[part], part);
+    }
   }
   s.GridDirty = kFalse;
 }

@@ -177,17 +177,20 @@ void UpdateEnemies() {
   }
   const double decay = StatusDecay();  // nothing in the walk changes FrameMs
   Long i = 1;
-  while (i <= EnemyShips.Upper()) {
+  for (;;) {
+    // The list's end, read once a pass: nothing before the ship's own steps resizes the list.
+    const Long upper = EnemyShips.Upper();
+    if (i > upper) break;
     const Integer ship = static_cast<Integer>(i);
-    EnemyShip& s = EnemyShips[i];
-    if (i < EnemyShips.Upper()) {
+    EnemyShip& s = EnemyShips.items[static_cast<size_t>(i)];
+    if (i < upper) {
       // The next ship's turrets, and its held frame when it will stand still (its record was asked
       // for a ship ago): both lie in blocks of their own that the drawing between frames evicts.
       const EnemyShip& next = EnemyShips.items[static_cast<size_t>(i) + 1];
       PrefetchTurrets(next);
       if (StandsStill(next.AIState)) PrefetchHeldFrame(static_cast<Integer>(i + 1));
     }
-    if (i + 1 < EnemyShips.Upper()) PrefetchShip(EnemyShips.items[static_cast<size_t>(i) + 2]);
+    if (i + 1 < upper) PrefetchShip(EnemyShips.items[static_cast<size_t>(i) + 2]);
     if (IsTrue(s.Info.Alive)) {
       // Up to the hangar bays nothing resizes EnemyShips: the record is looked up once for them.
       DecayStatus(s, decay);

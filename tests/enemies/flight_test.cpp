@@ -263,6 +263,8 @@ TEST_F(FlightTest, TheStepIsSlowedByGravityCappedAndNeverBelowAThousandth) {
   const D3DVECTOR ahead{0, 0, 1}, across{1, 0, 0};
   EXPECT_NEAR(step(0, ahead, 40, 0.1f), 2, 1e-5);
   EXPECT_NEAR(step(2, ahead, 40, 0.1f), 1, 1e-5);       // G = 10 / 20
+  EXPECT_EQ(step(-0.0f, ahead, 40, 0.1f), step(0, ahead, 40, 0.1f));  // a timer of -0 slows nothing either
+  EXPECT_NEAR(step(0.25f, ahead, 40, 0.1f), 2 * 10 / 11.25, 1e-5);
   EXPECT_NEAR(step(0, ahead, 1.5f, 0.1f), 1.5, 1e-5);   // facing it: no farther than the waypoint
   EXPECT_NEAR(step(0, across, 1.5f, 0.1f), 2, 1e-5);    // not yet facing it: up to 5 units
   EXPECT_NEAR(step(0, across, 40, 0.3f), 5, 1e-5);
