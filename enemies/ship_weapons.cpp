@@ -213,19 +213,29 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
 // angles on the circle, which AnglesToDirection leaves unwrapped. The steps make no call on the
 // way, so the compiler keeps nothing of theirs on the stack around one. Every other case takes
 // TurnBarrelAnew from the start, and so do the zero vectors and the angles off the circle, which
-// are known before anything is written.
-[[gnu::noinline]] D3DVECTOR TurnBarrelStarted(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+// are known before anything is written. The turned direction goes to turned, component by
+// component: returned, its first two components would be put together on the stack and read back
+// wider than they were written, which waits for the stores to land.
+[[gnu::noinline]] void TurnBarrelStarted(ShipWeapon& w, const D3DVECTOR& a, Single turn, D3DVECTOR& turned) {
   if (!(FastPaths.TurretStartAims && w.StartMemo && FastPaths.TurretTurnSteps && lastTurnStepKept &&
-        lastTurnStepBits == std::bit_cast<uint32_t>(turn)))
-    return TurnBarrelAnew(w, a, turn);
+        lastTurnStepBits == std::bit_cast<uint32_t>(turn))) {
+    turned = TurnBarrelAnew(w, a, turn);
+    return;
+  }
   // TurnBarrelToward from the aim direction, its step already kept.
   const D3DVECTOR from = w.AimDirection;
   const Single d = fast::VecDot(from, a);
   const D3DVECTOR c = d >= 1 ? from : TurnByLastStep(from, a, d);
   Single yaw, pitch;
-  if (!fast::PairedAnglesOf(yaw, pitch, c)) return TurnBarrelAnew(w, a, turn);
+  if (!fast::PairedAnglesOf(yaw, pitch, c)) {
+    turned = TurnBarrelAnew(w, a, turn);
+    return;
+  }
   const Single aimYaw = yaw + w.RestAngles.y, aimPitch = pitch + w.RestAngles.x;
-  if (!(aimYaw >= 0 && aimYaw < 360 && aimPitch >= 0 && aimPitch < 360)) return TurnBarrelAnew(w, a, turn);
+  if (!(aimYaw >= 0 && aimYaw < 360 && aimPitch >= 0 && aimPitch < 360)) {
+    turned = TurnBarrelAnew(w, a, turn);
+    return;
+  }
   // TurnBarrelFrom's writes, then TurnBarrelAnew's held aim.
   const Single yaw0 = w.AimAngles.y, pitch0 = w.AimAngles.x;
   w.AimAngles.y = aimYaw;
@@ -234,17 +244,24 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   // StartMemo stands as TurnBarrelFrom would set it: it is set only on zero rest angles, which
   // never change after spawning. So RestMemo drops.
   w.RestMemo = false;
-  w.AimMemo = FastPaths.TurretHeldAim && SameBits(c, a) && SameBits(aimYaw, yaw0) && SameBits(aimPitch, pitch0);
+  // c compared component by component, so that it stays in registers.
+  w.AimMemo = FastPaths.TurretHeldAim && SameBits(a, c.x, c.y, c.z) && SameBits(aimYaw, yaw0) && SameBits(aimPitch, pitch0);
   if (w.AimMemo) {
     w.RestMemoDirection = a;
     w.RestMemoYaw = turn;
   }
-  return c;
+  turned.x = c.x;
+  turned.y = c.y;
+  turned.z = c.z;
 }
 
-D3DVECTOR TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn) {
-  if (AimHeld(w, a, turn)) return a;
-  return TurnBarrelStarted(w, a, turn);
+// The turn toward a by turn (TurnBarrelAnew's); the turned direction goes to turned.
+void TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn, D3DVECTOR& turned) {
+  if (AimHeld(w, a, turn)) {
+    turned = a;
+    return;
+  }
+  TurnBarrelStarted(w, a, turn, turned);
 }
 
 // The still aim (FastPaths.TurretStillAims). A turret tracking the station turns the station's
@@ -436,7 +453,8 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
   // Only a turret tracking the station on its own way (TrackStationTarget) keeps a still aim or a
   // world point: the targets that come here have none to use, and drop any taken under other flags.
   if (!TrackedAim(s, w, ship, weapon, a, aimOf)) return ClearTarget(w);
-  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  D3DVECTOR c;
+  TurnBarrelWorked(w, a, turn, c);
   w.StillMemo = false;
 
   if (w.Charge != 1) return;
@@ -481,7 +499,8 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
     a = fast::UnitOfLength(local, reachLength);
     if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   }
-  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  D3DVECTOR c;
+  TurnBarrelWorked(w, a, turn, c);
   // A held barrel keeps the still aim in RestMemoDirection; without it, the world point stands
   // where it was held, and nothing is kept where it was not.
   if (w.AimMemo) {
@@ -536,7 +555,8 @@ void TrackBeam(EnemyShip& s, ShipWeapon& w, Integer ship, Integer weapon) {
   if (!TargetInReach(s, w, ship, weapon, local, length)) return StopBeam(w);
   const D3DVECTOR a = fast::UnitOfLength(local, length);
   if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return StopBeam(w);
-  const D3DVECTOR c = TurnBarrelWorked(w, a, turn);
+  D3DVECTOR c;
+  TurnBarrelWorked(w, a, turn, c);
   if (!fast::IsWithinAngle(c, 1, a, 1, kFiringCone)) return StopBeam(w);
 
   if (w.EffectLink == 0) {

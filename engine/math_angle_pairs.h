@@ -25,24 +25,29 @@ namespace fast {
   return _mm_andnot_pd(_mm_set1_pd(-0.0), v);
 }
 
-// TableRow of two positions, one per lane. maxpd returns its second operand unless the first is
-// greater, so the first step gives 0 for NaN, zeros and negative positions, and the position
-// itself when above 0, as TableRow's first test; minpd returns its first operand when it is less
-// than the second, so the second step gives last from last on, as its second test. A position
-// left between them is rounded as TableRow rounds it, 0 and last stay as they are, and the
-// truncation of a whole number below 2^31 is the number.
-[[gnu::always_inline]] inline void TableRows(__m128d position, Long last, Long& firstRow, Long& secondRow) {
+// TableRow of two positions, one per lane, the rows in the two low lanes. maxpd returns its second
+// operand unless the first is greater, so the first step gives 0 for NaN, zeros and negative
+// positions, and the position itself when above 0, as TableRow's first test; minpd returns its
+// first operand when it is less than the second, so the second step gives last from last on, as
+// its second test. A position left between them is rounded as TableRow rounds it, 0 and last stay
+// as they are, and the truncation of a whole number below 2^31 is the number (the upper lanes 0).
+[[gnu::always_inline]] inline __m128i TableRowPair(__m128d position, Long last) {
   constexpr double kNoFraction = 4503599627370496.0;  // 2^52
   const __m128d clamped = _mm_min_pd(_mm_max_pd(position, _mm_setzero_pd()), _mm_set1_pd(double(last)));
   const __m128d whole = _mm_sub_pd(_mm_add_pd(clamped, _mm_set1_pd(kNoFraction)), _mm_set1_pd(kNoFraction));
-  const __m128i rows = _mm_cvttpd_epi32(whole);
+  return _mm_cvttpd_epi32(whole);
+}
+
+[[gnu::always_inline]] inline void TableRows(__m128d position, Long last, Long& firstRow, Long& secondRow) {
+  const __m128i rows = TableRowPair(position, last);
   firstRow = _mm_cvtsi128_si32(rows);
   secondRow = _mm_cvtsi128_si32(_mm_shuffle_epi32(rows, 1));
 }
 
-// WorkedOutFirstQuadrant of two rows, one per lane, each lane its row's operations in their order.
-[[gnu::always_inline]] inline __m128 WorkedOutFirstQuadrants(Long first, Long second) {
-  const __m128d q = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(first, second, 0, 0)), _mm_set1_pd(1e-4));
+// WorkedOutFirstQuadrant of two rows, one per lane, each lane its row's operations in their order;
+// rows holds first and second in its two low lanes.
+[[gnu::always_inline]] inline __m128 WorkedOutFirstQuadrants(__m128i rows, Long first, Long second) {
+  const __m128d q = _mm_mul_pd(_mm_cvtepi32_pd(rows), _mm_set1_pd(1e-4));
   // The Singles a and b, widened back (exactly).
   const __m128d a = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_sub_pd(_mm_set1_pd(1.0), q)));
   const __m128d b = _mm_cvtps_pd(_mm_cvtpd_ps(q));
@@ -57,22 +62,40 @@ namespace fast {
   return _mm_cvtpd_ps(_mm_mul_pd(_mm_add_pd(angle, series), _mm_set1_pd(double(kRadToDeg))));
 }
 
-// AngleOnRow of two angles, their first quadrant's entries side by side.
-[[gnu::always_inline]] inline void PairedAnglesOnRows(Single x0, Single y0, Long row0, Single x1, Single y1, Long row1,
+[[gnu::always_inline]] inline __m128 WorkedOutFirstQuadrants(Long first, Long second) {
+  return WorkedOutFirstQuadrants(_mm_setr_epi32(first, second, 0, 0), first, second);
+}
+
+// AngleOnRow of two angles, their first quadrant's entries side by side, the two lanes' rows in
+// rowPair. Without a branch on the signs, which vary from turret to turret: QuadrantOf's three
+// tests lane by lane as masks (a comparison with NaN is false there as here, and at most one of
+// them holds), the mirrored row where the second or the fourth holds, and AngleInQuadrant's sum
+// where any holds (the entry itself in the first quadrant).
+[[gnu::always_inline]] inline void PairedAnglesOnRows(Single x0, Single y0, Single x1, Single y1, __m128i rowPair,
                                                       Single& angle0, Single& angle1) {
-  const int quadrant0 = QuadrantOf(x0, y0), quadrant1 = QuadrantOf(x1, y1);
-  const Long at0 = QuadrantRow(quadrant0, row0), at1 = QuadrantRow(quadrant1, row1);
-  Single first0, first1;
+  const SingleQuad xs = {x0, x1, 0, 0}, ys = {y0, y1, 0, 0};
+  const __m128 x = reinterpret_cast<__m128>(xs), y = reinterpret_cast<__m128>(ys), zero = _mm_setzero_ps();
+  const __m128 xBelow = _mm_cmplt_ps(x, zero), yBelow = _mm_cmplt_ps(y, zero);
+  const __m128 xNotBelow = _mm_cmpge_ps(x, zero), yNotBelow = _mm_cmpge_ps(y, zero);
+  const __m128 second = _mm_and_ps(xBelow, yNotBelow), third = _mm_and_ps(xBelow, yBelow);
+  const __m128 fourth = _mm_and_ps(xNotBelow, yBelow);
+  const __m128i mirrored = _mm_castps_si128(_mm_or_ps(second, fourth));
+  const __m128i at = _mm_or_si128(_mm_andnot_si128(mirrored, rowPair),
+                                  _mm_and_si128(mirrored, _mm_sub_epi32(_mm_set1_epi32(kAngleRows), rowPair)));
+  const Long at0 = _mm_cvtsi128_si32(at), at1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1));
+  __m128 first;
   if (AngleRowsWorkedOut) {
-    const __m128 both = WorkedOutFirstQuadrants(at0, at1);
-    first0 = _mm_cvtss_f32(both);
-    first1 = _mm_cvtss_f32(_mm_shuffle_ps(both, both, 1));
+    first = WorkedOutFirstQuadrants(at, at0, at1);
   } else {
-    first0 = AngleFirstQuadrant[at0];
-    first1 = AngleFirstQuadrant[at1];
+    first = _mm_setr_ps(AngleFirstQuadrant[at0], AngleFirstQuadrant[at1], 0, 0);
   }
-  angle0 = AngleInQuadrant(quadrant0, first0);
-  angle1 = AngleInQuadrant(quadrant1, first1);
+  const __m128 base = _mm_or_ps(_mm_or_ps(_mm_and_ps(second, _mm_set1_ps(90)), _mm_and_ps(third, _mm_set1_ps(180))),
+                                _mm_and_ps(fourth, _mm_set1_ps(270)));
+  const __m128 sum = _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(first), _mm_cvtps_pd(base)));
+  const __m128 other = _mm_or_ps(_mm_or_ps(second, third), fourth);
+  const __m128 angles = _mm_or_ps(_mm_and_ps(other, sum), _mm_andnot_ps(other, first));
+  angle0 = _mm_cvtss_f32(angles);
+  angle1 = _mm_cvtss_f32(_mm_shuffle_ps(angles, angles, 1));
 }
 #endif
 
@@ -94,9 +117,7 @@ namespace fast {
   const __m128d ax = AbsPair(WidePair(yawX, across));
   const __m128d ay = AbsPair(WidePair(dir.x, dir.y));
   const __m128d position = _mm_mul_pd(_mm_div_pd(ay, _mm_add_pd(ax, ay)), _mm_set1_pd(double(kAngleRows)));
-  Long yawRow, pitchRow;
-  TableRows(position, kAngleRows, yawRow, pitchRow);
-  PairedAnglesOnRows(yawX, dir.x, yawRow, across, dir.y, pitchRow, yaw, pitch);
+  PairedAnglesOnRows(yawX, dir.x, across, dir.y, TableRowPair(position, kAngleRows), yaw, pitch);
   return true;
 #else
   if ((dir.x == 0 && dir.z == 0) || (fast::VecLength(D3DVECTOR{dir.x, 0, dir.z}) == 0 && dir.y == 0)) return false;
