@@ -451,24 +451,21 @@ void KeepHeading(EffectRec& e) {
 // removal moves only the last record, a spawn appends), so it asks for their other lines a few
 // dozen records ahead. The walk reads the last walk's list and writes its own. A list that is
 // out of date costs only memory asked for in vain: it decides nothing, and nothing needs to reset
-// it. Each list keeps its room from walk to walk and counts its entries apart: the walk writes
-// through a pointer of its own into room made sure of beforehand (see UpdateEffects), so that a
-// stop costs a store and an ended record no call. A written list ends with kNoMoreStops after
-// its entries, an index beyond any walk's reach, so that its reader need not test for the end.
-struct WalkStops {
-  std::vector<int32_t> Room;
-  size_t Count = 0;
-};
-WalkStops lastWalkStops, walkStops;
+// it. Each list keeps its room from walk to walk, its size the room and not its entries: the walk
+// writes through a pointer of its own into room made sure of beforehand (see UpdateEffects), so
+// that a stop costs a store and an ended record no call. A written list ends with kNoMoreStops
+// after its entries, an index beyond any walk's reach, so that its reader need not test for the
+// end.
+std::vector<int32_t> lastWalkStops, walkStops;
 constexpr int32_t kNoMoreStops = INT32_MAX;
 // The list of a walk never made, ended.
 constexpr int32_t kNoStops[1] = {kNoMoreStops};
 
 // Room in walkStops for `need` more entries after those up to `out`; returns out in the new room.
 [[gnu::noinline]] int32_t* GrowWalkStops(int32_t* out, size_t need) {
-  const size_t used = static_cast<size_t>(out - walkStops.Room.data());
-  walkStops.Room.resize(std::max(used + need, 2 * walkStops.Room.size()));
-  return walkStops.Room.data() + used;
+  const size_t used = static_cast<size_t>(out - walkStops.data());
+  walkStops.resize(std::max(used + need, 2 * walkStops.size()));
+  return walkStops.data() + used;
 }
 
 // The last three lines of the record at address p; a prefetch never faults, so an address past
@@ -624,20 +621,20 @@ void UpdateEffects() {
   // takes at most the entry it frees, and a removal takes none. Only a spawn adds records to walk:
   // after every call that can spawn, the list's length is held against the most records the room
   // was made for.
-  int32_t* stopNext = walkStops.Room.data();
+  int32_t* stopNext = walkStops.data();
   size_t stopRecordsLimit = 0;  // the list's length up to which the room suffices
   const auto makeStopRoom = [&]() {
     const size_t need = static_cast<size_t>(end - at) + 1;
-    if (walkStops.Room.size() - static_cast<size_t>(stopNext - walkStops.Room.data()) < need)
+    if (walkStops.size() - static_cast<size_t>(stopNext - walkStops.data()) < need)
       stopNext = GrowWalkStops(stopNext, need);
-    stopRecordsLimit = static_cast<size_t>(at - data) + walkStops.Room.size() -
-                       static_cast<size_t>(stopNext - walkStops.Room.data()) - 1;
+    stopRecordsLimit = static_cast<size_t>(at - data) + walkStops.size() -
+                       static_cast<size_t>(stopNext - walkStops.data()) - 1;
   };
   makeStopRoom();
   const auto keepStopRoom = [&]() {
     if (records.size() > stopRecordsLimit) [[unlikely]] makeStopRoom();
   };
-  const int32_t* stopHint = lastWalkStops.Room.empty() ? kNoStops : lastWalkStops.Room.data();
+  const int32_t* stopHint = lastWalkStops.empty() ? kNoStops : lastWalkStops.data();
   while (at < end) {
     const StopOut stops{stopNext, data};
     // The listed records up to as far ahead as the look-ahead below have their other lines asked
@@ -729,7 +726,6 @@ void UpdateEffects() {
     }
     ++at;
   }
-  walkStops.Count = static_cast<size_t>(stopNext - walkStops.Room.data());
   *stopNext = kNoMoreStops;
   std::swap(lastWalkStops, walkStops);
   CloseBattleIndexes();
