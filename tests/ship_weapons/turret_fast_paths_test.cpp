@@ -1,10 +1,10 @@
 // The ship turrets' fast paths against their literal forms, over fixed seeds: a turret's return
 // to rest reusing the angles of an unmoved aim (FastPaths.TurretRest), turning by the kept steps
-// and skipping the turn of a turret settled at rest (FastPaths.TurretSettled), the barrel turn reusing the cosine and sine of
-// a turn rate met before (FastPaths.TurretTurnSteps), the barrel turn keeping a barrel its last
-// turn left on the same aim (FastPaths.TurretHeldAim), the attack turret's aim
-// search taking the station's centre in the ship's frame from the point held for the ship's
-// turrets, a turret tracking the station aiming from its reach test's point
+// and skipping the turn of a turret settled at rest (FastPaths.TurretSettled), the barrel turn
+// reusing the cosine and sine of a turn rate met before (FastPaths.TurretTurnSteps), the barrel
+// turn keeping a barrel its last turn left on the same aim (FastPaths.TurretHeldAim), the attack
+// turret's aim search taking the station's centre in the ship's frame from the point held for the
+// ship's turrets, a turret tracking the station aiming from its reach test's point
 // (FastPaths.TurretStationAim), the search refusing a station surely out of reach from one
 // length (FastPaths.TurretReach), a turret held on its aim from a ship standing still taking the
 // aim again without working it out (FastPaths.TurretStillAims), a barrel turn on zero rest angles
