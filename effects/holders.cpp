@@ -264,6 +264,7 @@ void CloseBattleIndexes() {
 void ResetBattleIndexes() {
   CloseBattleIndexes();
   ResetWaypointGrid();
+  ForgetMountFrames();
   EffectIndexes.EffectEntriesValid = false;
   EffectIndexes.EffectEntriesSeen = 0;
   weaponSlots.clear();

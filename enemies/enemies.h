@@ -237,6 +237,9 @@ enum ArrivalMode : Integer {
 void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wave, Single value,
                 Integer arrivalMode);
 
+// The battle lists were re-created: the design mounts' frames kept for spawning are dropped
+// (ResetBattleIndexes calls it). They are kept with the inputs they come from, so this only frees.
+void ForgetMountFrames();
 // The model of an asset row (the Models entry of its Model1); an empty model for a row or slot
 // outside its table, so a bad design file cannot crash the battle.
 const Model& GeometryModel(Integer row);

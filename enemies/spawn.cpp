@@ -5,6 +5,8 @@
 // A level L counts from 1: a design first seen in wave w appears at level 1 in wave w and one level
 // higher with every later wave. Turret rises use the levels above the turret's LvlMin, the hull's
 // the levels above 1; HP and the hull figures rise by whole points (truncated), damage does not.
+#include <vector>
+
 #include "core/gamedata.h"
 #include "core/mission.h"
 #include "enemies/enemies_internal.h"
@@ -49,8 +51,61 @@ Integer AdjustedAIMode(Integer mode, Integer difficulty) {
 }
 
 
-ShipWeapon EquipTurret(const EnemyTurret& turret, Integer level) {
-  ShipWeapon w;
+// A mount's rest and barrel directions and its two frames with their inverses depend on its rest
+// angles, position, scale and arc alone: a design mount's are worked out at its first spawn and
+// kept, in a new weapon record, with those inputs, which each later spawn compares to the bit (the
+// design table may be loaded again with other numbers at the same index). A flight of craft shares
+// one design. A weapon starts as a copy of the kept record, which is the new record with the
+// frames filled in.
+struct MountFrames {
+  bool Kept = false;
+  D3DVECTOR Rotation;
+  D3DVECTOR Position;
+  Single Scale = 0;
+  Integer Arc = 0;
+  ShipWeapon Made;
+};
+std::vector<std::vector<MountFrames>> mountFrames;  // by design, then by mount
+
+void WorkOutMountFrames(const EnemyTurret& turret, ShipWeapon& w) {
+  w = ShipWeapon{};
+  w.RestDirection = AnglesToDirection(turret.Rotation.y, turret.Rotation.x, 1);
+  w.AimDirection = w.RestDirection;
+  w.BarrelDirection = turret.Arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
+  // The rest pitch stays out of the mount frame: the barrel frame carries the elevation.
+  w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, turret.Rotation.y, turret.Rotation.z, turret.Position.x,
+                                    turret.Position.y, turret.Position.z);
+  Single determinant;
+  w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
+  // The aim starts at rest: the barrel frame turns by the aim's angles less the rest's.
+  w.AimMatrix = BuildWorldMatrix(turret.Scale, turret.Scale, turret.Scale, -(turret.Rotation.x - turret.Rotation.x),
+                                 turret.Rotation.y - turret.Rotation.y, 0, 0, 0, 0, 0, 0, 0);
+  w.InverseAim = InvertMatrix(w.AimMatrix, determinant);
+}
+
+// The new weapon record of mount t of design (a valid index) with its frames, from the memo when
+// they were worked out for the same inputs.
+const ShipWeapon& FramedMount(Integer design, Long t, const EnemyTurret& turret) {
+  const size_t d = static_cast<size_t>(design);
+  if (mountFrames.size() <= d) mountFrames.resize(d + 1);
+  std::vector<MountFrames>& mounts = mountFrames[d];
+  if (mounts.size() <= static_cast<size_t>(t)) mounts.resize(static_cast<size_t>(t) + 1);
+  MountFrames& f = mounts[static_cast<size_t>(t)];
+  if (f.Kept && SameBits(f.Rotation, turret.Rotation) && SameBits(f.Position, turret.Position) &&
+      SameBits(f.Scale, turret.Scale) && f.Arc == turret.Arc)
+    return f.Made;
+  f.Kept = true;
+  f.Rotation = turret.Rotation;
+  f.Position = turret.Position;
+  f.Scale = turret.Scale;
+  f.Arc = turret.Arc;
+  WorkOutMountFrames(turret, f.Made);
+  return f.Made;
+}
+
+// Mount t of design equipped at level, appended to weapons.
+void EquipTurret(Integer design, Long t, const EnemyTurret& turret, Integer level, std::vector<ShipWeapon>& weapons) {
+  ShipWeapon& w = weapons.emplace_back(FramedMount(design, t, turret));
   w.Position = turret.Position;
   w.Scale = turret.Scale;
   w.Model = turret.Model;
@@ -62,17 +117,6 @@ ShipWeapon EquipTurret(const EnemyTurret& turret, Integer level) {
   w.Defend = ToVBool(turret.Defend);
   w.RestAngles = turret.Rotation;
   w.AimAngles = turret.Rotation;
-  w.RestDirection = AnglesToDirection(w.RestAngles.y, w.RestAngles.x, 1);
-  w.AimDirection = w.RestDirection;
-  w.BarrelDirection = turret.Arc > 30 ? AnglesToDirection(0, 30, 1) : AnglesToDirection(0, 0, 1);
-  // The rest pitch stays out of the mount frame: the barrel frame carries the elevation.
-  w.MountMatrix = BuildObjectMatrix(1, 1, 1, 0, w.RestAngles.y, w.RestAngles.z, w.Position.x, w.Position.y,
-                                    w.Position.z);
-  Single determinant;
-  w.InverseMount = InvertMatrix(w.MountMatrix, determinant);
-  w.AimMatrix = BuildWorldMatrix(w.Scale, w.Scale, w.Scale, -(w.AimAngles.x - w.RestAngles.x),
-                                 w.AimAngles.y - w.RestAngles.y, 0, 0, 0, 0, 0, 0, 0);
-  w.InverseAim = InvertMatrix(w.AimMatrix, determinant);
   w.Weapon = turret.Weapon;
   const Integer rise = ClampToInteger(Long{level} - turret.LvlMin);
   w.Weapon.HP = static_cast<Single>(double(w.Weapon.HP) + LevelRise(rise, turret.HPLvl));
@@ -81,7 +125,6 @@ ShipWeapon EquipTurret(const EnemyTurret& turret, Integer level) {
   w.Barrel = 1;
   w.Charge = 0;
   w.Target = TargetCandidate{};
-  return w;
 }
 
 // A craft design for bay `bay` of the ship: a design of the carrier's race and the squadron's
@@ -103,13 +146,14 @@ Integer ChooseCraft(const EnemyShip& ship, Long bay, Integer race, Integer type,
   return 0;
 }
 
-// Position, facing, anchor and first waypoint by arrival mode; group is the group's point.
-void PlaceShip(EnemyShip& ship, const D3DVECTOR& group, const D3DVECTOR& offset, Integer arrivalMode) {
+// Position, facing, anchor and first waypoint by arrival mode; group is the group's point. yaw and
+// pitch come out as the angles of the ship's facing.
+void PlaceShip(EnemyShip& ship, const D3DVECTOR& group, const D3DVECTOR& offset, Integer arrivalMode, Single& yaw,
+               Single& pitch) {
   ship.AIState = arrivalMode;
   Single length;
   const D3DVECTOR bearing = VecNormalize(group, length);  // from the station to the group
   ship.Facing = VecScale(bearing, -1);
-  Single yaw, pitch;
   DirectionToAngles(yaw, pitch, ship.Facing);
   ship.Anchor = VecRotateY(offset, yaw);
   ship.Position = VecAdd(group, ship.Anchor);
@@ -129,6 +173,7 @@ void PlaceShip(EnemyShip& ship, const D3DVECTOR& group, const D3DVECTOR& offset,
       ship.Waypoint = ship.Position;
       ship.Facing = VecRotateY(ship.Facing, 90);
       ship.Heading = ship.Facing;
+      DirectionToAngles(yaw, pitch, ship.Facing);
       break;
     case ArrivalCarrier:
       ship.Waypoint = VecAdd(ship.Position, VecScale(ship.Facing, 0.1f));
@@ -143,12 +188,16 @@ void PlaceShip(EnemyShip& ship, const D3DVECTOR& group, const D3DVECTOR& offset,
 
 }  // namespace
 
+void ForgetMountFrames() { mountFrames.clear(); }
+
 void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wave, Single value,
                 Integer arrivalMode) {
   // Designs come from data files; ship indexes are 16-bit everywhere they are held.
   if (!EnemyDesigns.Valid(design) || EnemyShips.Upper() >= kMaxEnemyShips) return;
   const EnemyDesign& d = EnemyDesigns[design];
-  const Integer n = static_cast<Integer>(EnemyShips.Append());
+  // Made in its place: a new ship is a default record either way, and a fleet's record is large.
+  EnemyShips.items.emplace_back();
+  const Integer n = static_cast<Integer>(EnemyShips.Upper());
   EnemyShip& ship = EnemyShips[n];
 
   Integer levelsIn = ClampToInteger(Long{wave} - d.Wave);
@@ -169,8 +218,12 @@ void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wa
   ship.WarpPhase = 0;
   ship.PhaseRate = 0.001f;
 
+  // The fitted mounts counted first, so that the list grows once.
+  Long fitted = 0;
+  for (Long t = 1; t <= d.Turrets.Upper(); ++t) fitted += TurretFitted(d.Turrets[t], info.Level) ? 1 : 0;
+  ship.Weapons.items.reserve(static_cast<size_t>(fitted) + 1);
   for (Long t = 1; t <= d.Turrets.Upper(); ++t)
-    if (TurretFitted(d.Turrets[t], info.Level)) ship.Weapons.Append(EquipTurret(d.Turrets[t], info.Level));
+    if (TurretFitted(d.Turrets[t], info.Level)) EquipTurret(design, t, d.Turrets[t], info.Level, ship.Weapons.items);
 
   // Close enough for the shortest attacking weapon; defensive weapons do not count.
   ship.EngageRange = 35;
@@ -179,7 +232,8 @@ void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wa
     if (reach < ship.EngageRange && !IsTrue(ship.Weapons[w].Defend)) ship.EngageRange = reach;
   }
 
-  PlaceShip(ship, position, offset, arrivalMode);
+  Single yaw, pitch;  // of the facing, which nothing below changes
+  PlaceShip(ship, position, offset, arrivalMode, yaw, pitch);
 
   ship.Speed = d.Speed;
   ship.RotSpeed = d.RotSpeed;
@@ -188,8 +242,6 @@ void SpawnEnemy(D3DVECTOR position, D3DVECTOR offset, Integer design, Integer wa
   ship.NearCount = {};
   RegisterShipInGrid(n);
 
-  Single yaw, pitch;
-  DirectionToAngles(yaw, pitch, ship.Facing);
   ship.Angles = D3DVECTOR{pitch, yaw, 0};
   ship.World = BuildWorldMatrix(1, 1, 1, -pitch, yaw, 0, ship.Position.x, ship.Position.y, ship.Position.z, 0, 0, 0);
   ship.Rotation = WithoutTranslation(ship.World);

@@ -2,6 +2,9 @@
 // difficulty's patterns, hangar bays and the designs or fleet sizes that create nothing.
 #include "tests/enemies/fleet_test_support.h"
 
+#include <cstring>
+#include <string>
+
 #include "core/references.h"
 
 using SpawnTest = FleetTest;
@@ -129,6 +132,56 @@ TEST_F(SpawnTest, AWeaponStartsAtRestWithItsFramesAndLevelledWeapon) {
   EXPECT_EQ(w.Target.Kind, 0);
   EXPECT_FALSE(IsTrue(w.Defend));
   EXPECT_TRUE(IsTrue(s.Weapons[2].Defend));
+}
+
+// The directions and frames of two weapon records, to the bit.
+bool SameMountFrames(const ShipWeapon& a, const ShipWeapon& b) {
+  const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return same(a.RestDirection, b.RestDirection) && same(a.AimDirection, b.AimDirection) &&
+         same(a.BarrelDirection, b.BarrelDirection) && same(a.MountMatrix, b.MountMatrix) &&
+         same(a.InverseMount, b.InverseMount) && same(a.AimMatrix, b.AimMatrix) && same(a.InverseAim, b.InverseAim);
+}
+
+// Spawning keeps each design mount's frames for the next ship of the design: a mount whose
+// numbers change at the same index (a design table loaded again) gets the frames a design seen
+// for the first time would, and an unchanged one those of the ship before.
+TEST_F(SpawnTest, AMountChangedInPlaceGetsTheFramesOfItsNewNumbers) {
+  struct Case {
+    const char* name;
+    void (*change)(EnemyTurret&);
+  };
+  const Case cases[] = {
+      {"rest pitch", [](EnemyTurret& t) { t.Rotation.x = 35; }},
+      {"rest yaw", [](EnemyTurret& t) { t.Rotation.y = -45; }},
+      {"rest roll", [](EnemyTurret& t) { t.Rotation.z = 0; }},
+      {"position", [](EnemyTurret& t) { t.Position.z = 3.5f; }},
+      {"scale", [](EnemyTurret& t) { t.Scale = 2; }},
+      {"arc", [](EnemyTurret& t) { t.Arc = 20; }},
+      {"nothing", [](EnemyTurret&) {}},
+  };
+  for (const Case& c : cases) {
+    ResetAllState();
+    InitTrigTables();
+    EnemyTurret mount = MakeTurret(WeaponBeam, 20);
+    mount.Arc = 45;
+    mount.Rotation = D3DVECTOR{20, 90, 10};
+    mount.Position = D3DVECTOR{1, 2, 3};
+    mount.Scale = 0.5f;
+    EnemyDesign d = MakeDesign(4);
+    d.Turrets.Append(mount);
+    const Integer design = AddDesign(d);
+    const Integer before = Spawn(design);
+    c.change(EnemyDesigns[design].Turrets[1]);
+    const Integer after = Spawn(design);
+    c.change(mount);
+    EnemyDesign fresh = MakeDesign(4);
+    fresh.Turrets.Append(mount);
+    const Integer first = Spawn(AddDesign(fresh));
+    EXPECT_TRUE(SameMountFrames(EnemyShips[after].Weapons[1], EnemyShips[first].Weapons[1])) << c.name;
+    EXPECT_EQ(SameMountFrames(EnemyShips[after].Weapons[1], EnemyShips[before].Weapons[1]),
+              std::string(c.name) == "nothing")
+        << c.name;
+  }
 }
 
 TEST_F(SpawnTest, TheDifficultyLowersTheAttackPattern) {
