@@ -63,8 +63,6 @@ const Model& ShapeModel(Integer kind, Integer index) {
 
 bool IsThreatType(Integer type) { return type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone; }
 
-bool InsideGrid(const D3DVECTOR& cell) { return IsGridCellInside(cell); }
-
 // Whether the ship's candidate list already ends with this entry. The literal registration
 // appends one entry per shield and hull step and per part of the ship in the cell, all with the
 // same index and distance (the distance from the ship's centre), and nothing else registers on the
@@ -267,7 +265,7 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
 // kept from the ship before, without EllipsoidHit and the model's lookup.
 [[gnu::noinline]] void HitShipsInCell(Integer i) {
   const D3DVECTOR cell = ActiveEffects[i].GridCell;
-  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  if (!IsGridCellInside(cell) || !IsTrue(ActiveEffects[i].Active)) return;
   const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
   const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
   ShipShape kept;
@@ -385,7 +383,7 @@ bool MissStationQuickly(Integer i, const EffectRec& e, const StationShape& shape
 // missile attacks any projectile; an energy bolt attacks missiles only.
 void ShootDownInCell(Integer i, Integer ownerKind) {
   const D3DVECTOR cell = ActiveEffects[i].GridCell;
-  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  if (!IsGridCellInside(cell) || !IsTrue(ActiveEffects[i].Active)) return;
   const List<Integer>& victims = GridCellAt(cell).*ShotListOf(ownerKind == 1 ? 4 : 1);
   for (Long k = 1; k <= victims.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
     const Integer j = victims[k];
