@@ -242,8 +242,9 @@ constexpr Integer kMostSearchModels = 4096;
 }
 
 // The shape of ship s's model for the search's shot radius: the ship before's, or one the search
-// worked out already, or worked out now.
-const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
+// worked out already, or worked out now. In line, as the next one: HitShipsInCell asks both for
+// every ship of a crowded cell.
+[[gnu::always_inline]] inline const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
   const Integer model = EnemyShips[s].Info.Model;
   if (kept.Model != model) {
     kept.Model = model;
@@ -254,7 +255,8 @@ const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
 
 // EllipsoidHit's start: the centres' distance, and whether the shot surely misses (beyond the
 // outer sphere and not within the inner one). NaN misses nothing here.
-bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds& bounds, Single& distance) {
+[[gnu::always_inline]] inline bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds& bounds,
+                                                Single& distance) {
   distance = fast::VecLength(fast::VecSubtract(ship.Position, e.Position));
   return !(bounds.Inner >= distance) && bounds.Outer < distance;
 }
