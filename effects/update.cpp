@@ -32,6 +32,7 @@
 #include "enemies/enemies.h"
 #include "engine/math.h"
 #include "engine/math_inline.h"
+#include "engine/prefetch.h"
 #include "station/station.h"
 
 namespace {
@@ -471,9 +472,9 @@ constexpr int32_t kNoStops[1] = {kNoMoreStops};
 // The last three lines of the record at address p; a prefetch never faults, so an address past
 // the list's end is not tested for.
 [[gnu::always_inline]] inline void AskForRecordTail(uintptr_t p) {
-  __builtin_prefetch(reinterpret_cast<const void*>(p + 64), 1);
-  __builtin_prefetch(reinterpret_cast<const void*>(p + 128), 1);
-  __builtin_prefetch(reinterpret_cast<const void*>(p + 192), 1);
+  PrefetchLine(reinterpret_cast<const void*>(p + 64), LineUse::Write);
+  PrefetchLine(reinterpret_cast<const void*>(p + 128), LineUse::Write);
+  PrefetchLine(reinterpret_cast<const void*>(p + 192), LineUse::Write);
 }
 
 // Where the walk lists the records it stops at and those whose age rule ended them: the list's
@@ -574,7 +575,7 @@ void MoveParticle(EffectRec& e, Single ms) {
 
 // The four lines of a record.
 [[gnu::always_inline]] inline void AskForRecord(const EffectRec* r) {
-  __builtin_prefetch(r, 1);
+  PrefetchLine(r, LineUse::Write);
   AskForRecordTail(reinterpret_cast<uintptr_t>(r));
 }
 
@@ -656,7 +657,7 @@ void UpdateEffects() {
       // the end it asks for memory past the list rather than testing for it; the address is
       // formed as a number.
       const uintptr_t ahead = reinterpret_cast<uintptr_t>(at) + kWalkPrefetch * sizeof(EffectRec);
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+      PrefetchLine(reinterpret_cast<const void*>(ahead), LineUse::Write);
       EffectRec& e = *at;
       // Most records of a big battle are animations marked active with kTrue: one load and one
       // comparison of Kind and Active together find them.
