@@ -11,6 +11,7 @@
 #include <array>
 
 #include "core/types.h"
+#include "engine/math_inline.h"
 #include "engine/vertices.h"
 
 // ---- Proximity grid -----------------------------------------------------------------------------
@@ -234,10 +235,28 @@ void ReapplySceneLights();
 // which the call keeps up to date. A cell outside -10 .. 10 on either axis (NaN included) is never
 // entered, moved into or removed from. Every call is O(1).
 
-// -10 <= x <= 10 and -10 <= z <= 10; NaN and infinite cells lie outside.
-bool IsGridCellInside(const D3DVECTOR& cell);
+// -10 <= x <= 10 and -10 <= z <= 10; NaN and infinite cells lie outside. In line, as are the two
+// below: the registrations, the projectiles' looks at their cells and the fleet's prefetches of
+// cell lists ask them many times a frame.
+inline bool IsGridCellInside(const D3DVECTOR& cell) {
+  // Written so that a NaN cell compares false and counts as outside.
+  return cell.x >= kGridLow && cell.x <= kGridHigh && cell.z >= kGridLow && cell.z <= kGridHigh;
+}
+// A cell number's index into ProximityGrid: the number rounded as RoundInt rounds it, less
+// kGridLow. Inside the grid the processor's conversion alone rounds it so (from the Single as
+// from its double, in the same rounding mode, with nothing to clamp); a caller that has asked
+// IsGridCellInside leaves the compiler nothing more to test.
+inline size_t GridIndexOf(Single number) {
+#if defined(__SSE2__)
+  if (number >= kGridLow && number <= kGridHigh)
+    return static_cast<size_t>(_mm_cvtss_si32(_mm_set_ss(number)) - kGridLow);
+#endif
+  return static_cast<size_t>(fast::RoundToInteger(number) - kGridLow);
+}
 // The cell's lists; the cell must lie inside.
-GridCell& GridCellAt(const D3DVECTOR& cell);
+inline GridCell& GridCellAt(const D3DVECTOR& cell) {
+  return Scene.ProximityGrid[GridIndexOf(cell.x)][GridIndexOf(cell.z)];
+}
 
 template <typename T>
 using GridListOf = List<T> GridCell::*;

@@ -2,18 +2,6 @@
 // stored slot is the index of its entry in its cell's list; a removal moves the list's last entry
 // into the hole and reports it, so that the caller gives that entry's owner its new slot.
 #include "backdrop/backdrop.h"
-#include "engine/math_inline.h"
-
-bool IsGridCellInside(const D3DVECTOR& cell) {
-  // Written so that a NaN cell compares false and counts as outside.
-  return cell.x >= kGridLow && cell.x <= kGridHigh && cell.z >= kGridLow && cell.z <= kGridHigh;
-}
-
-// Every registration and every projectile's look at its cell comes here: RoundInt in line.
-GridCell& GridCellAt(const D3DVECTOR& cell) {
-  return Scene.ProximityGrid[static_cast<size_t>(fast::RoundToInteger(cell.x) - kGridLow)]
-                            [static_cast<size_t>(fast::RoundToInteger(cell.z) - kGridLow)];
-}
 
 GridListOf<Integer> ShotListOf(Integer ownerKind) {
   if (ownerKind == 1) return &GridCell::PlayerShots;

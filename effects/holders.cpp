@@ -22,6 +22,7 @@
 #include "effects/effects_internal.h"
 #include "effects/side_indexes.h"
 #include "enemies/enemies.h"
+#include "engine/prefetch.h"
 
 EffectIndexRecord EffectIndexes;
 
@@ -108,9 +109,9 @@ void EnterShipWeaponAimsByWalk() {
   const Long ships = EnemyShips.Upper();
   const EnemyShip* const fleet = EnemyShips.items.data();
   for (Long s = 1; s <= ships; ++s) {
-    if (s + kListsAhead <= ships) __builtin_prefetch(&fleet[s + kListsAhead].Weapons);
+    if (s + kListsAhead <= ships) PrefetchLine(&fleet[s + kListsAhead].Weapons);
     if (s + kTargetsAhead <= ships)
-      for (const ShipWeapon& w : fleet[s + kTargetsAhead].Weapons.items) __builtin_prefetch(&w.Target);
+      for (const ShipWeapon& w : fleet[s + kTargetsAhead].Weapons.items) PrefetchLine(&w.Target);
     const std::vector<ShipWeapon>& weapons = fleet[s].Weapons.items;
     const ShipWeapon* const first = weapons.data();
     const size_t count = weapons.size();

@@ -32,6 +32,7 @@
 #include "enemies/enemies.h"
 #include "engine/math.h"
 #include "engine/math_inline.h"
+#include "engine/prefetch.h"
 #include "station/station.h"
 
 namespace {
@@ -62,8 +63,6 @@ const Model& ShapeModel(Integer kind, Integer index) {
 }
 
 bool IsThreatType(Integer type) { return type == WeaponMissile || type == WeaponTorpedo || type == WeaponDrone; }
-
-bool InsideGrid(const D3DVECTOR& cell) { return IsGridCellInside(cell); }
 
 // Whether the ship's candidate list already ends with this entry. The literal registration
 // appends one entry per shield and hull step and per part of the ship in the cell, all with the
@@ -244,8 +243,9 @@ constexpr Integer kMostSearchModels = 4096;
 }
 
 // The shape of ship s's model for the search's shot radius: the ship before's, or one the search
-// worked out already, or worked out now.
-const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
+// worked out already, or worked out now. In line, as the next one: HitShipsInCell asks both for
+// every ship of a crowded cell.
+[[gnu::always_inline]] inline const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
   const Integer model = EnemyShips[s].Info.Model;
   if (kept.Model != model) {
     kept.Model = model;
@@ -256,7 +256,8 @@ const ShipShape& ShipShapeOf(Integer s, Single shotRadius, ShipShape& kept) {
 
 // EllipsoidHit's start: the centres' distance, and whether the shot surely misses (beyond the
 // outer sphere and not within the inner one). NaN misses nothing here.
-bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds& bounds, Single& distance) {
+[[gnu::always_inline]] inline bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds& bounds,
+                                                Single& distance) {
   distance = fast::VecLength(fast::VecSubtract(ship.Position, e.Position));
   return !(bounds.Inner >= distance) && bounds.Outer < distance;
 }
@@ -267,7 +268,7 @@ bool SurelyMisses(const EnemyShip& ship, const EffectRec& e, const SphereBounds&
 // kept from the ship before, without EllipsoidHit and the model's lookup.
 [[gnu::noinline]] void HitShipsInCell(Integer i) {
   const D3DVECTOR cell = ActiveEffects[i].GridCell;
-  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  if (!IsGridCellInside(cell) || !IsTrue(ActiveEffects[i].Active)) return;
   const Single r = ActiveEffects[i].Weapon.Type == WeaponSingularity ? kSingularityRadiusShip : kShotRadiusShip;
   const List<GridShipPart>& parts = GridCellAt(cell).ShipParts;
   ShipShape kept;
@@ -385,7 +386,7 @@ bool MissStationQuickly(Integer i, const EffectRec& e, const StationShape& shape
 // missile attacks any projectile; an energy bolt attacks missiles only.
 void ShootDownInCell(Integer i, Integer ownerKind) {
   const D3DVECTOR cell = ActiveEffects[i].GridCell;
-  if (!InsideGrid(cell) || !IsTrue(ActiveEffects[i].Active)) return;
+  if (!IsGridCellInside(cell) || !IsTrue(ActiveEffects[i].Active)) return;
   const List<Integer>& victims = GridCellAt(cell).*ShotListOf(ownerKind == 1 ? 4 : 1);
   for (Long k = 1; k <= victims.Upper() && IsTrue(ActiveEffects[i].Active); ++k) {
     const Integer j = victims[k];
@@ -471,9 +472,9 @@ constexpr int32_t kNoStops[1] = {kNoMoreStops};
 // The last three lines of the record at address p; a prefetch never faults, so an address past
 // the list's end is not tested for.
 [[gnu::always_inline]] inline void AskForRecordTail(uintptr_t p) {
-  __builtin_prefetch(reinterpret_cast<const void*>(p + 64), 1);
-  __builtin_prefetch(reinterpret_cast<const void*>(p + 128), 1);
-  __builtin_prefetch(reinterpret_cast<const void*>(p + 192), 1);
+  PrefetchLine(reinterpret_cast<const void*>(p + 64), LineUse::Write);
+  PrefetchLine(reinterpret_cast<const void*>(p + 128), LineUse::Write);
+  PrefetchLine(reinterpret_cast<const void*>(p + 192), LineUse::Write);
 }
 
 // Where the walk lists the records it stops at and those whose age rule ended them: the list's
@@ -574,7 +575,7 @@ void MoveParticle(EffectRec& e, Single ms) {
 
 // The four lines of a record.
 [[gnu::always_inline]] inline void AskForRecord(const EffectRec* r) {
-  __builtin_prefetch(r, 1);
+  PrefetchLine(r, LineUse::Write);
   AskForRecordTail(reinterpret_cast<uintptr_t>(r));
 }
 
@@ -656,7 +657,7 @@ void UpdateEffects() {
       // the end it asks for memory past the list rather than testing for it; the address is
       // formed as a number.
       const uintptr_t ahead = reinterpret_cast<uintptr_t>(at) + kWalkPrefetch * sizeof(EffectRec);
-      __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+      PrefetchLine(reinterpret_cast<const void*>(ahead), LineUse::Write);
       EffectRec& e = *at;
       // Most records of a big battle are animations marked active with kTrue: one load and one
       // comparison of Kind and Active together find them.

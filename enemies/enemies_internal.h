@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "enemies/enemies.h"
+#include "engine/prefetch.h"
 
 // Whether two values are the same to the bit: what the fast paths that reuse a result ask before
 // reusing it (a signed zero or a NaN payload counts as different).
@@ -18,17 +19,6 @@ inline bool SameBits(Single a, Single b) { return std::memcmp(&a, &b, sizeof a) 
 inline bool SameBits(const D3DVECTOR& a, Single x, Single y, Single z) {
   const auto bits = [](Single v) { return std::bit_cast<uint32_t>(v); };
   return (bits(a.x) == bits(x)) & (bits(a.y) == bits(y)) & (bits(a.z) == bits(z));
-}
-
-// Asks for the cache line holding p; changes no result. GCC takes a procedure whose only work is
-// __builtin_prefetch for one without effects and drops its calls (and a loop of them whole, with
-// -ffinite-loops): on x86 the instruction is written out, which it must keep.
-inline void PrefetchLine(const void* p) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-  __builtin_prefetch(p);
-#endif
 }
 
 // The fleet update's steps on a record it already holds: s is EnemyShips[ship], and neither step

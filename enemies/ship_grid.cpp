@@ -383,13 +383,9 @@ struct PartLists {
   const List<GridShipPart>* Entering[5] = {};
 };
 
-// The ship list of a cell to ask for, nullptr outside the grid (NaN included). A cell is a whole
-// number, so truncation finds it; its address only steers a prefetch.
+// The ship list of a cell to ask for, nullptr outside the grid (NaN included).
 const List<GridShipPart>* ListToAsk(const D3DVECTOR& cell) {
-  if (!(cell.x >= kGridLow && cell.x <= kGridHigh && cell.z >= kGridLow && cell.z <= kGridHigh)) return nullptr;
-  const size_t x = static_cast<size_t>(static_cast<int>(cell.x) - kGridLow);
-  const size_t z = static_cast<size_t>(static_cast<int>(cell.z) - kGridLow);
-  return &(Scene.ProximityGrid[x][z].*kShipParts);
+  return IsGridCellInside(cell) ? &(GridCellAt(cell).*kShipParts) : nullptr;
 }
 
 void PrefetchPartLists(const EnemyShip& s, const D3DVECTOR (&cells)[5], const bool (&moved)[5], PartLists& lists) {

@@ -23,6 +23,7 @@
 #include "engine/math.h"
 #include "engine/math_inline.h"
 #include "engine/models.h"
+#include "engine/prefetch.h"
 #include "station/station_internal.h"
 
 namespace {
@@ -373,9 +374,9 @@ const std::vector<ThreatCopy>& LiveThreats() {
       const Integer ahead = threats[k + kThreatLookAhead].Index;
       if (ahead >= 1 && ahead <= upper) {
         const EffectRec& e = records[ahead];
-        __builtin_prefetch(&e.Position);
-        __builtin_prefetch(&e.Weapon.Damage);
-        __builtin_prefetch(&e.OwnerKind);
+        PrefetchLine(&e.Position);
+        PrefetchLine(&e.Weapon.Damage);
+        PrefetchLine(&e.OwnerKind);
       }
     }
     const Integer i = threats[k].Index;
@@ -592,10 +593,10 @@ TargetCandidate SelectModuleTarget(Integer hp, const TargetingPrefs& prefs, Inte
       // two lines (its timers on the first), so both ends of the position are asked for.
       if (i + kShipLookAhead <= ships) {
         const EnemyShip& ahead = fleet[i + kShipLookAhead];
-        __builtin_prefetch(&ahead.Info);
-        __builtin_prefetch(&ahead.Position.x);
-        __builtin_prefetch(&ahead.Position.z);
-        __builtin_prefetch(&ahead.Shield);
+        PrefetchLine(&ahead.Info);
+        PrefetchLine(&ahead.Position.x);
+        PrefetchLine(&ahead.Position.z);
+        PrefetchLine(&ahead.Shield);
       }
       const EnemyShip& ship = fleet[i];
       const ShipInfo& info = ship.Info;
