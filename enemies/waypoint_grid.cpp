@@ -5,16 +5,17 @@
 // Waypoints are written in many places (arrivals, attack patterns, spawns, hits, removals that move
 // the last ship into a hole, snapshot loads) and none of them tells the index. So each search first
 // compares every ship with the copy the index filed it under (alive, waypoint and reach, bit for
-// bit; the reaches of the models read once per search) and files again only the ships that differ:
-// one comparison per ship instead of gathering and sorting the fleet, and a ship's record is read
-// only where the index says it may block.
+// bit; the models' reaches read once per search, or once per walk) and files again only the ships
+// that differ: one comparison per ship instead of gathering and sorting the fleet, and a ship's
+// record is read only where the index says it may block.
 //
 // Inside the fleet walk (OpenWaypointWalk .. CloseWaypointWalk) a ship's record is written only in
 // its own turn, by a removal that moves the last ship into the walk's index, or by appending; so
 // once a search of the walk has compared every ship, a later one compares only the ships from the
 // searcher of the last one on (the searcher is the walk's ship). A carrier's flight of 16 searches
-// then compares its few new craft instead of the whole fleet 16 times. A change of any model's
-// reach, a searcher behind the last, or anything outside the walk compares every ship again.
+// then compares its few new craft instead of the whole fleet 16 times. Nothing in the walk changes a
+// model or a Geometry row either, so only the walk's first search reads the models' reaches. A
+// searcher behind the last, or anything outside the walk, compares every ship again.
 //
 // Most candidates a search tries are blocked, and one blocker proves it: any filed ship that
 // blocks will do, whichever the cells would have shown first. So with FastPaths.WaypointMemo a
@@ -39,6 +40,7 @@
 #include "core/gamedata.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/models.h"
 
 namespace {
@@ -131,6 +133,8 @@ void Unfile(Integer j) {
   f.next = f.prev = 0;
 }
 
+// Ship j filed under waypoint and reach, filed already or not. A ship that stays in its cell keeps
+// its place in the cell's list: the order of a list decides only which blocker is found first.
 void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
   ++WorkCounts.WaypointGathered;
   FiledShip& f = grid.ships[static_cast<size_t>(j)];
@@ -138,7 +142,10 @@ void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
   f.reach = reach;
   if (std::isinf(reach) && reach > 0) grid.endlessReach = true;
   else if (std::isfinite(reach)) grid.maxReach = std::max(grid.maxReach, double(reach));
-  const Long slot = SlotFor(KeyOf(CellOf(waypoint.x), CellOf(waypoint.y), CellOf(waypoint.z)));
+  const long long key = KeyOf(CellOf(waypoint.x), CellOf(waypoint.y), CellOf(waypoint.z));
+  if (f.in && grid.table[static_cast<size_t>(f.cell)].key == key) return;
+  Unfile(j);
+  const Long slot = SlotFor(key);
   CellSlot& c = grid.table[static_cast<size_t>(slot)];
   f.in = true;
   f.cell = slot;
@@ -203,11 +210,16 @@ void BuildGrid() {
   grid.built = true;
 }
 
-// Whether ship s is filed as it should be: the usual case first, a filed ship unchanged (its filed
-// waypoint is finite) or a dead one that is not filed.
-inline bool FiledAsIs(const EnemyShip& s, const FiledShip& f) {
+// The usual case of a ship filed as it should be: a filed ship unchanged (its filed waypoint is
+// finite) or a dead one that is not filed.
+inline bool FiledUnchanged(const EnemyShip& s, const FiledShip& f) {
   const bool alive = IsTrue(s.Info.Alive);
-  if (f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive) return true;
+  return f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive;
+}
+
+// Whether ship s is filed as it should be.
+inline bool FiledAsIs(const EnemyShip& s, const FiledShip& f) {
+  if (FiledUnchanged(s, f)) return true;
   Single reach = 0;
   const bool fileable = Fileable(s, reach);
   return fileable == f.in && (!fileable || (SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, reach)));
@@ -222,10 +234,11 @@ void CatchUpGrid(Long from) {
   const EnemyShip* ships = upper >= 1 ? &EnemyShips[0] : nullptr;  // index 0 exists once any ship does
   for (Long j = from; j <= upper; ++j) {
     const EnemyShip& s = ships[j];
-    if (FiledAsIs(s, grid.ships[static_cast<size_t>(j)])) continue;
-    Unfile(static_cast<Integer>(j));
+    if (FiledUnchanged(s, grid.ships[static_cast<size_t>(j)])) continue;
+    // Past the usual case a ship filed differs from its copy or is filed when it should not be.
     Single reach = 0;
     if (Fileable(s, reach)) File(static_cast<Integer>(j), s.Waypoint, reach);
+    else Unfile(static_cast<Integer>(j));
   }
   grid.upper = upper;
 #ifndef NDEBUG
@@ -236,12 +249,12 @@ void CatchUpGrid(Long from) {
 
 // WaypointBlocks(j, ...) for a ship filed in this search: its filed waypoint and reach are its
 // own (the catch-up has just compared them) and a filed ship is alive.
-bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+inline bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
   ++WorkCounts.WaypointBlockers;
   if (j == ship) return false;
   const FiledShip& f = grid.ships[static_cast<size_t>(j)];
   Single distance;
-  if (!SpheresOverlap(f.waypoint, f.reach, candidate, step, distance)) return false;
+  if (!fast::SpheresOverlap(f.waypoint, f.reach, candidate, step, distance)) return false;
   return EnemyShips[j].Info.Class >= 3 || shipClass < 3;
 }
 
@@ -281,7 +294,8 @@ Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candida
 }  // namespace
 
 void PrepareWaypointGrid(Single step, Integer ship) {
-  ReadReaches();
+  if (grid.walk && grid.walkCaughtUp) grid.reachesChanged = false;
+  else ReadReaches();
   if (!grid.built) {
     BuildGrid();
   } else {
