@@ -86,9 +86,14 @@ struct WaypointGrid {
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 
+// The floor of value / cell, clamped: clamped first, the quotient fits a cast that truncates, and
+// one step down for a negative one with a fraction floors it (std::floor takes a dozen instructions
+// without SSE4.1).
+// For finite values only.
 long long CellOf(Single value) {
-  const double c = std::floor(double(value) / grid.cell);
-  return static_cast<long long>(std::clamp(c, double(-kCellLimit), double(kCellLimit)));
+  const double c = std::clamp(double(value) / grid.cell, double(-kCellLimit), double(kCellLimit));
+  const long long t = static_cast<long long>(c);
+  return static_cast<double>(t) > c ? t - 1 : t;
 }
 
 long long KeyOf(long long x, long long y, long long z) { return (z * kRow + y) * kRow + x; }
@@ -174,13 +179,13 @@ void ReadReaches() {
   grid.reachesChanged = changed;
 }
 
-Single ReachOf(Integer row) {
+inline Single ReachOf(Integer row) {
   if (row >= 0 && static_cast<size_t>(row) < grid.reaches.size()) return grid.reaches[static_cast<size_t>(row)];
   return GeometryModel(row).ScaleZ;
 }
 
 // What the index should hold for ship j: whether it can block at all, and its reach.
-bool Fileable(const EnemyShip& s, Single& reach) {
+inline bool Fileable(const EnemyShip& s, Single& reach) {
   if (!IsTrue(s.Info.Alive) || !Finite(s.Waypoint)) return false;
   reach = ReachOf(s.Info.Model);
   return true;
