@@ -26,11 +26,12 @@
 // blocker from the cells would be, so only a candidate that none of them blocks looks at the cells
 // and the answer is the cells' answer.
 //
-// Cells are cubes one and a half times the largest reach filed; a candidate looks as many cells
-// out as its reach plus the search's step needs (with a margin for the rounding of the distance),
-// so every ship the overlap test can accept lies in a cell it looks at. A reach too large for that
-// (or not finite) makes the search test every filed ship instead. Cell lists are doubly linked
-// through the ships' indexes; the cells sit in an open-addressed table rebuilt when it fills.
+// Cells are cubes one and a half times the largest reach filed; a candidate looks at the cells
+// within the largest reach plus the search's step of it (with a margin for the rounding of the
+// distance), so every ship the overlap test can accept lies in a cell it looks at. A reach too
+// large for that (or not finite) makes the search test every filed ship instead. Cell lists are
+// doubly linked through the ships' indexes; the cells sit in an open-addressed table rebuilt when
+// it fills.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -90,8 +91,8 @@ bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y
 // one step down for a negative one with a fraction floors it (std::floor takes a dozen instructions
 // without SSE4.1).
 // For finite values only.
-long long CellOf(Single value) {
-  const double c = std::clamp(double(value) / grid.cell, double(-kCellLimit), double(kCellLimit));
+long long CellOf(double value) {
+  const double c = std::clamp(value / grid.cell, double(-kCellLimit), double(kCellLimit));
   const long long t = static_cast<long long>(c);
   return static_cast<double>(t) > c ? t - 1 : t;
 }
@@ -263,11 +264,14 @@ inline bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3
   return EnemyShips[j].Info.Class >= 3 || shipClass < 3;
 }
 
+// The farthest a blocker's waypoint may lie from a candidate: the largest reach plus the step, with
+// a margin for the rounding of the distance.
+double Within(Single step) { return (grid.maxReach + std::max(double(step), 0.0)) * 1.01 + 0.01; }
+
 // How many cells out a candidate must look for blockers within reach + step, or -1: every ship.
 int RingsOfCells(Single step) {
   if (grid.endlessReach) return -1;
-  const double within = (grid.maxReach + std::max(double(step), 0.0)) * 1.01 + 0.01;
-  const double rings = std::ceil(within / grid.cell);
+  const double rings = std::ceil(Within(step) / grid.cell);
   if (!(rings <= kMaxRingsOfCells)) return -1;
   return static_cast<int>(std::max(rings, 1.0));
 }
@@ -282,11 +286,17 @@ Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candida
         return static_cast<Integer>(j);
     return 0;
   }
-  const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
-  for (long long dz = -rings; dz <= rings; ++dz) {
-    for (long long dy = -rings; dy <= rings; ++dy) {
-      for (long long dx = -rings; dx <= rings; ++dx) {
-        const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
+  // Only the cells the box of that distance around the candidate touches: a blocker's waypoint lies
+  // in it, and CellOf keeps the order of values. A candidate near a face of its cell skips the row
+  // of cells beyond the other face.
+  const double within = Within(step);
+  const long long x0 = CellOf(candidate.x - within), x1 = CellOf(candidate.x + within);
+  const long long y0 = CellOf(candidate.y - within), y1 = CellOf(candidate.y + within);
+  const long long z0 = CellOf(candidate.z - within), z1 = CellOf(candidate.z + within);
+  for (long long z = z0; z <= z1; ++z) {
+    for (long long y = y0; y <= y1; ++y) {
+      for (long long x = x0; x <= x1; ++x) {
+        const Long slot = FindSlot(KeyOf(x, y, z));
         if (slot < 0) continue;
         for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
           if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return j;

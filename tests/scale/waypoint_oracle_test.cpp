@@ -7,6 +7,7 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -196,6 +197,51 @@ TEST(WaypointOracle, WaypointsOffEveryFinitePointBlockNothing) {
     EnemyShips.Append(s);
   }
   EXPECT_TRUE(Same(Search(D3DVECTOR{0, 0, -20}, 1, 1, false), Search(D3DVECTOR{0, 0, -20}, 1, 1, true)));
+}
+
+// A blocker whose waypoint lies a few units in the last place either side of touching the wanted
+// point (its reach plus the step away), along an axis or a slant, with the wanted point or the
+// blocker on a cell's edge: the cells a candidate looks at must hold every blocker the overlap test
+// takes.
+TEST(WaypointOracle, BlockersOnTheEdgeOfTheirReachAlike) {
+  const D3DVECTOR directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+                                  {0.6f, 0, 0.8f}, {-0.6f, 0.8f, 0}, {0.48f, -0.6f, -0.64f}};
+  Random random(31);
+  for (int n = 0; n < 400; ++n) {
+    ResetAllState();
+    InitTrigTables();
+    const Single reach = static_cast<Single>(Pick(random, 1, 30)) * 0.1f;
+    const Single size = static_cast<Single>(Pick(random, 0, 10)) * 0.1f;
+    const Integer big = ModelRow(reach);
+    const Integer small = ModelRow(size);
+    const Single step = std::max(size, 0.1f);  // spacing 1
+    const D3DVECTOR& direction = directions[Pick(random, 0, 8)];
+    Single distance = static_cast<Single>(double(reach) + step);
+    for (int k = Pick(random, -3, 3); k != 0; k += k > 0 ? -1 : 1)
+      distance = std::nextafter(distance, k > 0 ? 1e9f : 0.0f);
+    // The grid's cell side for these two ships; the wanted point's or the blocker's x and z on a
+    // cell's edge now and then.
+    const double cell = 1.5 * std::max(double(reach), 0.1) + 0.01;
+    D3DVECTOR wanted{Coord(random, 30), Coord(random, 3), Coord(random, 30)};
+    const int edges = Pick(random, 0, 2);
+    const double towards = edges == 2 ? distance : 0;  // the blocker's side of the wanted point
+    if (edges > 0) {
+      wanted.x = static_cast<Single>(cell * Pick(random, -5, 5) - direction.x * towards);
+      wanted.z = static_cast<Single>(cell * Pick(random, -5, 5) - direction.z * towards);
+    }
+    EnemyShip blocker;
+    blocker.Info.Alive = kTrue;
+    blocker.Info.Class = 4;
+    blocker.Info.Model = big;
+    blocker.Waypoint = VecAdd(wanted, VecScale(direction, distance));
+    EnemyShips.Append(blocker);
+    EnemyShip seeker = blocker;
+    seeker.Info.Model = small;
+    seeker.Waypoint = D3DVECTOR{1e6f, 0, 0};
+    EnemyShips.Append(seeker);
+    const D3DVECTOR literal = Search(wanted, 2, 1, false);
+    ASSERT_TRUE(Same(literal, Search(wanted, 2, 1, true))) << "case " << n;
+  }
 }
 
 // Flights searching from one wanted point or near it one after the other, as a carrier's craft
