@@ -5,16 +5,17 @@
 // Waypoints are written in many places (arrivals, attack patterns, spawns, hits, removals that move
 // the last ship into a hole, snapshot loads) and none of them tells the index. So each search first
 // compares every ship with the copy the index filed it under (alive, waypoint and reach, bit for
-// bit; the reaches of the models read once per search) and files again only the ships that differ:
-// one comparison per ship instead of gathering and sorting the fleet, and a ship's record is read
-// only where the index says it may block.
+// bit; the models' reaches read once per search, or once per walk) and files again only the ships
+// that differ: one comparison per ship instead of gathering and sorting the fleet, and a ship's
+// record is read only where the index says it may block.
 //
 // Inside the fleet walk (OpenWaypointWalk .. CloseWaypointWalk) a ship's record is written only in
 // its own turn, by a removal that moves the last ship into the walk's index, or by appending; so
 // once a search of the walk has compared every ship, a later one compares only the ships from the
 // searcher of the last one on (the searcher is the walk's ship). A carrier's flight of 16 searches
-// then compares its few new craft instead of the whole fleet 16 times. A change of any model's
-// reach, a searcher behind the last, or anything outside the walk compares every ship again.
+// then compares its few new craft instead of the whole fleet 16 times. Nothing in the walk changes a
+// model or a Geometry row either, so only the walk's first search reads the models' reaches. A
+// searcher behind the last, or anything outside the walk, compares every ship again.
 //
 // Most candidates a search tries are blocked, and one blocker proves it: any filed ship that
 // blocks will do, whichever the cells would have shown first. So with FastPaths.WaypointMemo a
@@ -25,11 +26,12 @@
 // blocker from the cells would be, so only a candidate that none of them blocks looks at the cells
 // and the answer is the cells' answer.
 //
-// Cells are cubes one and a half times the largest reach filed; a candidate looks as many cells
-// out as its reach plus the search's step needs (with a margin for the rounding of the distance),
-// so every ship the overlap test can accept lies in a cell it looks at. A reach too large for that
-// (or not finite) makes the search test every filed ship instead. Cell lists are doubly linked
-// through the ships' indexes; the cells sit in an open-addressed table rebuilt when it fills.
+// Cells are cubes one and a half times the largest reach filed; a candidate looks at the cells
+// within the largest reach plus the search's step of it (with a margin for the rounding of the
+// distance), so every ship the overlap test can accept lies in a cell it looks at. A reach too
+// large for that (or not finite) makes the search test every filed ship instead. Cell lists are
+// doubly linked through the ships' indexes; the cells sit in an open-addressed table rebuilt when
+// it fills.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -39,6 +41,7 @@
 #include "core/gamedata.h"
 #include "enemies/enemies_internal.h"
 #include "engine/math.h"
+#include "engine/math_inline.h"
 #include "engine/models.h"
 
 namespace {
@@ -84,9 +87,14 @@ struct WaypointGrid {
 bool Finite(const D3DVECTOR& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 
-long long CellOf(Single value) {
-  const double c = std::floor(double(value) / grid.cell);
-  return static_cast<long long>(std::clamp(c, double(-kCellLimit), double(kCellLimit)));
+// The floor of value / cell, clamped: clamped first, the quotient fits a cast that truncates, and
+// one step down for a negative one with a fraction floors it (std::floor takes a dozen instructions
+// without SSE4.1).
+// For finite values only.
+long long CellOf(double value) {
+  const double c = std::clamp(value / grid.cell, double(-kCellLimit), double(kCellLimit));
+  const long long t = static_cast<long long>(c);
+  return static_cast<double>(t) > c ? t - 1 : t;
 }
 
 long long KeyOf(long long x, long long y, long long z) { return (z * kRow + y) * kRow + x; }
@@ -131,6 +139,8 @@ void Unfile(Integer j) {
   f.next = f.prev = 0;
 }
 
+// Ship j filed under waypoint and reach, filed already or not. A ship that stays in its cell keeps
+// its place in the cell's list: the order of a list decides only which blocker is found first.
 void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
   ++WorkCounts.WaypointGathered;
   FiledShip& f = grid.ships[static_cast<size_t>(j)];
@@ -138,7 +148,10 @@ void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
   f.reach = reach;
   if (std::isinf(reach) && reach > 0) grid.endlessReach = true;
   else if (std::isfinite(reach)) grid.maxReach = std::max(grid.maxReach, double(reach));
-  const Long slot = SlotFor(KeyOf(CellOf(waypoint.x), CellOf(waypoint.y), CellOf(waypoint.z)));
+  const long long key = KeyOf(CellOf(waypoint.x), CellOf(waypoint.y), CellOf(waypoint.z));
+  if (f.in && grid.table[static_cast<size_t>(f.cell)].key == key) return;
+  Unfile(j);
+  const Long slot = SlotFor(key);
   CellSlot& c = grid.table[static_cast<size_t>(slot)];
   f.in = true;
   f.cell = slot;
@@ -167,13 +180,13 @@ void ReadReaches() {
   grid.reachesChanged = changed;
 }
 
-Single ReachOf(Integer row) {
+inline Single ReachOf(Integer row) {
   if (row >= 0 && static_cast<size_t>(row) < grid.reaches.size()) return grid.reaches[static_cast<size_t>(row)];
   return GeometryModel(row).ScaleZ;
 }
 
 // What the index should hold for ship j: whether it can block at all, and its reach.
-bool Fileable(const EnemyShip& s, Single& reach) {
+inline bool Fileable(const EnemyShip& s, Single& reach) {
   if (!IsTrue(s.Info.Alive) || !Finite(s.Waypoint)) return false;
   reach = ReachOf(s.Info.Model);
   return true;
@@ -203,11 +216,16 @@ void BuildGrid() {
   grid.built = true;
 }
 
-// Whether ship s is filed as it should be: the usual case first, a filed ship unchanged (its filed
-// waypoint is finite) or a dead one that is not filed.
-inline bool FiledAsIs(const EnemyShip& s, const FiledShip& f) {
+// The usual case of a ship filed as it should be: a filed ship unchanged (its filed waypoint is
+// finite) or a dead one that is not filed.
+inline bool FiledUnchanged(const EnemyShip& s, const FiledShip& f) {
   const bool alive = IsTrue(s.Info.Alive);
-  if (f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive) return true;
+  return f.in ? alive && SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, ReachOf(s.Info.Model)) : !alive;
+}
+
+// Whether ship s is filed as it should be.
+inline bool FiledAsIs(const EnemyShip& s, const FiledShip& f) {
+  if (FiledUnchanged(s, f)) return true;
   Single reach = 0;
   const bool fileable = Fileable(s, reach);
   return fileable == f.in && (!fileable || (SameBits(f.waypoint, s.Waypoint) && SameBits(f.reach, reach)));
@@ -222,10 +240,11 @@ void CatchUpGrid(Long from) {
   const EnemyShip* ships = upper >= 1 ? &EnemyShips[0] : nullptr;  // index 0 exists once any ship does
   for (Long j = from; j <= upper; ++j) {
     const EnemyShip& s = ships[j];
-    if (FiledAsIs(s, grid.ships[static_cast<size_t>(j)])) continue;
-    Unfile(static_cast<Integer>(j));
+    if (FiledUnchanged(s, grid.ships[static_cast<size_t>(j)])) continue;
+    // Past the usual case a ship filed differs from its copy or is filed when it should not be.
     Single reach = 0;
     if (Fileable(s, reach)) File(static_cast<Integer>(j), s.Waypoint, reach);
+    else Unfile(static_cast<Integer>(j));
   }
   grid.upper = upper;
 #ifndef NDEBUG
@@ -236,20 +255,23 @@ void CatchUpGrid(Long from) {
 
 // WaypointBlocks(j, ...) for a ship filed in this search: its filed waypoint and reach are its
 // own (the catch-up has just compared them) and a filed ship is alive.
-bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
+inline bool FiledShipBlocks(Integer j, Integer ship, Integer shipClass, const D3DVECTOR& candidate, Single step) {
   ++WorkCounts.WaypointBlockers;
   if (j == ship) return false;
   const FiledShip& f = grid.ships[static_cast<size_t>(j)];
   Single distance;
-  if (!SpheresOverlap(f.waypoint, f.reach, candidate, step, distance)) return false;
+  if (!fast::SpheresOverlap(f.waypoint, f.reach, candidate, step, distance)) return false;
   return EnemyShips[j].Info.Class >= 3 || shipClass < 3;
 }
+
+// The farthest a blocker's waypoint may lie from a candidate: the largest reach plus the step, with
+// a margin for the rounding of the distance.
+double Within(Single step) { return (grid.maxReach + std::max(double(step), 0.0)) * 1.01 + 0.01; }
 
 // How many cells out a candidate must look for blockers within reach + step, or -1: every ship.
 int RingsOfCells(Single step) {
   if (grid.endlessReach) return -1;
-  const double within = (grid.maxReach + std::max(double(step), 0.0)) * 1.01 + 0.01;
-  const double rings = std::ceil(within / grid.cell);
+  const double rings = std::ceil(Within(step) / grid.cell);
   if (!(rings <= kMaxRingsOfCells)) return -1;
   return static_cast<int>(std::max(rings, 1.0));
 }
@@ -264,11 +286,17 @@ Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candida
         return static_cast<Integer>(j);
     return 0;
   }
-  const long long cx = CellOf(candidate.x), cy = CellOf(candidate.y), cz = CellOf(candidate.z);
-  for (long long dz = -rings; dz <= rings; ++dz) {
-    for (long long dy = -rings; dy <= rings; ++dy) {
-      for (long long dx = -rings; dx <= rings; ++dx) {
-        const Long slot = FindSlot(KeyOf(cx + dx, cy + dy, cz + dz));
+  // Only the cells the box of that distance around the candidate touches: a blocker's waypoint lies
+  // in it, and CellOf keeps the order of values. A candidate near a face of its cell skips the row
+  // of cells beyond the other face.
+  const double within = Within(step);
+  const long long x0 = CellOf(candidate.x - within), x1 = CellOf(candidate.x + within);
+  const long long y0 = CellOf(candidate.y - within), y1 = CellOf(candidate.y + within);
+  const long long z0 = CellOf(candidate.z - within), z1 = CellOf(candidate.z + within);
+  for (long long z = z0; z <= z1; ++z) {
+    for (long long y = y0; y <= y1; ++y) {
+      for (long long x = x0; x <= x1; ++x) {
+        const Long slot = FindSlot(KeyOf(x, y, z));
         if (slot < 0) continue;
         for (Integer j = grid.table[static_cast<size_t>(slot)].head; j != 0; j = grid.ships[static_cast<size_t>(j)].next)
           if (FiledShipBlocks(j, ship, shipClass, candidate, step)) return j;
@@ -281,7 +309,8 @@ Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candida
 }  // namespace
 
 void PrepareWaypointGrid(Single step, Integer ship) {
-  ReadReaches();
+  if (grid.walk && grid.walkCaughtUp) grid.reachesChanged = false;
+  else ReadReaches();
   if (!grid.built) {
     BuildGrid();
   } else {

@@ -148,6 +148,13 @@ inline Single VecLength(const D3DVECTOR& v) {
   return static_cast<Single>(std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z));
 }
 
+// SpheresOverlap in line, for searches that test many spheres (touching counts).
+inline bool SpheresOverlap(const D3DVECTOR& centreA, Single radiusA, const D3DVECTOR& centreB, Single radiusB,
+                           Single& distance) {
+  distance = fast::VecLength(fast::VecSubtract(centreA, centreB));
+  return static_cast<Single>(double(radiusA) + radiusB) >= distance;
+}
+
 // v divided by its length, already taken: VecNormalize's steps after the length.
 inline D3DVECTOR UnitOfLength(const D3DVECTOR& v, Single length) {
   // Strictly greater: a length of exactly 1e-10 still gives the zero vector.

@@ -10,8 +10,7 @@
 
 bool SpheresOverlap(const D3DVECTOR& centreA, Single radiusA, const D3DVECTOR& centreB,
                     Single radiusB, Single& distance) {
-  distance = VecLength(VecSubtract(centreA, centreB));
-  return static_cast<Single>(double(radiusA) + radiusB) >= distance;  // touching counts
+  return fast::SpheresOverlap(centreA, radiusA, centreB, radiusB, distance);
 }
 
 bool EllipsoidHit(const D3DVECTOR& centre, const D3DVECTOR& angles, const D3DVECTOR& radii,

@@ -3,9 +3,11 @@
 // floor), crowds so dense that the search gives up after 64 rings, and a fleet that changes behind
 // the fast search's grid between searches. Then the blockers tried before the cells
 // (FastPaths.WaypointMemo) against the grid alone and the literal search, on flights searching
-// from one point or near it.
+// from one point or near it; and searches inside the fleet walk, where the grid trusts the walk's
+// order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "core/fast_paths.h"
 #include "core/gamedata.h"
+#include "enemies/enemies_internal.h"
 #include "engine/models.h"
 #include "tests/scale/scale_test_support.h"
 
@@ -196,6 +199,51 @@ TEST(WaypointOracle, WaypointsOffEveryFinitePointBlockNothing) {
   EXPECT_TRUE(Same(Search(D3DVECTOR{0, 0, -20}, 1, 1, false), Search(D3DVECTOR{0, 0, -20}, 1, 1, true)));
 }
 
+// A blocker whose waypoint lies a few units in the last place either side of touching the wanted
+// point (its reach plus the step away), along an axis or a slant, with the wanted point or the
+// blocker on a cell's edge: the cells a candidate looks at must hold every blocker the overlap test
+// takes.
+TEST(WaypointOracle, BlockersOnTheEdgeOfTheirReachAlike) {
+  const D3DVECTOR directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+                                  {0.6f, 0, 0.8f}, {-0.6f, 0.8f, 0}, {0.48f, -0.6f, -0.64f}};
+  Random random(31);
+  for (int n = 0; n < 400; ++n) {
+    ResetAllState();
+    InitTrigTables();
+    const Single reach = static_cast<Single>(Pick(random, 1, 30)) * 0.1f;
+    const Single size = static_cast<Single>(Pick(random, 0, 10)) * 0.1f;
+    const Integer big = ModelRow(reach);
+    const Integer small = ModelRow(size);
+    const Single step = std::max(size, 0.1f);  // spacing 1
+    const D3DVECTOR& direction = directions[Pick(random, 0, 8)];
+    Single distance = static_cast<Single>(double(reach) + step);
+    for (int k = Pick(random, -3, 3); k != 0; k += k > 0 ? -1 : 1)
+      distance = std::nextafter(distance, k > 0 ? 1e9f : 0.0f);
+    // The grid's cell side for these two ships; the wanted point's or the blocker's x and z on a
+    // cell's edge now and then.
+    const double cell = 1.5 * std::max(double(reach), 0.1) + 0.01;
+    D3DVECTOR wanted{Coord(random, 30), Coord(random, 3), Coord(random, 30)};
+    const int edges = Pick(random, 0, 2);
+    const double towards = edges == 2 ? distance : 0;  // the blocker's side of the wanted point
+    if (edges > 0) {
+      wanted.x = static_cast<Single>(cell * Pick(random, -5, 5) - direction.x * towards);
+      wanted.z = static_cast<Single>(cell * Pick(random, -5, 5) - direction.z * towards);
+    }
+    EnemyShip blocker;
+    blocker.Info.Alive = kTrue;
+    blocker.Info.Class = 4;
+    blocker.Info.Model = big;
+    blocker.Waypoint = VecAdd(wanted, VecScale(direction, distance));
+    EnemyShips.Append(blocker);
+    EnemyShip seeker = blocker;
+    seeker.Info.Model = small;
+    seeker.Waypoint = D3DVECTOR{1e6f, 0, 0};
+    EnemyShips.Append(seeker);
+    const D3DVECTOR literal = Search(wanted, 2, 1, false);
+    ASSERT_TRUE(Same(literal, Search(wanted, 2, 1, true))) << "case " << n;
+  }
+}
+
 // Flights searching from one wanted point or near it one after the other, as a carrier's craft
 // do, each craft taking the point found; between flights the fleet changes so that blockers found
 // before die, come back, move away, leave the list, turn into small craft (which block no larger
@@ -261,6 +309,83 @@ TEST(WaypointOracle, TheMemoOfBlockersFindsTheSamePointsForFlights) {
     ExpectSameFlights(seed, 60, {0.1f, 2.5f});        // fighters among cruisers
     ExpectSameFlights(seed, 40, {0.0f});              // size 0: the step floor
   }
+}
+
+// Frames of a fleet walk, as UpdateEnemies runs it: in its own turn a ship may take a new waypoint,
+// die, search (and take the point found), launch craft (appended, searched in the same walk) or be
+// removed (the last ship moved into its hole, its turn next); now and then a ship behind the walk
+// searches without taking the point. Between frames, outside the walk, a ship may search and the
+// fleet changes, models' sizes too, so that a walk's first search finds changed reaches.
+void ExpectSameInWalks(uint64_t seed, int frames) {
+  ResetAllState();
+  InitTrigTables();
+  Random random(seed);
+  std::vector<Integer> rows;
+  for (Single size : {0.1f, 0.4f, 1.2f}) rows.push_back(ModelRow(size));
+  const std::vector<D3DVECTOR> wanted{D3DVECTOR{0, 0, -20}, D3DVECTOR{12, 1, 6}};
+  auto pointNear = [&random, &wanted]() {
+    return VecAdd(wanted[static_cast<size_t>(Pick(random, 0, 1))], D3DVECTOR{Coord(random, 2), 0, Coord(random, 2)});
+  };
+  auto append = [&random, &rows]() {
+    EnemyShip s;
+    s.Info.Alive = ToVBool(Pick(random, 0, 7) > 0);
+    s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
+    s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
+    s.Waypoint = D3DVECTOR{Coord(random, 25), 0, Coord(random, 25)};
+    EnemyShips.Append(s);
+  };
+  auto search = [seed, &random, &pointNear](Integer ship, const char* what, int frame) {
+    const D3DVECTOR want = pointNear();
+    const Single spacing = Pick(random, 0, 1) ? 1.0f : 2.0f;
+    const D3DVECTOR literal = Search(want, ship, spacing, false);
+    const D3DVECTOR fast = Search(want, ship, spacing, true);
+    EXPECT_TRUE(Same(literal, fast)) << "seed " << seed << ", frame " << frame << ", " << what << " " << ship;
+    return literal;
+  };
+  for (int k = 0; k < 50; ++k) append();
+  for (int frame = 0; frame < frames; ++frame) {
+    for (int c = Pick(random, 0, 4); c > 0; --c) {
+      EnemyShip& s = EnemyShips[Pick(random, 1, static_cast<int>(EnemyShips.Upper()))];
+      switch (Pick(random, 0, 3)) {
+        case 0:
+          s.Waypoint = pointNear();
+          break;
+        case 1:
+          s.Info.Alive = ToVBool(!IsTrue(s.Info.Alive));
+          break;
+        case 2:
+          Models[Geometry[rows[static_cast<size_t>(Pick(random, 0, 2))]].Model1].ScaleZ =
+              static_cast<Single>(Pick(random, 1, 15)) * 0.1f;
+          break;
+        default:
+          s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, 2))];
+          break;
+      }
+    }
+    OpenWaypointWalk();
+    for (Long i = 1; i <= EnemyShips.Upper();) {
+      const Integer ship = static_cast<Integer>(i);
+      const int turn = Pick(random, 0, 19);
+      if (turn == 0 && EnemyShips.Upper() > 20) {
+        EnemyShips.RemoveSwapLast(i);
+        continue;
+      }
+      if (turn == 1) EnemyShips[i].Waypoint = pointNear();
+      if (turn == 2) EnemyShips[i].Info.Alive = kFalse;
+      if (turn >= 3 && turn <= 5) EnemyShips[i].Waypoint = search(ship, "ship", frame);
+      if (turn == 6 && EnemyShips.Upper() < 120)
+        for (int craft = Pick(random, 1, 8); craft > 0; --craft) append();
+      if (turn == 7 && i > 1) search(static_cast<Integer>(Pick(random, 1, static_cast<int>(i) - 1)), "behind", frame);
+      ++i;
+    }
+    CloseWaypointWalk();
+    if (Pick(random, 0, 1)) search(static_cast<Integer>(Pick(random, 1, static_cast<int>(EnemyShips.Upper()))), "outside", frame);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(WaypointOracle, SearchesInTheFleetWalkFindTheSamePoints) {
+  for (uint64_t seed : {21u, 22u, 23u, 24u}) ExpectSameInWalks(seed, 40);
 }
 
 // A search that gives up after 64 rings remembers a blocker for each of its candidates; the same
