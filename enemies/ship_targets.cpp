@@ -1314,7 +1314,7 @@ void HoldStationInShipFrame(Integer ship) {
   // The walk holds the ships in index order: the next one's scale slot is asked for a whole ship
   // update before its turrets' arc pre-test reads it. A prefetch changes no result.
   const size_t next = static_cast<size_t>(ship) + 1;
-  if (next < shipScales.size()) __builtin_prefetch(&shipScales[next]);
+  if (next < shipScales.size()) PrefetchLine(&shipScales[next]);
 }
 
 void ReleaseStationInShipFrame() { held.ship = 0; }
