@@ -31,6 +31,17 @@ Integer ModelRow(Single scaleZ) {
 
 bool Same(const D3DVECTOR& a, const D3DVECTOR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A ship of a random class and one of the models' rows, dead about one time in deadOneIn, its
+// waypoint within spread of the station on the level.
+void AppendRandomShip(Random& random, const std::vector<Integer>& rows, int deadOneIn, Single spread) {
+  EnemyShip s;
+  s.Info.Alive = ToVBool(Pick(random, 0, deadOneIn - 1) > 0);
+  s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
+  s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
+  s.Waypoint = D3DVECTOR{Coord(random, spread), 0, Coord(random, spread)};
+  EnemyShips.Append(s);
+}
+
 D3DVECTOR Search(const D3DVECTOR& wanted, Integer ship, Single spacing, bool fast, bool memo = true) {
   FastPaths.Waypoints = fast;
   FastPaths.WaypointMemo = memo;
@@ -46,14 +57,7 @@ void ExpectSameCrowd(uint64_t seed, int ships, const std::vector<Single>& sizes,
   for (Single size : sizes) rows.push_back(ModelRow(size));
   std::vector<D3DVECTOR> wanted;
   for (int w = 0; w < wantedPoints; ++w) wanted.push_back(D3DVECTOR{Coord(random, 30), Coord(random, 2), Coord(random, 30)});
-  for (int i = 1; i <= ships; ++i) {
-    EnemyShip s;
-    s.Info.Alive = ToVBool(Pick(random, 0, 9) > 0);
-    s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
-    s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
-    s.Waypoint = D3DVECTOR{Coord(random, 50), 0, Coord(random, 50)};
-    EnemyShips.Append(s);
-  }
+  for (int i = 1; i <= ships; ++i) AppendRandomShip(random, rows, 10, 50);
   for (int i = 1; i <= ships; ++i) {
     const Integer ship = static_cast<Integer>(i);
     D3DVECTOR want = wanted[static_cast<size_t>(Pick(random, 0, wantedPoints - 1))];
@@ -326,14 +330,7 @@ void ExpectSameInWalks(uint64_t seed, int frames) {
   auto pointNear = [&random, &wanted]() {
     return VecAdd(wanted[static_cast<size_t>(Pick(random, 0, 1))], D3DVECTOR{Coord(random, 2), 0, Coord(random, 2)});
   };
-  auto append = [&random, &rows]() {
-    EnemyShip s;
-    s.Info.Alive = ToVBool(Pick(random, 0, 7) > 0);
-    s.Info.Class = static_cast<Integer>(Pick(random, 1, 6));
-    s.Info.Model = rows[static_cast<size_t>(Pick(random, 0, static_cast<int>(rows.size()) - 1))];
-    s.Waypoint = D3DVECTOR{Coord(random, 25), 0, Coord(random, 25)};
-    EnemyShips.Append(s);
-  };
+  auto append = [&random, &rows]() { AppendRandomShip(random, rows, 8, 25); };
   auto search = [seed, &random, &pointNear](Integer ship, const char* what, int frame) {
     const D3DVECTOR want = pointNear();
     const Single spacing = Pick(random, 0, 1) ? 1.0f : 2.0f;
