@@ -76,7 +76,6 @@ struct WaypointGrid {
   std::vector<FiledShip> ships;  // by ship index
   std::vector<CellSlot> table;   // size a power of two
   std::vector<Single> reaches;   // by Geometry row 0 .. its upper bound, read afresh for each search
-  bool reachesChanged = true;    // the last read found a reach that differs from the one before
   bool walk = false;             // inside the fleet walk
   bool walkCaughtUp = false;     // a search of this walk has compared every ship
   Long walkFrom = 0;             // that walk's last searcher: the ships before it are unchanged since
@@ -162,22 +161,16 @@ void File(Integer j, const D3DVECTOR& waypoint, Single reach) {
 }
 
 // Every model's reach, looked up once per search instead of once per ship: models may change
-// between searches, never during one.
+// between searches, never during one nor during a fleet walk.
 void ReadReaches() {
   const Long rows = std::max<Long>(Geometry.Upper(), 0);
-  bool changed = grid.reaches.size() != static_cast<size_t>(rows) + 1;
   grid.reaches.resize(static_cast<size_t>(rows) + 1);
   const Single none = GeometryModel(0).ScaleZ;  // row 0 is never valid: the reach of no model
-  auto keep = [&changed](Single& reach, Single now) {
-    changed = changed || !SameBits(reach, now);
-    reach = now;
-  };
-  keep(grid.reaches[0], none);
+  grid.reaches[0] = none;
   for (Long row = 1; row <= rows; ++row) {
     const Integer slot = Geometry[row].Model1;  // GeometryModel's lookup, for rows known valid
-    keep(grid.reaches[static_cast<size_t>(row)], Models.Valid(slot) ? Models[slot].ScaleZ : none);
+    grid.reaches[static_cast<size_t>(row)] = Models.Valid(slot) ? Models[slot].ScaleZ : none;
   }
-  grid.reachesChanged = changed;
 }
 
 inline Single ReachOf(Integer row) {
@@ -309,12 +302,14 @@ Integer BlockerInCells(Integer ship, Integer shipClass, const D3DVECTOR& candida
 }  // namespace
 
 void PrepareWaypointGrid(Single step, Integer ship) {
-  if (grid.walk && grid.walkCaughtUp) grid.reachesChanged = false;
-  else ReadReaches();
+  // A walk's later searches find the reaches its first one read, and the ships behind the last
+  // searcher as that search left them.
+  const bool caughtUpInWalk = grid.walk && grid.walkCaughtUp;
+  if (!caughtUpInWalk) ReadReaches();
   if (!grid.built) {
     BuildGrid();
   } else {
-    const bool fromLast = grid.walk && grid.walkCaughtUp && !grid.reachesChanged && ship >= grid.walkFrom;
+    const bool fromLast = caughtUpInWalk && ship >= grid.walkFrom;
     CatchUpGrid(fromLast ? grid.walkFrom : 1);
     // Grown reaches or a crowded table: filed afresh, with cells to suit.
     if (RingsOfCells(step) < 0 && !grid.endlessReach && grid.maxReach > grid.cell) BuildGrid();
