@@ -298,12 +298,19 @@ bool SameFrameBits(const D3DMATRIX& frame, const D3DMATRIX& kept) {
 #endif
 }
 
-// Whether the station's frame is stillStationFrame, compared once per update of a ship's turrets:
-// they do not move the station, and the one that keeps a new frame there says so. Each entry to
-// the turret updates forgets the answer (stationFrameAnswer -1: not asked yet).
+// Whether the station's frame is stillStationFrame, compared once per update of a ship's turrets,
+// or once per fleet update while the fleet holds it (HoldStationFrameForFleet): the turrets do not
+// move the station, and the one that keeps a new frame there says so. Each entry to the turret
+// updates outside such a hold forgets the answer (stationFrameAnswer -1: not asked yet).
 int8_t stationFrameAnswer = -1;
+bool stationFrameHeld = false;
 
 void ForgetStationFrameAnswer() { stationFrameAnswer = -1; }
+
+// A ship's entry to its turret updates: the fleet's answer stands while the fleet holds it.
+void ForgetStationFrameAnswerUnlessHeld() {
+  if (!stationFrameHeld) stationFrameAnswer = -1;
+}
 
 [[gnu::noinline]] bool AskStationFrame() {
   stationFrameAnswer = SameFrameBits(Mission.Station.World, stillStationFrame) ? 1 : 0;
@@ -622,7 +629,7 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
 void UpdateShipWeapons(EnemyShip& s, Integer ship) {
   if (s.AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
-  ForgetStationFrameAnswer();
+  ForgetStationFrameAnswerUnlessHeld();
   const double ion = IonFactor(s);
   std::vector<ShipWeapon>& weapons = s.Weapons.items;
   const Long count = s.Weapons.Upper();
@@ -647,4 +654,14 @@ void UpdateShipWeapons(EnemyShip& s, Integer ship) {
     }
   }
   ReleaseStationInShipFrame();
+}
+
+void HoldStationFrameForFleet() {
+  stationFrameHeld = true;
+  ForgetStationFrameAnswer();
+}
+
+void ReleaseStationFrameForFleet() {
+  stationFrameHeld = false;
+  ForgetStationFrameAnswer();
 }
