@@ -114,3 +114,8 @@ void ReleaseStationInShipFrame();
 // station or change its hull between the two calls.
 void HoldStationForFleet();
 void ReleaseStationForFleet();
+// For a whole fleet update the turrets tracking the station compare its frame with the one their
+// still aims were taken under once, when a turret first asks, instead of once per ship. Nothing
+// may move the station between the two calls.
+void HoldStationFrameForFleet();
+void ReleaseStationFrameForFleet();

@@ -191,7 +191,7 @@ D3DVECTOR TurnStart(const ShipWeapon& w) {
 // same a by the same turn finds the same angles and leaves them again, so it returns a at once.
 // The rest angles never change after spawning; whatever else moves the angles drops the memo.
 // FastPaths.TurretHeldAim.
-bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
+[[gnu::always_inline]] inline bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   return FastPaths.TurretHeldAim && w.AimMemo && SameBits(a, w.RestMemoDirection) && SameBits(turn, w.RestMemoYaw);
 }
 
@@ -216,7 +216,8 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
 // are known before anything is written. The turned direction goes to turned, component by
 // component: returned, its first two components would be put together on the stack and read back
 // wider than they were written, which waits for the stores to land.
-[[gnu::noinline]] void TurnBarrelStarted(ShipWeapon& w, const D3DVECTOR& a, Single turn, D3DVECTOR& turned) {
+[[gnu::always_inline]] inline void TurnBarrelStartedInLine(ShipWeapon& w, const D3DVECTOR& a, Single turn,
+                                                           D3DVECTOR& turned) {
   if (!(FastPaths.TurretStartAims && w.StartMemo && FastPaths.TurretTurnSteps && lastTurnStepKept &&
         lastTurnStepBits == std::bit_cast<uint32_t>(turn))) {
     turned = TurnBarrelAnew(w, a, turn);
@@ -255,6 +256,10 @@ bool AimHeld(const ShipWeapon& w, const D3DVECTOR& a, Single turn) {
   turned.z = c.z;
 }
 
+[[gnu::noinline]] void TurnBarrelStarted(ShipWeapon& w, const D3DVECTOR& a, Single turn, D3DVECTOR& turned) {
+  TurnBarrelStartedInLine(w, a, turn, turned);
+}
+
 // The turn toward a by turn (TurnBarrelAnew's); the turned direction goes to turned.
 void TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn, D3DVECTOR& turned) {
   if (AimHeld(w, a, turn)) {
@@ -262,6 +267,18 @@ void TurnBarrelWorked(ShipWeapon& w, const D3DVECTOR& a, Single turn, D3DVECTOR&
     return;
   }
   TurnBarrelStarted(w, a, turn, turned);
+}
+
+// TurnBarrelWorked with the started turn in line, for the station trackers: most turrets with a
+// target track the station, and every one turns every frame; in line, they skip the two calls'
+// own steps (the aim put on the stack and read back, the registers saved around them).
+[[gnu::always_inline]] inline void TurnBarrelWorkedInLine(ShipWeapon& w, const D3DVECTOR& a, Single turn,
+                                                          D3DVECTOR& turned) {
+  if (AimHeld(w, a, turn)) {
+    turned = a;
+    return;
+  }
+  TurnBarrelStartedInLine(w, a, turn, turned);
 }
 
 // The still aim (FastPaths.TurretStillAims). A turret tracking the station turns the station's
@@ -298,12 +315,19 @@ bool SameFrameBits(const D3DMATRIX& frame, const D3DMATRIX& kept) {
 #endif
 }
 
-// Whether the station's frame is stillStationFrame, compared once per update of a ship's turrets:
-// they do not move the station, and the one that keeps a new frame there says so. Each entry to
-// the turret updates forgets the answer (stationFrameAnswer -1: not asked yet).
+// Whether the station's frame is stillStationFrame, compared once per update of a ship's turrets,
+// or once per fleet update while the fleet holds it (HoldStationFrameForFleet): the turrets do not
+// move the station, and the one that keeps a new frame there says so. Each entry to the turret
+// updates outside such a hold forgets the answer (stationFrameAnswer -1: not asked yet).
 int8_t stationFrameAnswer = -1;
+bool stationFrameHeld = false;
 
 void ForgetStationFrameAnswer() { stationFrameAnswer = -1; }
+
+// A ship's entry to its turret updates: the fleet's answer stands while the fleet holds it.
+void ForgetStationFrameAnswerUnlessHeld() {
+  if (!stationFrameHeld) stationFrameAnswer = -1;
+}
 
 [[gnu::noinline]] bool AskStationFrame() {
   stationFrameAnswer = SameFrameBits(Mission.Station.World, stillStationFrame) ? 1 : 0;
@@ -500,7 +524,7 @@ D3DVECTOR Intercept(const ShipWeapon& w, const D3DVECTOR& muzzle, Integer ship, 
     if (!fast::IsWithinAngle(a, 1, w.BarrelDirection, 1, w.Arc)) return ClearTarget(w);
   }
   D3DVECTOR c;
-  TurnBarrelWorked(w, a, turn, c);
+  TurnBarrelWorkedInLine(w, a, turn, c);
   // A held barrel keeps the still aim in RestMemoDirection; without it, the world point stands
   // where it was held, and nothing is kept where it was not.
   if (w.AimMemo) {
@@ -622,7 +646,7 @@ void UpdateShipBeamWeapon(EnemyShip& s, ShipWeapon& w, Integer ship, Integer wea
 void UpdateShipWeapons(EnemyShip& s, Integer ship) {
   if (s.AIState == AIStateWarpFlash) return;
   HoldStationInShipFrame(ship);
-  ForgetStationFrameAnswer();
+  ForgetStationFrameAnswerUnlessHeld();
   const double ion = IonFactor(s);
   std::vector<ShipWeapon>& weapons = s.Weapons.items;
   const Long count = s.Weapons.Upper();
@@ -647,4 +671,14 @@ void UpdateShipWeapons(EnemyShip& s, Integer ship) {
     }
   }
   ReleaseStationInShipFrame();
+}
+
+void HoldStationFrameForFleet() {
+  stationFrameHeld = true;
+  ForgetStationFrameAnswer();
+}
+
+void ReleaseStationFrameForFleet() {
+  stationFrameHeld = false;
+  ForgetStationFrameAnswer();
 }

@@ -169,6 +169,7 @@ void UpdateEnemies() {
   OpenShipIndex();
   OpenWaypointWalk();  // a ship's waypoint changes only in its own turn of the walk
   HoldStationForFleet();  // nothing in the walk moves the station or changes its hull
+  HoldStationFrameForFleet();
   const bool owing = FastPaths.Massing && FastPaths.MassingOnDemand;
   if (owing) {
     Mission.Station.ShieldsInEmpRange = 0;
@@ -225,6 +226,7 @@ void UpdateEnemies() {
   }
   CloseWaypointWalk();
   ReleaseStationForFleet();
+  ReleaseStationFrameForFleet();
   CloseBattleIndexes();
   if (owing) {
     EndFleetMassing();

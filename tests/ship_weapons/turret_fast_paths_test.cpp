@@ -310,8 +310,16 @@ class TurretBattleTest : public ShipWeaponsTest {
     RunTurrets();
   }
 
-  // Every ship's turrets, run as the enemy update runs them.
+  // Every ship's turrets, run as the enemy update runs them: turret by turret, or with fleetWalk
+  // ship by ship under the fleet's hold of the station's frame.
+  static inline bool fleetWalk = false;
   static void RunTurrets() {
+    if (fleetWalk) {
+      HoldStationFrameForFleet();
+      for (Long i = 1; i <= EnemyShips.Upper(); ++i) UpdateShipWeapons(EnemyShips[i], static_cast<Integer>(i));
+      ReleaseStationFrameForFleet();
+      return;
+    }
     for (Long i = 1; i <= EnemyShips.Upper(); ++i) {
       const Integer ship = static_cast<Integer>(i);
       HoldStationInShipFrame(ship);
@@ -454,6 +462,23 @@ TEST_F(TurretBattleTest, TheStillAimPlaysTheTurretsAsTheLiteralForms) {
       }
       ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }
+  }
+}
+
+// The still aims of a fleet update, which compares the station's frame with the memos' once for
+// the whole fleet: the station turns away and back between updates, and the turrets that keep a
+// new frame mid-fleet count it for the ships after them. Every fast path, the turrets run ship by
+// ship under the fleet's hold, against the literal forms run turret by turret: the same digest
+// every frame.
+TEST_F(TurretBattleTest, TheStillAimPlaysTheFleetUpdateAsTheLiteralForms) {
+  for (uint64_t seed : {34u, 35u}) {
+    const Run literal = Play(seed, 160, LiteralPaths(), true, true);
+    fleetWalk = true;
+    const Run fast = Play(seed, 160, FastPathFlags{}, true, true);
+    fleetWalk = false;
+    EXPECT_GT(fast.stillAims, 200) << "seed " << seed << ": aims kept on still ships";
+    EXPECT_GT(fast.worldPoints, 300) << "seed " << seed << ": world points kept";
+    ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed;
   }
 }
 
