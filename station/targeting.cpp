@@ -11,6 +11,8 @@
 // live enemy missile, torpedo or drone.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -348,44 +350,62 @@ struct ThreatCopy {
   Integer index = 0;
   Integer type = 0;
 };
-std::vector<ThreatCopy> threatTable;  // keeps its capacity: no allocation once the battle has peaked
+// The copy is threatTable[0 .. threatCount - 1]; the rest is room kept from frame to frame, so
+// that the copying walk writes each entry in place.
+std::vector<ThreatCopy> threatTable;
+size_t threatCount = 0;
 bool threatTableOpen = false;
 bool threatTableFilled = false;
 constexpr Long kThreatLookAhead = 16;
 
-// IsLiveThreat for the copy, on the records through a plain pointer, upper their last index.
-[[gnu::always_inline]] inline bool IsLiveThreatIn(const EffectRec* records, Long upper, Integer index) {
-  return index >= 1 && index <= upper && IsThreatRecord(records[index]);
+// Out of line: the room is kept, so the table grows only while the battle does.
+[[gnu::noinline]] void MakeRoomForThreats(size_t n) { threatTable.resize(n); }
+
+// Whether index lies within 1 .. upper, in one comparison.
+[[gnu::always_inline]] inline bool InRecords(Integer index, uint32_t upper) {
+  return static_cast<uint32_t>(index - 1) < upper;
 }
 
-const std::vector<ThreatCopy>& LiveThreats() {
-  if (threatTableFilled) return threatTable;
-  threatTable.clear();
-  // Nothing here changes the threat list or the effects: both are read through plain pointers,
-  // their lengths once, with the bounds every entry was checked against before.
-  const TargetCandidate* const threats = Station.IncomingThreats.items.data();
-  const Long last = Station.IncomingThreats.Upper();
-  const EffectRec* const records = ActiveEffects.items.data();
-  const Long upper = ActiveEffects.Upper();
-  for (Long k = 1; k <= last; ++k) {
-    // The records lie scattered over a list of tens of thousands: the parts of each that are read
-    // are asked for a few entries ahead.
-    if (k + kThreatLookAhead <= last) {
-      const Integer ahead = threats[k + kThreatLookAhead].Index;
-      if (ahead >= 1 && ahead <= upper) {
-        const EffectRec& e = records[ahead];
-        PrefetchLine(&e.Position);
-        PrefetchLine(&e.Weapon.Damage);
-        PrefetchLine(&e.OwnerKind);
-      }
-    }
-    const Integer i = threats[k].Index;
-    if (threats[k].Kind != ObjectEffect || !IsLiveThreatIn(records, upper, i)) continue;
-    const EffectRec& e = records[i];
-    threatTable.push_back(ThreatCopy{e.Position, e.Weapon.Damage, i, e.Weapon.Type});
-  }
+// The copy, threatCount entries from threatTable.data().
+const ThreatCopy* LiveThreats() {
+  if (threatTableFilled) return threatTable.data();
+  threatCount = 0;
   threatTableFilled = true;
-  return threatTable;
+  // Nothing here changes the threat list or the effects: both are read through plain pointers,
+  // their lengths once.
+  const Long last = Station.IncomingThreats.Upper();
+  if (last < 1) return threatTable.data();
+  if (threatTable.size() < static_cast<size_t>(last)) MakeRoomForThreats(static_cast<size_t>(last));
+  const TargetCandidate* const threats = Station.IncomingThreats.items.data();
+  const EffectRec* const records = ActiveEffects.items.data();
+  const uint32_t upper = static_cast<uint32_t>(std::max<Long>(ActiveEffects.Upper(), 0));
+  ThreatCopy* out = threatTable.data();
+  auto copy = [&](Long k) {
+    const Integer i = threats[k].Index;
+    if (threats[k].Kind != ObjectEffect || !InRecords(i, upper) || !IsThreatRecord(records[i])) return;
+    const EffectRec& e = records[i];
+    ThreatCopy& t = *out++;
+    t.position = e.Position;
+    t.damage = e.Weapon.Damage;
+    t.index = i;
+    t.type = e.Weapon.Type;
+  };
+  // The records lie scattered over a list of tens of thousands: the two lines of each that are
+  // read (kind, activity, owner and position; the weapon) are asked for a few entries ahead. A
+  // prefetch never faults, so an entry ahead naming no record only asks for an address nothing
+  // reads; the address is worked out as a number, off the list's bounds.
+  const uintptr_t recordsAt = reinterpret_cast<uintptr_t>(records);
+  Long k = 1;
+  for (; k + kThreatLookAhead <= last; ++k) {
+    const intptr_t index = threats[k + kThreatLookAhead].Index;
+    const uintptr_t ahead = recordsAt + static_cast<uintptr_t>(index) * sizeof(EffectRec);
+    PrefetchLine(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Position)));
+    PrefetchLine(reinterpret_cast<const void*>(ahead + offsetof(EffectRec, Weapon.Damage)));
+    copy(k);
+  }
+  for (; k <= last; ++k) copy(k);
+  threatCount = static_cast<size_t>(out - threatTable.data());
+  return threatTable.data();
 }
 
 // The copy is searched with a test cheaper than SurelyOutOfReach: with size <= away + |P| its
@@ -520,7 +540,9 @@ void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
         q.best2 = std::min(q.reach2, SquaredLimit(q, double(choice.best.Distance) * 1.0001 + 1e-4));
     };
     followBest();
-    for (const ThreatCopy& t : LiveThreats()) {
+    const ThreatCopy* const table = LiveThreats();
+    for (size_t n = 0; n < threatCount; ++n) {
+      const ThreatCopy& t = table[n];
       if (SurelyLoses(q, bound, choice, t)) continue;
       OfferThreat(r, bound, t.index, t.type, t.position, t.damage, choice);
       followBest();
