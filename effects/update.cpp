@@ -422,18 +422,29 @@ void ShootDownInCell(Integer i, Integer ownerKind) {
   }
 }
 
-// fast::VecNormalize's steps, for a heading that mostly is a unit vector already: at a length of
-// exactly 1 the inverse is exactly 1 and each component times it is itself, so v is returned as
-// it is, without the division and the products.
-D3DVECTOR NormalizeHeading(const D3DVECTOR& v) {
-  const Single length = fast::VecLength(v);
-  return length == 1.0f ? v : fast::UnitOfLength(v, length);
+// fast::VecNormalize's steps for a heading just turned, made the projectile's heading. Such a
+// heading mostly is a unit vector already: at a length of exactly 1 the inverse is exactly 1 and
+// each component times it is itself, so it is taken as it is, without the division and the
+// products. The heading is noted in UnitHeading (KeepHeading's memo below) when found of length 1,
+// and one made a unit vector is measured for it: most are of length 1. A shot that flies on
+// straight then keeps to FlyShot from the next frame, instead of handing the frame on to be
+// measured there.
+void SetTurnedHeading(EffectRec& e, const D3DVECTOR& turned) {
+  const Single length = fast::VecLength(turned);
+  if (length == 1.0f) {
+    e.Direction = turned;
+    e.UnitHeading = turned;
+    return;
+  }
+  const D3DVECTOR unit = fast::UnitOfLength(turned, length);
+  e.Direction = unit;
+  if (fast::VecLength(unit) == 1.0f) e.UnitHeading = unit;
 }
 
-// NormalizeHeading of a projectile's own heading, which mostly is the one it had last frame. A
+// fast::VecNormalize of a projectile's own heading, which mostly is the one it had last frame. A
 // heading found of length exactly 1 is kept in UnitHeading; the same bits again have the same
-// length, so NormalizeHeading would return them as they are. The zero vector the memo starts
-// from is no heading of length 1, but NormalizeHeading returns it as it is too.
+// length, so VecNormalize would return them as they are. The zero vector the memo starts from is
+// no heading of length 1, but VecNormalize returns it as it is too.
 void KeepHeading(EffectRec& e) {
   if (std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) == 0) return;
   const Single length = fast::VecLength(e.Direction);
@@ -769,11 +780,20 @@ namespace {
   }
 }
 
-// Step 3's turn for a projectile not flying straight at its aim point.
-[[gnu::noinline]] D3DVECTOR TurnProjectile(const EffectRec& e, const D3DVECTOR& toward, double ms) {
+// The turn steps of the few turn rates a battle's homing shots turn at, kept by their bits: a
+// step depends on its degrees alone, and turning by it is TurnTowards' turn by the degrees to the
+// bit. Nothing to reset: a slot holds what MakeTurnStep gives for its bits whenever it is made.
+fast::TurnStepMemo shotTurnSteps;
+
+// Step 3's turn for a projectile not flying straight at its aim point: TurnTowards(e.Direction,
+// toward, turn) past its first answer, d (below 1) being the dot product it starts from, with the
+// turn's step kept.
+[[gnu::noinline]] D3DVECTOR TurnProjectile(const EffectRec& e, const D3DVECTOR& toward, Single d, double ms) {
   const Weapon& w = e.Weapon;
   const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-  return TurnTowards(e.Direction, toward, turn);
+  const TurnStep& step = fast::KeptTurnStep(shotTurnSteps, turn, std::bit_cast<uint32_t>(turn));
+  if (step.limit < d) return toward;
+  return fast::TurnByStep(e.Direction, toward, d, step);
 }
 
 // Whether SnapToGrid gives cell for the coordinate v (FastPaths.ProjectileCells), shown without
@@ -849,6 +869,38 @@ bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
   }
 }
 
+// Steps 4 to 7 of FlyProjectile.
+[[gnu::always_inline]] inline void MoveProjectile(Integer i, EffectRec& e, const StationShape& station, double ms) {
+  const Weapon& w = e.Weapon;
+  // 4. Movement, never less than 0.01 a frame.
+  Single step = static_cast<Single>(double(e.Speed) * ms);
+  if (step < 0.01f) step = 0.01f;
+  e.Velocity = fast::VecScale(e.Direction, step);
+  e.Position = fast::VecAdd(e.Position, e.Velocity);
+  // 5. Range used: a drone with a target spends half its flight outside the turn-away and none
+  // in it; without a target three times its flight.
+  double used = step;
+  if (w.Type == WeaponDrone) {
+    if (e.TargetKind == 0 || e.TargetIndex == 0) used = 3.0 * step;
+    else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
+  }
+  e.Travelled = static_cast<Single>(e.Travelled + used);
+  FlyOnFromGrid(i, e, station);
+}
+
+// FlyProjectile for a shot FlyShot found turning: an enemy's, not a drone, in range and homing on
+// a point of the station, its aim point aim and the unit vector toward it worked out as step 3
+// works them out, and d their dot product with the heading, below 1. Step 3's turn, then steps 4
+// to 7, as FlyAnyProjectile takes them, without working out the aim again.
+[[gnu::noinline]] void TurnShot(Integer i, EffectRec& e, const StationShape& station, const D3DVECTOR& aim,
+                                const D3DVECTOR& toward, Single d) {
+  const double ms = FrameMs;
+  e.AimPoint = aim;
+  SetTurnedHeading(e, TurnProjectile(e, toward, d, ms));
+  e.AngleAxis = e.Direction;
+  MoveProjectile(i, e, station, ms);
+}
+
 // FlyProjectile in full: every projectile, or those FlyShot hands on.
 [[gnu::noinline]] void FlyAnyProjectile(Integer i, EffectRec& e, const StationShape& station) {
   const double ms = FrameMs;
@@ -872,24 +924,12 @@ bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
                      : ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
     Single length;
     const D3DVECTOR toward = fast::VecNormalize(fast::VecSubtract(e.AimPoint, e.Position), length);
-    if (!(fast::VecDot(e.Direction, toward) >= 1)) e.Direction = NormalizeHeading(TurnProjectile(e, toward, ms));
+    const Single d = fast::VecDot(e.Direction, toward);
+    if (!(d >= 1)) SetTurnedHeading(e, TurnProjectile(e, toward, d, ms));
     else KeepHeading(e);
     e.AngleAxis = e.Direction;
   }
-  // 4. Movement, never less than 0.01 a frame.
-  Single step = static_cast<Single>(double(e.Speed) * ms);
-  if (step < 0.01f) step = 0.01f;
-  e.Velocity = fast::VecScale(e.Direction, step);
-  e.Position = fast::VecAdd(e.Position, e.Velocity);
-  // 5. Range used: a drone with a target spends half its flight outside the turn-away and none
-  // in it; without a target three times its flight.
-  double used = step;
-  if (w.Type == WeaponDrone) {
-    if (e.TargetKind == 0 || e.TargetIndex == 0) used = 3.0 * step;
-    else used = w.UpdateTimer <= 0 ? 0.5 * step : 0.0;
-  }
-  e.Travelled = static_cast<Single>(e.Travelled + used);
-  FlyOnFromGrid(i, e, station);
+  MoveProjectile(i, e, station, ms);
 }
 
 // An enemy shot that HitStation must take from the start, then its attack on the shots of its
@@ -933,8 +973,9 @@ fast::SinglePair Narrow(fast::DoublePair p) { return __builtin_convertvector(p, 
 // of each vector side by side, each lane doing its component's own operations; until it hands on
 // to a step that may call out, it calls nothing, and so it sits in line in the walk. A Single sum,
 // difference or product formed in double and rounded once is the Single operation itself (double
-// has more than twice Single's precision), so those are formed in Single lanes. Any other shot,
-// or one found turning, goes to FlyAnyProjectile before anything is written.
+// has more than twice Single's precision), so those are formed in Single lanes. Any other shot
+// goes to FlyAnyProjectile before anything is written, and one found turning to TurnShot with the
+// aim it has worked out.
 template <ThreatAppend Append>
 [[gnu::always_inline]] inline void FlyShot(Integer i, EffectRec& e, const StationShape& station) {
   const Weapon& w = e.Weapon;
@@ -969,9 +1010,15 @@ template <ThreatAppend Append>
     }
     const fast::DoublePair products = fast::DoublePair(WidenPairAt<offsetof(EffectRec, Direction)>(e)) * towardXY;
     const Single dot = static_cast<Single>(fast::SumOfLanes(products) + double(e.Direction.z) * towardZ);
-    // A turn, or a heading not yet found a unit (KeepHeading's memo), takes the full flight.
-    if (!(dot >= 1) || std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) != 0)
-      return FlyAnyProjectile(i, e, station);
+    // A turn goes on from the aim and the unit vector toward it; a heading not yet found a unit
+    // (KeepHeading's memo) takes the full flight.
+    if (!(dot >= 1)) {
+      const D3DVECTOR aim{aimXY[0], aimXY[1], aimZ};
+      const D3DVECTOR toward{static_cast<Single>(towardXY[0]), static_cast<Single>(towardXY[1]),
+                             static_cast<Single>(towardZ)};
+      return TurnShot(i, e, station, aim, toward, dot);
+    }
+    if (std::memcmp(&e.Direction, &e.UnitHeading, sizeof e.Direction) != 0) return FlyAnyProjectile(i, e, station);
     std::memcpy(&e.AimPoint.x, &aimXY, sizeof aimXY);
     e.AimPoint.z = aimZ;
     e.AngleAxis = e.Direction;

@@ -1,7 +1,9 @@
 // Flight of projectiles: expiry, drone phases, homing, the minimum step, contact records, the grid,
 // threat registration and projectiles shooting projectiles down.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -44,6 +46,76 @@ TEST_F(EffectsTest, ASlowProjectileStillAdvancesAHundredthAFrame) {
   ExpectVector(ActiveEffects[i].Position, D3DVECTOR{0, 0, 0.01f});
   EXPECT_FLOAT_EQ(ActiveEffects[i].Travelled, 0.01f);
   ExpectVector(ActiveEffects[i].Velocity, D3DVECTOR{0, 0, 0.01f});
+}
+
+TEST_F(EffectsTest, AHomingShotTurnsAsTurnTowardsByItsTurnRate) {
+  // Enemy missiles homing on the station, a player's missile homing on a ship and an enemy drone
+  // still launching, each a little off its aim and at turn rates from none to one that arrives at
+  // once: every frame each heading is the unit vector of TurnTowards by the frame's turn, to the
+  // bit, and one kept as a unit is one.
+  struct Case {
+    Integer side;
+    Integer type;
+    Single arc;
+    Single off;  // the start heading's error, x and y added to the unit vector toward the aim
+  };
+  const Case cases[] = {
+      {4, WeaponMissile, 0, 0.05f},    {4, WeaponMissile, 0.002f, 0.05f}, {4, WeaponMissile, 0.02f, 0.3f},
+      {4, WeaponTorpedo, 0.5f, 0.01f}, {4, WeaponMissile, 30, 0.8f},      {1, WeaponMissile, 0.002f, 0.05f},
+      {1, WeaponMissile, 0.5f, 0.2f},  {4, WeaponDrone, 0.02f, 0.3f},
+  };
+  const Integer ship = AddShip(shipRow, D3DVECTOR{-30, 5, 60}, 10, 50);
+  Station.World = BuildWorldMatrix(1, 1, 1, 10, 25, -5, 0, 0, 0, 0, 0, 0);
+  Station.Shielding.ShieldTotal = 0;
+  std::vector<Integer> shots;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    Weapon w = PlainWeapon(c.type, 1, 1000, 0.002f);
+    w.Seek = true;
+    w.Arc = c.arc;
+    const D3DVECTOR at{static_cast<Single>(40 + 7 * k), 3, static_cast<Single>(-50 + 11 * k)};
+    const Integer targetKind = c.side == 4 ? ObjectStation : ObjectShip;
+    const Integer i = Fire(c.side, at, D3DVECTOR{0, 0, 1}, w, targetKind, c.side == 4 ? 1 : ship);
+    ASSERT_GT(i, 0);
+    EffectRec& e = ActiveEffects[i];
+    e.TargetPoint = D3DVECTOR{0.5f, -0.25f, 1};
+    if (c.type == WeaponDrone) e.Weapon.UpdateTimer = -1200;
+    Single length;
+    const D3DVECTOR aim = ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
+    const D3DVECTOR toward = VecNormalize(VecSubtract(aim, at), length);
+    e.Direction = VecNormalize(VecAdd(toward, D3DVECTOR{c.off, c.off, 0}), length);
+    shots.push_back(i);
+  }
+  FrameMs = 16;
+  int turned = 0, stepped = 0;
+  for (int frame = 1; frame <= 8; ++frame) {
+    std::vector<D3DVECTOR> expected;
+    for (const Integer i : shots) {
+      const EffectRec& e = ActiveEffects[i];
+      Single timer = e.Weapon.UpdateTimer;
+      if (e.Weapon.Type == WeaponDrone) timer = std::min(static_cast<Single>(timer + FrameMs), 0.0f);
+      Single length;
+      const D3DVECTOR aim = ObjectPosition(e.TargetPoint, e.TargetKind, e.TargetIndex, 0);
+      const D3DVECTOR toward = VecNormalize(VecSubtract(aim, e.Position), length);
+      const Single turn = static_cast<Single>(double(e.Weapon.Arc) * (2500.0 + timer) / 2500.0 * FrameMs);
+      const D3DVECTOR to = TurnTowards(e.Direction, toward, turn);
+      turned += VecDot(e.Direction, toward) < 1 ? 1 : 0;
+      stepped += VecDot(e.Direction, toward) < 1 && !SameBits(to, toward) && !SameBits(to, e.Direction) ? 1 : 0;
+      expected.push_back(VecNormalize(to, length));
+    }
+    UpdateEffects();
+    for (size_t k = 0; k < shots.size(); ++k) {
+      const EffectRec& e = ActiveEffects[shots[k]];
+      ASSERT_EQ(e.Kind, EffectProjectile);
+      EXPECT_TRUE(SameBits(e.Direction, expected[k])) << "shot " << k << ", frame " << frame;
+      EXPECT_TRUE(SameBits(e.AngleAxis, e.Direction)) << "shot " << k << ", frame " << frame;
+      if (SameBits(e.UnitHeading, e.Direction)) {
+        EXPECT_EQ(VecLength(e.Direction), 1.0f) << "shot " << k;
+      }
+    }
+  }
+  EXPECT_GT(turned, 20) << "shots turned";
+  EXPECT_GT(stepped, 10) << "shots turned short of their aim";
 }
 
 TEST_F(EffectsTest, ADroneRampsItsTurnAndSpendsItsRangeByPhase) {
