@@ -791,9 +791,7 @@ fast::TurnStepMemo shotTurnSteps;
 [[gnu::noinline]] D3DVECTOR TurnProjectile(const EffectRec& e, const D3DVECTOR& toward, Single d, double ms) {
   const Weapon& w = e.Weapon;
   const Single turn = static_cast<Single>(double(w.Arc) * (2500.0 + w.UpdateTimer) / 2500.0 * ms);
-  const TurnStep& step = fast::KeptTurnStep(shotTurnSteps, turn, std::bit_cast<uint32_t>(turn));
-  if (step.limit < d) return toward;
-  return fast::TurnByStep(e.Direction, toward, d, step);
+  return fast::TurnTowardsKeptFrom(shotTurnSteps, e.Direction, toward, d, turn);
 }
 
 // Whether SnapToGrid gives cell for the coordinate v (FastPaths.ProjectileCells), shown without

@@ -75,7 +75,7 @@ struct WaypointGrid {
   Long usedSlots = 0;
   std::vector<FiledShip> ships;  // by ship index
   std::vector<CellSlot> table;   // size a power of two
-  std::vector<Single> reaches;   // by Geometry row 0 .. its upper bound, read afresh for each search
+  std::vector<Single> reaches;   // by Geometry row 0 .. its upper bound, read afresh once per search or walk
   bool walk = false;             // inside the fleet walk
   bool walkCaughtUp = false;     // a search of this walk has compared every ship
   Long walkFrom = 0;             // that walk's last searcher: the ships before it are unchanged since

@@ -635,14 +635,21 @@ struct TurnStepMemo {
   return kept.step;
 }
 
+// TurnTowardsKept past its first answer, for a caller that has the dot product d of dir and
+// target already and found it below 1.
+inline D3DVECTOR TurnTowardsKeptFrom(TurnStepMemo& memo, const D3DVECTOR& dir, const D3DVECTOR& target, Single d,
+                                     Single degrees) {
+  const TurnStep& step = KeptTurnStep(memo, degrees, std::bit_cast<uint32_t>(degrees));
+  if (step.limit < d) return target;
+  return TurnByStep(dir, target, d, step);
+}
+
 // TurnTowards(dir, target, degrees) with the step kept in memo, and TurnTowards' first two answers
 // (already there, arriving this turn) in line, the same bits: most turns end at one of them.
 inline D3DVECTOR TurnTowardsKept(TurnStepMemo& memo, const D3DVECTOR& dir, const D3DVECTOR& target, Single degrees) {
   const Single d = fast::VecDot(dir, target);
   if (d >= 1) return dir;
-  const TurnStep& step = KeptTurnStep(memo, degrees, std::bit_cast<uint32_t>(degrees));
-  if (step.limit < d) return target;
-  return TurnByStep(dir, target, d, step);
+  return TurnTowardsKeptFrom(memo, dir, target, d, degrees);
 }
 
 }  // namespace fast
