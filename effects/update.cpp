@@ -943,18 +943,6 @@ bool WellInsideCells(const D3DVECTOR& at, const D3DVECTOR& cell) {
   if (ActiveEffects[i].TargetKind == ObjectEffect) ShootDownInCell(i, ObjectShip);
 }
 
-// The square root of a sum of squares, never negative: the instruction itself, without the
-// library's error path for a negative number (the same bits: both are the rounded root).
-inline double RootOfSquares(double sum) {
-#if defined(__GNUC__) && defined(__SSE2__)
-  double root;
-  asm("sqrtsd %1, %0" : "=x"(root) : "x"(sum));
-  return root;
-#else
-  return std::sqrt(sum);
-#endif
-}
-
 fast::SinglePair SinglesAt(const Single* f) {
   fast::SinglePair p;
   std::memcpy(&p, f, sizeof p);
@@ -998,7 +986,7 @@ template <ThreatAppend Append>
     const fast::DoublePair wideXY = Wide(offXY);
     const double wideZ = offZ;
     const fast::DoublePair squares = wideXY * wideXY;
-    const Single length = static_cast<Single>(RootOfSquares(fast::SumOfLanes(squares) + wideZ * wideZ));
+    const Single length = static_cast<Single>(std::sqrt(fast::SumOfLanes(squares) + wideZ * wideZ));
     fast::DoublePair towardXY = {0, 0};
     double towardZ = 0;
     if (length > 1e-10f) {
@@ -1044,7 +1032,7 @@ template <ThreatAppend Append>
   const fast::DoublePair apartXY = Wide(SinglesAt(&centre.x) - positionXY);
   const double apartZ = centre.z - positionZ;
   const fast::DoublePair apart = apartXY * apartXY;
-  const Single distance = static_cast<Single>(RootOfSquares(fast::SumOfLanes(apart) + apartZ * apartZ));
+  const Single distance = static_cast<Single>(std::sqrt(fast::SumOfLanes(apart) + apartZ * apartZ));
   if (bounds->Inner >= distance || !(bounds->Outer < distance)) return StrikeStation(i, station);
   // RegisterStationThreat, the entry written in place.
   if (IsThreatType(w.Type) && !(distance > Mission.Station.PointDefenceRange)) {

@@ -5,8 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include <emmintrin.h>
-
 #include "core/types.h"
 
 namespace arc_pretest {
@@ -21,12 +19,10 @@ struct ArcBound {
 };
 extern const std::array<ArcBound, kTableArcs> kArcBounds;
 
-// The correctly rounded square root std::sqrt gives, as one instruction: no library call kept for
-// a negative argument's error report, so that the selection's refusals make no call at all.
-[[gnu::always_inline]] inline double Root(double x) {
-  const __m128d v = _mm_set_sd(x);
-  return _mm_cvtsd_f64(_mm_sqrt_sd(v, v));
-}
+// The correctly rounded square root. The build's -fno-math-errno makes it the one instruction,
+// with no library call kept for a negative argument's error report, so the selection's refusals
+// make no call at all.
+[[gnu::always_inline]] inline double Root(double x) { return std::sqrt(x); }
 
 // With distance |c| (CentreDistance's), when the sphere does not hold the mount, the clamped
 // cosine of the angle from b to c; false when every direction passes.

@@ -34,9 +34,7 @@ namespace {
 
 constexpr int kAimPointTries = 50;
 
-// std::sqrt's root as the one instruction, without the test and the call kept for a negative
-// argument's error report: every root taken here is of a sum of squares or of a number first
-// checked not to be negative. (The search's root of its mount's norm had been the library's call.)
+// The root as the one instruction (see arc_pretest::Root).
 using arc_pretest::Root;
 
 // The largest factor by which the matrix stretches a length, read from its rows and columns (the
@@ -1207,7 +1205,7 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
     return SelectHeldAimPointAgain(s, w, ship, weapon, arc, reach);
   if (!IsTrue(Station.Exists)) return TargetCandidate{};
   const D3DVECTOR centre = fast::VecScale(HeldPointTransformed(w.InverseMount), static_cast<Single>(1.0 / w.Scale));
-  // CentreDistance, its root the one instruction (no call kept for a negative sum's error report).
+  // CentreDistance.
   const double centreLength =
       arc_pretest::Root(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
   const Single apart = static_cast<Single>(centreLength);
