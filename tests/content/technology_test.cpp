@@ -375,8 +375,9 @@ TEST(Technology, EachLabDeviceIsOneDeviceThatTheTowerAndOneReactorCanPower) {
     EXPECT_EQ(flags, device ? 1 : 0) << s.Common.ID;
     // The lab's power need is the sum of what was applied to it; a device must run on the tower and
     // one reactor, or the opening cannot use it.
-    if (device)
+    if (device) {
       EXPECT_LE(s.AddEReq, t.StationTechs[0].AddPower + t.ReactorTechs[0].AddPower) << s.Common.ID;
+    }
   }
   // The well's strength is round(station level x 0.5): 0 below level 2.
   EXPECT_GE(Common(785).Tech, 3);

@@ -40,7 +40,7 @@ TEST_F(EffectsTest, TheBlastRadiusPicksTheDetonation) {
     EXPECT_EQ(w.Type, 0) << "the caller's weapon is changed";
     EXPECT_EQ(w.DropOff, 5);
     ASSERT_EQ(ActiveEffects.Upper(), row.records) << "radius " << row.radius;
-    if (row.sound == 0) EXPECT_TRUE(sounds.ids.empty());
+    if (row.sound == 0) { EXPECT_TRUE(sounds.ids.empty()); }
     else EXPECT_EQ(sounds.ids, std::vector<Integer>{row.sound});
     Long flash = 1;
     if (row.areaGfx != 0) {

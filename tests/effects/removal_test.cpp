@@ -98,8 +98,8 @@ TEST_F(RemovalTest, RemovalsInsideAnUpdateRenameAndReleaseAsOutsideOne) {
       for (size_t k = 0; k < step.ages.size(); ++k) {
         const EffectRec& e = ActiveEffects[static_cast<Long>(k + 1)];
         EXPECT_EQ(e.Age, static_cast<Single>(step.ages[k])) << "record " << k + 1 << ", in update " << inUpdate;
-        if (e.Age == 2) EXPECT_EQ(e.TargetIndex, step.secondAimsAt) << "in update " << inUpdate;
-        if (e.Age == 7) EXPECT_EQ(e.GridSlot, 1) << "the moved shot keeps its entry";
+        if (e.Age == 2) { EXPECT_EQ(e.TargetIndex, step.secondAimsAt) << "in update " << inUpdate; }
+        if (e.Age == 7) { EXPECT_EQ(e.GridSlot, 1) << "the moved shot keeps its entry"; }
       }
       EXPECT_EQ(Station.Hardpoints[1].Target.Index, step.hardpointTarget) << "in update " << inUpdate;
       EXPECT_EQ(Station.Hardpoints[1].Target.Kind, step.hardpointTarget != 0 ? 10 : 0);
@@ -173,7 +173,7 @@ TEST_F(RemovalTest, AnAimKeptFromUpdateToUpdateFollowsItsTargetAndIsReleasedWith
     for (size_t k = 0; k < step.ages.size(); ++k) {
       const EffectRec& e = ActiveEffects[static_cast<Long>(k + 1)];
       EXPECT_EQ(e.Age, static_cast<Single>(step.ages[k])) << "record " << k + 1 << " after removing " << step.remove;
-      if (e.Age == 2) EXPECT_EQ(e.TargetIndex, step.aimedAt) << "after removing " << step.remove;
+      if (e.Age == 2) { EXPECT_EQ(e.TargetIndex, step.aimedAt) << "after removing " << step.remove; }
     }
     EXPECT_EQ(Station.Hardpoints[1].Target.Index, step.hardpointTarget) << "after removing " << step.remove;
   }

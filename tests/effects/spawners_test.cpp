@@ -36,7 +36,7 @@ TEST_F(EffectsTest, ExplosionExtrasAndLaunchFlashFollowTheDetail) {
     for (Long i = 2; i <= row.records; ++i) {
       const EffectRec& e = ActiveEffects[i];
       EXPECT_EQ(e.Kind, EffectParticle);
-      if (i <= 1 + 10 * (row.detail - 1)) EXPECT_EQ(e.Gfx, 7) << i;
+      if (i <= 1 + 10 * (row.detail - 1)) { EXPECT_EQ(e.Gfx, 7) << i; }
       else EXPECT_TRUE(e.Gfx >= 19 && e.Gfx <= 22) << i;
     }
 
@@ -167,7 +167,7 @@ TEST_F(EffectsTest, AnEffectPlaysLoopsPlusOneCycles) {
       UpdateEffects();
       ++frames;
     }
-    if (row.frames < 0) EXPECT_EQ(frames, 1000) << "never ends";
+    if (row.frames < 0) { EXPECT_EQ(frames, 1000) << "never ends"; }
     else EXPECT_EQ(frames, row.frames) << "loops " << row.loops;
   }
 }

@@ -48,7 +48,7 @@ TEST_F(FrameChangesTest, TheCountStandsOnlyOverTheSameFrames) {
       }
     }
     FastPaths = FastPathFlags{};
-    if (fast) EXPECT_GT(stood, 200) << "frames that stood still kept their count";
+    if (fast) { EXPECT_GT(stood, 200) << "frames that stood still kept their count"; }
     else EXPECT_EQ(stood, 0) << "the literal rebuild counts every frame";
   }
 }

@@ -126,7 +126,7 @@ TEST_F(ClipRunsTest, AListBehindTheEyeDrawsNothingAndOneInsideDrawsWhole) {
       drawn += (frames[1][i] & 0xFFFFFF) != 0;
     }
     EXPECT_EQ(differing, 0u) << "at depth " << z;
-    if (z < 0) EXPECT_EQ(drawn, 0u);
+    if (z < 0) { EXPECT_EQ(drawn, 0u); }
     else EXPECT_GT(drawn, 1000u);
   }
 }

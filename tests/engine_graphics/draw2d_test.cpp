@@ -228,7 +228,7 @@ TEST(Raster2D, BoxOutlineFillAndHatching) {
   fill.clear();
   BoxSpans(0, 0, 18, 18, 0, 0, 1, 6, outline, fill);  // cross hatching every 8 pixels
   for (const PixelSpan& span : fill) {
-    if ((span.y & 7) == 0) EXPECT_EQ(span.x1 - span.x0, 16);
+    if ((span.y & 7) == 0) { EXPECT_EQ(span.x1 - span.x0, 16); }
     else EXPECT_EQ(span.x1 - span.x0, 1);
   }
 }

@@ -399,7 +399,7 @@ TEST_F(RadarPixelTest, TurnedAndClippedSquaresShowTheSamePixels) {
     }
     EXPECT_EQ(differing, 0u) << "turn " << turn;
     EXPECT_GT(drawn, 1000u) << "turn " << turn;
-    if (turn == 0) EXPECT_GT(pointed, 200) << "square on the frame";
-    if (turn == 30.0f) EXPECT_EQ(pointed, 0) << "turned squares are not rectangles on the frame";
+    if (turn == 0) { EXPECT_GT(pointed, 200) << "square on the frame"; }
+    if (turn == 30.0f) { EXPECT_EQ(pointed, 0) << "turned squares are not rectangles on the frame"; }
   }
 }

@@ -198,7 +198,7 @@ TEST_F(RankEmblemTest, TheGlowLightsPixelsAroundTheMedal) {
     DrawRankEmblem();
     int lit = 0;
     ringPixels(lit);
-    if (success) EXPECT_GT(lit, 10);
+    if (success) { EXPECT_GT(lit, 10); }
     else EXPECT_EQ(lit, 0);
   }
 }

@@ -499,7 +499,7 @@ TEST_F(TurretBattleTest, TheStartAimPlaysTheTurretsAsTheLiteralTurn) {
     EXPECT_GT(literal.idle, 1000) << "seed " << seed;
     for (size_t form = 0; form < std::size(fastForms); ++form) {
       const Run fast = Play(seed, 160, fastForms[form], true, false, true);
-      if (form == 1) EXPECT_EQ(fast.startAims, 0) << "seed " << seed;
+      if (form == 1) { EXPECT_EQ(fast.startAims, 0) << "seed " << seed; }
       else EXPECT_GT(fast.startAims, 300) << "seed " << seed << ", fast form " << form << ": turns started from the aim";
       ASSERT_TRUE(SameFrames(fast, literal)) << "seed " << seed << ", fast form " << form;
     }

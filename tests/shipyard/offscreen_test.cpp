@@ -144,7 +144,7 @@ TEST_F(ShipyardOffscreenTest, TheDesignPagesPanelHasItsLeftEdgeHiddenBesideThePa
   // The window shows its surface on the screen at its place: the frame's blue over the backdrop.
   const std::vector<uint32_t> frame = Frame();
   const GUIWindow& w = GUIWindows[FindWindowIndex(kShipyardWindow)];
-  for (const auto [x, y] : {std::pair{769, 300}, std::pair{101, 420}, std::pair{400, 459}}) {
+  for (const auto& [x, y] : {std::pair{769, 300}, std::pair{101, 420}, std::pair{400, 459}}) {
     const uint32_t p = frame[static_cast<size_t>(w.Y + y) * 1024 + (w.X + x)];
     EXPECT_GT(p & 255, 60u) << x << " " << y;
     EXPECT_GT(p & 255, (p >> 8) & 255) << x << " " << y;

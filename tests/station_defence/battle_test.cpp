@@ -133,7 +133,7 @@ TEST_F(CampaignDefenceTest, AnUndefendedStationIsLostToTheWavesAndBurnsDownWhile
     Frame();
     ++after;
     ASSERT_LT(after, 20000);
-    if (Station.DeathStep < 10) EXPECT_EQ(ModulesBuilt(), built) << "no module goes before step 10";
+    if (Station.DeathStep < 10) { EXPECT_EQ(ModulesBuilt(), built) << "no module goes before step 10"; }
     if (step < 10) {
       EXPECT_LE(Station.Power.StoredEnergy, lastEnergy) << "the cells fade";
     } else {
@@ -141,7 +141,7 @@ TEST_F(CampaignDefenceTest, AnUndefendedStationIsLostToTheWavesAndBurnsDownWhile
     }
     lastEnergy = Station.Power.StoredEnergy;
     EXPECT_EQ(Station.Hardpoints[6].PendingTech, 0) << "no construction";
-    if (after % 100 == 0) ASSERT_TRUE(BattleReferencesHold()) << "frame " << after;
+    if (after % 100 == 0) { ASSERT_TRUE(BattleReferencesHold()) << "frame " << after; }
   }
   EXPECT_EQ(Station.DeathStep, 50);
   EXPECT_EQ(ModulesBuilt(), 0) << "every module blown off";

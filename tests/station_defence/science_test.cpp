@@ -360,7 +360,7 @@ TEST_F(ScienceTest, TheTesseractFieldChargesRunsUntilSpentAndTriggers) {
     Frame();
     EXPECT_EQ(IsTrue(Station.TesseractActive), c.on);
     EXPECT_EQ(sounds.ids, c.on ? std::vector<Integer>{SoundTesseract} : std::vector<Integer>{});
-    if (c.on) EXPECT_FALSE(IsTrue(Station.DischargeRequest));
+    if (c.on) { EXPECT_FALSE(IsTrue(Station.DischargeRequest)); }
   }
   // Once on it runs until spent, whatever the hull does.
   Screen = 6;
@@ -375,7 +375,7 @@ TEST_F(ScienceTest, TheTesseractFieldChargesRunsUntilSpentAndTriggers) {
   while (IsTrue(Station.TesseractActive) && running < 5000) {
     Frame();
     ++running;
-    if (IsTrue(Station.TesseractActive)) ASSERT_EQ(Lab().PowerDemand, 15) << "full demand while it runs";
+    if (IsTrue(Station.TesseractActive)) { ASSERT_EQ(Lab().PowerDemand, 15) << "full demand while it runs"; }
   }
   EXPECT_NEAR(running, 1667, 2) << "about 33.3 s";
   EXPECT_EQ(Station.DeviceCharge, 0);

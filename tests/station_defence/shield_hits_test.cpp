@@ -100,7 +100,7 @@ TEST_F(ShieldHitTest, DeflectionChanceByWeaponType) {
       EXPECT_EQ(e.OwnerKind, kind == EffectBeam ? 0 : ObjectShip);
       // An undeflected singularity passes; everything else is absorbed.
       EXPECT_EQ(result, c.type != WeaponSingularity);
-      if (result) EXPECT_LT(Station.Shielding.ShieldTotal, 200) << "absorbed";
+      if (result) { EXPECT_LT(Station.Shielding.ShieldTotal, 200) << "absorbed"; }
       Station.Shielding.ShieldTotal = 200;
     }
   }
