@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "core/fast_paths.h"
@@ -366,15 +367,15 @@ constexpr Long kThreatLookAhead = 16;
   return static_cast<uint32_t>(index - 1) < upper;
 }
 
-// The copy, threatCount entries from threatTable.data().
-const ThreatCopy* LiveThreats() {
-  if (threatTableFilled) return threatTable.data();
+// The copy, made by the first call of a station update.
+std::span<const ThreatCopy> LiveThreats() {
+  if (threatTableFilled) return {threatTable.data(), threatCount};
   threatCount = 0;
   threatTableFilled = true;
   // Nothing here changes the threat list or the effects: both are read through plain pointers,
   // their lengths once.
   const Long last = Station.IncomingThreats.Upper();
-  if (last < 1) return threatTable.data();
+  if (last < 1) return {};
   if (threatTable.size() < static_cast<size_t>(last)) MakeRoomForThreats(static_cast<size_t>(last));
   const TargetCandidate* const threats = Station.IncomingThreats.items.data();
   const EffectRec* const records = ActiveEffects.items.data();
@@ -405,7 +406,7 @@ const ThreatCopy* LiveThreats() {
   }
   for (; k <= last; ++k) copy(k);
   threatCount = static_cast<size_t>(out - threatTable.data());
-  return threatTable.data();
+  return {threatTable.data(), threatCount};
 }
 
 // The copy is searched with a test cheaper than SurelyOutOfReach: with size <= away + |P| its
@@ -540,9 +541,7 @@ void OfferThreats(const Request& r, const ReachBound& bound, Choice& choice) {
         q.best2 = std::min(q.reach2, SquaredLimit(q, double(choice.best.Distance) * 1.0001 + 1e-4));
     };
     followBest();
-    const ThreatCopy* const table = LiveThreats();
-    for (size_t n = 0; n < threatCount; ++n) {
-      const ThreatCopy& t = table[n];
+    for (const ThreatCopy& t : LiveThreats()) {
       if (SurelyLoses(q, bound, choice, t)) continue;
       OfferThreat(r, bound, t.index, t.type, t.position, t.damage, choice);
       followBest();
