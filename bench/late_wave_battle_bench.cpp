@@ -245,13 +245,15 @@ void RunLateWaveBattle(benchmark::State& state, bool fast) {
   PrintRow("effects", Summarise(effects));
   PrintRow("waves", Summarise(waves));
   if (samePlay) {
-    std::printf("  the same frames played %d times, p99 of each run:", kRuns);
+    std::printf("  the same frames played %d times, p50 / p99 of each run:", kRuns);
     for (const CopyRun& copy : copies) {
       std::vector<double> run(copy.frames.size());
       for (size_t k = 0; k < run.size(); ++k) run[k] = copy.frames[k].Total();
-      std::printf(" %.3f ms", Summarise(run).p99 * 1e3);
+      const Percentiles p = Summarise(run);
+      std::printf(" %.3f / %.3f ms (copy),", p.p50 * 1e3, p.p99 * 1e3);
     }
-    std::printf(" %.3f ms (this run); each frame's least time:\n", all.p99 * 1e3);
+    std::printf(" %.3f / %.3f ms (this run)\n  each frame's least time over the %d runs:\n", all.p50 * 1e3,
+                all.p99 * 1e3, kRuns);
     PrintRow("all five", leastAll);
   } else {
     std::printf("  the copies of the battle %s: no least times\n",
