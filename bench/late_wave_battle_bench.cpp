@@ -16,7 +16,8 @@
 // of the built-up battle play the same frames (the simulation reads no clock, so each copy plays
 // the same battle, checked by its digest). The summary also gives the percentiles of each frame's
 // least time over all the runs: the time of the work itself, with the host's noise left only
-// where it hit the same frame in every run.
+// where it hit the same frame in every run. A slow spell of the host that outlasts the runs (the
+// whole distribution shifts, p50 too) still slows them all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
