@@ -19,17 +19,12 @@ struct ArcBound {
 };
 extern const std::array<ArcBound, kTableArcs> kArcBounds;
 
-// The correctly rounded square root. The build's -fno-math-errno makes it the one instruction,
-// with no library call kept for a negative argument's error report, so the selection's refusals
-// make no call at all.
-[[gnu::always_inline]] inline double Root(double x) { return std::sqrt(x); }
-
 // With distance |c| (CentreDistance's), when the sphere does not hold the mount, the clamped
 // cosine of the angle from b to c; false when every direction passes.
 [[gnu::always_inline]] inline bool MeasureSphereAt(const D3DVECTOR& b, const D3DVECTOR& c, double r, double distance,
                                                    double& cosine) {
   if (distance <= r) return false;
-  const double bLength = Root(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z);
+  const double bLength = std::sqrt(double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z);
   if (bLength == 0) return false;
   cosine = (double(b.x) * c.x + double(b.y) * c.y + double(b.z) * c.z) / (bLength * distance);
   cosine = cosine < -1.0 ? -1.0 : (cosine > 1.0 ? 1.0 : cosine);
@@ -51,7 +46,7 @@ enum class Decision { Refused, Admitted, Undecided };
     if (s > bound.sine + kUndecided) return Decision::Admitted;
     if (s >= bound.sine - kUndecided) return Decision::Undecided;
   }
-  const double limit = bound.cosine * Root(1 - s * s) - bound.sine * s;
+  const double limit = bound.cosine * std::sqrt(1 - s * s) - bound.sine * s;
   if (cosine > limit + kUndecided) return Decision::Admitted;
   if (cosine < limit - kUndecided) return Decision::Refused;
   return Decision::Undecided;

@@ -34,9 +34,6 @@ namespace {
 
 constexpr int kAimPointTries = 50;
 
-// The root as the one instruction (see arc_pretest::Root).
-using arc_pretest::Root;
-
 // The largest factor by which the matrix stretches a length, read from its rows and columns (the
 // two agree for a scaled turn and for its inverse, the only frames the battle builds). A correctly
 // rounded square root keeps the order of its arguments, so the root of the largest square is the
@@ -52,7 +49,7 @@ double LargestAxisScale(const D3DMATRIX& m) {
   largest = std::max(largest, std::max(s00 + s01 + s02, s00 + s10 + s20));
   largest = std::max(largest, std::max(s10 + s11 + s12, s01 + s11 + s21));
   largest = std::max(largest, std::max(s20 + s21 + s22, s02 + s12 + s22));
-  return Root(largest);
+  return std::sqrt(largest);
 }
 
 // Whether two frames are the same to the bit: memcmp's answer, without its call (asked for every
@@ -94,7 +91,7 @@ double TurnNorm(const D3DMATRIX& m) {
   for (int i = 0; i < 3; ++i)
 #pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) turn += double(m.m[i][j]) * m.m[i][j];
-  return Root(turn);
+  return std::sqrt(turn);
 }
 
 // Length of the shift of a frame: FrameNorms' shift.
@@ -102,7 +99,7 @@ double ShiftNorm(const D3DMATRIX& m) {
   double shift = 0;
 #pragma GCC unroll 3
   for (int i = 0; i < 3; ++i) shift += double(m.m[3][i]) * m.m[3][i];
-  return Root(shift);
+  return std::sqrt(shift);
 }
 
 // The bits of a frame's first three rows, which its turn's scales alone read: the key of the
@@ -219,7 +216,7 @@ void StartAimStages(const D3DVECTOR& extents, AimStages& a) {
     for (int j = 0; j < 3; ++j) a.turn[i][j] = i == j ? 1 : 0;
     a.shift[i] = 0;
   }
-  a.size = Root(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
+  a.size = std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
   a.drift = 0;
 }
 
@@ -294,7 +291,7 @@ HeldStationPoint held;
   // a held ship is listed (HoldStationInShipFrame), so without the list's second range check too.
   held.inShip = fast::VecTransform(Station.Position, EnemyShips.items[static_cast<size_t>(held.ship)].InverseWorld);
   const D3DVECTOR& p = held.inShip;
-  held.length = Root(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+  held.length = std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
   held.widened[0] = fast::DoublePair{double(p.x), double(p.x)};
   held.widened[1] = fast::DoublePair{double(p.y), double(p.y)};
   held.widened[2] = fast::DoublePair{double(p.z), double(p.z)};
@@ -343,7 +340,7 @@ bool SameVectorBits(const D3DVECTOR& a, const D3DVECTOR& b) {
 }
 
 double HullBoxRadius(const D3DVECTOR& extents) {
-  return Root(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
+  return std::sqrt(double(extents.x) * extents.x + double(extents.y) * extents.y + double(extents.z) * extents.z);
 }
 
 // The station's part of HeldArcReady, held for a whole fleet update (HoldStationForFleet) and
@@ -466,7 +463,7 @@ bool InReachAndArc(const D3DVECTOR& world, Integer ship, Integer weapon, const S
   }
   least -= 1e-14 * stretch * stretch;
   if (!(least > 0)) return;
-  w.ReachShrink = Root(least) * s;
+  w.ReachShrink = std::sqrt(least) * s;
   w.ReachShift = shift * s;
   w.ReachStretch = stretch * s;
 }
@@ -621,7 +618,7 @@ bool PrepareAimTries(const EnemyShip& s, Integer ship, const ShipWeapon& w, cons
   f.barrel[0] = w.BarrelDirection.x;
   f.barrel[1] = w.BarrelDirection.y;
   f.barrel[2] = w.BarrelDirection.z;
-  f.barrelLength = Root(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
+  f.barrelLength = std::sqrt(f.barrel[0] * f.barrel[0] + f.barrel[1] * f.barrel[1] + f.barrel[2] * f.barrel[2]);
   f.reachLimit = double(reach) * (1 + 1e-6) + 1e-30;
   const Single cosine = TrigTable[ClampTableRow(double(arc) * 10, kTrigRows)].Cos;
   f.arcCosine = double(cosine) - 1e-6 - 5 * kSingleRounding * f.barrelLength;
@@ -719,7 +716,7 @@ void BoxCorner(const WholeBox& box, int signs, double corner[3]) {
 
 // Whether b.l - C |l| at the corner is not below the refusal: then no bound can refuse the box.
 bool CornerAdmitted(const WholeBox& box, const double corner[3], double& length) {
-  length = Root(Dot(corner, corner));
+  length = std::sqrt(Dot(corner, corner));
   return !(Dot(box.f.barrel, corner) - box.f.arcCosine * length < box.refused);
 }
 
@@ -804,13 +801,13 @@ bool WholeBoxOutsideArc(const WholeBox& box, double length, const double axis[3]
       double t = 0.5;
       const double discriminant = b * b - 4 * a * c;
       if (a != 0 && discriminant >= 0) {
-        const double root = Root(discriminant);
+        const double root = std::sqrt(discriminant);
         const double t1 = (-b + root) / (2 * a);
         t = (ld + t1 * dd) * m >= 0 ? t1 : (-b - root) / (2 * a);
       }
       t = std::clamp(t, 0.0, 1.0);
       const double p[3] = {last[0] + t * d[0], last[1] + t * d[1], last[2] + t * d[2]};
-      const double pInverse = 1 / Root(Dot(p, p));
+      const double pInverse = 1 / std::sqrt(Dot(p, p));
       const double edge[3] = {p[0] * pInverse, p[1] * pInverse, p[2] * pInverse};
       int edgeSigns;
       if (BoundAlong(box, edge, edgeSigns) < box.refused) return true;
@@ -837,7 +834,7 @@ bool HullBoxOutsideArc(const AimTryFrame& f, const D3DVECTOR& extents) {
   const double cosine = f.arcCosine;
   // The centre first, against the arc's refusal without the margin below (so it gives up only
   // where that test would): a centre not refused ends the proof before the frame's pairs are formed.
-  if (!(Dot(f.barrel, f.shift) - cosine * arc_pretest::Root(Dot(f.shift, f.shift)) < -f.arcError)) return false;
+  if (!(Dot(f.barrel, f.shift) - cosine * std::sqrt(Dot(f.shift, f.shift)) < -f.arcError)) return false;
   const double half[3] = {std::fabs(double(extents.x)), std::fabs(double(extents.y)), std::fabs(double(extents.z))};
   // The axes' and the shift's lengths and dot products with the barrel, two to a pair.
   const FramePairs pairs = PairFrame(f);
@@ -907,7 +904,7 @@ TargetCandidate RunAimTries(Integer ship, Integer weapon, Integer arc, Single re
     const double l0 = x * t00 + y * t10 + z * t20 + s0;
     const double l1 = x * t01 + y * t11 + z * t21 + s1;
     const double l2 = x * t02 + y * t12 + z * t22 + s2;
-    const double length = Root(l0 * l0 + l1 * l1 + l2 * l2);
+    const double length = std::sqrt(l0 * l0 + l1 * l1 + l2 * l2);
     const double least = length - error;
     if (least * (1 - 1e-9) > reachLimit) continue;
     const double along = l0 * b0 + l1 * b1 + l2 * b2;
@@ -976,7 +973,7 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
                       const double base[3], double arcErrorBound, double awayLength, TryStages& s) {
   NoTryStages(s);
   const double cosine = f.arcCosine;
-  const double shiftLength = Root(Dot(f.shift, f.shift));
+  const double shiftLength = std::sqrt(Dot(f.shift, f.shift));
   if (!(shiftLength > 0)) return;
   double u[3] = {f.shift[0] / shiftLength, f.shift[1] / shiftLength, f.shift[2] / shiftLength};
   double size = shiftLength, widening = 0;
@@ -987,7 +984,7 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
       const double side = (Dot(f.barrel, f.turn[j]) - cosine * Dot(u, f.turn[j]) >= 0 ? 0.3 : -0.3) * half[j];
       for (int i = 0; i < 3; ++i) point[i] += side * f.turn[j][i];
     }
-    const double length = Root(Dot(point, point));
+    const double length = std::sqrt(Dot(point, point));
     if (length > 0)
       for (int i = 0; i < 3; ++i) u[i] = point[i] / length;
   } else {
@@ -996,14 +993,14 @@ void PrepareTryStages(const AimTryFrame& f, const double half[3], const double a
       const double onAxis = Dot(u, f.turn[j]);
       const double rest[3] = {f.turn[j][0] - onAxis * u[0], f.turn[j][1] - onAxis * u[1], f.turn[j][2] - onAxis * u[2]};
       least -= half[j] * std::fabs(onAxis);
-      perp += half[j] * Root(Dot(rest, rest));
+      perp += half[j] * std::sqrt(Dot(rest, rest));
     }
     perp = perp * (1 + 1e-9) + 1e-12 * size;
     if (!(least > 1e-6 * size)) return;
     widening = perp * perp / (2 * least) * (1 + 1e-9);
   }
   const double v[3] = {f.barrel[0] - cosine * u[0], f.barrel[1] - cosine * u[1], f.barrel[2] - cosine * u[2]};
-  const double vLength = Root(Dot(v, v)) * (1 + 1e-9);
+  const double vLength = std::sqrt(Dot(v, v)) * (1 + 1e-9);
   const double delta = 1e-9 * ((f.barrelLength + std::fabs(cosine) + 1) * size - cosine * widening) + 1e-30;
   const double refused = -std::max(arcErrorBound, vLength * awayLength) - delta;
   const double bound = Dot(v, base) - cosine * widening - refused;  // v.l - C D - refused at k = 0
@@ -1063,7 +1060,7 @@ TargetCandidate RunAimTryStages(Integer ship, Integer weapon, Integer arc, Singl
   double along[3][3], base[3], axis[3], half[3];
   double moved = 0, magnitude = 0;
   for (int a = 0; a < 3; ++a) {
-    axis[a] = Root(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
+    axis[a] = std::sqrt(f.turn[a][0] * f.turn[a][0] + f.turn[a][1] * f.turn[a][1] + f.turn[a][2] * f.turn[a][2]);
     half[a] = std::fabs(double(hi[a]));
     moved += half[a] * axis[a];
     for (int c = 0; c < 3; ++c) along[a][c] = step[a] * f.turn[a][c];
@@ -1107,7 +1104,7 @@ TargetCandidate RunAimTryStages(Integer ship, Integer weapon, Integer arc, Singl
     const double x = bits[0], y = bits[1], z = bits[2];
     double l[3];
     for (int c = 0; c < 3; ++c) l[c] = x * along[0][c] + y * along[1][c] + z * along[2][c] + base[c];
-    const double length = Root(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    const double length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
     const double onBarrel = l[0] * f.barrel[0] + l[1] * f.barrel[1] + l[2] * f.barrel[2];
     if (length > beyondLength) continue;
     if (length > awayLength && onBarrel < f.arcCosine * length - arcErrorBound) continue;
@@ -1207,7 +1204,7 @@ TargetCandidate SelectAimPoint(const EnemyShip& s, const ShipWeapon& w, Integer 
   const D3DVECTOR centre = fast::VecScale(HeldPointTransformed(w.InverseMount), static_cast<Single>(1.0 / w.Scale));
   // CentreDistance.
   const double centreLength =
-      arc_pretest::Root(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
+      std::sqrt(double(centre.x) * centre.x + double(centre.y) * centre.y + double(centre.z) * centre.z);
   const Single apart = static_cast<Single>(centreLength);
   if (!(static_cast<Single>(0.0 + reach) >= apart)) return TargetCandidate{};
   if (!held.arcReady) HeldArcReady(s, ship);
